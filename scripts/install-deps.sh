@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need. Safe to run again.
+set -euo pipefail
+APT=(apt-get -o DPkg::Lock::Timeout=600 -y)
+export DEBIAN_FRONTEND=noninteractive
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+$SUDO "${APT[@]}" update
+$SUDO "${APT[@]}" install --no-install-recommends \
+  build-essential cmake ninja-build pkg-config git ca-certificates \
+  clang libclang-rt-14-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  libsndfile1-dev libcairo2-dev \
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
+  wine wine64 wine32:i386 \
+  xvfb xauth \
+  ardour lsp-plugins-vst dpf-plugins-vst
