@@ -1,0 +1,83 @@
+// See engine_lifecycle.h.
+#include "effect/dsp/engine_lifecycle.h"
+
+#include "effect/dsp/engine_timing.h"
+
+namespace tapestrine::dsp {
+namespace {
+
+constexpr int kSuspendPolls = 200;
+constexpr float kTwoPi = 6.28318531f;
+
+}  // namespace
+
+bool beginRateChange(EngineState& state, float rate) noexcept {
+    state.effectReady = 0;
+    state.sampleRateValid = 0;
+    state.reverbReady = 0;
+    state.sampleRate = rate;
+    if (!isSupportedRate(rate)) {
+        state.effectStatus = kStatusRateOutOfRange;
+        return false;
+    }
+    state.sampleRateValid = 1;
+    state.activeRate = rate;
+    state.bufferLength = bufferLengthForRate(rate);
+    // A host may process after a rate change without resuming: nothing may point past the new line.
+    state.writePosition = 0;
+    if (state.barSpanSamples > state.bufferLength) state.barSpanSamples = state.bufferLength;
+    clampTapDelays(state);
+    resetReadPositions(state);
+    return true;
+}
+
+void haltProcessing(EngineState& state) noexcept {
+    state.reverbReady = 0;
+    state.effectReady = 0;
+}
+
+void resumeEngine(EngineState& state, float speedEf) noexcept {
+    haltProcessing(state);
+    const bool rateValid = isSupportedRate(state.sampleRate);
+    state.sampleRateValid = rateValid ? 1 : 0;
+    const uint8_t status = rateValid ? kStatusRunning : kStatusRateOutOfRange;
+    state.effectStatus = status;
+
+    const float rate = state.activeRate;
+    state.writePosition = 0;
+    computeBarArithmetic(state, rate);
+    retimeTapsForResume(state, rate);
+    resetReadPositions(state);
+    state.lfoPhaseStep = state.lfoRateHz * kTwoPi / rate;
+    computeEnvelopeCoefficients(state, rate, envelopeTimeForSpeed(speedEf));
+    computeSmoothing(state, rate);
+    state.midiLearnFlag = 0.0f;
+    state.learnedCc = 128;
+    resetTapFades(state, rate);
+
+    if (rateBuffersPresent(state)) {
+        state.effectReady = 1;
+        state.reverbReady = 1;
+    } else {
+        state.effectStatus = kStatusBuffersMissing;
+    }
+}
+
+void suspendEngine(EngineState& state) noexcept {
+    state.effectReady = 0;
+    for (int poll = 0; poll < kSuspendPolls && state.processingBusy.load() != 0; ++poll) {
+    }
+    state.processingBusy = 0;
+    state.effectStatus = kStatusSuspended;
+    state.writePosition = 0;
+    resetDspState(state);
+    clearDelayLines(state);
+}
+
+void freeEngineBuffers(EngineState& state) noexcept {
+    state.effectReady = 0;
+    state.effectStatus = kStatusBuffersMissing;
+    freeRateBuffers(state);
+}
+
+}  // namespace tapestrine::dsp

@@ -1,0 +1,118 @@
+// Rate- and tempo-dependent engine values. See engine_timing.h.
+#include "effect/dsp/engine_timing.h"
+
+#include <cmath>
+
+namespace tapestrine::dsp {
+namespace {
+
+constexpr float kSlowSmoothOmega = -47.12389f;  // -2 pi x 7.5 Hz
+constexpr float kFastSmoothOmega = -392.6991f;  // -2 pi x 62.5 Hz
+constexpr float kSqrt2 = 1.41421356f;
+constexpr float kTwoPi = 6.28318531f;
+
+bool isTimeMode(const EngineState& state) noexcept {
+    return state.timeMode < 0.25f;
+}
+
+}  // namespace
+
+int32_t truncClamped(double x, int32_t lo, int32_t hi) noexcept {
+    if (!(x >= lo)) return lo;  // also NaN
+    if (x >= hi) return hi;
+    return static_cast<int32_t>(x);
+}
+
+void clampTapDelays(EngineState& state) noexcept {
+    for (int t = 0; t < kTapCount; ++t)
+        state.tapDelaySamples[t] = clampTapDelay(state.tapDelaySamples[t], state.bufferLength);
+}
+
+void resetReadPositions(EngineState& state) noexcept {
+    const int32_t n = state.bufferLength;
+    for (int t = 0; t < kTapCount; ++t) {
+        int32_t p = state.writePosition - clampTapDelay(state.tapDelaySamples[t], n);
+        if (p < 0) p += n;
+        state.tapReadPositions[t] = p < n ? p : 0;
+    }
+}
+
+void computeSmoothing(EngineState& state, float rate) noexcept {
+    const float slowPole = std::exp(kSlowSmoothOmega / rate);
+    const float fastPole = std::exp(kFastSmoothOmega / rate);
+    state.slowSmoothPole.fill(slowPole);
+    state.slowSmoothGain.fill(1.0f - slowPole);
+    state.fastSmoothPole.fill(fastPole);
+    state.fastSmoothGain.fill(1.0f - fastPole);
+}
+
+float envelopeTimeForSpeed(float speedEf) noexcept {
+    const float root = speedEf * 0.968f + 0.032f;
+    const float t = root * root;
+    return t > 0.001f ? t : 0.001f;  // NaN falls to the floor too
+}
+
+void computeEnvelopeCoefficients(EngineState& state, float rate, float seconds) noexcept {
+    state.envelopeFastCoef = std::pow(kSqrt2, 1.0f / (rate * seconds)) - 1.0f;
+    state.envelopeSlowCoef = std::pow(kSqrt2, 1.0f / (rate * seconds * 10.0f)) - 1.0f;
+}
+
+void computeBarArithmetic(EngineState& state, float rate) noexcept {
+    const float n = static_cast<float>(state.bufferLength);
+    state.noteUnitSamples = rate * 240.0f / (static_cast<float>(state.noteDivision) * state.tempoBpm);
+    state.barSamples = rate * 240.0f / state.tempoBpm;
+    state.barsInBuffer = truncClamped(n / state.barSamples, 0, state.bufferLength);
+    state.barSpanFraction = static_cast<float>(state.barsInBuffer) * state.barSamples / n;
+    state.barSpanSamples =
+        truncClamped(static_cast<float>(state.barsInBuffer) * state.barSamples + 0.5f, 0, state.bufferLength);
+}
+
+void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept {
+    const int32_t n = state.bufferLength;
+    const double unit = state.noteUnitSamples;
+    int32_t units = state.tapNoteUnits[tap] > 0 ? state.tapNoteUnits[tap] : 0;
+    // Start no further above the span than one unit, so that the shortening below stays short.
+    if (unit > 0.0) {
+        const int32_t fit = truncClamped(state.barSpanSamples / unit + 1.0, 0, INT32_MAX);
+        if (units > fit) units = fit;
+    }
+    int32_t samples = truncClamped(units * unit, 0, INT32_MAX);
+    while (samples > state.barSpanSamples && units > 0) {
+        --units;
+        samples = truncClamped(units * unit, 0, INT32_MAX);
+    }
+    samples = clampTapDelay(samples, n);
+    state.tapNoteUnits[tap] = units;
+    state.tapDelaySamples[tap] = samples;
+    state.tapDelayMs[tap] = truncClamped(samples * 1000.0 / rate + 0.5, 0, INT32_MAX);
+    state.tapDelayFraction[tap] = static_cast<float>(samples) / static_cast<float>(n);
+}
+
+void retimeTapsForResume(EngineState& state, float rate) noexcept {
+    const int32_t n = state.bufferLength;
+    for (int t = 0; t < kTapCount; ++t) {
+        if (isTimeMode(state)) {
+            // What is heard must match the readout: the time the user set, for this rate.
+            const double v = state.tapDelayValue[t];
+            const int32_t samples = truncClamped(static_cast<double>(n) * v, 0, n);
+            state.tapDelaySamples[t] = samples;
+            state.tapDelayMs[t] = truncClamped(static_cast<double>(n) * v * 1000.0 / rate + 0.5, 0, INT32_MAX);
+            state.tapNoteUnits[t] = state.noteUnitSamples > 0.0f
+                                        ? truncClamped(samples / static_cast<double>(state.noteUnitSamples) + 0.5,
+                                                       0, INT32_MAX)
+                                        : 0;
+            state.tapDelayFraction[t] = v < 0.0 ? 0.0f : (v > 1.0 ? 1.0f : static_cast<float>(v));
+        } else {
+            retimeTapFromNoteUnits(state, t, rate);
+        }
+    }
+    clampTapDelays(state);
+}
+
+void resetTapFades(EngineState& state, float rate) noexcept {
+    state.tapFadeGains.fill(1.0f);
+    state.tapFadeStep.fill(2.0f / rate);
+    state.tapFadeWait = static_cast<int32_t>(rate) / 2;
+}
+
+}  // namespace tapestrine::dsp

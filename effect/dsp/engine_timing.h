@@ -1,0 +1,51 @@
+// Rate- and tempo-dependent values of the engine: smoothing poles, envelope coefficients, bar
+// arithmetic, tap re-timing, and the clamp that keeps every tap delay inside its delay line.
+//
+// Called by resume and setSampleRate (host thread) and by the parameter rules and the block
+// start (any thread, audio thread included): every function is noexcept and allocation-free.
+// "rate" is always an accepted rate (EngineState::activeRate), so nothing divides by a refused one.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/dsp/engine_state.h"
+
+namespace tapestrine::dsp {
+
+// Truncation towards zero into lo..hi; NaN gives lo. For delay and unit counts computed in
+// floating point, where a plain cast of an out-of-range value is undefined.
+int32_t truncClamped(double x, int32_t lo, int32_t hi) noexcept;
+
+// Longest delay a tap may have: the whole line (the guard frame serves it).
+inline int32_t clampTapDelay(int32_t samples, int32_t bufferLength) noexcept {
+    return samples < 0 ? 0 : (samples > bufferLength ? bufferLength : samples);
+}
+
+// Every tap delay into 0..bufferLength.
+void clampTapDelays(EngineState& state) noexcept;
+
+// Read positions from writePosition and the (clamped) delays, in 0..bufferLength - 1.
+void resetReadPositions(EngineState& state) noexcept;
+
+// The 7.5 Hz and 62.5 Hz one-pole smoothing blocks, the same value in all four lanes.
+void computeSmoothing(EngineState& state, float rate) noexcept;
+
+// Envelope follower time in seconds for a working SpeedEF value.
+float envelopeTimeForSpeed(float speedEf) noexcept;
+void computeEnvelopeCoefficients(EngineState& state, float rate, float seconds) noexcept;
+
+// noteUnitSamples, barSamples, barsInBuffer, barSpanFraction, barSpanSamples, in that order.
+void computeBarArithmetic(EngineState& state, float rate) noexcept;
+
+// Tap delay from its note units, shortened unit by unit to the bar span; then its milliseconds
+// (rounded) and its fraction of the line.
+void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept;
+
+// Tap delays as resume recomputes them: in Time mode the user's time for this rate, in Tempo
+// and Sync modes whole note units; always clamped to the line.
+void retimeTapsForResume(EngineState& state, float rate) noexcept;
+
+// Fades back at full gain, 2 / rate per sample to rise, half a second to wait.
+void resetTapFades(EngineState& state, float rate) noexcept;
+
+}  // namespace tapestrine::dsp

@@ -1,0 +1,72 @@
+// The timing rules' changes to the engine state (see tempo_state.h).
+#include "effect/dsp/tempo_state.h"
+
+#include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo.h"
+
+namespace tapestrine::dsp {
+
+namespace {
+
+bool validTap(int tap) noexcept { return tap >= 0 && tap < kTapCount; }
+
+float fractionOfLine(const EngineState& s, int32_t samples) noexcept {
+    return s.bufferLength > 0 ? static_cast<float>(samples) / static_cast<float>(s.bufferLength) : 0.0f;
+}
+
+float clampUnit(float v) noexcept {
+    if (!(v > 0.0f)) return 0.0f;  // NaN included
+    return v > 1.0f ? 1.0f : v;
+}
+
+// Tempo and Sync: the tap's note units fitted into the bar span, milliseconds truncated.
+void snapTapToNoteUnits(EngineState& s, int tap) noexcept {
+    retimeTapFromNoteUnits(s, tap, s.activeRate);
+    s.tapDelayMs[tap] = samplesToMsTruncated(s.tapDelaySamples[tap], s.activeRate);
+}
+
+}  // namespace
+
+void setTapDelayValue(EngineState& s, int tap, float value) noexcept {
+    if (!validTap(tap)) return;
+    const float v = clampUnit(value);
+    s.tapDelayValue[tap] = v;
+    const float exact = static_cast<float>(s.bufferLength) * v;
+    const int32_t samples = truncClamped(exact, 0, s.bufferLength);
+    s.tapDelayMs[tap] = truncClamped(exact * 1000.0f / s.activeRate + 0.5f, 0, INT32_MAX);
+    s.tapDelaySamples[tap] = samples;
+    s.tapNoteUnits[tap] = samplesToNoteUnits(samples, s.noteUnitSamples);
+    s.tapDelayFraction[tap] = fractionOfLine(s, samples);
+    if (!isTimeMode(s)) snapTapToNoteUnits(s, tap);
+}
+
+float stepTapDelay(EngineState& s, int tap, bool longer) noexcept {
+    if (!validTap(tap)) return 0.0f;
+    if (isTimeMode(s)) {
+        int32_t ms = s.tapDelayMs[tap] + (longer ? 1 : -1);
+        if (ms < 0) ms = 0;
+        if (ms > kLongestStepMs) ms = kLongestStepMs;
+        s.tapDelayMs[tap] = ms;
+        s.tapDelaySamples[tap] = msToSamples(ms, s.activeRate, s.bufferLength);
+        s.tapNoteUnits[tap] = samplesToNoteUnits(s.tapDelaySamples[tap], s.noteUnitSamples);
+    } else {
+        // Below zero units the delay stays at zero; past the bar span the unit is taken back.
+        const int32_t units = s.tapNoteUnits[tap];
+        s.tapNoteUnits[tap] = longer ? (units < INT32_MAX ? units + 1 : units) : units - 1;
+        snapTapToNoteUnits(s, tap);
+    }
+    const float f = fractionOfLine(s, s.tapDelaySamples[tap]);
+    s.tapDelayValue[tap] = f;
+    s.tapDelayFraction[tap] = f;
+    return f;
+}
+
+void refitTapsToNoteUnit(EngineState& s) noexcept {
+    const bool timeMode = isTimeMode(s);
+    for (int tap = 0; tap < kTapCount; ++tap) {
+        s.tapNoteUnits[tap] = samplesToNoteUnits(s.tapDelaySamples[tap], s.noteUnitSamples);
+        if (!timeMode) retimeTapFromNoteUnits(s, tap, s.activeRate);
+    }
+}
+
+}  // namespace tapestrine::dsp

@@ -1,0 +1,48 @@
+// ParameterIndex: the effect's one number space.
+//
+//   0..215    host parameters (kNumParams of them), the values of every program
+//   216..428  private indices of the editor-effect command channel, read-backs and editor tags
+//   429..454  tags of the preset row (answered by the preset system, not by the effect)
+//
+// The enumerators 0..428 are expanded from parameter_list.h, so their order is the list's order.
+// parameterIndexName gives each of 0..428 its enumerator name as text (the hint fallback prints it).
+// Any thread; nothing here allocates or keeps state.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/parameter_list.h"
+
+enum ParameterIndex : int32_t {
+#define TAPESTRINE_HOST_ENUMERATOR(e, ...) e,
+#define TAPESTRINE_PRIVATE_ENUMERATOR(e) e,
+  TAPESTRINE_HOST_PARAMETERS(TAPESTRINE_HOST_ENUMERATOR)
+  TAPESTRINE_PRIVATE_INDICES(TAPESTRINE_PRIVATE_ENUMERATOR)
+#undef TAPESTRINE_HOST_ENUMERATOR
+#undef TAPESTRINE_PRIVATE_ENUMERATOR
+
+  // The about display answers to both names.
+  kAbout = kVEK417,
+
+  // Preset row. 435..443 and 452 are numbered but have no control in this product.
+  kPresetNameTag = 429,
+  kPresetPrevNextTag = 430,
+  kLoadBankTag = 431,
+  kSaveBankTag = 432,
+  kLoadPresetTag = 433,
+  kSavePresetTag = 434,
+  kPresetMenuTag = 444,
+  kDefaultBankTag = 445,
+  kDefaultPresetTag = 446,
+  kStoreATag = 447,
+  kStoreBTag = 448,
+  kRecallATag = 449,
+  kRecallBTag = 450,
+  kManualTag = 451,
+  kHintLabelTag = 453,
+  kHintsOnOffTag = 454,
+};
+
+// Enumerator name of `index` for 0..428 ("kOnOff" .. "kAllParams"); "" for any other value, so a
+// caller may print the result unchecked.
+const char* parameterIndexName(int32_t index) noexcept;

@@ -1,0 +1,131 @@
+// VEK417: the eight-tap stereo delay as the host sees it. One object per plug-in instance, created
+// by createEffectInstance from the library's entry function and deleted by the host's effClose.
+//
+// Threads: the host thread (dispatcher, setParameter, getParameter, setSampleRate, resume,
+// suspend), the audio thread (processReplacing, processEvents, and setParameterInternal for learned
+// MIDI controllers) and the editor on the host's GUI thread. No lock is taken: work is handed
+// across through the byte flags of `engine`. Only the constructor, setSampleRate and resume
+// allocate. The engine state (flags, status, tables, buffers, working values) lives in `engine`.
+//
+// The operations are grouped by concern; each group's bodies live in their own file:
+//   vek417.cpp            construction, destruction, createEffectInstance
+//   vek417_identity.cpp   names, vendor, version, capabilities, category, version text
+//   vek417_boundary.cpp   the AEffect parameter functions (ZoomDel scaling), status, reset, meters
+//   vek417_lifecycle.cpp  sample rate, buffers, resume and suspend
+#pragma once
+
+#include <cstdint>
+
+#include "effect/dsp/engine_state.h"
+#include "effect/parameter_index.h"
+#include "preset/cpreset_system_effect.h"
+
+class VEK417Editor;
+
+class VEK417 : public CPresetSystemEffect {
+public:
+    // ZoomDel (parameter 7) is held 0..18 inside the effect; the host sees 0..1.
+    static constexpr float zoomDelayScale = 18.0f;
+    // Entries of the MIDI controller map: controller number to ParameterIndex.
+    static constexpr int kMidiCcCount = 127;
+    // Size of the buffer getVersionText writes (the longest text and its NUL).
+    static constexpr int kVersionTextSize = 36;
+
+    explicit VEK417(audioMasterCallback audioMaster);
+    ~VEK417() override;
+
+    // ---- Lifecycle ----
+    void suspend() override;
+    void resume() override;
+    void setSampleRate(float newSampleRate) override;
+
+    // ---- Processing (audio thread, no allocation) ----
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+
+    // ---- Host parameters ----
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+
+    // ---- MIDI (audio thread) ----
+    VstInt32 processEvents(VstEvents* events) override;
+
+    // ---- Identity ----
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    VstInt32 canDo(char* text) override;
+    VstPlugCategory getPlugCategory() override;
+
+    // ---- Hints (GUI thread) ----
+    void getParameterHint(VstInt32 tag, char* text) override;
+
+    // ---- Parameter model ----
+    virtual void setDefaultParameters();
+    virtual void setParameterInternal(VstInt32 index, float value);
+    virtual float getParameterInternal(VstInt32 index);
+
+    // ---- Buffers ----
+    virtual void freeBuffers();
+    virtual void resetDspState();
+    virtual void reinitDsp();
+
+    // ---- Display texts ----
+    virtual void delayToString(float value, char* text);
+    virtual void gainToDbString(float value, char* text);
+    virtual void samplesToMsString(float value, char* text);
+    virtual void gainToDbUnitString(float value, char* text);
+
+    // ---- Meters (editor): read the peaks since the last call, then clear them ----
+    virtual void readOutputPeaks(float* left, float* right);
+    virtual void readInputPeaks(float* left, float* right);
+
+    // ---- MIDI controller map ----
+    virtual void clearMidiMap();
+    virtual void learnMidiCC(uint8_t controller);
+    virtual VstInt32 findMidiCC(VstInt32 index);
+    virtual const uint8_t* getMidiMap();
+    virtual void learnMidiForTag(VstInt32 tag);
+    virtual void loadMidiMap();
+    virtual void saveMidiMap();
+    virtual void resetMidiMap();
+
+    virtual void restartTapFade();
+
+    // ---- Identity and status ----
+    // The About text ("1.7.0 build 394") into text (kVersionTextSize bytes); null writes nothing.
+    virtual void getVersionText(char* text);
+    virtual uint8_t getStatus();
+    virtual void mirrorParameters();
+    // true: the next block is muted and reinitialises the engine; false withdraws the request.
+    virtual void requestReset(bool reset);
+
+    // ---- Reverb ----
+    virtual void setupRefinedSpring();
+    virtual void calcRefinedSpringCoefficients();
+    virtual void setupRefinedPlate();
+    virtual void calcRefinedPlateCoefficients();
+    virtual void setupReverb();
+    virtual void calcReverbCoefficients();
+    virtual void clearReverb();
+
+    // The effect's editor object; exists from construction to destruction.
+    VEK417Editor* getEffectEditor();
+    // Engine state, for the editor's read-backs and the tests.
+    tapestrine::dsp::EngineState& getEngine() { return engine; }
+
+protected:
+    // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
+    static void setParameterClass(AEffect* e, VstInt32 index, float value);
+    static float getParameterClass(AEffect* e, VstInt32 index);
+
+    tapestrine::dsp::EngineState engine;
+    uint8_t midiCcMap[kMidiCcCount];
+};
+
+// The product's factory for the entry glue: null when the host answers 0 to audioMasterVersion or
+// the effect cannot be created.
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster);

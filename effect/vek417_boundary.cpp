@@ -1,0 +1,59 @@
+// VEK417: the AEffect parameter functions, the status byte, the reset request and the peak meters.
+//
+// getParameterClass / setParameterClass are called by the host on any thread; they catch
+// everything, check the index and scale ZoomDel (index 7) between the host's 0..1 and the effect's
+// 0..18. requestReset runs on the host or editor thread, the meter reads on the editor's thread.
+// Nothing here allocates.
+#include "effect/vek417.h"
+
+static_assert(kZoomDelay == 7, "the host-scaled parameter");
+
+void VEK417::setParameterClass(AEffect* e, VstInt32 index, float value) {
+    try {
+        AudioEffect* effect = fromAeffect(e);
+        if (!effect || index < 0 || index >= effect->getAeffect()->numParams) return;
+        effect->setParameter(index, index == kZoomDelay ? value * zoomDelayScale : value);
+    } catch (...) {
+    }
+}
+
+float VEK417::getParameterClass(AEffect* e, VstInt32 index) {
+    try {
+        AudioEffect* effect = fromAeffect(e);
+        if (!effect || index < 0 || index >= effect->getAeffect()->numParams) return 0.0f;
+        const float value = effect->getParameter(index);
+        return index == kZoomDelay ? value / zoomDelayScale : value;
+    } catch (...) {
+        return 0.0f;
+    }
+}
+
+uint8_t VEK417::getStatus() { return engine.effectStatus.load(std::memory_order_relaxed); }
+
+void VEK417::requestReset(bool reset) {
+    // The audio thread must never see the mute without the reinit that goes with it: a request
+    // raises the reinit first, a withdrawal lowers the mute first. Release stores, read by the
+    // block processor with an acquire load of muteRequest, keep that order on any processor.
+    if (reset) {
+        engine.reinitPending.store(1, std::memory_order_release);
+        engine.muteRequest.store(1, std::memory_order_release);
+    } else {
+        engine.muteRequest.store(0, std::memory_order_release);
+        engine.reinitPending.store(0, std::memory_order_release);
+    }
+}
+
+void VEK417::readInputPeaks(float* left, float* right) {
+    // A peak raised between the read and the clear is lost; the meters tolerate that.
+    if (left) *left = engine.peakMeters[0];
+    if (right) *right = engine.peakMeters[1];
+    engine.peakMeters[0] = 0.0f;
+    engine.peakMeters[1] = 0.0f;
+}
+
+void VEK417::readOutputPeaks(float* left, float* right) {
+    if (left) *left = engine.peakMeters[2];
+    if (right) *right = engine.peakMeters[3];
+    engine.peakMeters[2] = 0.0f;
+    engine.peakMeters[3] = 0.0f;
+}

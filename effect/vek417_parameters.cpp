@@ -1,0 +1,20 @@
+// VEK417: the operations that carry nothing but the parameter table: host names and labels, the
+// defaults, and the hover hints. Thin wrappers over effect/parameter_table.h and parameter_hints.h.
+//
+// Callers: the dispatcher (host thread), the editor base (GUI thread). No allocation.
+#include "effect/parameter_hints.h"
+#include "effect/parameter_table.h"
+#include "effect/vek417.h"
+
+void VEK417::getParameterName(VstInt32 index, char* text) { getParameterNameText(index, text); }
+
+void VEK417::getParameterLabel(VstInt32 index, char* label) { getParameterLabelText(index, label); }
+
+void VEK417::setDefaultParameters() {
+    // Through setParameter, as a host change would arrive, so every derived state follows.
+    DefaultStep steps[kDefaultStepCount];
+    fillDefaultSteps(steps);
+    for (const DefaultStep& step : steps) setParameter(step.index, step.value);
+}
+
+void VEK417::getParameterHint(VstInt32 tag, char* text) { ::getParameterHint(tag, text); }

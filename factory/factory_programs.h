@@ -1,0 +1,14 @@
+// The factory programs: the 259 programs every bank starts with, in bank order.
+//
+// Caller: the preset system's fillFactoryPresets while the effect is constructed (host thread).
+// Constant data; nothing allocates. Indexes outside 0..258 give an empty name and no values.
+#pragma once
+
+constexpr int kFactoryProgramCount = 259;
+constexpr int kFactoryValueCount = 216;
+
+// The name as the table holds it (3 to 24 characters); the bank stores at most 23 of them.
+const char* factoryProgramName(int index);
+
+// Writes the program's 216 values, in the effect's own units, into values[0..215].
+void factoryProgramValues(int index, float* values);

@@ -1,0 +1,12 @@
+// Tick count and sleep on Windows.
+#include "platform/os/platform_services.h"
+
+#include <windows.h>
+
+namespace tapestrine::os::platform {
+
+uint32_t tickCountMs() noexcept { return GetTickCount(); }
+
+void sleepMs(uint32_t ms) { Sleep(ms); }
+
+}  // namespace tapestrine::os::platform

@@ -1,0 +1,67 @@
+// Library seam, the owning Library handle and the VST entry lookup.
+#include "platform/os/library.h"
+
+#include "platform/os/platform_services.h"
+
+#include <atomic>
+#include <utility>
+
+namespace tapestrine::os {
+
+namespace {
+std::atomic<LibraryLoader*> testLoader{nullptr};
+}
+
+LibraryLoader& libraryLoader() {
+    if (LibraryLoader* loader = testLoader.load(std::memory_order_acquire))
+        return *loader;
+    return platform::libraryLoader();
+}
+
+void setLibraryLoaderForTesting(LibraryLoader* loader) { testLoader.store(loader, std::memory_order_release); }
+
+Library::Library(Library&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), error_(std::move(other.error_)) {}
+
+Library& Library::operator=(Library&& other) noexcept {
+    if (this != &other) {
+        unload();
+        handle_ = std::exchange(other.handle_, nullptr);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+bool Library::load(const std::string& path) {
+    unload();
+    error_.clear();
+    handle_ = libraryLoader().load(path, error_);
+    if (!handle_ && error_.empty())
+        error_ = "cannot load " + path;
+    return handle_ != nullptr;
+}
+
+void Library::unload() {
+    if (handle_)
+        libraryLoader().unload(std::exchange(handle_, nullptr));
+}
+
+void* Library::symbol(const char* name) const {
+    return (handle_ && name) ? libraryLoader().symbol(handle_, name) : nullptr;
+}
+
+void* findVstEntry(const Library& library, const char** foundName) {
+    static const char* const kEntryNames[] = {"VSTPluginMain", "main"};
+    for (const char* name : kEntryNames) {
+        if (void* entry = library.symbol(name)) {
+            if (foundName)
+                *foundName = name;
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+std::string moduleFolder() { return platform::moduleFolder(); }
+
+}  // namespace tapestrine::os

@@ -1,0 +1,92 @@
+// CPresetSystemEffect: the preset-system base of the effect object. Keeps the bank of 259 programs
+// behind the single program the host sees, makes one program current and applies it by pushing its
+// values through setParameter, answers the host's program names and carries the bank in the host
+// chunk.
+//
+// Callers: the host through the dispatcher (host thread: program names, chunks), the effect's
+// constructor, and the editor base (GUI thread: files, registry defaults, preset row). The
+// constructor allocates the bank and the chunk buffer once; nothing else here allocates.
+// selectPreset blocks its caller for 150 ms (through the sleep seam of platform/os/clock.h).
+// isApplyingPreset is read on the audio thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/vst/audioeffectx.h"
+#include "preset/preset_types.h"
+
+class CPresetSystemEditor;
+
+class CPresetSystemEffect : public AudioEffectX {
+public:
+    explicit CPresetSystemEffect(audioMasterCallback audioMaster);
+    ~CPresetSystemEffect() override;
+
+    CPresetSystemEffect(const CPresetSystemEffect&) = delete;
+    CPresetSystemEffect& operator=(const CPresetSystemEffect&) = delete;
+
+    // ---- Plug-in interface overrides ----
+    // Does nothing here; the effect brings its own.
+    void resume() override {}
+    // Stores value into the current program (0..215 only); applies nothing.
+    void setParameter(VstInt32 index, float value) override;
+    // The current program's value; -1 for an index outside 0..215.
+    float getParameter(VstInt32 index) override;
+    // The host sees one program: always 0, and its program changes are ignored.
+    VstInt32 getProgram() override { return 0; }
+    void setProgram(VstInt32 program) override {}
+    // The host's rename: at most 23 characters are stored; the preset row is shown up to 24.
+    void setProgramName(char* name) override;
+    // The current program's name: at most 23 characters and a NUL (24 bytes).
+    void getProgramName(char* name) override;
+    // The whole bank, whatever isPreset says. 0 when it cannot be built.
+    VstInt32 getChunk(void** data, bool isPreset) override;
+    // 0 when taken, -1 when refused (bank unchanged). The host's bytes are never written.
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+    // index 0..258: the program's name (at most 23 characters and a NUL), true; else false.
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+
+    // ---- Operations of the preset system ----
+    virtual VstInt32 getCurrentPresetIndex();
+    // Makes program index (0..258) current and applies it: 216 pushes through setParameter with
+    // isApplyingPreset set, updateDisplay, 150 ms pause, updateDisplay, begin/end edit of 0.
+    virtual void selectPreset(VstInt32 index);
+    // Renames the current program (null: only updates the display).
+    virtual void setCurrentPresetName(const char* name);
+    virtual VstInt32 getUniqueID();
+    virtual void resetPresetToTemplate(VstInt32 index);
+    // The blob writers leave a parameter out when this answers true; never in this product.
+    virtual bool isParameterNotStored(VstInt32 index);
+    // The old-layout readers skip a value when this answers true; never in this product.
+    virtual bool isParameterIgnoredInOldFormat(VstInt32 index);
+    virtual void setReadyFlag(bool flag);
+    virtual void setLoadingPreset(bool flag);
+    // Hover hint of a control tag, at most 128 characters and a NUL.
+    virtual void getParameterHint(VstInt32 tag, char* text) = 0;
+    // Start-up: the template from program 0, then the editor's registry defaults.
+    virtual void initPresetDefaults();
+    virtual void fillFactoryPresets();
+
+    // Reads the older chunk layout (head 0x01000000). 0 when taken, -1 when refused.
+    VstInt32 setOldChunk(void* data, VstInt32 byteSize, bool isPreset, bool swap);
+
+    // ---- Access for the editor base, the effect and the tests ----
+    PresetBank* getPresetBank() { return presetBank; }
+    Preset* getCurrentPreset() { return presetBank ? &presetBank->presets[presetBank->currentPresetIndex] : nullptr; }
+    bool isApplyingPreset() const { return applyingPreset.load(std::memory_order_relaxed) != 0; }
+    bool isLoadingPreset() const { return loadingPreset.load(std::memory_order_relaxed) != 0; }
+    bool getReadyFlag() const { return readyFlag; }
+
+protected:
+    CPresetSystemEditor* presetEditor();
+
+    PresetBank* presetBank = nullptr;
+    // The host chunk last built by getChunk; the host reads it through the pointer getChunk hands out.
+    uint8_t* chunkBuffer = nullptr;
+    VstInt32 chunkBufferSize = 0;
+    // Read on the audio thread by the parameter rules and the block processors.
+    std::atomic<uint8_t> applyingPreset{0};
+    std::atomic<uint8_t> loadingPreset{0};
+    bool readyFlag = false;
+};

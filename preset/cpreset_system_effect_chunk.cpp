@@ -1,0 +1,48 @@
+// CPresetSystemEffect: the host chunk. getChunk hands out the whole bank behind an 8-byte head;
+// setChunk takes it back in either byte order, and still reads the older layout (setOldChunk).
+//
+// Threads: the host's thread (effGetChunk / effSetChunk). Nothing here allocates: the chunk is
+// built in the buffer the constructor allocated. The host's bytes are only ever read, and a chunk
+// is checked completely by the codec before the bank changes; a refused chunk answers -1.
+#include "preset/cpreset_system_effect.h"
+#include "preset/save_format_chunk.h"
+#include "preset/save_format_old.h"
+
+namespace {
+
+template <typename Predicate>
+ParameterSet parametersWhere(Predicate predicate) {
+    ParameterSet set;
+    for (VstInt32 k = 0; k < kPresetValueCount; ++k) set[size_t(k)] = predicate(k);
+    return set;
+}
+
+}  // namespace
+
+VstInt32 CPresetSystemEffect::getChunk(void** data, bool isPreset) {
+    if (!chunkBuffer || !presetBank || !data) return 0;
+    const ParameterSet stored = parametersWhere([this](VstInt32 k) { return !isParameterNotStored(k); });
+    const size_t size = buildHostChunk(*presetBank, chunkBuffer, size_t(chunkBufferSize), stored);
+    if (size == 0) return 0;
+    *data = chunkBuffer;
+    return VstInt32(size);
+}
+
+VstInt32 CPresetSystemEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
+    if (!presetBank || !data) return -1;
+    const ParameterSet taken = parametersWhere([this](VstInt32 k) { return !isParameterIgnoredInOldFormat(k); });
+    const BlobLoadResult result = applyHostChunk(*presetBank, data, byteSize, taken);
+    if (!result.accepted) return -1;
+    selectPreset(result.presetToSelect);
+    return 0;
+}
+
+VstInt32 CPresetSystemEffect::setOldChunk(void* data, VstInt32 byteSize, bool isPreset, bool swap) {
+    if (!presetBank || !data) return -1;
+    const ParameterSet taken = parametersWhere([this](VstInt32 k) { return !isParameterIgnoredInOldFormat(k); });
+    const BlobLoadResult result =
+        readOldHostChunk(*presetBank, static_cast<const uint8_t*>(data), byteSize, swap, taken);
+    if (!result.accepted) return -1;
+    selectPreset(result.presetToSelect);
+    return 0;
+}

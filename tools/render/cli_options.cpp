@@ -1,0 +1,187 @@
+// Command-line parsing for tapestrine-render. See cli_options.h.
+#include "tools/render/cli_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace tapestrine::render {
+namespace {
+
+bool parseDouble(const std::string& text, double& out, double min, double max) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(value) || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseInt(const std::string& text, int64_t& out, int64_t min, int64_t max) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+bool parseSetting(const std::string& text, ParamSetting& out) {
+    // The value follows the last '=', so parameter names may themselves contain '='.
+    const size_t eq = text.rfind('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    double value = 0.0;
+    if (!parseDouble(text.substr(eq + 1), value, 0.0, 1.0)) return false;
+    out.nameOrIndex = text.substr(0, eq);
+    out.value = static_cast<float>(value);
+    return true;
+}
+
+using Handler = bool (*)(Options&, const std::string&);
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    Handler handle;
+};
+
+constexpr int64_t kMaxLength = int64_t{1} << 30;
+
+const OptionSpec kOptions[] = {
+    {"--plugin", true, [](Options& o, const std::string& v) { o.plugin = v; return !v.empty(); }},
+    {"--info", false, [](Options& o, const std::string&) { return o.info = true; }},
+    {"--list", false, [](Options& o, const std::string&) { return o.list = true; }},
+    {"--set", true,
+     [](Options& o, const std::string& v) {
+         ParamSetting s;
+         if (!parseSetting(v, s)) return false;
+         o.settings.push_back(s);
+         return true;
+     }},
+    {"--program", true,
+     [](Options& o, const std::string& v) {
+         int64_t n = 0;
+         if (!parseInt(v, n, 0, INT32_MAX)) return false;
+         o.program = static_cast<int32_t>(n);
+         return true;
+     }},
+    {"--in", true, [](Options& o, const std::string& v) { o.inPath = v; return !v.empty(); }},
+    {"--out", true, [](Options& o, const std::string& v) { o.outPath = v; return !v.empty(); }},
+    {"--impulse-at", true,
+     [](Options& o, const std::string& v) {
+         int64_t n = 0;
+         if (!parseInt(v, n, 0, kMaxLength)) return false;
+         o.impulseAt = n;
+         return true;
+     }},
+    {"--length", true, [](Options& o, const std::string& v) { return parseInt(v, o.length, 1, kMaxLength); }},
+    {"--rate", true, [](Options& o, const std::string& v) { return parseDouble(v, o.rate, 1000.0, 1536000.0); }},
+    {"--block", true,
+     [](Options& o, const std::string& v) {
+         int64_t n = 0;
+         if (!parseInt(v, n, 1, 65536)) return false;
+         o.block = static_cast<int32_t>(n);
+         return true;
+     }},
+    {"--tempo", true, [](Options& o, const std::string& v) { return parseDouble(v, o.tempo, 1.0, 999.0); }},
+    {"--ppq", true, [](Options& o, const std::string& v) { return parseDouble(v, o.ppq, 0.0, 1e9); }},
+    {"--stopped", false, [](Options& o, const std::string&) { return o.stopped = true; }},
+    {"--save-chunk", true, [](Options& o, const std::string& v) { o.saveChunk = v; return !v.empty(); }},
+    {"--load-chunk", true, [](Options& o, const std::string& v) { o.loadChunk = v; return !v.empty(); }},
+    {"--program-chunk", false, [](Options& o, const std::string&) { return o.programChunk = true; }},
+    {"--time", false, [](Options& o, const std::string&) { return o.time = true; }},
+    {"--log-edits", false, [](Options& o, const std::string&) { return o.logEdits = true; }},
+    {"--log-file", true,
+     [](Options& o, const std::string& v) {
+         o.logFile = v;
+         o.logEdits = true;
+         return !v.empty();
+     }},
+    {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
+};
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    out = Options{};
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        const size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = findOption(arg);
+        if (spec == nullptr) {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (spec->takesValue && !inlineValue) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        } else if (!spec->takesValue && inlineValue) {
+            error = arg + " takes no value";
+            return false;
+        }
+        if (!spec->handle(out, value)) {
+            error = "bad value for " + arg + ": '" + value + "'";
+            return false;
+        }
+    }
+    if (out.help) return true;
+    if (out.plugin.empty()) {
+        error = "--plugin is required";
+        return false;
+    }
+    if (!out.inPath.empty() && out.impulseAt) {
+        error = "--in and --impulse-at exclude each other";
+        return false;
+    }
+    const bool renders = !out.inPath.empty() || out.impulseAt.has_value();
+    if (!renders && (out.time || !out.outPath.empty())) {
+        error = "--out and --time need an input: --in or --impulse-at";
+        return false;
+    }
+    return true;
+}
+
+const char* usageText() {
+    return "usage: tapestrine-render --plugin PATH [options]\n"
+           "  --info                 print name, vendor, product, version, counts, unique ID, flags, category\n"
+           "  --list                 print every parameter: index, name, label, display text, value\n"
+           "  --set NAME|INDEX=V     set a parameter (normalised 0..1); repeatable, applied in order\n"
+           "  --program N            select program N before the settings\n"
+           "  --load-chunk FILE      restore the plug-in's chunk from FILE (bank unless --program-chunk)\n"
+           "  --save-chunk FILE      save the plug-in's chunk to FILE after all settings\n"
+           "  --program-chunk        use the current program's chunk instead of the bank's\n"
+           "  --in FILE              audio input (mono is duplicated to both channels)\n"
+           "  --impulse-at N         generate an input: a unit impulse at frame N ...\n"
+           "  --length N             ... in N frames (default 48000)\n"
+           "  --out FILE             write the processed audio as 32-bit float stereo WAV\n"
+           "  --rate HZ              sample rate for generated input (default 48000; files keep theirs)\n"
+           "  --block N              block size, 1..65536 (default 512)\n"
+           "  --tempo BPM            tempo reported to the plug-in (default 120)\n"
+           "  --ppq P                quarter-note position of the first frame (default 0)\n"
+           "  --stopped              report the transport as stopped (default playing)\n"
+           "  --time                 print processing time: ns per stereo sample and real-time factor\n"
+           "                         (audio time / processing time)\n"
+           "  --log-edits            log automate, begin/end edit and update-display calls to stderr\n"
+           "  --log-file FILE        ... to FILE instead\n";
+}
+
+}  // namespace tapestrine::render
