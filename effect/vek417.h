@@ -8,10 +8,15 @@
 // allocate. The engine state (flags, status, tables, buffers, working values) lives in `engine`.
 //
 // The operations are grouped by concern; each group's bodies live in their own file:
-//   vek417.cpp            construction, destruction, createEffectInstance
-//   vek417_identity.cpp   names, vendor, version, capabilities, category, version text
-//   vek417_boundary.cpp   the AEffect parameter functions (ZoomDel scaling), status, reset, meters
-//   vek417_lifecycle.cpp  sample rate, buffers, resume and suspend
+//   vek417.cpp                       construction, destruction, createEffectInstance
+//   vek417_identity.cpp              names, vendor, version, capabilities, category, version text
+//   vek417_boundary.cpp              the AEffect parameter functions (ZoomDel scaling), status,
+//                                    reset, meters
+//   vek417_parameters.cpp            names, labels, defaults and hints from the parameter table
+//   vek417_lifecycle.cpp             sample rate, buffers, resume and suspend
+//   vek417_process.cpp               processReplacing and the block processors
+//   parameter_application_vek417.cpp setParameter / getParameter and their internal forms
+//   vek417_process.cpp    processReplacing and the block processors
 #pragma once
 
 #include <cstdint>
@@ -41,6 +46,10 @@ public:
 
     // ---- Processing (audio thread, no allocation) ----
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    // The three block processors; processReplacing picks one per block (vek417_process.cpp).
+    void processMultiFb(float** inputs, float** outputs, VstInt32 sampleFrames);
+    void processFourTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
+    void processEightTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
 
     // ---- Host parameters ----
     void setParameter(VstInt32 index, float value) override;
@@ -93,7 +102,8 @@ public:
     virtual void saveMidiMap();
     virtual void resetMidiMap();
 
-    virtual void restartTapFade();
+    // For DelayT1-8 (24-31) the tap fades in again from silence; other indices are ignored.
+    virtual void restartTapFade(VstInt32 index);
 
     // ---- Identity and status ----
     // The About text ("1.7.0 build 394") into text (kVersionTextSize bytes); null writes nothing.

@@ -7,75 +7,6 @@
 #include "effect/vek417.h"
 #include "platform/vst/vst_strings.h"
 
-// ---- Sample rate, buffers and lifecycle ----
-
-void VEK417::setSampleRate(float newSampleRate) {
-    AudioEffect::setSampleRate(newSampleRate);
-    engine.sampleRate = newSampleRate;
-}
-
-void VEK417::resume() {
-    using namespace tapestrine::dsp;
-    const bool rateValid = engine.sampleRate >= kMinSampleRate && engine.sampleRate <= kMaxSampleRate;
-    engine.sampleRateValid.store(rateValid ? 1 : 0, std::memory_order_relaxed);
-    // No buffers are allocated yet: never ready.
-    engine.effectReady.store(0, std::memory_order_relaxed);
-    engine.effectStatus.store(kStatusBuffersMissing, std::memory_order_relaxed);
-    requestReset(false);
-    AudioEffectX::resume();
-}
-
-void VEK417::suspend() {
-    engine.effectReady.store(0, std::memory_order_relaxed);
-    engine.effectStatus.store(tapestrine::dsp::kStatusSuspended, std::memory_order_relaxed);
-}
-
-void VEK417::freeBuffers() { engine.effectReady.store(0, std::memory_order_relaxed); }
-
-void VEK417::resetDspState() {}
-
-void VEK417::reinitDsp() {}
-
-// ---- Processing ----
-
-void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    if (!inputs || !outputs || sampleFrames <= 0) return;
-    for (int channel = 0; channel < 2; ++channel) {
-        if (inputs[channel] && outputs[channel] && inputs[channel] != outputs[channel])
-            std::memmove(outputs[channel], inputs[channel], sizeof(float) * size_t(sampleFrames));
-    }
-    if (engine.mirrorPending.load(std::memory_order_relaxed)) mirrorParameters();
-}
-
-// ---- Parameter application and read-backs ----
-
-void VEK417::setParameter(VstInt32 index, float value) { setParameterInternal(index, value); }
-
-void VEK417::setParameterInternal(VstInt32 index, float value) {
-    if (index < 0 || index >= kNumParams) return;
-    engine.working[index] = value;
-    engine.mirrorPending.store(1, std::memory_order_relaxed);
-    if (!isApplyingPreset()) CPresetSystemEffect::setParameter(index, value);
-}
-
-float VEK417::getParameter(VstInt32 index) {
-    if (index == kZoomDelay) return engine.working[kZoomDelay];
-    if (index < 0 || index >= kNumParams) return 0.0f;
-    return engine.hostValues[index];
-}
-
-float VEK417::getParameterInternal(VstInt32 index) {
-    if (index < 0 || index >= kNumParams) return 0.0f;
-    return engine.working[index];
-}
-
-void VEK417::mirrorParameters() {
-    std::memcpy(engine.hostValues, engine.working, sizeof engine.hostValues);
-    engine.mirrorPending.store(0, std::memory_order_relaxed);
-}
-
-void VEK417::restartTapFade() {}
-
 // ---- Display texts ----
 
 void VEK417::getParameterDisplay(VstInt32 index, char* text) {
@@ -120,8 +51,4 @@ void VEK417::setupRefinedPlate() {}
 
 void VEK417::calcRefinedPlateCoefficients() {}
 
-void VEK417::setupReverb() {}
-
 void VEK417::calcReverbCoefficients() {}
-
-void VEK417::clearReverb() {}

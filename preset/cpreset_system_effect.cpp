@@ -144,3 +144,6 @@ void CPresetSystemEffect::fillFactoryPresets() {
         for (int32_t k = 0; k < kPresetValueCount; ++k) preset.setValue(k, values[k]);
     }
 }
+
+static_assert(kFactoryProgramCount == kNumPresets, "one factory program per bank record");
+static_assert(kFactoryValueCount == kPresetValueCount, "one factory value per stored value");

@@ -136,44 +136,55 @@ BlobLoadResult readPresetRecords(PresetBank& bank, const PresetBlobHeader& heade
   return {true, current};
 }
 
+bool parseStoredItem(const uint8_t* data, size_t size, bool reversed, StoredItem& item) {
+  StoredItem parsed;
+  if (!identifyBlob(data, size, parsed.swap, parsed.kind)) return false;
+  parsed.swap = parsed.swap != reversed;
+  size_t entrySize = 0;
+  switch (PresetBlobKind(parsed.kind)) {
+    case PresetBlobKind::kBankBlob:
+    case PresetBlobKind::kPresetBlob:
+    case PresetBlobKind::kMidiMapBlob:
+      if (!readBlobHeader(data, size, parsed.swap, parsed.header)) return false;
+      parsed.body = data + kBlobHeaderSize;
+      parsed.bodySize = size - kBlobHeaderSize;
+      item = parsed;
+      return true;
+    case PresetBlobKind::kOldBankBlob:
+      entrySize = (size - kOldHeadSize) / size_t(kOldBankPresetCount);
+      break;
+    case PresetBlobKind::kOldPresetBlob:
+      entrySize = size - kOldHeadSize;
+      break;
+    default:
+      return false;
+  }
+  // Old layouts: N values per entry follow from the item's size.
+  if (entrySize < size_t(kPresetNameSize)) return false;
+  const size_t valueCount = (entrySize - size_t(kPresetNameSize)) / 4;
+  if (valueCount > size_t(INT32_MAX)) return false;
+  parsed.body = data + kOldHeadSize;
+  parsed.bodySize = size - kOldHeadSize;
+  parsed.oldValueCount = int32_t(valueCount);
+  item = parsed;
+  return true;
+}
+
 BlobLoadResult loadBankData(PresetBank& bank, const uint8_t* data, size_t size, bool reversed,
                             const ParameterSet& oldLayoutValues) {
-  bool swap = false;
-  uint8_t kind = 0;
-  if (!identifyBlob(data, size, swap, kind)) return {};
-  swap = swap != reversed;
-  if (kind == uint8_t(PresetBlobKind::kOldBankBlob)) {
-    // N from the item's size; a size below the head and one name per program gives no N.
-    const size_t entriesSize = size - kOldHeadSize;
-    const size_t perPreset = entriesSize / size_t(kOldBankPresetCount);
-    if (perPreset < size_t(kPresetNameSize)) return {};
-    const size_t valueCount = (perPreset - size_t(kPresetNameSize)) / 4;
-    if (valueCount > size_t(INT32_MAX)) return {};
-    return readOldBank(bank, data + kOldHeadSize, entriesSize, swap, kOldBankPresetCount,
-                       int32_t(valueCount), oldLayoutValues);
-  }
-  if (kind != uint8_t(PresetBlobKind::kBankBlob)) return {};
-  PresetBlobHeader header;
-  if (!readBlobHeader(data, size, swap, header)) return {};
-  return readBankRecords(bank, header, data + kBlobHeaderSize, size - kBlobHeaderSize, swap);
+  StoredItem item;
+  if (!parseStoredItem(data, size, reversed, item)) return {};
+  if (item.kind == uint8_t(PresetBlobKind::kOldBankBlob))
+    return readOldBank(bank, item.body, item.bodySize, item.swap, kOldBankPresetCount, item.oldValueCount,
+                       oldLayoutValues);
+  return readBankRecords(bank, item.header, item.body, item.bodySize, item.swap);
 }
 
 BlobLoadResult loadPresetData(PresetBank& bank, const uint8_t* data, size_t size, bool reversed,
                               const ParameterSet& oldLayoutValues) {
-  bool swap = false;
-  uint8_t kind = 0;
-  if (!identifyBlob(data, size, swap, kind)) return {};
-  swap = swap != reversed;
-  if (kind == uint8_t(PresetBlobKind::kOldPresetBlob)) {
-    const size_t entrySize = size - kOldHeadSize;
-    if (entrySize < size_t(kPresetNameSize)) return {};
-    const size_t valueCount = (entrySize - size_t(kPresetNameSize)) / 4;
-    if (valueCount > size_t(INT32_MAX)) return {};
-    return readOldPreset(bank, data + kOldHeadSize, entrySize, swap, int32_t(valueCount),
-                         oldLayoutValues);
-  }
-  if (kind != uint8_t(PresetBlobKind::kPresetBlob)) return {};
-  PresetBlobHeader header;
-  if (!readBlobHeader(data, size, swap, header)) return {};
-  return readPresetRecords(bank, header, data + kBlobHeaderSize, size - kBlobHeaderSize, swap);
+  StoredItem item;
+  if (!parseStoredItem(data, size, reversed, item)) return {};
+  if (item.kind == uint8_t(PresetBlobKind::kOldPresetBlob))
+    return readOldPreset(bank, item.body, item.bodySize, item.swap, item.oldValueCount, oldLayoutValues);
+  return readPresetRecords(bank, item.header, item.body, item.bodySize, item.swap);
 }

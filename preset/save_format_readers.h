@@ -45,6 +45,20 @@ BlobLoadResult readBankRecords(PresetBank& bank, const PresetBlobHeader& header,
 BlobLoadResult readPresetRecords(PresetBank& bank, const PresetBlobHeader& header,
                                  const uint8_t* records, size_t available, bool swap);
 
+// Parts of a stored item (file or registry value) of `size` bytes.
+struct StoredItem {
+  uint8_t kind = 0;
+  bool swap = false;
+  PresetBlobHeader header{};      // bank and preset blobs: the header in machine order
+  const uint8_t* body = nullptr;  // blobs: the bytes behind the header; old layouts: behind the head
+  size_t bodySize = 0;
+  int32_t oldValueCount = 0;      // old layouts: values per entry, from the item's size
+};
+
+// Recognises the item as below and splits it. False for an unknown ID, an unknown kind, or an
+// item too short for its layout's head (old bank: one name per program; old preset: its name).
+bool parseStoredItem(const uint8_t* data, size_t size, bool reversed, StoredItem& item);
+
 // A whole stored item of `size` bytes: recognised as above, `reversed` then inverts the swap
 // decision (the endian-reversed file loads). A bank item may be a bank blob or the old bank layout,
 // a preset item a preset blob or the old preset layout; `oldLayoutValues` names the values the old

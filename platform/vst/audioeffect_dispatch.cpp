@@ -22,8 +22,12 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         open();
         return 0;
     case effClose:
+        // The host forgets the instance after this call, so it is deleted even when close fails.
         // Nothing of this object may be touched after the delete.
-        close();
+        try {
+            close();
+        } catch (...) {
+        }
         delete this;
         return 1;
 

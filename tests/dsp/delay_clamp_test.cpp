@@ -2,6 +2,8 @@
 // note and mode; and Time mode keeps the time the user set.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "effect/dsp/engine_timing.h"
 #include "tests/dsp/engine_fixture.h"
 

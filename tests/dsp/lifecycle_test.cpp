@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "effect/dsp/engine_buffers.h"
+#include "platform/os/aligned_memory.h"
 #include "tests/dsp/engine_fixture.h"
 
 namespace tapestrine::dsp {
@@ -133,7 +134,9 @@ TEST(Lifecycle, ReinitialisationNeverDeclaresReadyWhatWasNotReady) {
         EXPECT_EQ(reverbClears, 1);
         EXPECT_EQ(e.effectReady.load(), row.readyAfter);
         EXPECT_EQ(e.peakMeters[0], 0.0f);
-        if (e.reverbLines[0] != nullptr) EXPECT_EQ(e.reverbLines[0][5], 0.0f);
+        if (e.reverbLines[0] != nullptr) {
+            EXPECT_EQ(e.reverbLines[0][5], 0.0f);
+        }
     }
 }
 

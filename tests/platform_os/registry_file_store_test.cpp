@@ -72,7 +72,7 @@ TEST(FileRegistryStore, HostileKeyPathsStayBelowTheRoot) {
     }
     for (const auto& entry : fs::recursive_directory_iterator(temp.path())) {
         const std::string p = entry.path().string();
-        EXPECT_EQ(p.rfind(root + "/", 0), 0u) << p;
+        EXPECT_TRUE(p == root || p.rfind(root + "/", 0) == 0) << p;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
 }
@@ -84,7 +84,6 @@ void writeThenDieBeforeRename(FileRegistryStore& store) {
 }
 
 TEST(FileRegistryStore, CrashBetweenWriteAndRenameKeepsTheOldValue) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFolder temp;
     FileRegistryStore store(temp.path());
     { ASSERT_TRUE(setDwordValue(*store.createKey(kProductKey), u"MemoA", 1)); }

@@ -89,7 +89,7 @@ TYPED_TEST(RegistryStoreTest, ValuesKeepTheirTypeAndExactBytesAcrossReopen) {
         const std::vector<uint8_t> bytes = read(*key, c.name, type);
         EXPECT_EQ(type, c.type);
         ASSERT_EQ(bytes.size(), c.size);
-        EXPECT_EQ(std::memcmp(bytes.data(), c.bytes, c.size), 0);
+        EXPECT_TRUE(c.size == 0 || std::memcmp(bytes.data(), c.bytes, c.size) == 0);
     }
 }
 

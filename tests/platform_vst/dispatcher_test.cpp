@@ -95,12 +95,14 @@ TEST_F(DispatcherTest, EachOpcodeReachesItsVirtualWithTheHostsArguments) {
                     : c.ptr == Ptr::ChunkOut ? static_cast<void*>(&chunkData)
                                              : nullptr;
         EXPECT_EQ(c.result, call(c.opcode, c.index, c.value, ptr, c.opt));
-        if (*c.reached)
+        if (*c.reached) {
             EXPECT_EQ(std::vector<std::string>{c.reached}, effect->log);
-        else
+        } else {
             EXPECT_TRUE(effect->log.empty());
-        if (c.ptr == Ptr::ChunkOut)
+        }
+        if (c.ptr == Ptr::ChunkOut) {
             EXPECT_EQ(static_cast<void*>(effect->chunk), chunkData);
+        }
     }
 }
 
@@ -190,7 +192,7 @@ TEST_F(DispatcherTest, EditorOpcodesReachTheEditor) {
     ERect* rect = nullptr;
     EXPECT_EQ(1, call(effEditGetRect, 0, 0, &rect));
     ASSERT_EQ(&editor->rect_, rect);
-    EXPECT_EQ(1, call(effEditGetRect, 0, 0, nullptr) + 1);  // null ERect** answers 0
+    EXPECT_EQ(0, call(effEditGetRect, 0, 0, nullptr));
 
     int parent = 0;
     EXPECT_EQ(1, call(effEditOpen, 0, 0, &parent));
@@ -207,6 +209,8 @@ TEST_F(DispatcherTest, EditorOpcodesReachTheEditor) {
     call(effEditClose);
     EXPECT_FALSE(editor->isOpen());
     EXPECT_FALSE(editorDeleted);
+    call(effClose);
+    EXPECT_TRUE(editorDeleted);
 }
 
 TEST_F(DispatcherTest, SetEditorSetsAndClearsTheEditorFlag) {
@@ -219,25 +223,18 @@ TEST_F(DispatcherTest, SetEditorSetsAndClearsTheEditorFlag) {
     EXPECT_EQ(nullptr, effect->currentEditor());
 }
 
-TEST_F(DispatcherTest, EffCloseClosesAndDeletesTheEffectAndItsEditor) {
+TEST(DispatcherClose, EffCloseClosesThenDeletesTheEffectAndItsEditor) {
+    RecordingHost host;
+    std::vector<std::string> journal;
+    bool effectDeleted = false;
     bool editorDeleted = false;
+    auto* effect = new ProbeEffect(host.callback(), &effectDeleted, &journal);
     effect->setEditor(new ProbeEditor(effect, &editorDeleted));
-    std::vector<std::string>* log = &effect->log;
-    log->clear();
-    bool closedBeforeDelete = false;
-    // The log dies with the effect, so watch it through the editor's destructor instead.
-    struct Watch : ProbeEditor {
-        Watch(AudioEffect* e, bool* d, std::vector<std::string>* l, bool* seen)
-            : ProbeEditor(e, d), log(l), seen(seen) {}
-        ~Watch() override { *seen = log->size() == 1 && log->front() == "close"; }
-        std::vector<std::string>* log;
-        bool* seen;
-    };
-    effect->setEditor(new Watch(effect, &editorDeleted, log, &closedBeforeDelete));
-    EXPECT_EQ(1, call(effClose));
+    AEffect* aeffect = effect->getAeffect();
+    EXPECT_EQ(1, aeffect->dispatcher(aeffect, effClose, 0, 0, nullptr, 0.0f));
+    EXPECT_EQ((std::vector<std::string>{"close", "destroyed"}), journal);
     EXPECT_TRUE(effectDeleted);
     EXPECT_TRUE(editorDeleted);
-    EXPECT_TRUE(closedBeforeDelete);
 }
 
 TEST_F(DispatcherTest, NoExceptionCrossesTheCBoundary) {
@@ -262,6 +259,10 @@ TEST_F(DispatcherTest, NoExceptionCrossesTheCBoundary) {
     EXPECT_NO_THROW(EXPECT_EQ(0.0f, aeffect->getParameter(aeffect, 1)));
     EXPECT_NO_THROW(aeffect->processReplacing(aeffect, channels, channels, 4));
     EXPECT_FALSE(effect->log.empty());  // the virtuals were reached and did throw
+
+    // A close that throws still ends with the object gone: the host never calls it again.
+    EXPECT_EQ(1, call(effClose));
+    EXPECT_TRUE(effectDeleted);
 }
 
 TEST_F(DispatcherTest, CallsWithANullOrForeignAeffectAreIgnored) {

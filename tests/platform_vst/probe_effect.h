@@ -49,11 +49,15 @@ public:
     static constexpr VstInt32 kPrograms = 3;
     static constexpr VstInt32 kParams = 5;
 
-    explicit ProbeEffect(audioMasterCallback master, bool* deleted = nullptr)
-        : AudioEffectX(master, kPrograms, kParams), deleted_(deleted) {}
+    // journal, when given, outlives the effect: it receives every log entry and "destroyed".
+    explicit ProbeEffect(audioMasterCallback master, bool* deleted = nullptr,
+                         std::vector<std::string>* journal = nullptr)
+        : AudioEffectX(master, kPrograms, kParams), deleted_(deleted), journal_(journal) {}
     ~ProbeEffect() override {
         if (deleted_)
             *deleted_ = true;
+        if (journal_)
+            journal_->push_back("destroyed");
     }
 
     // Every virtual below appends "name(args)" to log.
@@ -186,6 +190,8 @@ public:
 private:
     void note(const std::string& entry) {
         log.push_back(entry);
+        if (journal_)
+            journal_->push_back(entry);
         if (throwing)
             throw std::runtime_error(entry);
     }
@@ -200,4 +206,5 @@ private:
     }
 
     bool* deleted_;
+    std::vector<std::string>* journal_;
 };

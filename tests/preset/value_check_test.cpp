@@ -116,7 +116,7 @@ TEST(ValueChecks, NameIsPrintedAsTextAndNeverBeyondItsBytes) {
   testing::internal::CaptureStderr();
   writeBank(*bank);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Invalid parameter 0 value -1.000000 (< 0.0) on save of bank, preset 5 100%d %s%n full to 24 c\n");
+            "Invalid parameter 0 value -1.000000 (< 0.0) on save of bank, preset 5 100%d %s%n full to 24 ch\n");
 }
 
 TEST(ValueChecks, MidiMapReplacesValuesOutsideZeroToOne) {

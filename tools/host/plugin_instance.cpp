@@ -61,11 +61,11 @@ std::unique_ptr<PluginInstance> PluginInstance::load(const std::string& path, Ho
         effect->numOutputs > kMaxChannels || effect->numParams < 0 || effect->numParams > kMaxParams ||
         effect->numPrograms < 0 || effect->numPrograms > kMaxPrograms) {
         error = "'" + path + "': the effect claims implausible channel, parameter or program counts";
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
         return nullptr;
     }
     effect->user = &host;
-    std::unique_ptr<PluginInstance> instance(new PluginInstance(host, std::move(library), effect, entryName));
-    return instance;
+    return std::unique_ptr<PluginInstance>(new PluginInstance(host, std::move(library), effect, entryName));
 }
 
 PluginInstance::PluginInstance(HostContext& host, os::Library library, AEffect* effect, const char* entryName)

@@ -84,7 +84,8 @@ public:
     std::string programName() const;
 
     // Chunks: the bank (isProgram false) or the current program. getChunk returns false when the
-    // plug-in keeps no chunks or hands back nothing.
+    // plug-in keeps no chunks or hands back nothing; setChunk when it keeps no chunks. The plug-in's
+    // answer to effSetChunk is not consulted: plug-ins differ in what they return there.
     bool getChunk(bool isProgram, std::vector<uint8_t>& out) const;
     bool setChunk(bool isProgram, const std::vector<uint8_t>& data);
 

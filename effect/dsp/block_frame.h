@@ -1,0 +1,24 @@
+// The frame every block runs in: block start (processing flags, host tempo, note delays, read
+// positions), flush-to-zero and denormals-are-zero for the block, then either the bypass or the
+// processed samples of one or two tap groups, and the block end.
+//
+// Called by the effect's processReplacing (processFourTaps, processEightTaps, and for now
+// processMultiFb) on the audio thread, and by the engine tests. noexcept, allocation-free, no
+// lock and no system call; the caller's MXCSR is restored before it returns.
+#pragma once
+
+#include "effect/dsp/block_hooks.h"
+#include "effect/dsp/block_io.h"
+#include "effect/dsp/engine_state.h"
+
+namespace tapestrine::dsp {
+
+enum class TapGroups { Four = 1, Eight = 2 };
+
+// A block is bypassed while POWER is off, the engine is not ready for its rate, a reset is
+// requested, a program is being applied, or a delay line is missing.
+bool blockBypassed(const EngineState& s, bool applyingPreset) noexcept;
+
+void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& hooks) noexcept;
+
+}  // namespace tapestrine::dsp

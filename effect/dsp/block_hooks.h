@@ -1,0 +1,27 @@
+// BlockHooks: what a block asks of the world outside the engine. The effect answers through its
+// host (time info), its program store and its reset operation; tests answer with a fake.
+//
+// Called on the audio thread from inside a block (block_frame.h): at most one tempo query, a few
+// program stores and one reinitialisation per block. Implementations must not allocate, lock or
+// block.
+#pragma once
+
+#include <cstdint>
+
+namespace tapestrine::dsp {
+
+class BlockHooks {
+public:
+    virtual ~BlockHooks() = default;
+
+    // A program is being applied: the block bypasses and leaves the tempo alone.
+    virtual bool applyingPreset() const noexcept = 0;
+    // The host's tempo when it reports one with the tempo flag set; false otherwise.
+    virtual bool hostTempo(float& bpm) noexcept = 0;
+    // One value into the current program only (no parameter rule, no editor, no host).
+    virtual void storeProgramValue(int32_t index, float value) noexcept = 0;
+    // Restart the engine from silence (a reset request served by a bypassed block).
+    virtual void reinitialise() noexcept = 0;
+};
+
+}  // namespace tapestrine::dsp

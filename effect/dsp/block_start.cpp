@@ -1,0 +1,73 @@
+// Block-start bookkeeping (see block_start.h).
+#include "effect/dsp/block_start.h"
+
+#include <climits>
+
+#include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo.h"
+#include "effect/dsp/tempo_lfo.h"
+#include "effect/dsp/tempo_state.h"
+
+namespace tapestrine::dsp {
+namespace {
+
+constexpr float kBarZoomBase = 6.0f;  // ZoomDel 6 + n shows n bars
+
+int32_t noteDelay(int32_t units, float noteUnitSamples) noexcept {
+    return truncClamped(static_cast<double>(units) * noteUnitSamples, 0, INT32_MAX);
+}
+
+}  // namespace
+
+bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
+    float bpm = 0.0f;
+    if (!isSyncMode(s) || !hooks.hostTempo(bpm) || hooks.applyingPreset() || bpm == s.lastHostTempo) return false;
+    s.lastHostTempo = bpm;
+    if (!(bpm >= kHostTempoMinBpm && bpm <= kHostTempoMaxBpm)) return false;
+
+    s.tempoBpm = bpm;
+    s.working[kTempoParameter] = tempoValueFromBpm(bpm);
+    hooks.storeProgramValue(kTempoParameter, s.working[kTempoParameter]);
+    computeBarArithmetic(s, s.activeRate);
+    for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteDelay(s.tapNoteUnits[t], s.noteUnitSamples);
+    s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
+    if (s.lfoSync != 0.0f) s.working[kFreqModParameter] = applyLfoTempoRule(s);
+    return true;
+}
+
+void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
+    if (isTimeMode(s)) return;
+    const float rate = s.activeRate;
+    const float n = static_cast<float>(s.bufferLength);
+    for (int t = 0; t < kTapCount; ++t) {
+        // Units never go below 0, so the loop ends at the latest with a delay of 0.
+        while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
+            s.tapNoteUnits[t] -= 1;
+            s.tapDelaySamples[t] = noteDelay(s.tapNoteUnits[t], s.noteUnitSamples);
+        }
+        s.tapDelayMs[t] = truncClamped(s.tapDelaySamples[t] * 1000.0 / rate + 0.5, 0, INT32_MAX);
+        s.tapDelayValue[t] = static_cast<float>(s.tapDelaySamples[t]) / n;
+        s.tapDelayFraction[t] = s.tapDelayValue[t];
+        hooks.storeProgramValue(kFirstDelayParameter + t, s.tapDelayValue[t]);
+    }
+    const float barZoom = kBarZoomBase + static_cast<float>(s.barsInBuffer);
+    if ((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase)
+        s.zoomDelay = barZoom;
+}
+
+void placeReadPositions(EngineState& s) noexcept {
+    const int32_t n = s.bufferLength;
+    const int32_t frames = ringFrames(n);
+    if (s.writePosition < 0 || s.writePosition >= frames) s.writePosition = 0;
+    for (int t = 0; t < kTapCount; ++t) {
+        // One read of the delay: a parameter rule on another thread may write it meanwhile.
+        const int32_t asked = s.tapDelaySamples[t];
+        const int32_t delay = clampTapDelay(asked, n);
+        if (delay != asked) s.tapDelaySamples[t] = delay;
+        int32_t p = s.writePosition - delay;
+        if (p < 0) p += frames;
+        s.tapReadPositions[t] = p;
+    }
+}
+
+}  // namespace tapestrine::dsp

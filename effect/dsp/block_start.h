@@ -1,0 +1,40 @@
+// The bookkeeping at the start of every block, before any sample: taking over the host's tempo,
+// fitting note-locked delays to the bars in the line, and placing each tap's read position.
+//
+// Called by runBlock (block_frame.h) on the audio thread. noexcept, allocation-free; the only
+// transcendental maths is the LFO tempo rule, once per tempo change.
+//
+// The delay lines are rings of bufferLength + 1 frames (the frame past the line's length is part
+// of the ring), so every delay from 0 to bufferLength samples, the full line included, reads the
+// frame written exactly that many samples earlier.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/dsp/block_hooks.h"
+#include "effect/dsp/engine_state.h"
+
+namespace tapestrine::dsp {
+
+// Host parameters the block start writes into the current program.
+constexpr int32_t kTempoParameter = 5;
+constexpr int32_t kFreqModParameter = 11;
+constexpr int32_t kFirstDelayParameter = 24;  // DelayT of tap 1; taps 2-8 follow
+
+// Frames of each delay line's ring.
+inline int32_t ringFrames(int32_t bufferLength) noexcept { return bufferLength + 1; }
+
+// Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
+// Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside
+// 30..320 BPM is only remembered. True when a tempo was taken over.
+bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
+
+// Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts
+// renewed and its DelayT stored into the program; then the zoom range limited to the bars.
+void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
+
+// Corrects what does not fit the current line (a write position outside the ring, a delay below 0
+// or above bufferLength) and sets every tap's read position writePosition - delay on the ring.
+void placeReadPositions(EngineState& s) noexcept;
+
+}  // namespace tapestrine::dsp

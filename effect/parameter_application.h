@@ -1,0 +1,66 @@
+// Parameter application: every value from the host, the editor, a learned MIDI controller or a
+// program being applied becomes working and derived engine state here, so that the block
+// processors read prepared values and compute no parameter curve of their own.
+//
+// applyParameter is the body of VEK417::setParameterInternal: the entry (MIDI learn ends, the host
+// values become stale), the rule of the index, and the common tail (the editor is told, and
+// outside program application the current program receives all working values). It runs on the
+// caller's thread (host, GUI, or the audio thread for learned MIDI controllers), takes no lock and
+// allocates nothing. Everything outside the engine state is reached through ParameterHooks, so the
+// rules run and are tested without a host or an editor.
+//
+// Values that are NaN or infinite are ignored, and so are indices outside 0..428. Every other
+// value is clamped to its parameter's range (0..1; ZoomDel 0..18; ModeFB 0..2) before anything is
+// derived from it, so no derived table index can leave its table.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/dsp/engine_state.h"
+
+namespace tapestrine::effect {
+
+// What the rules need from the effect object, its editor, its program store and the host.
+class ParameterHooks {
+public:
+    virtual ~ParameterHooks() = default;
+
+    // The preset system is pushing a program's values (selectPreset).
+    virtual bool applyingPreset() const = 0;
+    // The editor object exists (it does from construction to destruction of the effect).
+    virtual bool editorExists() const = 0;
+
+    // Re-dispatch through the effect's virtual operations: ghost aliases and derived changes go
+    // through setParameterInternal, the tap switch's feedback re-apply through setParameter.
+    virtual void setParameterInternal(int32_t index, float value) = 0;
+    virtual void setParameter(int32_t index, float value) = 0;
+
+    // Editor calls (each checks for the editor itself except where noted).
+    virtual void editorSetParameter(int32_t index, float value) = 0;
+    virtual void editorRefreshLfoRate() = 0;
+    virtual void editorRefreshGraphBars() = 0;
+    virtual void editorShowTempoDigits(float tempoValue) = 0;
+    // shownZoomDelay := 19, so that the editor's next idle redraws the zoom readout.
+    virtual void editorInvalidateZoom() = 0;
+
+    // One value of the current program (indices above 215 are ignored by the store).
+    virtual void storeProgramValue(int32_t index, float value) = 0;
+
+    // The host's tempo, when the host reports one with the tempo flag; false otherwise.
+    virtual bool hostTempo(float& bpm) = 0;
+
+    // Reverb set-up after a change of type, switch or variation, and its damping coefficients.
+    virtual void setupReverb() = 0;
+    virtual void calcReverbCoefficients() = 0;
+};
+
+// setParameterInternal: entry, rule, tail.
+void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
+
+// hostValues := working values for all host parameters; mirrorPending := 0. Run after a block.
+void mirrorParameters(dsp::EngineState& s) noexcept;
+
+// For DelayT1-8 (24-31): the tap fades in again from silence. Other indices are ignored.
+void restartTapFade(dsp::EngineState& s, int32_t index) noexcept;
+
+}  // namespace tapestrine::effect

@@ -1,0 +1,253 @@
+// Rules of the feedback section: the feedback mode and the routing pointers it sets, each tap's
+// post-processing feedback choice and its feed to the master feedback, the source tap, the
+// master feedback's level, pans, filter, modulation and drive, and its switch.
+#include "effect/dsp/engine_timing.h"
+#include "effect/parameter_application_curves.h"
+#include "effect/parameter_application_rules.h"
+
+namespace tapestrine::effect {
+
+using dsp::EngineState;
+using dsp::kTapCount;
+
+namespace {
+
+enum FeedbackMode : int32_t { kTapestrine = 0, kMultiTap = 1, kMultiFb = 2 };
+constexpr float kShortestPostFeedbackDelay = 0.0125f;  // of the line: 100 ms
+constexpr float kLowestSelectFb = 0.125f;                // tap 1
+constexpr int32_t kStaleFilterType = 10;
+
+int tapOf(int32_t index, int32_t first) noexcept {
+    return index >= first && index < first + kTapCount ? index - first : -1;
+}
+
+// A tap's feedback is taken after its processing only while it is on and chose so.
+bool takesPostFeedback(const EngineState& s, int j) noexcept {
+    return s.tapFeedbackPost[j] != 0.0f && s.tapOn[j] != 0.0f;
+}
+
+void setPostFeedback(EngineState& s, int j, float value) noexcept {
+    s.tapFeedbackPost[j] = value;
+    s.working[kAmtPostTap0 + j] = value;
+}
+
+// The pointers through which each tap feeds back: in MULTITAP a tap's own feedback is silent and
+// its send goes to the master sum; in the other modes the send pointers keep their targets.
+void routeFeedback(EngineState& s) noexcept {
+    for (int j = 0; j < kTapCount; ++j) {
+        const bool post = takesPostFeedback(s, j);
+        if (!post) setPostFeedback(s, j, 0.0f);
+        const float* left = post ? &s.postFeedbackTapsLeft[j] : &s.preFeedbackTapsLeft[j];
+        const float* right = post ? &s.postFeedbackTapsRight[j] : &s.preFeedbackTapsRight[j];
+        if (s.feedbackMode == kMultiTap) {
+            s.tapOwnFeedbackLeft[j] = &s.zeroSource;
+            s.tapOwnFeedbackRight[j] = &s.zeroSource;
+            s.tapSendLeft[j] = left;
+            s.tapSendRight[j] = right;
+        } else {
+            s.tapOwnFeedbackLeft[j] = left;
+            s.tapOwnFeedbackRight[j] = right;
+        }
+    }
+}
+
+void applyPostFeedback(RuleContext& c, int tap, float v) noexcept {
+    EngineState& s = c.s;
+    c.storeHost(kAmtPostTap0 + tap, v);
+    const bool tooShort = s.tapDelayValue[tap] < kShortestPostFeedbackDelay;
+    setPostFeedback(s, tap, tooShort ? 0.0f : flagOf(v));
+    routeFeedback(s);
+}
+
+void applyTapToFeedback(RuleContext& c, int tap, float v) noexcept {
+    EngineState& s = c.s;
+    c.storeHost(kTapToFB0 + tap, v);
+    s.tapToFb[tap] = flagOf(v);
+    s.working[kTapToFB0 + tap] = s.tapToFb[tap];
+    // In MULTITAP only one tap feeds the master feedback.
+    if (s.feedbackMode == kMultiTap && s.tapToFb[tap] == 1.0f) {
+        for (int j = 0; j < kTapCount; ++j) {
+            if (j == tap) continue;
+            s.tapToFb[j] = 0.0f;
+            s.working[kTapToFB0 + j] = 0.0f;
+        }
+    }
+    updateFeedbackSends(s);
+    if (c.hooks.applyingPreset()) c.hooks.editorRefreshGraphBars();
+}
+
+void applySelectFeedback(RuleContext& c, float v) noexcept {
+    EngineState& s = c.s;
+    c.storeHost(kSelectFB, v);
+    if (s.feedbackMode == kMultiTap) {
+        s.selectFb = 0.0f;
+    } else {
+        s.selectFb = v < kLowestSelectFb ? kLowestSelectFb : v;
+        s.savedSelectFb = s.selectFb;
+    }
+    s.working[kSelectFB] = s.selectFb;
+    const int32_t tap = dsp::truncClamped(8.0f * s.selectFb, 0, kTapCount) - 1;
+    s.selectedFbTap = tap < 0 ? 0 : (tap >= kTapCount ? kTapCount - 1 : tap);
+    c.reportIndex = kSelectFB;
+}
+
+void applyFeedbackMode(RuleContext& c, float v) noexcept {
+    EngineState& s = c.s;
+    ParameterHooks& hooks = c.hooks;
+    s.hostValues[kModeFB] = v;
+    s.multiFbOn.store(0, std::memory_order_relaxed);
+    if (v > 1.0f) {
+        s.feedbackMode = kMultiFb;
+        s.working[kModeFB] = 2.0f;
+        s.multiFbOn.store(1, std::memory_order_relaxed);
+        hooks.setParameterInternal(kActiveFBGhost, 0.0f);
+    } else {
+        s.feedbackMode = v > 0.0f ? kMultiTap : kTapestrine;
+        s.working[kModeFB] = static_cast<float>(s.feedbackMode);
+    }
+
+    if (s.feedbackMode == kMultiTap) {
+        s.masterFeedbackInputLeft = &s.sendSum[0];
+        s.masterFeedbackInputRight = &s.sendSum[1];
+        for (int j = 0; j < kTapCount; ++j) {
+            s.tapOwnFeedbackLeft[j] = &s.zeroSource;
+            s.tapOwnFeedbackRight[j] = &s.zeroSource;
+            if (!takesPostFeedback(s, j)) {
+                s.tapSendLeft[j] = &s.preFeedbackTapsLeft[j];
+                s.tapSendRight[j] = &s.preFeedbackTapsRight[j];
+                hooks.setParameterInternal(kAmtPostTap0Ghost + j, 0.0f);
+            } else {
+                s.tapSendLeft[j] = &s.postFeedbackTapsLeft[j];
+                s.tapSendRight[j] = &s.postFeedbackTapsRight[j];
+            }
+        }
+        hooks.setParameterInternal(kSelectFBGhost, 0.0f);
+        // Entering MULTITAP keeps only the lowest tap that fed the master feedback.
+        for (int keep = 0; keep < kTapCount; ++keep) {
+            if (s.tapToFb[keep] != 1.0f) continue;
+            for (int j = 0; j < kTapCount; ++j) {
+                if (j != keep) hooks.setParameterInternal(kTapToFB0Ghost + j, 0.0f);
+            }
+            break;
+        }
+    } else {
+        s.masterFeedbackInputLeft = &s.selectedTapSignal[0];
+        s.masterFeedbackInputRight = &s.selectedTapSignal[1];
+        for (int j = 0; j < kTapCount; ++j) {
+            if (!takesPostFeedback(s, j)) {
+                s.tapOwnFeedbackLeft[j] = &s.preFeedbackTapsLeft[j];
+                s.tapOwnFeedbackRight[j] = &s.preFeedbackTapsRight[j];
+                hooks.setParameterInternal(kAmtPostTap0Ghost + j, 0.0f);
+            } else {
+                s.tapOwnFeedbackLeft[j] = &s.postFeedbackTapsLeft[j];
+                s.tapOwnFeedbackRight[j] = &s.postFeedbackTapsRight[j];
+            }
+        }
+        hooks.setParameterInternal(kSelectFBGhost, s.savedSelectFb);
+    }
+}
+
+void applyMasterFilterType(RuleContext& c, float v) noexcept {
+    EngineState& s = c.s;
+    if (c.hooks.applyingPreset()) s.fbFilterType = kStaleFilterType;
+    c.store(kTypeFilterFB, v);
+    // A new filter starts from silence: the master and per-tap feedback signals and its states.
+    s.masterFeedbackSignal.fill(0.0f);
+    s.preFeedbackTapsLeft.fill(0.0f);
+    s.preFeedbackTapsRight.fill(0.0f);
+    s.postFeedbackTapsLeft.fill(0.0f);
+    s.postFeedbackTapsRight.fill(0.0f);
+    for (dsp::Lanes4& state : s.fbFilterState) state.fill(0.0f);
+    const int32_t type = dsp::truncClamped(5.0f * v + 0.5f, 0, 5);
+    if (type == s.fbFilterType) return;
+    s.fbFilterType = type;
+    if (type <= 2) s.fbFilterOutput = type;
+    s.fbFilterQ.fill(feedbackFilterQ(type, s.working[kResoBandFilterFB], s.fbFilterQ[0]));
+}
+
+void updateFbModAmounts(EngineState& s) noexcept {
+    const float source = s.working[kSourceFilterFB];
+    s.fbModAmountA = (1.0f - source) * s.fbModDepth;
+    s.fbModAmountB = source * s.fbModDepth;
+}
+
+}  // namespace
+
+bool applyFeedbackRule(RuleContext& c, int32_t index, float v) noexcept {
+    EngineState& s = c.s;
+    int tap;
+    if ((tap = tapOf(index, kAmtPostTap0)) >= 0) {
+        applyPostFeedback(c, tap, v);
+        return true;
+    }
+    if ((tap = tapOf(index, kTapToFB0)) >= 0) {
+        applyTapToFeedback(c, tap, v);
+        return true;
+    }
+    switch (index) {
+        case kModeFB: applyFeedbackMode(c, v); return true;
+        case kSelectFB: applySelectFeedback(c, v); return true;
+        case kGainFB:
+            c.store(index, v);
+            s.feedbackGain = v;
+            s.feedbackGainVector.fill(v);
+            return true;
+        case kPanRFB:
+            c.store(index, v);
+            s.feedbackPanRight = v;
+            s.feedbackPanVector[1] = 1.0f - v;
+            s.feedbackPanVector[3] = v;
+            return true;
+        case kPanLFB:
+            c.store(index, v);
+            s.feedbackPanLeft = v;
+            s.feedbackPanVector[0] = 1.0f - v;
+            s.feedbackPanVector[2] = v;
+            return true;
+        case kLinkPanFB:
+            c.store(index, v);
+            s.feedbackPanLinked = v;
+            return true;
+        case kTypeFilterFB: applyMasterFilterType(c, v); return true;
+        case kCutFilterFB:
+            c.store(index, v);
+            s.fbFilterCutoffHz = cutoffHzFor(v);
+            return true;
+        case kResoBandFilterFB:
+            c.store(index, v);
+            s.fbFilterQ.fill(feedbackFilterQ(s.fbFilterType, v, s.fbFilterQ[0]));
+            return true;
+        case kSourceFilterFB:
+            c.store(index, v);
+            updateFbModAmounts(s);
+            return true;
+        case kDepthFilterFB:
+            c.store(index, v);
+            s.fbModDepth = 2.0f * (v - 0.5f);
+            updateFbModAmounts(s);
+            return true;
+        case kActiveFilterFB:
+            // The filter's second set of four state vectors.
+            for (int k = 4; k < 8; ++k) s.fbFilterState[k].fill(0.0f);
+            c.store(index, v, flagOf(v));
+            s.fbFilterOn = flagOf(v);
+            return true;
+        case kSaturationDrvFB:
+            c.store(index, v);
+            s.fbDriveShape.fill(driveShapeFor(v));
+            return true;
+        case kActiveDrvFB:
+            c.store(index, v, flagOf(v));
+            s.fbDriveOn = flagOf(v);
+            return true;
+        case kActiveFB:
+            c.storeHost(index, v);
+            s.feedbackOn = s.feedbackMode == kMultiFb ? 0.0f : flagOf(v);
+            s.working[index] = s.feedbackOn;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace tapestrine::effect

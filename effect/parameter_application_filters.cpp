@@ -1,0 +1,185 @@
+// Rules of each tap's filter and drive: type, cutoff, resonance, gain, modulation source and
+// depth, LFO phase, switch; drive position, amount and switch.
+#include "effect/dsp/engine_timing.h"
+#include "effect/parameter_application_curves.h"
+#include "effect/parameter_application_rules.h"
+
+namespace tapestrine::effect {
+
+using dsp::EngineState;
+using dsp::kTapCount;
+
+namespace {
+
+// Filter types as the parameter chooses them, and the kinds the tap filter runs.
+enum FilterType : int32_t { kLpf, kBpf, kHpf, kPeak, kLshb, kLshc, kHshb, kHshc };
+enum FilterKind : int32_t {
+    kKindLpf,
+    kKindBpf,
+    kKindHpf,
+    kKindPeakCut,
+    kKindPeakBoost,
+    kKindLowShelfBoost,
+    kKindLowShelfCut,
+    kKindHighShelfBoost,
+    kKindHighShelfCut,
+};
+constexpr int32_t kStaleFilterType = 10;
+
+int tapOf(int32_t index, int32_t first) noexcept {
+    return index >= first && index < first + kTapCount ? index - first : -1;
+}
+
+void clearFilterState(EngineState& s, int tap) noexcept {
+    for (dsp::Lanes8& block : s.filterState) block[static_cast<size_t>(tap)] = 0.0f;
+}
+
+float reso(const EngineState& s, int tap) noexcept { return s.working[kResoBandFilter0 + tap]; }
+
+// The gain rule for the tap's current kind; PEAK moves between cut and boost at 0.5. LPF and
+// HPF keep their gain.
+void applyGainRule(EngineState& s, int tap, float v) noexcept {
+    switch (s.filterKind[tap]) {
+        case kKindBpf:
+        case kKindLowShelfBoost:
+        case kKindHighShelfBoost: s.filterGain[tap] = dbToGain(boostDb(v)); break;
+        case kKindLowShelfCut:
+        case kKindHighShelfCut: s.filterGain[tap] = dbToGain(cutDb(v)); break;
+        case kKindPeakCut:
+        case kKindPeakBoost:
+            if (v >= 0.5f) {
+                s.filterKind[tap] = kKindPeakBoost;
+                s.filterGain[tap] = dbToGain((2.0f * v - 1.0f) * 18.0f);
+            } else {
+                s.filterKind[tap] = kKindPeakCut;
+                s.filterGain[tap] = dbToGain((1.0f - 2.0f * v) * 18.0f);
+            }
+            break;
+        default: break;
+    }
+}
+
+void setUpFilterType(EngineState& s, int tap, int32_t type) noexcept {
+    const float gainValue = s.working[kGainFilter0 + tap];
+    switch (type) {
+        case kLpf:
+        case kHpf:
+            s.filterKind[tap] = type == kLpf ? kKindLpf : kKindHpf;
+            s.filterQ[tap] = filterQNarrow(reso(s, tap));
+            break;
+        case kBpf:
+            s.filterKind[tap] = kKindBpf;
+            s.filterQ[tap] = filterQWide(reso(s, tap));
+            s.filterGain[tap] = dbToGain(boostDb(gainValue));
+            break;
+        case kPeak:
+            s.filterKind[tap] = kKindPeakCut;
+            applyGainRule(s, tap, gainValue);
+            s.filterQ[tap] = filterQWide(reso(s, tap));
+            break;
+        case kLshb:
+        case kHshb:
+            s.filterKind[tap] = type == kLshb ? kKindLowShelfBoost : kKindHighShelfBoost;
+            s.filterQ[tap] = filterQNarrow(reso(s, tap));
+            s.filterGain[tap] = dbToGain(boostDb(gainValue));
+            break;
+        case kLshc:
+        case kHshc:
+            s.filterKind[tap] = type == kLshc ? kKindLowShelfCut : kKindHighShelfCut;
+            s.filterQ[tap] = filterQNarrow(reso(s, tap));
+            s.filterGain[tap] = dbToGain(cutDb(gainValue));
+            break;
+        default: break;  // no such type: kind, Q and gain stay
+    }
+}
+
+void applyFilterType(RuleContext& c, int tap, float v) noexcept {
+    EngineState& s = c.s;
+    // A program applies every type in full, changed or not.
+    if (c.hooks.applyingPreset()) {
+        for (int j = 0; j < kTapCount; ++j) s.filterType[j] = kStaleFilterType;
+    }
+    c.store(kTypeFilter0 + tap, v);
+    const int32_t type = dsp::truncClamped(7.0f * v + 0.5f, 0, kHshc);
+    if (s.filterType[tap] != type) {
+        clearFilterState(s, tap);
+        s.filterType[tap] = type;
+        setUpFilterType(s, tap, type);
+    }
+    // The new gain takes effect at once, without a glide.
+    s.filterGainSmoothed[tap] = s.filterGain[tap];
+    s.filterGainRoot[tap] = gainRoot(s.filterGain[tap]);
+    s.filterGainRootSmoothed[tap] = s.filterGainRoot[tap];
+}
+
+void updateModAmounts(EngineState& s, int tap) noexcept {
+    const float source = s.working[kSourceFilter0 + tap];
+    s.modAmountA[tap] = (1.0f - source) * s.modDepth[tap];
+    s.modAmountB[tap] = source * s.modDepth[tap];
+}
+
+// Drive before the filter, after it, or not at all: wet and dry factors around the filter.
+void applyDriveSelectors(EngineState& s, int tap) noexcept {
+    const bool on = s.driveOn[tap] != 0.0f;
+    const bool pre = s.drivePre[tap] == 1.0f;
+    s.preDriveWet[tap] = on && pre ? 1.0f : 0.0f;
+    s.preDriveDry[tap] = on && pre ? 0.0f : 1.0f;
+    s.postDriveWet[tap] = on && !pre ? 1.0f : 0.0f;
+    s.postDriveDry[tap] = on && !pre ? 0.0f : 1.0f;
+}
+
+}  // namespace
+
+bool applyFilterRule(RuleContext& c, int32_t index, float v) noexcept {
+    EngineState& s = c.s;
+    int tap;
+    if ((tap = tapOf(index, kTypeFilter0)) >= 0) {
+        applyFilterType(c, tap, v);
+    } else if ((tap = tapOf(index, kCutFilter0)) >= 0) {
+        c.store(index, v);
+        s.filterCutoffHz[tap] = cutoffHzFor(v);
+    } else if ((tap = tapOf(index, kResoBandFilter0)) >= 0) {
+        c.store(index, v);
+        const int32_t kind = s.filterKind[tap];
+        s.filterQ[tap] = kind == kKindBpf || kind == kKindPeakCut ? filterQWide(v) : filterQNarrow(v);
+    } else if ((tap = tapOf(index, kGainFilter0)) >= 0) {
+        // Only the targets move; the block processors glide towards them. A PEAK filter keeps
+        // its Q when the gain moves it between cut and boost.
+        c.store(index, v);
+        applyGainRule(s, tap, v);
+        s.filterGainRoot[tap] = gainRoot(s.filterGain[tap]);
+    } else if ((tap = tapOf(index, kSourceFilter0)) >= 0) {
+        c.store(index, v);
+        updateModAmounts(s, tap);
+    } else if ((tap = tapOf(index, kDepthFilter0)) >= 0) {
+        c.store(index, v);
+        s.modDepth[tap] = 2.0f * (v - 0.5f);
+        updateModAmounts(s, tap);
+    } else if ((tap = tapOf(index, kPhaseFilter0)) >= 0) {
+        c.store(index, v, flagOf(v));
+        s.lfoPhaseSelect[tap] = flagOf(v);
+        s.tapLfoSource[tap] = s.lfoPhaseSelect[tap] == 1.0f ? &s.lfoOutputB : &s.lfoOutputA;
+    } else if ((tap = tapOf(index, kActiveFilter0)) >= 0) {
+        clearFilterState(s, tap);
+        c.store(index, v, flagOf(v));
+        s.filterOn[tap] = flagOf(v);
+        s.filterWet[tap] = s.filterOn[tap];
+        s.filterDry[tap] = 1.0f - s.filterOn[tap];
+    } else if ((tap = tapOf(index, kPrePostDrv0)) >= 0) {
+        c.store(index, v, flagOf(v));
+        s.drivePre[tap] = flagOf(v);
+        applyDriveSelectors(s, tap);
+    } else if ((tap = tapOf(index, kSaturationDrv0)) >= 0) {
+        c.store(index, v);
+        s.driveShape[tap] = driveShapeFor(v);
+    } else if ((tap = tapOf(index, kActiveDrv0)) >= 0) {
+        c.store(index, v, flagOf(v));
+        s.driveOn[tap] = flagOf(v);
+        applyDriveSelectors(s, tap);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tapestrine::effect

@@ -1,0 +1,118 @@
+// Rules of the level and reverb parameters: POWER, Input, Output, Mix, the reverb's mode, type,
+// damping, amount, switch and variation, each tap's reverb send and switch, and Tap_Pad.
+#include "effect/parameter_application_curves.h"
+#include "effect/parameter_application_rules.h"
+
+namespace tapestrine::effect {
+
+using dsp::EngineState;
+using dsp::kTapCount;
+
+void rewriteLevelVector(EngineState& s) noexcept {
+    s.levelVector[0] = s.inputGain;
+    s.levelVector[1] = s.wetGain;
+    s.levelVector[2] = s.dryGain;
+    s.levelVector[3] = s.reverbAmount;
+}
+
+// A tap sends to the reverb only while the reverb is on, in TAP mode, with the tap's send on.
+void applyReverbSend(EngineState& s, int tap) noexcept {
+    const float amount = s.working[kDryWetRev0 + tap];
+    const bool sends = s.reverbOn == 1.0f && s.reverbMode == 0.0f && s.tapReverbOn[tap] == 1.0f;
+    s.tapReverbSend[tap] = sends ? amount : 0.0f;
+    s.tapReverbDry[tap] = sends ? 1.0f - amount : 1.0f;
+}
+
+namespace {
+
+void applyAllReverbSends(EngineState& s) noexcept {
+    for (int tap = 0; tap < kTapCount; ++tap) applyReverbSend(s, tap);
+}
+
+void updateWetDry(EngineState& s) noexcept {
+    const float mix = s.working[kOutputMix];
+    s.wetGain = mix * s.outputGain;
+    s.dryGain = (1.0f - mix) * s.outputGain;
+}
+
+}  // namespace
+
+bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept {
+    EngineState& s = c.s;
+    if (index >= kDryWetRev0 && index < kDryWetRev0 + kTapCount) {
+        c.store(index, v);
+        applyReverbSend(s, index - kDryWetRev0);
+        return true;
+    }
+    if (index >= kActiveRev0 && index < kActiveRev0 + kTapCount) {
+        const int tap = index - kActiveRev0;
+        c.store(index, v, flagOf(v));
+        s.tapReverbOn[tap] = flagOf(v);
+        applyReverbSend(s, tap);
+        return true;
+    }
+    switch (index) {
+        case kOnOff:
+            c.store(index, v, flagOf(v));
+            s.powerOn = flagOf(v);
+            // Switching off asks the next bypassed block to reinitialise the engine.
+            s.reinitPending.store(s.powerOn == 1.0f ? 0 : 1, std::memory_order_relaxed);
+            return true;
+        case kInputGain:
+            c.store(index, v);
+            s.inputGain = levelGain(v);
+            rewriteLevelVector(s);
+            return true;
+        case kOutputGain:
+            c.store(index, v);
+            s.outputGain = levelGain(v);
+            updateWetDry(s);
+            rewriteLevelVector(s);
+            return true;
+        case kOutputMix:
+            c.store(index, v);
+            updateWetDry(s);
+            rewriteLevelVector(s);
+            return true;
+        case kModeRev:
+            c.store(index, v, flagOf(v));
+            s.reverbMode = flagOf(v);
+            applyAllReverbSends(s);
+            return true;
+        case kTypeRev:
+            c.store(index, v, flagOf(v));
+            s.reverbType = flagOf(v);
+            c.hooks.setupReverb();
+            return true;
+        case kDampRev:
+            c.store(index, v);
+            c.hooks.calcReverbCoefficients();
+            return true;
+        case kAmtRev:
+            c.store(index, v);
+            s.reverbAmount = v;
+            rewriteLevelVector(s);
+            return true;
+        case kActiveRev:
+            // The set-up sees the switch as it was; the sends follow the new state.
+            c.storeHost(index, v);
+            c.hooks.setupReverb();
+            s.working[index] = flagOf(v);
+            s.reverbOn = flagOf(v);
+            applyAllReverbSends(s);
+            return true;
+        case kVARiationRev:
+            c.store(index, v, flagOf(v));
+            s.reverbVariation = flagOf(v);
+            c.hooks.setupReverb();
+            return true;
+        case kTapTempoPad:
+            c.store(index, v, flagOf(v));
+            s.tapPadMode = flagOf(v);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace tapestrine::effect

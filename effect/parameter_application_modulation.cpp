@@ -1,0 +1,140 @@
+// Rules of the modulation parameters: LFO tempo sync and its note value, rate, phase offset, bar
+// sync, wave and switch; the envelope follower's source and speed.
+#include <cmath>
+
+#include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo_lfo.h"
+#include "effect/parameter_application_rules.h"
+#include "effect/private_indices.h"
+
+namespace tapestrine::effect {
+
+using dsp::EngineState;
+using dsp::kTapCount;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.28318531f;
+constexpr int32_t kNoLfoShape = 5;
+constexpr int32_t kFollowerOutput = 9;  // the effect's output of the previous sample
+
+// floor(n v + 0.5) / n: the choice the value lands on, as its own normalised value.
+float quantise(float v, float steps) noexcept { return std::floor(steps * v + 0.5f) / steps; }
+
+float wrapOnce(float phase) noexcept {
+    if (phase < -kPi) return phase + kTwoPi;
+    if (phase > kPi) return phase - kTwoPi;
+    return phase;
+}
+
+void updateLfoShape(EngineState& s) noexcept {
+    s.lfoWave = dsp::truncClamped(4.0f * s.working[kWaveMod] + 0.5f, 0, 4);
+    s.lfoShape = s.lfoOn == 0.0f ? kNoLfoShape : s.lfoWave;
+}
+
+// After NumMod or DenomMod: the synced rate while sync is on, else "no synced rate".
+void updateSyncedRate(RuleContext& c) noexcept {
+    if (c.s.lfoSync == 0.0f) {
+        c.s.syncedLfoRate = dsp::kNoSyncedLfoRate;
+    } else {
+        applyLfoSyncRate(c);
+    }
+}
+
+void selectFollowerInput(EngineState& s, int32_t source) noexcept {
+    s.followerSource = source;
+    if (source == 0) {
+        s.followerInputLeft = &s.inputFrameLeft[0];
+        s.followerInputRight = &s.inputFrameRight[0];
+    } else if (source == kFollowerOutput) {
+        s.followerInputLeft = &s.lastOutputLeft;
+        s.followerInputRight = &s.lastOutputRight;
+    } else {
+        s.followerInputLeft = &s.tapSignalLeft[static_cast<size_t>(source - 1)];
+        s.followerInputRight = &s.tapSignalRight[static_cast<size_t>(source - 1)];
+    }
+}
+
+}  // namespace
+
+void applyLfoSyncRate(RuleContext& c) noexcept {
+    c.s.working[kFreqMod] = dsp::applyLfoTempoRule(c.s);
+    c.hooks.editorRefreshLfoRate();
+}
+
+bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
+    EngineState& s = c.s;
+    switch (index) {
+        case kSyncMod:
+            // Any value but 0 is on, kept as received.
+            c.store(index, v);
+            s.lfoSync = v;
+            if (v != 0.0f) {
+                c.hooks.setParameterInternal(kNumModGhost, workingValue(s, kNumMod));
+                c.hooks.setParameterInternal(kDenomModGhost, workingValue(s, kDenomMod));
+            }
+            return true;
+        case kNumMod: {
+            const float q = quantise(v, 4.0f);
+            c.store(index, v, q);
+            s.lfoNumeratorIndex = dsp::truncClamped(std::floor(4.0f * q + 0.5f), 0, 4);
+            updateSyncedRate(c);
+            return true;
+        }
+        case kDenomMod: {
+            const float q = quantise(v, 12.0f);
+            c.store(index, v, q);
+            s.lfoDenominatorIndex = dsp::truncClamped(std::floor(12.0f * q + 0.5f), 0, 12);
+            updateSyncedRate(c);
+            return true;
+        }
+        case kFreqMod:
+            c.store(index, v);
+            s.lfoRateHz = dsp::lfoRateHzFor(v);
+            s.lfoPhaseStep = dsp::lfoPhaseStepFor(s.lfoRateHz, s.activeRate);
+            // Any rate but the synced one ends tempo sync and bar sync. A host writing back the
+            // synced value it read keeps them.
+            if (s.syncedLfoRate != v) {
+                s.lfoBarSync = 0.0f;
+                s.working[kSynchroMod] = 0.0f;
+                c.hooks.setParameterInternal(kSyncModGhost, 0.0f);
+                c.hooks.editorSetParameter(kSynchroMod, 0.0f);
+            }
+            return true;
+        case kPhaseMod:
+            c.store(index, v);
+            s.lfoPhaseOffset = (v - 0.5f) * kPi;
+            s.lfoPhaseA = wrapOnce(s.lfoPhase - s.lfoPhaseOffset);
+            s.lfoPhaseB = wrapOnce(s.lfoPhase + s.lfoPhaseOffset);
+            return true;
+        case kSourceMod: {
+            const float q = quantise(v, 9.0f);
+            c.store(index, v, q);
+            selectFollowerInput(s, dsp::truncClamped(9.0f * q + 0.5f, 0, kFollowerOutput));
+            return true;
+        }
+        case kSpeedMod:
+            c.store(index, v);
+            dsp::computeEnvelopeCoefficients(s, s.activeRate, dsp::envelopeTimeForSpeed(v));
+            return true;
+        case kSynchroMod:
+            // Bar sync needs tempo sync.
+            s.lfoBarSync = s.lfoSync == 0.0f ? 0.0f : v;
+            c.store(index, v, s.lfoBarSync);
+            return true;
+        case kWaveMod:
+            c.store(index, v);
+            updateLfoShape(s);
+            return true;
+        case kActiveMod:
+            c.store(index, v, flagOf(v));
+            s.lfoOn = flagOf(v);
+            updateLfoShape(s);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace tapestrine::effect

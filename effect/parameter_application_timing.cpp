@@ -1,0 +1,142 @@
+// Rules of the timing parameters: TimeMode, Tempo, Note, ZoomDel, DelayT1-8 and the editor's
+// one-step shorter and longer delay commands. The arithmetic lives in effect/dsp (tempo.h,
+// tempo_state.h, engine_timing.h); here it is sequenced with the host tempo query and the editor.
+#include <cmath>
+
+#include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo.h"
+#include "effect/dsp/tempo_state.h"
+#include "effect/parameter_application_rules.h"
+
+namespace tapestrine::effect {
+
+using dsp::EngineState;
+using dsp::kTapCount;
+
+namespace {
+
+constexpr float kShortestPostFeedbackDelay = 0.0125f;  // of the line: 100 ms
+
+int tapOf(int32_t index, int32_t first) noexcept {
+    return index >= first && index < first + kTapCount ? index - first : -1;
+}
+
+// Takes over the host's tempo when it reports one inside 30..320 BPM; any reported tempo is
+// remembered, so that the block start notices the next change.
+void queryHostTempo(RuleContext& c) noexcept {
+    float bpm = 0.0f;
+    if (!c.hooks.hostTempo(bpm) || !std::isfinite(bpm)) return;
+    c.s.lastHostTempo = bpm;
+    if (bpm >= dsp::kHostTempoMinBpm && bpm <= dsp::kHostTempoMaxBpm) {
+        c.s.tempoBpm = bpm;
+        c.s.working[kCurrentTempo] = dsp::tempoValueFromBpm(bpm);
+    }
+}
+
+void setZoom(RuleContext& c, float zoom) noexcept {
+    c.s.zoomDelay = zoom;
+    c.s.working[kZoomDelay] = zoom;
+    c.hooks.editorSetParameter(kZoomDelay, zoom);
+}
+
+void retimeAllTaps(EngineState& s) noexcept {
+    for (int tap = 0; tap < kTapCount; ++tap) dsp::retimeTapFromNoteUnits(s, tap, s.activeRate);
+}
+
+void restartFade(EngineState& s, int tap) noexcept {
+    s.tapFadeGains[static_cast<size_t>(tap)] = 0.0f;
+    s.tapFadeCounter = 0;
+}
+
+void applyTimeMode(RuleContext& c, float v) noexcept {
+    EngineState& s = c.s;
+    const bool applying = c.hooks.applyingPreset();
+    const float mode = v <= 0.25f ? 0.0f : (v < 0.75f ? 0.5f : 1.0f);
+    c.store(kTimeTempoSync, v, mode);
+    s.timeMode = mode;
+    if (dsp::isSyncMode(s) && !applying) queryHostTempo(c);
+    dsp::computeBarArithmetic(s, s.activeRate);
+    if (dsp::isTimeMode(s)) {
+        if (!applying) setZoom(c, dsp::zoomToTimeRange(s.zoomDelay, s.barSamples, s.activeRate));
+    } else {
+        if (!applying) setZoom(c, dsp::zoomToBarRange(s.zoomDelay, s.barSamples, s.activeRate));
+        retimeAllTaps(s);
+    }
+    if (s.lfoSync != 0.0f) applyLfoSyncRate(c);
+    // The editor reads the tempo itself.
+    c.hooks.editorSetParameter(kCurrentTempo, 0.0f);
+}
+
+void applyTempo(RuleContext& c, float v) noexcept {
+    EngineState& s = c.s;
+    const bool applying = c.hooks.applyingPreset();
+    c.store(kCurrentTempo, v);
+    s.tempoBpm = dsp::tempoFromValue(v);
+    if (s.processingStarted.load(std::memory_order_relaxed) != 0 && dsp::isSyncMode(s) && !applying) {
+        queryHostTempo(c);
+    } else {
+        s.lastHostTempo = s.tempoBpm;
+    }
+    dsp::computeBarArithmetic(s, s.activeRate);
+    if (!dsp::isTimeMode(s)) {
+        if (!applying && c.hooks.editorExists()) setZoom(c, dsp::zoomLimitedToBars(s.zoomDelay, s.barsInBuffer));
+        retimeAllTaps(s);
+    }
+    if (s.lfoSync != 0.0f) applyLfoSyncRate(c);
+    // In Sync the tempo shown is the one in use; the host's own tempo is not stored as a change.
+    if (dsp::isSyncMode(s)) {
+        c.hooks.editorShowTempoDigits(s.working[kCurrentTempo]);
+        c.runTail = false;
+    }
+}
+
+void applyNote(RuleContext& c, float v) noexcept {
+    EngineState& s = c.s;
+    c.store(kCurrentNote, v);
+    s.noteDivision = dsp::noteDivisionFor(v);
+    dsp::computeBarArithmetic(s, s.activeRate);
+    // A program's delays are fitted by its own DelayT values, which follow.
+    if (!c.hooks.applyingPreset()) dsp::refitTapsToNoteUnit(s);
+}
+
+void applyDelayTime(RuleContext& c, int tap, float v) noexcept {
+    restartFade(c.s, tap);
+    c.store(kDelayTimeTap0 + tap, v);
+    dsp::setTapDelayValue(c.s, tap, v);
+    // A delay this short takes its feedback before processing.
+    if (v < kShortestPostFeedbackDelay) c.hooks.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+}
+
+void applyDelayStep(RuleContext& c, int tap, bool longer) noexcept {
+    restartFade(c.s, tap);
+    const float f = dsp::stepTapDelay(c.s, tap, longer);
+    c.s.working[kDelayTimeTap0 + tap] = f;
+    if (f < kShortestPostFeedbackDelay) c.hooks.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+}
+
+}  // namespace
+
+bool applyTimingRule(RuleContext& c, int32_t index, float v) noexcept {
+    int tap;
+    if ((tap = tapOf(index, kDelayTimeTap0)) >= 0) {
+        applyDelayTime(c, tap, v);
+    } else if ((tap = tapOf(index, kDelayTimeTap0Down)) >= 0) {
+        applyDelayStep(c, tap, false);
+    } else if ((tap = tapOf(index, kDelayTimeTap0Up)) >= 0) {
+        applyDelayStep(c, tap, true);
+    } else if (index == kTimeTempoSync) {
+        applyTimeMode(c, v);
+    } else if (index == kCurrentTempo) {
+        applyTempo(c, v);
+    } else if (index == kCurrentNote) {
+        applyNote(c, v);
+    } else if (index == kZoomDelay) {
+        c.store(index, v);
+        c.s.zoomDelay = v;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tapestrine::effect

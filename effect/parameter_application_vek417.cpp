@@ -1,0 +1,73 @@
+// VEK417's parameter operations: setParameter, setParameterInternal, getParameter,
+// getParameterInternal, mirrorParameters and restartTapFade, over the engine-level rules of
+// parameter_application.h and the read-backs of private_indices.h.
+//
+// Callers: the host (any thread it sets or reads parameters from), the editor (GUI thread), the
+// preset system's program application, and processEvents on the audio thread for learned MIDI
+// controllers. No lock, no allocation; the hooks object lives on the caller's stack.
+#include "editor/vek417_editor.h"
+#include "effect/parameter_application.h"
+#include "effect/private_indices.h"
+#include "effect/vek417.h"
+
+namespace {
+
+// The rules' view of the effect object, its editor, the current program and the host.
+class EffectParameterHooks final : public tapestrine::effect::ParameterHooks {
+public:
+    explicit EffectParameterHooks(VEK417& effect) : effect(effect) {}
+
+    bool applyingPreset() const override { return effect.isApplyingPreset(); }
+    bool editorExists() const override { return effect.getEffectEditor() != nullptr; }
+
+    void setParameterInternal(int32_t index, float value) override { effect.setParameterInternal(index, value); }
+    void setParameter(int32_t index, float value) override { effect.setParameter(index, value); }
+
+    void editorSetParameter(int32_t index, float value) override {
+        if (VEK417Editor* editor = effect.getEffectEditor()) editor->setParameter(index, value);
+    }
+    void editorRefreshLfoRate() override {
+        if (VEK417Editor* editor = effect.getEffectEditor()) editor->refreshLfoRate();
+    }
+    void editorRefreshGraphBars() override {
+        if (VEK417Editor* editor = effect.getEffectEditor()) editor->refreshGraphBars();
+    }
+    void editorShowTempoDigits(float tempoValue) override {
+        if (VEK417Editor* editor = effect.getEffectEditor()) editor->showTempoDigits(tempoValue);
+    }
+    void editorInvalidateZoom() override {
+        if (VEK417Editor* editor = effect.getEffectEditor()) editor->shownZoomDelay = 19.0f;
+    }
+
+    void storeProgramValue(int32_t index, float value) override { effect.CPresetSystemEffect::setParameter(index, value); }
+
+    bool hostTempo(float& bpm) override {
+        const VstTimeInfo* info = effect.getTimeInfo(kVstTempoValid);
+        if (!info || (info->flags & kVstTempoValid) == 0) return false;
+        bpm = static_cast<float>(info->tempo);
+        return true;
+    }
+
+    void setupReverb() override { effect.setupReverb(); }
+    void calcReverbCoefficients() override { effect.calcReverbCoefficients(); }
+
+private:
+    VEK417& effect;
+};
+
+}  // namespace
+
+void VEK417::setParameter(VstInt32 index, float value) { setParameterInternal(index, value); }
+
+void VEK417::setParameterInternal(VstInt32 index, float value) {
+    EffectParameterHooks hooks(*this);
+    tapestrine::effect::applyParameter(engine, hooks, index, value);
+}
+
+float VEK417::getParameter(VstInt32 index) { return tapestrine::effect::hostParameterValue(engine, index); }
+
+float VEK417::getParameterInternal(VstInt32 index) { return tapestrine::effect::internalValue(engine, index); }
+
+void VEK417::mirrorParameters() { tapestrine::effect::mirrorParameters(engine); }
+
+void VEK417::restartTapFade(VstInt32 index) { tapestrine::effect::restartTapFade(engine, index); }

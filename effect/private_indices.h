@@ -1,0 +1,34 @@
+// The two read operations of the effect and the private indices' read-backs: what the host sees
+// (getParameter), the effect's own working values (getParameterInternal), and the engine values
+// the editor polls through private indices (tempo, bar span, tap delays in milliseconds, note
+// units and fractions, width side coefficients, buffer length, sample rate, last MIDI time).
+//
+// Called by the host, the editor (GUI thread), the save format and the parameter tail, without a
+// lock: a plain selection by index, every value read whole. Unknown, negative and too large
+// indices answer 0.0. No allocation, noexcept.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/dsp/engine_state.h"
+
+namespace tapestrine::effect {
+
+// Highest index of the effect's number space (kAllParams).
+constexpr int32_t kLastEffectIndex = 428;
+
+// Working value of a host parameter 0..215 (quantised and forced values as the rules leave them;
+// ZoomDel unscaled 0..18); 0.0 for any other index.
+float workingValue(const dsp::EngineState& s, int32_t index) noexcept;
+
+// The read-back of a private index 216..428; 0.0 for indices without one.
+float readBackValue(const dsp::EngineState& s, int32_t index) noexcept;
+
+// VEK417::getParameterInternal: working values for 0..215, read-backs above.
+float internalValue(const dsp::EngineState& s, int32_t index) noexcept;
+
+// VEK417::getParameter: the host's values for 0..215, except ZoomDel, which answers the working
+// value unscaled and copies it into the host values; read-backs above.
+float hostParameterValue(dsp::EngineState& s, int32_t index) noexcept;
+
+}  // namespace tapestrine::effect

@@ -1,0 +1,84 @@
+// VEK417::processReplacing and the three block processors.
+//
+// Audio thread only. processReplacing checks what the host hands over (channel pointers, frame
+// count), runs one block processor and then brings the host's copy of the parameters up to date.
+// The engine's frame (effect/dsp/block_frame.h) does the work; this file answers its calls out
+// through the host (time info), the program store and reinitDsp. Nothing here allocates, locks
+// or makes a system call.
+#include <algorithm>
+
+#include "effect/dsp/block_frame.h"
+#include "effect/vek417.h"
+
+namespace {
+
+using tapestrine::dsp::BlockHooks;
+using tapestrine::dsp::BlockIo;
+using tapestrine::dsp::TapGroups;
+
+// A host tempo far outside any accepted range stays outside it as a float (a plain conversion of
+// a huge double would be undefined).
+constexpr double kTempoSanityLimit = 1.0e6;
+
+class EffectBlockHooks final : public BlockHooks {
+public:
+    explicit EffectBlockHooks(VEK417& effect) noexcept : effect_(effect) {}
+
+    bool applyingPreset() const noexcept override { return effect_.isApplyingPreset(); }
+
+    bool hostTempo(float& bpm) noexcept override {
+        const VstTimeInfo* info = effect_.getTimeInfo(kVstTempoValid);
+        if (!info || (info->flags & kVstTempoValid) == 0) return false;
+        bpm = static_cast<float>(std::clamp(info->tempo, -kTempoSanityLimit, kTempoSanityLimit));
+        return true;
+    }
+
+    void storeProgramValue(int32_t index, float value) noexcept override {
+        effect_.CPresetSystemEffect::setParameter(index, value);
+    }
+
+    void reinitialise() noexcept override { effect_.reinitDsp(); }
+
+private:
+    VEK417& effect_;
+};
+
+// The host's buffers as one block; no frames when a pointer is missing or the count is negative.
+BlockIo blockFrom(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept {
+    const bool usable = inputs && outputs && inputs[0] && inputs[1] && outputs[0] && outputs[1] && sampleFrames > 0;
+    if (!usable) return {nullptr, nullptr, nullptr, nullptr, 0};
+    return {inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames};
+}
+
+void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sampleFrames,
+                    TapGroups groups) noexcept {
+    EffectBlockHooks hooks(effect);
+    tapestrine::dsp::runBlock(effect.getEngine(), blockFrom(inputs, outputs, sampleFrames), groups, hooks);
+}
+
+}  // namespace
+
+void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    if (engine.multiFbOn.load(std::memory_order_relaxed) != 0) {
+        processMultiFb(inputs, outputs, sampleFrames);
+    } else if (engine.upperTapsOn.load(std::memory_order_relaxed) != 0) {
+        processEightTaps(inputs, outputs, sampleFrames);
+    } else {
+        processFourTaps(inputs, outputs, sampleFrames);
+    }
+    if (engine.mirrorPending.load(std::memory_order_relaxed) != 0) mirrorParameters();
+}
+
+// MULTIFB differs from the eight-tap processor only in its feedback network; until that network
+// is built in, its blocks run the eight-tap path.
+void VEK417::processMultiFb(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    runEffectBlock(*this, inputs, outputs, sampleFrames, TapGroups::Eight);
+}
+
+void VEK417::processFourTaps(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    runEffectBlock(*this, inputs, outputs, sampleFrames, TapGroups::Four);
+}
+
+void VEK417::processEightTaps(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    runEffectBlock(*this, inputs, outputs, sampleFrames, TapGroups::Eight);
+}

@@ -1,0 +1,160 @@
+// CPresetSystemEditor: the save-format operations, thin wrappers over the codec that add what the
+// editor base does around it: asking the effect which parameters are stored, selecting and showing
+// the program a reader names.
+//
+// Threads: the GUI thread for files, registry defaults and memories. The writers allocate the block
+// they hand out; the readers allocate nothing, and each ends by selecting a program (which blocks
+// for 150 ms, see CPresetSystemEffect::selectPreset).
+#include <cstdlib>
+#include <cstring>
+
+#include "preset/cpreset_system_editor.h"
+#include "preset/cpreset_system_effect.h"
+#include "preset/save_format.h"
+
+namespace {
+
+// Private index of the MIDI map's channel read-back, and the first MIDI assignment read-back.
+constexpr VstInt32 kMidiChannelReadBack = 441;
+constexpr VstInt32 kFirstMidiAssignReadBack = 216;
+
+ParameterSet storedParameters(CPresetSystemEffect& owner) {
+  ParameterSet stored;
+  for (int32_t k = 0; k < kPresetValueCount; ++k) stored[size_t(k)] = !owner.isParameterNotStored(k);
+  return stored;
+}
+
+ParameterSet oldLayoutParameters(CPresetSystemEffect& owner) {
+  ParameterSet taken;
+  for (int32_t k = 0; k < kPresetValueCount; ++k) taken[size_t(k)] = !owner.isParameterIgnoredInOldFormat(k);
+  return taken;
+}
+
+// Hands a written blob out in a block of its own, or nothing when writing failed.
+template <typename Write>
+int32_t handOut(void** blob, size_t size, Write write) {
+  if (blob == nullptr) return 0;
+  auto* block = static_cast<uint8_t*>(std::malloc(size));
+  if (block == nullptr) return 0;
+  const size_t written = write(block, size);
+  if (written == 0) {
+    std::free(block);
+    return 0;
+  }
+  *blob = block;
+  return int32_t(written);
+}
+
+// A stored name may fill all 24 bytes without a NUL: show and store it from a terminated copy.
+struct NameText {
+  char text[kPresetNameSize + 1] = {};
+  explicit NameText(const Preset& preset) { std::memcpy(text, preset.name, size_t(kPresetNameSize)); }
+};
+
+}  // namespace
+
+int32_t CPresetSystemEditor::saveBankBlob(void** blob) {
+  CPresetSystemEffect* owner = presetEffect();
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
+  const ParameterSet stored = storedParameters(*owner);
+  return handOut(blob, bankBlobSize(stored), [&](uint8_t* out, size_t size) {
+    return writeBankBlob(*owner->getPresetBank(), out, size, stored);
+  });
+}
+
+int32_t CPresetSystemEditor::savePresetBlob(void** blob) {
+  CPresetSystemEffect* owner = presetEffect();
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
+  const ParameterSet stored = storedParameters(*owner);
+  return handOut(blob, presetBlobSize(stored), [&](uint8_t* out, size_t size) {
+    return writePresetBlob(*owner->getPresetBank(), out, size, stored);
+  });
+}
+
+int32_t CPresetSystemEditor::saveMidiAssignBlob(void** blob) {
+  CPresetSystemEffect* owner = presetEffect();
+  if (owner == nullptr) return 0;
+  const ParameterSet stored = storedParameters(*owner);
+  float assignments[kPresetValueCount];
+  for (int32_t k = 0; k < kPresetValueCount; ++k)
+    assignments[k] = owner->getParameter(kFirstMidiAssignReadBack + k);
+  const float channel = owner->getParameter(kMidiChannelReadBack);
+  return handOut(blob, midiMapBlobSize(stored), [&](uint8_t* out, size_t size) {
+    return writeMidiMapBlob(assignments, channel, out, size, stored);
+  });
+}
+
+bool CPresetSystemEditor::loadBankBlob(const void* records, size_t recordsBytes,
+                                       const PresetBlobHeader& header, bool swap) {
+  CPresetSystemEffect* owner = presetEffect();
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
+  PresetBank& bank = *owner->getPresetBank();
+  const BlobLoadResult result =
+      readBankRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
+  if (!result.accepted) return false;
+  showPresetName(NameText(bank.presets[result.presetToSelect]).text);
+  owner->selectPreset(result.presetToSelect);
+  return true;
+}
+
+bool CPresetSystemEditor::loadPresetBlob(const void* records, size_t recordsBytes,
+                                         const PresetBlobHeader& header, bool swap) {
+  CPresetSystemEffect* owner = presetEffect();
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
+  PresetBank& bank = *owner->getPresetBank();
+  const BlobLoadResult result =
+      readPresetRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
+  if (!result.accepted) return false;
+  const NameText name(bank.presets[result.presetToSelect]);
+  showPresetName(name.text);
+  owner->setCurrentPresetName(name.text);
+  owner->selectPreset(result.presetToSelect);
+  return true;
+}
+
+bool CPresetSystemEditor::loadOldBank(const void* entries, size_t bytes, bool swap, int32_t presetCount,
+                                      int32_t valueCount) {
+  CPresetSystemEffect* owner = presetEffect();
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
+  PresetBank& bank = *owner->getPresetBank();
+  const BlobLoadResult result = readOldBank(bank, static_cast<const uint8_t*>(entries), bytes, swap,
+                                            presetCount, valueCount, oldLayoutParameters(*owner));
+  if (!result.accepted) return false;
+  showPresetName(NameText(bank.presets[result.presetToSelect]).text);
+  owner->selectPreset(result.presetToSelect);
+  return true;
+}
+
+bool CPresetSystemEditor::loadOldPreset(const void* entry, size_t bytes, bool swap, int32_t valueCount) {
+  CPresetSystemEffect* owner = presetEffect();
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
+  PresetBank& bank = *owner->getPresetBank();
+  const BlobLoadResult result = readOldPreset(bank, static_cast<const uint8_t*>(entry), bytes, swap,
+                                              valueCount, oldLayoutParameters(*owner));
+  if (!result.accepted) return false;
+  const NameText name(bank.presets[result.presetToSelect]);
+  showPresetName(name.text);
+  owner->setCurrentPresetName(name.text);
+  owner->selectPreset(result.presetToSelect);
+  return true;
+}
+
+bool CPresetSystemEditor::loadStoredBank(const void* data, size_t size, bool reversed) {
+  StoredItem item;
+  if (!parseStoredItem(static_cast<const uint8_t*>(data), size, reversed, item)) return false;
+  if (item.kind == uint8_t(PresetBlobKind::kOldBankBlob))
+    return loadOldBank(item.body, item.bodySize, item.swap, kOldBankPresetCount, item.oldValueCount);
+  if (item.kind == uint8_t(PresetBlobKind::kBankBlob))
+    return loadBankBlob(item.body, item.bodySize, item.header, item.swap);
+  return false;
+}
+
+bool CPresetSystemEditor::loadStoredPreset(const void* data, size_t size, bool reversed) {
+  StoredItem item;
+  if (!parseStoredItem(static_cast<const uint8_t*>(data), size, reversed, item)) return false;
+  if (item.kind == uint8_t(PresetBlobKind::kOldPresetBlob))
+    return loadOldPreset(item.body, item.bodySize, item.swap, item.oldValueCount);
+  if (item.kind == uint8_t(PresetBlobKind::kPresetBlob))
+    return loadPresetBlob(item.body, item.bodySize, item.header, item.swap);
+  return false;
+}

@@ -1,0 +1,67 @@
+// Test fixture for the effect object: a recording host, an in-memory registry and a manual clock
+// (so selectPreset's pause does not wait), and an effect created the way the entry glue creates it.
+// Test code only; it allocates freely.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "effect/vek417.h"
+#include "platform/os/clock.h"
+#include "platform/os/registry_memory_store.h"
+#include "tests/support/recording_host.h"
+
+// A clock whose sleeps also run a hook, so a test can see where in a sequence a pause falls.
+class HookedClock final : public tapestrine::os::ClockSource {
+public:
+    uint32_t tickCountMs() noexcept override { return now; }
+    void sleepMs(uint32_t ms) override {
+        sleeps.push_back(ms);
+        if (onSleep) onSleep(ms);
+        now += ms;
+    }
+    uint32_t now = 0;
+    std::vector<uint32_t> sleeps;
+    std::function<void(uint32_t)> onSleep;
+};
+
+class EffectTest : public ::testing::Test {
+protected:
+    EffectTest() {
+        tapestrine::os::setRegistryForTesting(&registry);
+        tapestrine::os::setClockForTesting(&clock);
+    }
+    ~EffectTest() override {
+        closeEffect();
+        tapestrine::os::setClockForTesting(nullptr);
+        tapestrine::os::setRegistryForTesting(nullptr);
+    }
+
+    // Creates the effect through createEffectInstance; fails the test when none is created.
+    VEK417* createEffect() {
+        effect = static_cast<VEK417*>(createEffectInstance(host.callback()));
+        EXPECT_NE(effect, nullptr);
+        return effect;
+    }
+    // Closes it the way a host does (effClose deletes the object).
+    void closeEffect() {
+        if (!effect) return;
+        AEffect* e = effect->getAeffect();
+        effect = nullptr;
+        e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+    }
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                       float opt = 0.0f) {
+        AEffect* e = effect->getAeffect();
+        return e->dispatcher(e, opcode, index, value, ptr, opt);
+    }
+
+    tapestrine::os::MemoryRegistryStore registry;
+    HookedClock clock;
+    RecordingHost host;
+    VEK417* effect = nullptr;
+};

@@ -1,0 +1,64 @@
+// The parameter operations through the effect object itself: the host's calls reach the rules,
+// the current program receives the working values, a selected program is applied without being
+// rewritten, and the host's tempo is taken over in Sync.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "tests/effect/effect_fixture.h"
+
+class EffectParameters : public EffectTest {};
+
+TEST_F(EffectParameters, HostChangesReachTheEngineAndTheCurrentProgram) {
+    createEffect();
+    AEffect* e = effect->getAeffect();
+    e->setParameter(e, kNumMod, 0.6f);
+    EXPECT_EQ(effect->getParameter(kNumMod), 0.6f);
+    EXPECT_EQ(effect->getParameterInternal(kNumMod), 0.5f);
+    EXPECT_EQ(effect->getCurrentPreset()->values[kNumMod], 0.5f);
+    effect->mirrorParameters();
+    EXPECT_EQ(e->getParameter(e, kNumMod), 0.5f);
+
+    e->setParameter(e, kWidthTap0 + 1, 0.0f);
+    EXPECT_NEAR(effect->getParameterInternal(kSideTap0 + 1), -1.995262f, 1e-5f);
+    EXPECT_EQ(effect->getParameter(-1), 0.0f);
+    EXPECT_EQ(effect->getParameter(kTapPad), 0.0f);
+}
+
+TEST_F(EffectParameters, SelectingAProgramLeavesTheBankAsItWas) {
+    createEffect();
+    const PresetBank before = *effect->getPresetBank();
+    effect->selectPreset(5);
+    EXPECT_EQ(std::memcmp(before.presets, effect->getPresetBank()->presets, sizeof before.presets), 0);
+    // The program's values are in force: ZoomDel unscaled, the rest as stored.
+    const Preset& program = effect->getPresetBank()->presets[5];
+    EXPECT_EQ(effect->getParameterInternal(kZoomDelay), program.values[kZoomDelay]);
+    EXPECT_EQ(effect->getParameterInternal(kGainTap0), program.values[kGainTap0]);
+}
+
+TEST_F(EffectParameters, DelayReadBackEqualsTheEngineDelay) {
+    createEffect();
+    effect->setSampleRate(96000.0f);
+    effect->resume();
+    for (float mode : {0.0f, 0.5f}) {
+        effect->setParameter(kTimeTempoSync, mode);
+        for (int tap = 0; tap < 8; ++tap) effect->setParameter(kDelayTimeTap0 + tap, 0.11f * (tap + 1));
+        for (int tap = 0; tap < 8; ++tap) {
+            const float samples = effect->getParameterInternal(kDelayDisplay0 + tap) *
+                                  effect->getParameterInternal(kBufferSize);
+            EXPECT_EQ(std::lround(samples), effect->getEngine().tapDelaySamples[tap]) << mode << " " << tap;
+        }
+    }
+}
+
+TEST_F(EffectParameters, SyncTakesTheHostTempo) {
+    VstTimeInfo info{};
+    info.tempo = 90.0;
+    info.flags = kVstTempoValid;
+    host.setTimeInfo(info);
+    createEffect();
+    effect->setParameter(kTimeTempoSync, 1.0f);
+    EXPECT_EQ(effect->getParameterInternal(kCurrentTempoProcess), 90.0f);
+    EXPECT_EQ(effect->getParameterInternal(kCurrentTempo), 0.1875f);
+}

@@ -1,0 +1,150 @@
+// The display text helpers: exact texts for ordinary, negative, huge, tiny and NaN values,
+// truncation (never rounding), and that nothing is written past maxLen + 1 bytes.
+#include "platform/vst/audioeffect.h"
+#include "platform/vst/vst_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Runs one helper on a buffer full of '#' and checks that the text and its NUL stay within
+// maxLen + 1 bytes.
+template <typename Value>
+std::string format(void (*helper)(Value, char*, VstInt32), Value value, VstInt32 maxLen) {
+    char buffer[32];
+    std::memset(buffer, '#', sizeof(buffer));
+    helper(value, buffer, maxLen);
+    const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof(buffer)));
+    EXPECT_NE(nullptr, end);
+    if (!end)
+        return {};
+    EXPECT_LE(end - buffer, maxLen);
+    EXPECT_EQ('#', buffer[maxLen + 1]);
+    return std::string(buffer, static_cast<size_t>(end - buffer));
+}
+
+struct FloatCase {
+    float value;
+    VstInt32 maxLen;
+    const char* text;
+};
+
+TEST(Float2String, TextsOfAtMostEightCharactersWithTruncatedFraction) {
+    const FloatCase cases[] = {
+        {0.0f, 8, "0.000000"},
+        {-0.0f, 8, "0.000000"},
+        {1.5f, 8, "1.500000"},
+        {-1.5f, 8, "-1.50000"},
+        {100.0f, 8, "100.0000"},
+        // Truncated, not rounded: 0.7f is 0.69999998..., 12345.678f is 12345.677734...
+        {0.7f, 8, "0.699999"},
+        {0.9999999f, 8, "0.999999"},
+        {12345.678f, 8, "12345.67"},
+        {-2.71828f, 8, "-2.71828"},
+        // Seven digits leave room for the point only; eight fill the width without it.
+        {1234567.0f, 8, "1234567."},
+        {12345678.0f, 8, "12345678"},
+        {-1234567.0f, 8, "-1234567"},
+        // Tiny values: all fraction digits truncate to zero, the sign stays.
+        {1e-7f, 8, "0.000000"},
+        {-1e-7f, 8, "-0.00000"},
+        {1e-45f, 8, "0.000000"},
+        // Too large for the width, and the non-numbers.
+        {-12345678.0f, 8, "********"},
+        {1e8f, 8, "********"},
+        {3.4e38f, 8, "********"},
+        {kInf, 8, "********"},
+        {-kInf, 8, "********"},
+        {kNaN, 8, "NaN"},
+        // A smaller buffer narrows the width instead of cutting digits off the integer part.
+        {12.345f, 4, "12.3"},
+        {3.999f, 2, "3."},
+        {3.999f, 1, "3"},
+        {123.0f, 2, "**"},
+        {kNaN, 2, "Na"},
+        {5.0f, 0, ""},
+        // A larger buffer does not widen the text.
+        {1.25f, 20, "1.250000"},
+    };
+    for (const FloatCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " maxLen " + std::to_string(c.maxLen));
+        EXPECT_EQ(c.text, format(vst::float2string, c.value, c.maxLen));
+    }
+}
+
+TEST(DB2String, MinusInfinityAtOrBelowZeroElseTwentyLog10) {
+    const FloatCase cases[] = {
+        {1.0f, 8, "0.000000"},
+        {10.0f, 8, "20.00000"},
+        {0.1f, 8, "-20.0000"},
+        {2.0f, 8, "6.020599"},
+        {0.5f, 8, "-6.02059"},
+        {1e-40f, 8, "-800.000"},  // a denormal is still above zero
+        {0.0f, 8, "-oo"},
+        {-0.0f, 8, "-oo"},
+        {-1.0f, 8, "-oo"},
+        {kNaN, 8, "-oo"},
+        {-kInf, 8, "-oo"},
+        {kInf, 8, "********"},
+        {0.0f, 2, "-o"},
+        {0.5f, 3, "-6."},
+    };
+    for (const FloatCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " maxLen " + std::to_string(c.maxLen));
+        EXPECT_EQ(c.text, format(vst::dB2string, c.value, c.maxLen));
+    }
+}
+
+TEST(Int2String, DecimalTextOrStarsWhenItDoesNotFit) {
+    const struct {
+        VstInt32 value;
+        VstInt32 maxLen;
+        const char* text;
+    } cases[] = {
+        {0, 8, "0"},
+        {42, 8, "42"},
+        {-42, 8, "-42"},
+        {12345678, 8, "12345678"},
+        {-1234567, 8, "-1234567"},
+        {123456789, 8, "********"},
+        {-12345678, 8, "********"},
+        {INT32_MAX, 10, "2147483647"},
+        {INT32_MIN, 11, "-2147483648"},
+        {INT32_MIN, 8, "********"},
+        {100, 2, "**"},
+        {7, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " maxLen " + std::to_string(c.maxLen));
+        EXPECT_EQ(c.text, format(vst::int2string, c.value, c.maxLen));
+    }
+}
+
+TEST(TextHelpers, NullTextOrNegativeLengthWritesNothing) {
+    char buffer[4] = "abc";
+    vst::float2string(1.0f, buffer, -1);
+    vst::dB2string(1.0f, buffer, -1);
+    vst::int2string(1, buffer, -1);
+    EXPECT_STREQ("abc", buffer);
+    vst::float2string(1.0f, nullptr, 8);
+    vst::dB2string(1.0f, nullptr, 8);
+    vst::int2string(1, nullptr, 8);
+}
+
+// The effect calls the helpers as members of AudioEffect; they must give the same texts.
+TEST(TextHelpers, AudioEffectMembersGiveTheSameTexts) {
+    EXPECT_EQ("-1.50000", format(AudioEffect::float2string, -1.5f, 8));
+    EXPECT_EQ("-oo", format(AudioEffect::dB2string, 0.0f, 8));
+    EXPECT_EQ("-42", format(AudioEffect::int2string, -42, 8));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Runs tapestrine-render as a script would, in a scratch folder, and captures what it prints.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/test_paths.h"
+
+namespace tapestrine::test {
+
+struct RunResult {
+    int rc = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class RenderCli : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tapestrine-render-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf " + quote(dir_)).c_str()); }
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    RunResult run(const std::vector<std::string>& args) const {
+        std::string command = quote(kRenderTool);
+        for (const std::string& a : args) command += " " + quote(a);
+        command += " >" + quote(path("stdout")) + " 2>" + quote(path("stderr"));
+        RunResult result;
+        const int status = std::system(command.c_str());
+        result.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = slurp(path("stdout"));
+        result.err = slurp(path("stderr"));
+        return result;
+    }
+
+    std::string dir_;
+};
+
+inline size_t countLines(const std::string& text) {
+    size_t n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+inline std::vector<size_t> peaks(const std::vector<float>& channel) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < channel.size(); ++i)
+        if (std::fabs(channel[i]) > 0.01f) found.push_back(i);
+    return found;
+}
+
+}  // namespace tapestrine::test
