@@ -63,7 +63,7 @@ VstIntPtr canDo(const void* ptr) {
 ConstructionScope::ConstructionScope(HostContext& context) { tConstructing = &context; }
 ConstructionScope::~ConstructionScope() { tConstructing = nullptr; }
 
-const VstTimeInfo& HostContext::timeInfo() {
+const VstTimeInfo& HostContext::timeInfo() noexcept {
     const Transport& t = transport;
     const double seconds = t.sampleRate > 0.0 ? t.samplePos / t.sampleRate : 0.0;
     const double ppq = t.ppqStart + seconds * t.tempo / 60.0;
@@ -84,7 +84,7 @@ const VstTimeInfo& HostContext::timeInfo() {
     return time_;
 }
 
-void HostContext::logLine(const char* what, VstInt32 index, float value, bool withValue) {
+void HostContext::logLine(const char* what, VstInt32 index, float value, bool withValue) noexcept {
     if (log_ == nullptr) return;
     if (withValue)
         std::fprintf(log_, "host: %s index=%d value=%.6f\n", what, static_cast<int>(index), value);
@@ -93,7 +93,7 @@ void HostContext::logLine(const char* what, VstInt32 index, float value, bool wi
 }
 
 VstIntPtr HostContext::handle(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                              float opt) {
+                              float opt) noexcept {
     switch (opcode) {
         case audioMasterAutomate:
             ++edits.automate;
@@ -148,7 +148,8 @@ VstIntPtr HostContext::handle(AEffect* effect, VstInt32 opcode, VstInt32 index, 
     }
 }
 
-VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                       float opt) noexcept {
     HostContext* context = contextOf(effect);
     if (context == nullptr) {
         // A call with no known instance still learns which host version it is talking to.

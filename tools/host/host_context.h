@@ -48,13 +48,14 @@ public:
     // Set while the render loop is inside processReplacing, so the plug-in sees the offline level.
     void setProcessing(bool processing) { processing_ = processing; }
 
-    VstIntPtr handle(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr handle(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                     float opt) noexcept;
 
     // The time info as it stands now (samplePos, ppq and bar derived from the transport).
-    const VstTimeInfo& timeInfo();
+    const VstTimeInfo& timeInfo() noexcept;
 
 private:
-    void logLine(const char* what, VstInt32 index, float value, bool withValue);
+    void logLine(const char* what, VstInt32 index, float value, bool withValue) noexcept;
 
     FILE* log_ = nullptr;
     bool processing_ = false;
@@ -62,7 +63,8 @@ private:
 };
 
 // The audioMasterCallback handed to every plug-in this host creates.
-VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                       float opt) noexcept;
 
 // While a plug-in's entry point runs, its callbacks carry an AEffect the host has not seen yet
 // (or none at all); this scope routes them to the context being created. Nesting is not needed.
