@@ -47,7 +47,8 @@ TEST(PluginInstance, FindsParametersByNameCaseOrIndex) {
     EXPECT_EQ(plugin->findParam("Level"), 0);
     EXPECT_EQ(plugin->findParam("LEVEL"), 0);
     EXPECT_EQ(plugin->findParam("0"), 0);
-    for (const char* missing : {"1", "-1", "Lev", "", "0x0", "Level "}) EXPECT_EQ(plugin->findParam(missing), -1) << missing;
+    for (const char* missing : {"1", "-1", "Lev", "", "0x0", "Level "})
+        EXPECT_EQ(plugin->findParam(missing), -1) << missing;
     // Out-of-range indices never reach the plug-in.
     EXPECT_EQ(plugin->paramName(1), "");
     EXPECT_EQ(plugin->paramName(-1), "");

@@ -42,7 +42,7 @@ bool parseSetting(const std::string& text, ParamSetting& out) {
 
 using Handler = bool (*)(Options&, const std::string&);
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takesValue;
     Handler handle;
@@ -50,7 +50,7 @@ struct OptionSpec {
 
 constexpr int64_t kMaxLength = int64_t{1} << 30;
 
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"--plugin", true, [](Options& o, const std::string& v) { o.plugin = v; return !v.empty(); }},
     {"--info", false, [](Options& o, const std::string&) { return o.info = true; }},
     {"--list", false, [](Options& o, const std::string&) { return o.list = true; }},
@@ -103,9 +103,9 @@ const OptionSpec kOptions[] = {
     {"--help", false, [](Options& o, const std::string&) { return o.help = true; }},
 };
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const OptionEntry* findOption(const std::string& name) {
+    for (const OptionEntry& entry : kOptions)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
@@ -123,22 +123,22 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = findOption(arg);
-        if (spec == nullptr) {
+        const OptionEntry* option = findOption(arg);
+        if (option == nullptr) {
             error = "unknown option '" + arg + "'";
             return false;
         }
-        if (spec->takesValue && !inlineValue) {
+        if (option->takesValue && !inlineValue) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
             }
             value = argv[++i];
-        } else if (!spec->takesValue && inlineValue) {
+        } else if (!option->takesValue && inlineValue) {
             error = arg + " takes no value";
             return false;
         }
-        if (!spec->handle(out, value)) {
+        if (!option->handle(out, value)) {
             error = "bad value for " + arg + ": '" + value + "'";
             return false;
         }
