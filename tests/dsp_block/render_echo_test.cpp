@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct RenderCase {
     size_t length;
     std::vector<std::pair<size_t, float>> expected;  // every sample above 1e-6, with its value
 };
+
+void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 
 tapestrine::host::StereoBuffer render(const RenderCase& c) {
     const std::string out = ::testing::TempDir() + "dsp_block_" + c.name + ".wav";
