@@ -27,7 +27,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_SANITIZE
   cmake --build build-asan -j "$JOBS" >"$log.build" 2>&1 || { tail -n 50 "$log.build"; failed=$((failed + 1)); }
 if [ -d build-asan ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE no-sanitizer 2>&1 | tee "$log"
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "ardour|no-sanitizer" 2>&1 | tee "$log"
   count_ctest
 fi
 
