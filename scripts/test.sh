@@ -45,7 +45,11 @@ fi
 
 if [ -f scripts/fuzz.sh ]; then
   step "fuzzing the chunk reader (${FUZZ_SECONDS:-30} s)"
-  if bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+  if bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}" >"$log" 2>&1; then
+    passed=$((passed + 1)); tail -n 12 "$log"
+  else
+    failed=$((failed + 1)); tail -n 60 "$log"
+  fi
 fi
 
 rm -f "$log" "$log.build"
