@@ -2,10 +2,9 @@
 //
 // Runs on the host thread that creates or closes the instance. The constructor calls back into the
 // host (audioMasterVersion before it, audioMasterCanDo / audioMasterWantMidi through resume), into
-// the registry (MIDI map, start-up defaults, last paths) and creates the editor object.
+// the registry (start-up defaults, last paths) and creates the editor object.
 #include "effect/vek417.h"
 
-#include <cstring>
 #include <new>
 
 #include "editor/vek417_editor.h"
@@ -16,9 +15,6 @@ namespace {
 
 // "V417", first character in the most significant byte.
 constexpr VstInt32 kUniqueId = ('V' << 24) | ('4' << 16) | ('1' << 8) | '7';
-
-// Value of a MIDI map entry that drives no parameter.
-constexpr uint8_t kMidiCcUnassigned = kEndMIDIparameters;
 
 }  // namespace
 
@@ -32,14 +28,12 @@ VEK417::VEK417(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaste
     // start tempo, withdraws any reset request and asks the host for MIDI.
     VEK417::resume();
 
-    tapestrine::dsp::computeSmoothing(engine, engine.sampleRate);
+    tapestrine::dsp::computeSmoothing(engine, engine.activeRate);
     engine.meterMode = 0.5f;
     engine.peakMeters.fill(0.0f);
     engine.midiLearnFlag = 0.0f;
     engine.lastMidiTick = 0;
     engine.learnedCc = 128;
-    std::memset(midiCcMap, kMidiCcUnassigned, sizeof midiCcMap);
-    loadMidiMap();
 
     setEditor(new VEK417Editor(this));
     setNumInputs(2);
@@ -54,7 +48,6 @@ VEK417::VEK417(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaste
 }
 
 VEK417::~VEK417() {
-    saveMidiMap();
     engine.effectReady.store(0, std::memory_order_relaxed);
     engine.sampleRateValid.store(0, std::memory_order_relaxed);
     engine.effectStatus.store(tapestrine::dsp::kStatusConstructed, std::memory_order_relaxed);

@@ -2,10 +2,9 @@
 // by createEffectInstance from the library's entry function and deleted by the host's effClose.
 //
 // Threads: the host thread (dispatcher, setParameter, getParameter, setSampleRate, resume,
-// suspend), the audio thread (processReplacing, processEvents, and setParameterInternal for learned
-// MIDI controllers) and the editor on the host's GUI thread. No lock is taken: work is handed
-// across through the byte flags of `engine`. Only the constructor, setSampleRate and resume
-// allocate. The engine state (flags, status, tables, buffers, working values) lives in `engine`.
+// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. No lock
+// is taken: work is handed across through the byte flags of `engine`. Only the constructor,
+// setSampleRate and resume allocate. The engine state (flags, status, tables, buffers, working values) lives in `engine`.
 //
 // The operations are grouped by concern; each group's bodies live in their own file:
 //   vek417.cpp                       construction, destruction, createEffectInstance
@@ -13,10 +12,10 @@
 //   vek417_boundary.cpp              the AEffect parameter functions (ZoomDel scaling), status,
 //                                    reset, meters
 //   vek417_parameters.cpp            names, labels, defaults and hints from the parameter table
-//   vek417_lifecycle.cpp             sample rate, buffers, resume and suspend
+//   vek417_display.cpp               parameter display texts
+//   vek417_lifecycle.cpp             sample rate, buffers, resume and suspend, reverb set-up
 //   vek417_process.cpp               processReplacing and the block processors
 //   parameter_application_vek417.cpp setParameter / getParameter and their internal forms
-//   vek417_process.cpp    processReplacing and the block processors
 #pragma once
 
 #include <cstdint>
@@ -31,8 +30,6 @@ class VEK417 : public CPresetSystemEffect {
 public:
     // ZoomDel (parameter 7) is held 0..18 inside the effect; the host sees 0..1.
     static constexpr float zoomDelayScale = 18.0f;
-    // Entries of the MIDI controller map: controller number to ParameterIndex.
-    static constexpr int kMidiCcCount = 127;
     // Size of the buffer getVersionText writes (the longest text and its NUL).
     static constexpr int kVersionTextSize = 36;
 
@@ -57,9 +54,6 @@ public:
     void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
-
-    // ---- MIDI (audio thread) ----
-    VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Identity ----
     bool getEffectName(char* name) override;
@@ -92,16 +86,6 @@ public:
     virtual void readOutputPeaks(float* left, float* right);
     virtual void readInputPeaks(float* left, float* right);
 
-    // ---- MIDI controller map ----
-    virtual void clearMidiMap();
-    virtual void learnMidiCC(uint8_t controller);
-    virtual VstInt32 findMidiCC(VstInt32 index);
-    virtual const uint8_t* getMidiMap();
-    virtual void learnMidiForTag(VstInt32 tag);
-    virtual void loadMidiMap();
-    virtual void saveMidiMap();
-    virtual void resetMidiMap();
-
     // For DelayT1-8 (24-31) the tap fades in again from silence; other indices are ignored.
     virtual void restartTapFade(VstInt32 index);
 
@@ -114,11 +98,8 @@ public:
     virtual void requestReset(bool reset);
 
     // ---- Reverb ----
-    virtual void setupRefinedSpring();
-    virtual void calcRefinedSpringCoefficients();
-    virtual void setupRefinedPlate();
-    virtual void calcRefinedPlateCoefficients();
     virtual void setupReverb();
+    // The network and its coefficients for the working DampRev value (the DampRev rule, setupReverb).
     virtual void calcReverbCoefficients();
     virtual void clearReverb();
 
@@ -133,7 +114,6 @@ protected:
     static float getParameterClass(AEffect* e, VstInt32 index);
 
     tapestrine::dsp::EngineState engine;
-    uint8_t midiCcMap[kMidiCcCount];
 };
 
 // The product's factory for the entry glue: null when the host answers 0 to audioMasterVersion or

@@ -3,10 +3,12 @@
 //
 // setSampleRate, resume, suspend and freeBuffers run on the host thread; reinitDsp (and the
 // resetDspState inside it) on the audio thread, inside a bypassed block. Only setSampleRate
-// allocates.
+// allocates. setupReverb and calcReverbCoefficients run on the thread that sets a reverb
+// parameter, and in setSampleRate.
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_lifecycle.h"
 #include "effect/dsp/engine_reset.h"
+#include "effect/dsp/reverb_coefficients.h"
 #include "effect/vek417.h"
 
 void VEK417::setSampleRate(float newSampleRate) {
@@ -38,15 +40,20 @@ void VEK417::reinitDsp() {
     tapestrine::dsp::reinitialiseEngine(engine, [this] { clearReverb(); });
 }
 
-// ---- Reverb line memory ----
-// The reverb algorithms are not built yet: setting up the reverb means silent lines, and the
+// ---- Reverb set-up ----
+// Setting up the reverb picks the network and its coefficients and silences the lines; the
 // reverb counts as ready only while all twenty lines exist (the parameter rules call setupReverb
 // before any rate has been set).
 
 void VEK417::setupReverb() {
     engine.reverbReady = 0;
+    calcReverbCoefficients();
     clearReverb();
     if (tapestrine::dsp::reverbLinesPresent(engine)) engine.reverbReady = 1;
+}
+
+void VEK417::calcReverbCoefficients() {
+    tapestrine::dsp::computeReverbCoefficients(engine, engine.working[kDampRev], engine.activeRate);
 }
 
 void VEK417::clearReverb() {

@@ -45,30 +45,50 @@ int32_t handOut(void** blob, size_t size, Write write) {
   return int32_t(written);
 }
 
+// The bank and single-program writers differ only in the codec pair they use: no bank, no blob.
+using BlobSizeOf = size_t (*)(const ParameterSet&);
+using BankWriter = size_t (*)(const PresetBank&, uint8_t*, size_t, const ParameterSet&);
+
+int32_t handOutBank(CPresetSystemEffect* owner, void** blob, BlobSizeOf sizeOf, BankWriter write) {
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
+  const ParameterSet stored = storedParameters(*owner);
+  return handOut(blob, sizeOf(stored), [&](uint8_t* out, size_t size) {
+    return write(*owner->getPresetBank(), out, size, stored);
+  });
+}
+
 // A stored name may fill all 24 bytes without a NUL: show and store it from a terminated copy.
 struct NameText {
   char text[kPresetNameSize + 1] = {};
   explicit NameText(const Preset& preset) { std::memcpy(text, preset.name, size_t(kPresetNameSize)); }
 };
 
+// Every reader runs the same way: no bank, no load; `read` fills the bank or leaves it untouched;
+// once accepted, the chosen program's name is shown, made the current name too when a single
+// program was read (a bank keeps its own), and the program is selected.
+enum class LoadedKind : uint8_t { kBank, kSingleProgram };
+
+template <typename Read>
+bool readShowSelect(CPresetSystemEditor& editor, CPresetSystemEffect* owner, LoadedKind kind, Read read) {
+  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
+  PresetBank& bank = *owner->getPresetBank();
+  const BlobLoadResult result = read(bank, *owner);
+  if (!result.accepted) return false;
+  const NameText name(bank.presets[result.presetToSelect]);
+  editor.showPresetName(name.text);
+  if (kind == LoadedKind::kSingleProgram) owner->setCurrentPresetName(name.text);
+  owner->selectPreset(result.presetToSelect);
+  return true;
+}
+
 }  // namespace
 
 int32_t CPresetSystemEditor::saveBankBlob(void** blob) {
-  CPresetSystemEffect* owner = presetEffect();
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
-  const ParameterSet stored = storedParameters(*owner);
-  return handOut(blob, bankBlobSize(stored), [&](uint8_t* out, size_t size) {
-    return writeBankBlob(*owner->getPresetBank(), out, size, stored);
-  });
+  return handOutBank(presetEffect(), blob, bankBlobSize, writeBankBlob);
 }
 
 int32_t CPresetSystemEditor::savePresetBlob(void** blob) {
-  CPresetSystemEffect* owner = presetEffect();
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
-  const ParameterSet stored = storedParameters(*owner);
-  return handOut(blob, presetBlobSize(stored), [&](uint8_t* out, size_t size) {
-    return writePresetBlob(*owner->getPresetBank(), out, size, stored);
-  });
+  return handOutBank(presetEffect(), blob, presetBlobSize, writePresetBlob);
 }
 
 int32_t CPresetSystemEditor::saveMidiAssignBlob(void** blob) {
@@ -86,57 +106,37 @@ int32_t CPresetSystemEditor::saveMidiAssignBlob(void** blob) {
 
 bool CPresetSystemEditor::loadBankBlob(const void* records, size_t recordsBytes,
                                        const PresetBlobHeader& header, bool swap) {
-  CPresetSystemEffect* owner = presetEffect();
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
-  PresetBank& bank = *owner->getPresetBank();
-  const BlobLoadResult result =
-      readBankRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
-  if (!result.accepted) return false;
-  showPresetName(NameText(bank.presets[result.presetToSelect]).text);
-  owner->selectPreset(result.presetToSelect);
-  return true;
+  return readShowSelect(*this, presetEffect(), LoadedKind::kBank,
+                        [&](PresetBank& bank, CPresetSystemEffect&) {
+                          return readBankRecords(bank, header, static_cast<const uint8_t*>(records),
+                                                 recordsBytes, swap);
+                        });
 }
 
 bool CPresetSystemEditor::loadPresetBlob(const void* records, size_t recordsBytes,
                                          const PresetBlobHeader& header, bool swap) {
-  CPresetSystemEffect* owner = presetEffect();
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
-  PresetBank& bank = *owner->getPresetBank();
-  const BlobLoadResult result =
-      readPresetRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
-  if (!result.accepted) return false;
-  const NameText name(bank.presets[result.presetToSelect]);
-  showPresetName(name.text);
-  owner->setCurrentPresetName(name.text);
-  owner->selectPreset(result.presetToSelect);
-  return true;
+  return readShowSelect(*this, presetEffect(), LoadedKind::kSingleProgram,
+                        [&](PresetBank& bank, CPresetSystemEffect&) {
+                          return readPresetRecords(bank, header, static_cast<const uint8_t*>(records),
+                                                   recordsBytes, swap);
+                        });
 }
 
 bool CPresetSystemEditor::loadOldBank(const void* entries, size_t bytes, bool swap, int32_t presetCount,
                                       int32_t valueCount) {
-  CPresetSystemEffect* owner = presetEffect();
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
-  PresetBank& bank = *owner->getPresetBank();
-  const BlobLoadResult result = readOldBank(bank, static_cast<const uint8_t*>(entries), bytes, swap,
-                                            presetCount, valueCount, oldLayoutParameters(*owner));
-  if (!result.accepted) return false;
-  showPresetName(NameText(bank.presets[result.presetToSelect]).text);
-  owner->selectPreset(result.presetToSelect);
-  return true;
+  return readShowSelect(*this, presetEffect(), LoadedKind::kBank,
+                        [&](PresetBank& bank, CPresetSystemEffect& owner) {
+                          return readOldBank(bank, static_cast<const uint8_t*>(entries), bytes, swap,
+                                             presetCount, valueCount, oldLayoutParameters(owner));
+                        });
 }
 
 bool CPresetSystemEditor::loadOldPreset(const void* entry, size_t bytes, bool swap, int32_t valueCount) {
-  CPresetSystemEffect* owner = presetEffect();
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
-  PresetBank& bank = *owner->getPresetBank();
-  const BlobLoadResult result = readOldPreset(bank, static_cast<const uint8_t*>(entry), bytes, swap,
-                                              valueCount, oldLayoutParameters(*owner));
-  if (!result.accepted) return false;
-  const NameText name(bank.presets[result.presetToSelect]);
-  showPresetName(name.text);
-  owner->setCurrentPresetName(name.text);
-  owner->selectPreset(result.presetToSelect);
-  return true;
+  return readShowSelect(*this, presetEffect(), LoadedKind::kSingleProgram,
+                        [&](PresetBank& bank, CPresetSystemEffect& owner) {
+                          return readOldPreset(bank, static_cast<const uint8_t*>(entry), bytes, swap,
+                                               valueCount, oldLayoutParameters(owner));
+                        });
 }
 
 bool CPresetSystemEditor::loadStoredBank(const void* data, size_t size, bool reversed) {

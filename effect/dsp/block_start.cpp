@@ -57,17 +57,14 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
 
 void placeReadPositions(EngineState& s) noexcept {
     const int32_t n = s.bufferLength;
-    const int32_t frames = ringFrames(n);
-    if (s.writePosition < 0 || s.writePosition >= frames) s.writePosition = 0;
     for (int t = 0; t < kTapCount; ++t) {
-        // One read of the delay: a parameter rule on another thread may write it meanwhile.
+        // One read of the delay: a parameter rule on another thread may write it meanwhile. The
+        // positions clamp again on their own, so a write in between cannot leave the ring either.
         const int32_t asked = s.tapDelaySamples[t];
         const int32_t delay = clampTapDelay(asked, n);
         if (delay != asked) s.tapDelaySamples[t] = delay;
-        int32_t p = s.writePosition - delay;
-        if (p < 0) p += frames;
-        s.tapReadPositions[t] = p;
     }
+    resetReadPositions(s);
 }
 
 }  // namespace tapestrine::dsp

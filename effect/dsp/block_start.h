@@ -4,8 +4,8 @@
 // Called by runBlock (block_frame.h) on the audio thread. noexcept, allocation-free; the only
 // transcendental maths is the LFO tempo rule, once per tempo change.
 //
-// The delay lines are rings of bufferLength + 1 frames (the frame past the line's length is part
-// of the ring), so every delay from 0 to bufferLength samples, the full line included, reads the
+// The delay lines are rings of ringFrames(bufferLength) frames (the frame past the line's length is
+// part of the ring), so every delay from 0 to bufferLength samples, the full line included, reads the
 // frame written exactly that many samples earlier.
 #pragma once
 
@@ -20,9 +20,6 @@ namespace tapestrine::dsp {
 constexpr int32_t kTempoParameter = 5;
 constexpr int32_t kFreqModParameter = 11;
 constexpr int32_t kFirstDelayParameter = 24;  // DelayT of tap 1; taps 2-8 follow
-
-// Frames of each delay line's ring.
-inline int32_t ringFrames(int32_t bufferLength) noexcept { return bufferLength + 1; }
 
 // Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
 // Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside

@@ -9,7 +9,7 @@ namespace tapestrine::dsp {
 namespace {
 
 std::size_t delayLineBytes(const EngineState& state) noexcept {
-    return (static_cast<std::size_t>(state.bufferLength) + 1) * sizeof(DelayLineFrame);
+    return static_cast<std::size_t>(ringFrames(state.bufferLength)) * sizeof(DelayLineFrame);
 }
 
 std::size_t reverbLineBytes(const EngineState& state) noexcept {

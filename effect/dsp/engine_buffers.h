@@ -10,7 +10,7 @@
 
 namespace tapestrine::dsp {
 
-// Releases the four delay lines and allocates each anew (bufferLength + 1 zeroed frames).
+// Releases the four delay lines and allocates each anew (ringFrames(bufferLength) zeroed frames).
 // False when any of them is missing afterwards.
 bool allocateDelayLines(EngineState& state) noexcept;
 

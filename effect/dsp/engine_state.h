@@ -57,6 +57,10 @@ struct alignas(16) DelayLineFrame {
     float lane[4];
 };
 static_assert(sizeof(DelayLineFrame) == 16, "one aligned frame is four taps");
+// Frames of each delay line's ring: the line's length and the guard frame past it, so that every
+// delay from 0 to bufferLength samples reads the frame written exactly that many samples earlier.
+// Allocation, clearing, read positions and the block processors all size the ring with this.
+inline int32_t ringFrames(int32_t bufferLength) noexcept { return bufferLength + 1; }
 
 // Reverb lines A1-A8 (0-7), B1-B8 (8-15), C1-C4 (16-19).
 constexpr int kReverbLineCount = 20;
@@ -90,7 +94,7 @@ struct alignas(16) EngineState {
     int32_t bufferLength = 352800;  // frames of each delay line before its guard frame
     int32_t writePosition = 0;
     uint32_t mxcsrMask = kDefaultMxcsrMask;
-    DelayLineFrame* delayBuffers[kDelayLineCount] = {};  // bufferLength + 1 frames each
+    DelayLineFrame* delayBuffers[kDelayLineCount] = {};  // ringFrames(bufferLength) frames each
     float* reverbLines[kReverbLineCount] = {};           // reverbLineMask + 1 floats each
     int32_t reverbLineMask = 0x7fff;
 

@@ -30,10 +30,12 @@ void clampTapDelays(EngineState& state) noexcept {
 
 void resetReadPositions(EngineState& state) noexcept {
     const int32_t n = state.bufferLength;
+    const int32_t frames = ringFrames(n);
+    if (state.writePosition < 0 || state.writePosition >= frames) state.writePosition = 0;
     for (int t = 0; t < kTapCount; ++t) {
         int32_t p = state.writePosition - clampTapDelay(state.tapDelaySamples[t], n);
-        if (p < 0) p += n;
-        state.tapReadPositions[t] = p < n ? p : 0;
+        if (p < 0) p += frames;
+        state.tapReadPositions[t] = p;
     }
 }
 
@@ -101,7 +103,8 @@ void retimeTapsForResume(EngineState& state, float rate) noexcept {
                                         ? truncClamped(samples / static_cast<double>(state.noteUnitSamples) + 0.5,
                                                        0, INT32_MAX)
                                         : 0;
-            state.tapDelayFraction[t] = v < 0.0 ? 0.0f : (v > 1.0 ? 1.0f : static_cast<float>(v));
+            // The fraction is the delay actually used, as the DelayT rule and the read-back have it.
+            state.tapDelayFraction[t] = static_cast<float>(samples) / static_cast<float>(n);
         } else {
             retimeTapFromNoteUnits(state, t, rate);
         }

@@ -24,7 +24,8 @@ inline int32_t clampTapDelay(int32_t samples, int32_t bufferLength) noexcept {
 // Every tap delay into 0..bufferLength.
 void clampTapDelays(EngineState& state) noexcept;
 
-// Read positions from writePosition and the (clamped) delays, in 0..bufferLength - 1.
+// Read positions from writePosition and the (clamped) delays, on the ring of ringFrames(bufferLength)
+// frames; a write position outside the ring restarts at 0.
 void resetReadPositions(EngineState& state) noexcept;
 
 // The 7.5 Hz and 62.5 Hz one-pole smoothing blocks, the same value in all four lanes.

@@ -2,28 +2,27 @@
 #include "platform/os/clock.h"
 
 #include "platform/os/platform_services.h"
-
-#include <atomic>
+#include "platform/os/test_seam.h"
 
 namespace tapestrine::os {
 
 namespace {
-std::atomic<ClockSource*> testClock{nullptr};
+TestSeam<ClockSource> testClock;
 }
 
 uint32_t tickCountMs() noexcept {
-    if (ClockSource* clock = testClock.load(std::memory_order_acquire))
+    if (ClockSource* clock = testClock.get())
         return clock->tickCountMs();
     return platform::tickCountMs();
 }
 
 void sleepMs(uint32_t ms) {
-    if (ClockSource* clock = testClock.load(std::memory_order_acquire))
+    if (ClockSource* clock = testClock.get())
         clock->sleepMs(ms);
     else
         platform::sleepMs(ms);
 }
 
-void setClockForTesting(ClockSource* clock) { testClock.store(clock, std::memory_order_release); }
+void setClockForTesting(ClockSource* clock) { testClock.set(clock); }
 
 }  // namespace tapestrine::os

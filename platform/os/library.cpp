@@ -2,23 +2,23 @@
 #include "platform/os/library.h"
 
 #include "platform/os/platform_services.h"
+#include "platform/os/test_seam.h"
 
-#include <atomic>
 #include <utility>
 
 namespace tapestrine::os {
 
 namespace {
-std::atomic<LibraryLoader*> testLoader{nullptr};
+TestSeam<LibraryLoader> testLoader;
 }
 
 LibraryLoader& libraryLoader() {
-    if (LibraryLoader* loader = testLoader.load(std::memory_order_acquire))
+    if (LibraryLoader* loader = testLoader.get())
         return *loader;
     return platform::libraryLoader();
 }
 
-void setLibraryLoaderForTesting(LibraryLoader* loader) { testLoader.store(loader, std::memory_order_release); }
+void setLibraryLoaderForTesting(LibraryLoader* loader) { testLoader.set(loader); }
 
 Library::Library(Library&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), error_(std::move(other.error_)) {}

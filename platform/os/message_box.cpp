@@ -2,31 +2,30 @@
 #include "platform/os/message_box.h"
 
 #include "platform/os/platform_services.h"
-
-#include <atomic>
+#include "platform/os/test_seam.h"
 
 namespace tapestrine::os {
 
 namespace {
-std::atomic<MessageBoxPresenter*> testPresenter{nullptr};
+TestSeam<MessageBoxPresenter> testPresenter;
 }
 
 void showMessageBox(void* owner, std::u16string_view text, std::u16string_view caption, MessageBoxIcon icon) {
-    if (MessageBoxPresenter* presenter = testPresenter.load(std::memory_order_acquire))
+    if (MessageBoxPresenter* presenter = testPresenter.get())
         presenter->show(owner, text, caption, icon);
     else
         platform::showMessageBox(owner, text, caption, icon);
 }
 
 void showMessageBoxA(void* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon) {
-    if (MessageBoxPresenter* presenter = testPresenter.load(std::memory_order_acquire))
+    if (MessageBoxPresenter* presenter = testPresenter.get())
         presenter->showA(owner, text, caption, icon);
     else
         platform::showMessageBoxA(owner, text, caption, icon);
 }
 
 void setMessageBoxForTesting(MessageBoxPresenter* presenter) {
-    testPresenter.store(presenter, std::memory_order_release);
+    testPresenter.set(presenter);
 }
 
 }  // namespace tapestrine::os

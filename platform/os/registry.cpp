@@ -2,23 +2,23 @@
 #include "platform/os/registry.h"
 
 #include "platform/os/platform_services.h"
+#include "platform/os/test_seam.h"
 
-#include <atomic>
 #include <vector>
 
 namespace tapestrine::os {
 
 namespace {
-std::atomic<RegistryStore*> testStore{nullptr};
+TestSeam<RegistryStore> testStore;
 }
 
 RegistryStore& registry() {
-    if (RegistryStore* store = testStore.load(std::memory_order_acquire))
+    if (RegistryStore* store = testStore.get())
         return *store;
     return platform::registryStore();
 }
 
-void setRegistryForTesting(RegistryStore* store) { testStore.store(store, std::memory_order_release); }
+void setRegistryForTesting(RegistryStore* store) { testStore.set(store); }
 
 bool setStringValue(RegistryKey& key, std::u16string_view name, std::u16string_view text) {
     std::u16string withNul(text);

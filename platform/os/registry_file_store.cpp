@@ -43,10 +43,12 @@ bool makeFolders(const std::string& path) {
     return makeFolder(path);
 }
 
-bool writeAll(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
+// read() and write() may both move fewer bytes than asked or be interrupted: loop until every byte
+// has moved; an error or end of file before that is a failure.
+template <typename Byte, typename Transfer>
+bool transferAll(int fd, Byte* p, size_t size, Transfer transfer) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
+        const ssize_t n = transfer(fd, p, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -57,18 +59,12 @@ bool writeAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+bool writeAll(int fd, const void* data, size_t size) {
+    return transferAll(fd, static_cast<const uint8_t*>(data), size, ::write);
+}
+
 bool readAll(int fd, void* data, size_t size) {
-    auto* p = static_cast<uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
+    return transferAll(fd, static_cast<uint8_t*>(data), size, ::read);
 }
 
 void (*beforeRenameHook)() = nullptr;

@@ -2,21 +2,20 @@
 #include "platform/os/shell_open.h"
 
 #include "platform/os/platform_services.h"
-
-#include <atomic>
+#include "platform/os/test_seam.h"
 
 namespace tapestrine::os {
 
 namespace {
-std::atomic<ShellOpener*> testOpener{nullptr};
+TestSeam<ShellOpener> testOpener;
 }
 
 intptr_t shellOpen(void* owner, std::u16string_view target) {
-    if (ShellOpener* opener = testOpener.load(std::memory_order_acquire))
+    if (ShellOpener* opener = testOpener.get())
         return opener->open(owner, target);
     return platform::shellOpen(owner, target);
 }
 
-void setShellOpenerForTesting(ShellOpener* opener) { testOpener.store(opener, std::memory_order_release); }
+void setShellOpenerForTesting(ShellOpener* opener) { testOpener.set(opener); }
 
 }  // namespace tapestrine::os

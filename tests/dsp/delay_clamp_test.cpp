@@ -23,10 +23,10 @@ void expectInsideLine(const EngineState& e) {
         ASSERT_GE(e.tapDelaySamples[t], 0) << "tap " << t;
         ASSERT_LE(e.tapDelaySamples[t], e.bufferLength) << "tap " << t;
         ASSERT_GE(e.tapReadPositions[t], 0) << "tap " << t;
-        ASSERT_LT(e.tapReadPositions[t], e.bufferLength) << "tap " << t;
+        ASSERT_LT(e.tapReadPositions[t], ringFrames(e.bufferLength)) << "tap " << t;
     }
     ASSERT_GE(e.writePosition, 0);
-    ASSERT_LT(e.writePosition, e.bufferLength);
+    ASSERT_LT(e.writePosition, ringFrames(e.bufferLength));
 }
 
 // The user's delays: the longest, a short one and a few in between, as fractions and note units.
@@ -61,6 +61,47 @@ TEST(DelayClamp, ResumeInTimeModeKeepsTheUsersTime) {
     EXPECT_EQ(e.tapDelaySamples[1], 230400);
     EXPECT_EQ(e.tapDelayMs[1], 2400);
     expectInsideLine(e);
+}
+
+TEST(DelayClamp, ResumeInTimeModeReportsTheDelayItUses) {
+    // Values whose product with the line is not whole: the fraction must be the truncated delay
+    // over the line, as the DelayT rule stores it, not the value the user set.
+    const float rates[] = {44100.0f, 48000.0f, 96000.0f, 192000.0f};
+    const float values[] = {0.123456f, 0.999999f, 0.0000037f, 0.5f, 1.0f};
+    auto engine = makeEngine();
+    EngineState& e = *engine;
+    for (float rate : rates) {
+        ASSERT_EQ(setRate(e, rate).result, RateChange::Ready);
+        e.timeMode = kTimeMode;
+        for (int t = 0; t < kTapCount; ++t) e.tapDelayValue[t] = values[t % 5];
+        resumeEngine(e, testing::kDefaultSpeedEf);
+        for (int t = 0; t < kTapCount; ++t) {
+            const float expected = static_cast<float>(e.tapDelaySamples[t]) / static_cast<float>(e.bufferLength);
+            EXPECT_EQ(e.tapDelayFraction[t], expected) << rate << " Hz, value " << values[t % 5];
+        }
+    }
+}
+
+TEST(DelayClamp, ResumePlacesEachReadPositionItsDelayBehindTheWritePosition) {
+    // Each read position must name the frame written exactly `delay` samples ago on the ring,
+    // the full line included; the block processors advance positions on the same ring.
+    auto engine = makeEngine();
+    EngineState& e = *engine;
+    startAt(e, 44100.0f);
+    const int32_t n = e.bufferLength;
+    const int32_t frames = ringFrames(n);
+    const int32_t delays[kTapCount] = {0, 1, 2, n / 2, n - 2, n - 1, n, n};
+    const int32_t writePositions[] = {0, 1, n / 2, n - 1, n};
+    for (int32_t wp : writePositions) {
+        for (int t = 0; t < kTapCount; ++t) e.tapDelaySamples[t] = delays[t];
+        e.writePosition = wp;
+        resetReadPositions(e);
+        for (int t = 0; t < kTapCount; ++t) {
+            const int32_t behind = ((wp - e.tapReadPositions[t]) % frames + frames) % frames;
+            EXPECT_EQ(behind, delays[t]) << "write position " << wp << ", tap " << t;
+        }
+        expectInsideLine(e);
+    }
 }
 
 TEST(DelayClamp, ResumeInTempoModeShortensToWholeBars) {

@@ -104,3 +104,23 @@ TEST_F(EffectLifecycleTest, AllocationFailureLeavesTheEffectBypassingAndSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectLifecycleTest, ReverbParametersSetUpTheNetworkAndItsDamping) {
+    createEffect();
+    setRate(96000.0f);
+    effect->setParameter(kTypeRev, 1.0f);
+    effect->setParameter(kVARiationRev, 0.0f);
+    EXPECT_EQ(engine().reverbAlgorithm, 1);
+    EXPECT_EQ(engine().reverbReady.load(), 1);
+
+    // Damping changes only the coefficients: at 96 kHz the plate's 0.4 + 0.4 d takes its root.
+    effect->setParameter(kDampRev, 1.0f);
+    EXPECT_NEAR(engine().reverbDamping, std::sqrt(0.8f), 1e-6f);
+    effect->setParameter(kDampRev, 0.0f);
+    EXPECT_NEAR(engine().reverbDamping, std::sqrt(0.4f), 1e-6f);
+    EXPECT_NEAR(engine().reverbDecay, 0.5f, 1e-6f);
+}
+
+}  // namespace

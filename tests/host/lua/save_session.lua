@@ -1,18 +1,9 @@
 -- Creates a session with the plug-in on one track, changes some parameters and saves.
 -- Prints "D<TAB>index<TAB>default" before and "S<TAB>index<TAB>value" after each change.
 -- Environment: TAPESTRINE_SESSION_DIR, TAPESTRINE_PLUGIN_NAME.
-local dir = os.getenv("TAPESTRINE_SESSION_DIR")
-local name = os.getenv("TAPESTRINE_PLUGIN_NAME")
-create_session(dir, "sess", 48000)
-local track = Session:new_audio_track(2, 2, nil, 1, "fx", ARDOUR.PresentationInfo.max_order,
-                                      ARDOUR.TrackMode.Normal, true):front()
-local proc = ARDOUR.LuaAPI.new_plugin(Session, name, ARDOUR.PluginType.LXVST, "")
-if proc:isnil() then
-  print("ERROR\tplug-in not found: " .. name)
-  io.stdout:flush()
-  os.exit(3)
-end
-track:add_processor_by_index(proc, 0, nil, true)
+-- The shared opening lives beside this script.
+local here = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
+local proc = dofile(here .. "new_session_with_plugin.lua")
 local insert = proc:to_insert()
 local count = insert:plugin(0):parameter_count()
 -- Three parameters spread over the table, each pushed to the far end of its range: 0 and 1 are
