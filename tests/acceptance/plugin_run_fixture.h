@@ -15,29 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
+
 namespace tapestrine::acceptance {
 
 inline const char* const kRenderTool = TAPESTRINE_RENDER_TOOL;
 inline const char* const kPlugin = TAPESTRINE_PLUGIN_PATH;
 
-struct RunResult {
-    int rc = -1;
-    std::string out;
-    std::string err;
-};
+using test::RunResult;
+using test::quote;
+using test::runCaptured;
+using test::slurp;
 
-inline std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-inline std::string slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 inline std::vector<uint8_t> readBytes(const std::string& path) {
     const std::string text = slurp(path);
@@ -66,13 +55,7 @@ protected:
         std::string command = "env XDG_CONFIG_HOME=" + quote(config) + " HOME=" + quote(config) + " " +
                               quote(kRenderTool) + " --plugin " + quote(kPlugin);
         for (const std::string& a : args) command += " " + quote(a);
-        command += " >" + quote(path("stdout")) + " 2>" + quote(path("stderr"));
-        RunResult result;
-        const int status = std::system(command.c_str());
-        result.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = slurp(path("stdout"));
-        result.err = slurp(path("stderr"));
-        return result;
+        return runCaptured(command, dir_);
     }
 
     // A fresh config folder inside the scratch folder, for a run that must not see an earlier one's

@@ -12,28 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
+
 #include "tests/tools/test_paths.h"
 
 namespace tapestrine::test {
 
-struct RunResult {
-    int rc = -1;
-    std::string out;
-    std::string err;
-};
-
-inline std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-inline std::string slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class RenderCli : public testing::Test {
 protected:
@@ -49,13 +33,7 @@ protected:
     RunResult run(const std::vector<std::string>& args) const {
         std::string command = quote(kRenderTool);
         for (const std::string& a : args) command += " " + quote(a);
-        command += " >" + quote(path("stdout")) + " 2>" + quote(path("stderr"));
-        RunResult result;
-        const int status = std::system(command.c_str());
-        result.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = slurp(path("stdout"));
-        result.err = slurp(path("stderr"));
-        return result;
+        return runCaptured(command, dir_);
     }
 
     std::string dir_;
