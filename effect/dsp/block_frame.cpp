@@ -12,7 +12,7 @@ namespace tapestrine::dsp {
 bool blockBypassed(const EngineState& s, bool applyingPreset) noexcept {
     return s.powerOn == 0.0f || s.effectReady.load(std::memory_order_relaxed) == 0 ||
            s.sampleRateValid.load(std::memory_order_relaxed) == 0 ||
-           s.muteRequest.load(std::memory_order_relaxed) != 0 || applyingPreset || !delayLinesPresent(s);
+           s.muteRequest.load(std::memory_order_acquire) != 0 || applyingPreset || !delayLinesPresent(s);
 }
 
 void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& hooks) noexcept {
@@ -26,6 +26,8 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     {
         const os::ScopedMxcsrBits floatMode(s.mxcsrMask);
         if (blockBypassed(s, hooks.applyingPreset())) {
+            // requestReset raises reinitPending before muteRequest (release); the acquire load of
+            // muteRequest above makes a seen mute come with its reinit.
             if (s.reinitPending.load(std::memory_order_relaxed) != 0) {
                 hooks.reinitialise();
                 s.reinitPending.store(0, std::memory_order_relaxed);
