@@ -6,6 +6,7 @@
 // preset system's program application, and processEvents on the audio thread for learned MIDI
 // controllers. No lock, no allocation; the hooks object lives on the caller's stack.
 #include "editor/vek417_editor.h"
+#include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
 #include "effect/private_indices.h"
 #include "effect/vek417.h"
@@ -42,10 +43,7 @@ public:
     void storeProgramValue(int32_t index, float value) override { effect.CPresetSystemEffect::setParameter(index, value); }
 
     bool hostTempo(float& bpm) override {
-        const VstTimeInfo* info = effect.getTimeInfo(kVstTempoValid);
-        if (!info || (info->flags & kVstTempoValid) == 0) return false;
-        bpm = static_cast<float>(info->tempo);
-        return true;
+        return hostTempoFrom(effect.getTimeInfo(kVstTempoValid), bpm);
     }
 
     void setupReverb() override { effect.setupReverb(); }

@@ -5,9 +5,8 @@
 // The engine's frame (effect/dsp/block_frame.h) does the work; this file answers its calls out
 // through the host (time info), the program store and reinitDsp. Nothing here allocates, locks
 // or makes a system call.
-#include <algorithm>
-
 #include "effect/dsp/block_frame.h"
+#include "effect/host_tempo.h"
 #include "effect/vek417.h"
 
 namespace {
@@ -16,10 +15,6 @@ using tapestrine::dsp::BlockHooks;
 using tapestrine::dsp::BlockIo;
 using tapestrine::dsp::TapGroups;
 
-// A host tempo far outside any accepted range stays outside it as a float (a plain conversion of
-// a huge double would be undefined).
-constexpr double kTempoSanityLimit = 1.0e6;
-
 class EffectBlockHooks final : public BlockHooks {
 public:
     explicit EffectBlockHooks(VEK417& effect) noexcept : effect_(effect) {}
@@ -27,10 +22,7 @@ public:
     bool applyingPreset() const noexcept override { return effect_.isApplyingPreset(); }
 
     bool hostTempo(float& bpm) noexcept override {
-        const VstTimeInfo* info = effect_.getTimeInfo(kVstTempoValid);
-        if (!info || (info->flags & kVstTempoValid) == 0) return false;
-        bpm = static_cast<float>(std::clamp(info->tempo, -kTempoSanityLimit, kTempoSanityLimit));
-        return true;
+        return hostTempoFrom(effect_.getTimeInfo(kVstTempoValid), bpm);
     }
 
     void storeProgramValue(int32_t index, float value) noexcept override {

@@ -7,6 +7,16 @@
 
 #include "platform/vst/aeffeditor.h"
 
+namespace {
+
+// The host sends the key modifiers as a float; converting a NaN or a value outside a byte's
+// range straight to a byte is undefined, so such a value counts as no modifier.
+unsigned char keyModifier(float opt) {
+    return opt >= 0.0f && opt <= 255.0f ? static_cast<unsigned char>(opt) : 0;
+}
+
+}  // namespace
+
 AudioEffectX::AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : AudioEffect(audioMaster, numPrograms, numParams) {}
 
@@ -66,7 +76,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effEditKeyUp: {
         if (!editor)
             return 0;
-        VstKeyCode key{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
+        VstKeyCode key{index, static_cast<unsigned char>(value), keyModifier(opt)};
         return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1 : 0;
     }
     case effSetEditKnobMode:

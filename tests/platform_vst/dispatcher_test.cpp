@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -204,6 +205,11 @@ TEST_F(DispatcherTest, EditorOpcodesReachTheEditor) {
     EXPECT_EQ('q', editor->lastKey.character);
     EXPECT_EQ(3, editor->lastKey.virt);
     EXPECT_EQ(2, editor->lastKey.modifier);
+    // Modifiers that no byte holds arrive as none.
+    for (float odd : {std::nanf(""), -1.0f, 256.0f, 1.0e30f}) {
+        call(effEditKeyDown, 'q', 3, nullptr, odd);
+        EXPECT_EQ(0, editor->lastKey.modifier) << odd;
+    }
     EXPECT_EQ(1, call(effSetEditKnobMode, 0, 2));
     EXPECT_EQ(2, editor->knobMode);
     call(effEditClose);
