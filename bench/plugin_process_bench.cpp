@@ -32,13 +32,33 @@ struct Configuration {
 const Configuration kConfigurations[] = {
     {"default_program", {}},
     {"four_taps",
-     {{"TimeMode", 0.0f}, {"DelayT1", 0.02f}, {"DelayT2", 0.05f}, {"DelayT3", 0.11f}, {"DelayT4", 0.3f},
-      {"ActTap1", 1.0f}, {"ActTap2", 1.0f}, {"ActTap3", 1.0f}, {"ActTap4", 1.0f}}},
+     {{"TimeMode", 0.0f},
+      {"DelayT1", 0.02f},
+      {"DelayT2", 0.05f},
+      {"DelayT3", 0.11f},
+      {"DelayT4", 0.3f},
+      {"ActTap1", 1.0f},
+      {"ActTap2", 1.0f},
+      {"ActTap3", 1.0f},
+      {"ActTap4", 1.0f}}},
     {"eight_taps",
-     {{"TimeMode", 0.0f}, {"DelayT1", 0.02f}, {"DelayT2", 0.05f}, {"DelayT3", 0.11f}, {"DelayT4", 0.3f},
-      {"DelayT5", 0.37f}, {"DelayT6", 0.5f}, {"DelayT7", 0.71f}, {"DelayT8", 0.9f}, {"ActTap1", 1.0f},
-      {"ActTap2", 1.0f}, {"ActTap3", 1.0f}, {"ActTap4", 1.0f}, {"ActTap5", 1.0f}, {"ActTap6", 1.0f},
-      {"ActTap7", 1.0f}, {"ActTap8", 1.0f}}},
+     {{"TimeMode", 0.0f},
+      {"DelayT1", 0.02f},
+      {"DelayT2", 0.05f},
+      {"DelayT3", 0.11f},
+      {"DelayT4", 0.3f},
+      {"DelayT5", 0.37f},
+      {"DelayT6", 0.5f},
+      {"DelayT7", 0.71f},
+      {"DelayT8", 0.9f},
+      {"ActTap1", 1.0f},
+      {"ActTap2", 1.0f},
+      {"ActTap3", 1.0f},
+      {"ActTap4", 1.0f},
+      {"ActTap5", 1.0f},
+      {"ActTap6", 1.0f},
+      {"ActTap7", 1.0f},
+      {"ActTap8", 1.0f}}},
 };
 
 std::string pluginPath() {
@@ -81,7 +101,8 @@ void processPlugin(benchmark::State& state, const Configuration* config) {
 
     const double frames = double(state.iterations()) * block;
     state.SetItemsProcessed(int64_t(frames));
-    state.counters["ns_per_sample"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
 }
 

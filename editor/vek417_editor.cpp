@@ -36,7 +36,9 @@ VEK417Editor::~VEK417Editor() {
     frame = nullptr;
 }
 
-VEK417* VEK417Editor::owner() { return static_cast<VEK417*>(effect); }
+VEK417* VEK417Editor::owner() {
+    return static_cast<VEK417*>(effect);
+}
 
 void VEK417Editor::idle() {
     VEK417* vek = owner();
@@ -72,7 +74,9 @@ VstInt32 VEK417Editor::getEditedParameter() {
     return kNumParams;
 }
 
-void VEK417Editor::markMidiChange() { lastMidiChangeTick = tapestrine::os::tickCountMs(); }
+void VEK417Editor::markMidiChange() {
+    lastMidiChangeTick = tapestrine::os::tickCountMs();
+}
 
 void VEK417Editor::loadLastPaths() {
     std::memset(midiSettingsFolder, 0, sizeof midiSettingsFolder);

@@ -12,7 +12,9 @@
 namespace tapestrine::effect {
 
 // Input, Output and tap gains: 4 v^2 (0.5 is unity, 1.0 is +12 dB).
-inline float levelGain(float v) noexcept { return 4.0f * v * v; }
+inline float levelGain(float v) noexcept {
+    return 4.0f * v * v;
+}
 
 // Width as a mid and a side coefficient: -6 dB mid and +-6 dB side at both ends, mid 1 with side
 // -1 and +1 at 0.125 and 0.875, mono (side 0) at exactly 0.5. Above 1.0 nothing changes.
@@ -39,21 +41,35 @@ inline BalancePair balanceFor(float v) noexcept {
 }
 
 // Cutoff 20 Hz .. 20 kHz: 20 x 2^(9.965784 v).
-inline float cutoffHzFor(float v) noexcept { return 20.0f * std::pow(2.0f, 9.965784f * v); }
+inline float cutoffHzFor(float v) noexcept {
+    return 20.0f * std::pow(2.0f, 9.965784f * v);
+}
 
 // Filter Q from a resonance value: the band-pass and peak cut curve (43 dB span) or the others
 // (27 dB span), both starting at -3 dB.
-inline float filterQWide(float reso) noexcept { return std::pow(10.0f, (43.0f * reso - 3.0f) / 20.0f); }
-inline float filterQNarrow(float reso) noexcept { return std::pow(10.0f, (27.0f * reso - 3.0f) / 20.0f); }
+inline float filterQWide(float reso) noexcept {
+    return std::pow(10.0f, (43.0f * reso - 3.0f) / 20.0f);
+}
+inline float filterQNarrow(float reso) noexcept {
+    return std::pow(10.0f, (27.0f * reso - 3.0f) / 20.0f);
+}
 
-inline float dbToGain(float db) noexcept { return std::pow(10.0f, db / 20.0f); }
+inline float dbToGain(float db) noexcept {
+    return std::pow(10.0f, db / 20.0f);
+}
 
 // Boost curves (BPF, LSHB, HSHB) and cut curves (LSHC, HSHC) in dB, +-18 dB.
-inline float boostDb(float v) noexcept { return 36.0f * v - 18.0f; }
-inline float cutDb(float v) noexcept { return 18.0f - 36.0f * v; }
+inline float boostDb(float v) noexcept {
+    return 36.0f * v - 18.0f;
+}
+inline float cutDb(float v) noexcept {
+    return 18.0f - 36.0f * v;
+}
 
 // The gain root the filters use: sqrt(2 g).
-inline float gainRoot(float gain) noexcept { return std::sqrt(2.0f * gain); }
+inline float gainRoot(float gain) noexcept {
+    return std::sqrt(2.0f * gain);
+}
 
 // Drive shape: 100 at 0, 1 at 0.5, 0.1 at 1.
 inline float driveShapeFor(float v) noexcept {
@@ -66,11 +82,15 @@ inline float feedbackFilterQ(int32_t type, float reso, float previous) noexcept 
     switch (type) {
         case 0:
         case 1:
-        case 2: return 0.2512f + 1.7488f * (1.0f - std::pow(reso, 0.25f));
+        case 2:
+            return 0.2512f + 1.7488f * (1.0f - std::pow(reso, 0.25f));
         case 3:
-        case 5: return std::pow(10.0f, (15.0f * reso - 3.0f) / 20.0f);
-        case 4: return std::pow(10.0f, (27.0f * reso - 3.0f) / 20.0f);
-        default: return previous;
+        case 5:
+            return std::pow(10.0f, (15.0f * reso - 3.0f) / 20.0f);
+        case 4:
+            return std::pow(10.0f, (27.0f * reso - 3.0f) / 20.0f);
+        default:
+            return previous;
     }
 }
 

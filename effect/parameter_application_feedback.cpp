@@ -14,7 +14,7 @@ namespace {
 
 enum FeedbackMode : int32_t { kTapestrine = 0, kMultiTap = 1, kMultiFb = 2 };
 constexpr float kShortestPostFeedbackDelay = 0.0125f;  // of the line: 100 ms
-constexpr float kLowestSelectFb = 0.125f;                // tap 1
+constexpr float kLowestSelectFb = 0.125f;              // tap 1
 constexpr int32_t kStaleFilterType = 10;
 
 int tapOf(int32_t index, int32_t first) noexcept {
@@ -185,8 +185,12 @@ bool applyFeedbackRule(RuleContext& c, int32_t index, float v) noexcept {
         return true;
     }
     switch (index) {
-        case kModeFB: applyFeedbackMode(c, v); return true;
-        case kSelectFB: applySelectFeedback(c, v); return true;
+        case kModeFB:
+            applyFeedbackMode(c, v);
+            return true;
+        case kSelectFB:
+            applySelectFeedback(c, v);
+            return true;
         case kGainFB:
             c.store(index, v);
             s.feedbackGain = v;
@@ -208,7 +212,9 @@ bool applyFeedbackRule(RuleContext& c, int32_t index, float v) noexcept {
             c.store(index, v);
             s.feedbackPanLinked = v;
             return true;
-        case kTypeFilterFB: applyMasterFilterType(c, v); return true;
+        case kTypeFilterFB:
+            applyMasterFilterType(c, v);
+            return true;
         case kCutFilterFB:
             c.store(index, v);
             s.fbFilterCutoffHz = cutoffHzFor(v);

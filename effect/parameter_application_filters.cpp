@@ -34,7 +34,9 @@ void clearFilterState(EngineState& s, int tap) noexcept {
     for (dsp::Lanes8& block : s.filterState) block[static_cast<size_t>(tap)] = 0.0f;
 }
 
-float reso(const EngineState& s, int tap) noexcept { return s.working[kResoBandFilter0 + tap]; }
+float reso(const EngineState& s, int tap) noexcept {
+    return s.working[kResoBandFilter0 + tap];
+}
 
 // The gain rule for the tap's current kind; PEAK moves between cut and boost at 0.5. LPF and
 // HPF keep their gain.
@@ -42,9 +44,13 @@ void applyGainRule(EngineState& s, int tap, float v) noexcept {
     switch (s.filterKind[tap]) {
         case kKindBpf:
         case kKindLowShelfBoost:
-        case kKindHighShelfBoost: s.filterGain[tap] = dbToGain(boostDb(v)); break;
+        case kKindHighShelfBoost:
+            s.filterGain[tap] = dbToGain(boostDb(v));
+            break;
         case kKindLowShelfCut:
-        case kKindHighShelfCut: s.filterGain[tap] = dbToGain(cutDb(v)); break;
+        case kKindHighShelfCut:
+            s.filterGain[tap] = dbToGain(cutDb(v));
+            break;
         case kKindPeakCut:
         case kKindPeakBoost:
             if (v >= 0.5f) {
@@ -55,7 +61,8 @@ void applyGainRule(EngineState& s, int tap, float v) noexcept {
                 s.filterGain[tap] = dbToGain((1.0f - 2.0f * v) * 18.0f);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -89,7 +96,8 @@ void setUpFilterType(EngineState& s, int tap, int32_t type) noexcept {
             s.filterQ[tap] = filterQNarrow(reso(s, tap));
             s.filterGain[tap] = dbToGain(cutDb(gainValue));
             break;
-        default: break;  // no such type: kind, Q and gain stay
+        default:
+            break;  // no such type: kind, Q and gain stay
     }
 }
 

@@ -20,7 +20,9 @@ constexpr int32_t kNoLfoShape = 5;
 constexpr int32_t kFollowerOutput = 9;  // the effect's output of the previous sample
 
 // floor(n v + 0.5) / n: the choice the value lands on, as its own normalised value.
-float quantise(float v, float steps) noexcept { return std::floor(steps * v + 0.5f) / steps; }
+float quantise(float v, float steps) noexcept {
+    return std::floor(steps * v + 0.5f) / steps;
+}
 
 float wrapOnce(float phase) noexcept {
     if (phase < -kPi) return phase + kTwoPi;

@@ -41,7 +41,9 @@ struct RuleContext {
 };
 
 // A switch's working value: 1.0 above 0.5, else 0.0.
-inline float flagOf(float v) noexcept { return v > 0.5f ? 1.0f : 0.0f; }
+inline float flagOf(float v) noexcept {
+    return v > 0.5f ? 1.0f : 0.0f;
+}
 
 // Each family answers false for an index it does not own.
 bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept;

@@ -40,11 +40,11 @@ public:
         if (VEK417Editor* editor = effect.getEffectEditor()) editor->shownZoomDelay = 19.0f;
     }
 
-    void storeProgramValue(int32_t index, float value) override { effect.CPresetSystemEffect::setParameter(index, value); }
-
-    bool hostTempo(float& bpm) override {
-        return hostTempoFrom(effect.getTimeInfo(kVstTempoValid), bpm);
+    void storeProgramValue(int32_t index, float value) override {
+        effect.CPresetSystemEffect::setParameter(index, value);
     }
+
+    bool hostTempo(float& bpm) override { return hostTempoFrom(effect.getTimeInfo(kVstTempoValid), bpm); }
 
     void setupReverb() override { effect.setupReverb(); }
     void calcReverbCoefficients() override { effect.calcReverbCoefficients(); }
@@ -55,17 +55,27 @@ private:
 
 }  // namespace
 
-void VEK417::setParameter(VstInt32 index, float value) { setParameterInternal(index, value); }
+void VEK417::setParameter(VstInt32 index, float value) {
+    setParameterInternal(index, value);
+}
 
 void VEK417::setParameterInternal(VstInt32 index, float value) {
     EffectParameterHooks hooks(*this);
     tapestrine::effect::applyParameter(engine, hooks, index, value);
 }
 
-float VEK417::getParameter(VstInt32 index) { return tapestrine::effect::hostParameterValue(engine, index); }
+float VEK417::getParameter(VstInt32 index) {
+    return tapestrine::effect::hostParameterValue(engine, index);
+}
 
-float VEK417::getParameterInternal(VstInt32 index) { return tapestrine::effect::internalValue(engine, index); }
+float VEK417::getParameterInternal(VstInt32 index) {
+    return tapestrine::effect::internalValue(engine, index);
+}
 
-void VEK417::mirrorParameters() { tapestrine::effect::mirrorParameters(engine); }
+void VEK417::mirrorParameters() {
+    tapestrine::effect::mirrorParameters(engine);
+}
 
-void VEK417::restartTapFade(VstInt32 index) { tapestrine::effect::restartTapFade(engine, index); }
+void VEK417::restartTapFade(VstInt32 index) {
+    tapestrine::effect::restartTapFade(engine, index);
+}

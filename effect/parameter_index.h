@@ -16,31 +16,30 @@
 enum ParameterIndex : int32_t {
 #define TAPESTRINE_HOST_ENUMERATOR(e, ...) e,
 #define TAPESTRINE_PRIVATE_ENUMERATOR(e) e,
-  TAPESTRINE_HOST_PARAMETERS(TAPESTRINE_HOST_ENUMERATOR)
-  TAPESTRINE_PRIVATE_INDICES(TAPESTRINE_PRIVATE_ENUMERATOR)
+    TAPESTRINE_HOST_PARAMETERS(TAPESTRINE_HOST_ENUMERATOR) TAPESTRINE_PRIVATE_INDICES(TAPESTRINE_PRIVATE_ENUMERATOR)
 #undef TAPESTRINE_HOST_ENUMERATOR
 #undef TAPESTRINE_PRIVATE_ENUMERATOR
 
-  // The about display answers to both names.
-  kAbout = kVEK417,
+    // The about display answers to both names.
+    kAbout = kVEK417,
 
-  // Preset row. 435..443 and 452 are numbered but have no control in this product.
-  kPresetNameTag = 429,
-  kPresetPrevNextTag = 430,
-  kLoadBankTag = 431,
-  kSaveBankTag = 432,
-  kLoadPresetTag = 433,
-  kSavePresetTag = 434,
-  kPresetMenuTag = 444,
-  kDefaultBankTag = 445,
-  kDefaultPresetTag = 446,
-  kStoreATag = 447,
-  kStoreBTag = 448,
-  kRecallATag = 449,
-  kRecallBTag = 450,
-  kManualTag = 451,
-  kHintLabelTag = 453,
-  kHintsOnOffTag = 454,
+    // Preset row. 435..443 and 452 are numbered but have no control in this product.
+    kPresetNameTag = 429,
+    kPresetPrevNextTag = 430,
+    kLoadBankTag = 431,
+    kSaveBankTag = 432,
+    kLoadPresetTag = 433,
+    kSavePresetTag = 434,
+    kPresetMenuTag = 444,
+    kDefaultBankTag = 445,
+    kDefaultPresetTag = 446,
+    kStoreATag = 447,
+    kStoreBTag = 448,
+    kRecallATag = 449,
+    kRecallBTag = 450,
+    kManualTag = 451,
+    kHintLabelTag = 453,
+    kHintsOnOffTag = 454,
 };
 
 // Enumerator name of `index` for 0..428 ("kOnOff" .. "kAllParams"); "" for any other value, so a

@@ -13,6 +13,7 @@
 #pragma once
 
 // Eight rows of a per-tap family: enumerators end in the tap's digit 0..7, names in its number 1..8.
+// clang-format off
 #define TAPESTRINE_TAP_FAMILY(X, e, name, label, def, kind, steps)                          \
   X(e##0, name "1", label, def, kind, steps) X(e##1, name "2", label, def, kind, steps)     \
   X(e##2, name "3", label, def, kind, steps) X(e##3, name "4", label, def, kind, steps)     \
@@ -145,3 +146,4 @@
   Y(kBigDigit) Y(kSmallDigit) Y(kDot) Y(kTwoDots) Y(kBigText) Y(kSmallText)                 \
   Y(kBufferSize) Y(kSampleRate) Y(kMeterL) Y(kMeterR) Y(kMIDIEvents)                        \
   Y(kEND) Y(kAllParams)
+// clang-format on

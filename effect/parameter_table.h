@@ -17,20 +17,20 @@ constexpr std::size_t kParameterNameBytes = 10;   // longest name "LinkPanFB"
 constexpr std::size_t kParameterLabelBytes = 11;  // labels have at most 3 characters
 
 enum class ParameterKind : uint8_t {
-  Switch,         // on above 0.5
-  SwitchNonZero,  // on for any value but 0.0
-  Level,          // continuous 0..1
-  Balance,        // continuous 0..1, shown as a pair of percentages that add up to 100
-  Choice,         // one of `steps` entries
-  Raw,            // whole values 0..steps-1, held unscaled inside the effect
+    Switch,         // on above 0.5
+    SwitchNonZero,  // on for any value but 0.0
+    Level,          // continuous 0..1
+    Balance,        // continuous 0..1, shown as a pair of percentages that add up to 100
+    Choice,         // one of `steps` entries
+    Raw,            // whole values 0..steps-1, held unscaled inside the effect
 };
 
 struct ParameterInfo {
-  const char* name;    // what the host shows
-  const char* label;   // unit, "" when none
-  float defaultValue;  // in the effect's own units (ZoomDel 0..18, ModeFB 0..2)
-  ParameterKind kind;
-  uint8_t steps;       // entries of a choice, whole values of a raw parameter, 2 for a switch, else 0
+    const char* name;    // what the host shows
+    const char* label;   // unit, "" when none
+    float defaultValue;  // in the effect's own units (ZoomDel 0..18, ModeFB 0..2)
+    ParameterKind kind;
+    uint8_t steps;  // entries of a choice, whole values of a raw parameter, 2 for a switch, else 0
 };
 
 // The row of a host parameter; nullptr outside 0..215.
@@ -47,8 +47,8 @@ void fillDefaultValues(float* values) noexcept;
 
 // One step of applying the defaults: the index and the value it is set to.
 struct DefaultStep {
-  int32_t index;
-  float value;
+    int32_t index;
+    float value;
 };
 // Applying the defaults touches every host parameter once and ActTap1 twice.
 constexpr int kDefaultStepCount = kNumParams + 1;

@@ -27,10 +27,14 @@ constexpr TapReadBackRange kTapReadBacks[] = {
 
 float tapReadBack(const EngineState& s, TapReadBack what, int tap) noexcept {
     switch (what) {
-        case TapReadBack::DelayMs: return static_cast<float>(s.tapDelayMs[tap]);
-        case TapReadBack::NoteUnits: return static_cast<float>(s.tapNoteUnits[tap]);
-        case TapReadBack::Fraction: return s.tapDelayFraction[tap];
-        case TapReadBack::WidthSide: return s.tapWidthSide[tap];
+        case TapReadBack::DelayMs:
+            return static_cast<float>(s.tapDelayMs[tap]);
+        case TapReadBack::NoteUnits:
+            return static_cast<float>(s.tapNoteUnits[tap]);
+        case TapReadBack::Fraction:
+            return s.tapDelayFraction[tap];
+        case TapReadBack::WidthSide:
+            return s.tapWidthSide[tap];
     }
     return 0.0f;
 }
@@ -48,19 +52,30 @@ float workingValue(const EngineState& s, int32_t index) noexcept {
 
 float readBackValue(const EngineState& s, int32_t index) noexcept {
     for (const TapReadBackRange& range : kTapReadBacks) {
-        if (index >= range.first && index < range.first + kTapCount) return tapReadBack(s, range.what, index - range.first);
+        if (index >= range.first && index < range.first + kTapCount)
+            return tapReadBack(s, range.what, index - range.first);
     }
     switch (index) {
-        case kMeterMode: return s.meterMode;
-        case kMIDILearnVEK417: return s.midiLearnFlag;
-        case kFreqModProcess: return s.syncedLfoRate;
-        case kDelayTimeMax: return s.barSpanFraction;
-        case kBarInTime: return static_cast<float>(s.barsInBuffer);
-        case kCurrentTempoProcess: return s.tempoBpm;
-        case kBufferSize: return static_cast<float>(s.bufferLength);
-        case kSampleRate: return s.sampleRate;
-        case kMIDIEvents: return static_cast<float>(s.lastMidiTick);
-        default: return 0.0f;
+        case kMeterMode:
+            return s.meterMode;
+        case kMIDILearnVEK417:
+            return s.midiLearnFlag;
+        case kFreqModProcess:
+            return s.syncedLfoRate;
+        case kDelayTimeMax:
+            return s.barSpanFraction;
+        case kBarInTime:
+            return static_cast<float>(s.barsInBuffer);
+        case kCurrentTempoProcess:
+            return s.tempoBpm;
+        case kBufferSize:
+            return static_cast<float>(s.bufferLength);
+        case kSampleRate:
+            return s.sampleRate;
+        case kMIDIEvents:
+            return static_cast<float>(s.lastMidiTick);
+        default:
+            return 0.0f;
     }
 }
 

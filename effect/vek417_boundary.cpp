@@ -13,8 +13,7 @@ void VEK417::setParameterClass(AEffect* e, VstInt32 index, float value) {
         AudioEffect* effect = fromAeffect(e);
         if (!effect || index < 0 || index >= effect->getAeffect()->numParams) return;
         effect->setParameter(index, index == kZoomDelay ? value * zoomDelayScale : value);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 float VEK417::getParameterClass(AEffect* e, VstInt32 index) {
@@ -28,7 +27,9 @@ float VEK417::getParameterClass(AEffect* e, VstInt32 index) {
     }
 }
 
-uint8_t VEK417::getStatus() { return engine.effectStatus.load(std::memory_order_relaxed); }
+uint8_t VEK417::getStatus() {
+    return engine.effectStatus.load(std::memory_order_relaxed);
+}
 
 void VEK417::requestReset(bool reset) {
     // The audio thread must never see the mute without the reinit that goes with it: a request

@@ -9,10 +9,18 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     vst::float2string(getParameterInternal(index), text, kVstMaxParamStrLen);
 }
 
-void VEK417::delayToString(float value, char* text) { vst::float2string(value, text, kVstMaxParamStrLen); }
+void VEK417::delayToString(float value, char* text) {
+    vst::float2string(value, text, kVstMaxParamStrLen);
+}
 
-void VEK417::gainToDbString(float value, char* text) { vst::dB2string(value, text, kVstMaxParamStrLen); }
+void VEK417::gainToDbString(float value, char* text) {
+    vst::dB2string(value, text, kVstMaxParamStrLen);
+}
 
-void VEK417::samplesToMsString(float value, char* text) { vst::float2string(value, text, kVstMaxParamStrLen); }
+void VEK417::samplesToMsString(float value, char* text) {
+    vst::float2string(value, text, kVstMaxParamStrLen);
+}
 
-void VEK417::gainToDbUnitString(float value, char* text) { vst::dB2string(value, text, kVstMaxParamStrLen); }
+void VEK417::gainToDbUnitString(float value, char* text) {
+    vst::dB2string(value, text, kVstMaxParamStrLen);
+}

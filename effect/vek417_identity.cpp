@@ -43,9 +43,12 @@ void buildVersionText(const char* literal, char* out, size_t outSize) {
             piece = single;
         } else if (c == '.') {
             ++dots;
-            if (dots <= 2) piece = single;
-            else if (dots == 3) piece = " build ";
-            else break;
+            if (dots <= 2)
+                piece = single;
+            else if (dots == 3)
+                piece = " build ";
+            else
+                break;
         }
         if (!piece) continue;
         const size_t add = std::strlen(piece);
@@ -78,7 +81,9 @@ bool VEK417::getProductString(char* text) {
     return true;
 }
 
-VstInt32 VEK417::getVendorVersion() { return kVendorVersion; }
+VstInt32 VEK417::getVendorVersion() {
+    return kVendorVersion;
+}
 
 VstInt32 VEK417::canDo(char* text) {
     // We receive MIDI exactly when the host can send it; we never answer "no" (-1).
@@ -86,7 +91,9 @@ VstInt32 VEK417::canDo(char* text) {
     return 0;
 }
 
-VstPlugCategory VEK417::getPlugCategory() { return kPlugCategEffect; }
+VstPlugCategory VEK417::getPlugCategory() {
+    return kPlugCategEffect;
+}
 
 void VEK417::getVersionText(char* text) {
     if (text) buildVersionText(kVersionLiteral, text, kVersionTextSize);

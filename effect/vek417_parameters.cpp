@@ -6,9 +6,13 @@
 #include "effect/parameter_table.h"
 #include "effect/vek417.h"
 
-void VEK417::getParameterName(VstInt32 index, char* text) { getParameterNameText(index, text); }
+void VEK417::getParameterName(VstInt32 index, char* text) {
+    getParameterNameText(index, text);
+}
 
-void VEK417::getParameterLabel(VstInt32 index, char* label) { getParameterLabelText(index, label); }
+void VEK417::getParameterLabel(VstInt32 index, char* label) {
+    getParameterLabelText(index, label);
+}
 
 void VEK417::setDefaultParameters() {
     // Through setParameter, as a host change would arrive, so every derived state follows.
@@ -17,4 +21,6 @@ void VEK417::setDefaultParameters() {
     for (const DefaultStep& step : steps) setParameter(step.index, step.value);
 }
 
-void VEK417::getParameterHint(VstInt32 tag, char* text) { ::getParameterHint(tag, text); }
+void VEK417::getParameterHint(VstInt32 tag, char* text) {
+    ::getParameterHint(tag, text);
+}

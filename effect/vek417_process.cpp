@@ -21,9 +21,7 @@ public:
 
     bool applyingPreset() const noexcept override { return effect_.isApplyingPreset(); }
 
-    bool hostTempo(float& bpm) noexcept override {
-        return hostTempoFrom(effect_.getTimeInfo(kVstTempoValid), bpm);
-    }
+    bool hostTempo(float& bpm) noexcept override { return hostTempoFrom(effect_.getTimeInfo(kVstTempoValid), bpm); }
 
     void storeProgramValue(int32_t index, float value) noexcept override {
         effect_.CPresetSystemEffect::setParameter(index, value);
@@ -42,8 +40,7 @@ BlockIo blockFrom(float** inputs, float** outputs, VstInt32 sampleFrames) noexce
     return {inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames};
 }
 
-void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sampleFrames,
-                    TapGroups groups) noexcept {
+void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sampleFrames, TapGroups groups) noexcept {
     EffectBlockHooks hooks(effect);
     tapestrine::dsp::runBlock(effect.getEngine(), blockFrom(inputs, outputs, sampleFrames), groups, hooks);
 }

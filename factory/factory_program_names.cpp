@@ -4,6 +4,7 @@
 // data, nothing allocates. The storing side cuts names to 23 characters and a NUL.
 #include "factory/factory_programs.h"
 
+// clang-format off
 namespace {
 
 const char* const kFactoryProgramNames[kFactoryProgramCount] = {
@@ -274,3 +275,4 @@ const char* factoryProgramName(int index) {
     if (index < 0 || index >= kFactoryProgramCount) return "";
     return kFactoryProgramNames[index];
 }
+// clang-format on

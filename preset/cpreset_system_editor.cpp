@@ -44,9 +44,13 @@ CPresetSystemEditor::CPresetSystemEditor(AudioEffect* effect) : AEffGUIEditor(ef
     if (!tapestrineGetCwd(lastFolder, kPathBufferSize - 1)) lastFolder[0] = '\0';
 }
 
-CPresetSystemEditor::~CPresetSystemEditor() { CPresetSystemEditor::storeLastPaths(); }
+CPresetSystemEditor::~CPresetSystemEditor() {
+    CPresetSystemEditor::storeLastPaths();
+}
 
-CPresetSystemEffect* CPresetSystemEditor::presetEffect() { return static_cast<CPresetSystemEffect*>(effect); }
+CPresetSystemEffect* CPresetSystemEditor::presetEffect() {
+    return static_cast<CPresetSystemEffect*>(effect);
+}
 
 void CPresetSystemEditor::showPresetName(const char* name) {
     // The preset row exists only while the window is open; no window, nothing to show.

@@ -45,13 +45,10 @@ public:
     // Readers: `header` is already in machine order; `records` holds `recordsBytes` bytes. Each checks
     // everything first and answers false, with the bank and the current program untouched, when
     // anything is out of place; otherwise it reads, shows and selects as its kind says.
-    virtual bool loadBankBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header,
-                              bool swap);
-    virtual bool loadPresetBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header,
-                                bool swap);
+    virtual bool loadBankBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header, bool swap);
+    virtual bool loadPresetBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header, bool swap);
     // Old layouts: the bytes behind the 5-byte head.
-    virtual bool loadOldBank(const void* entries, size_t bytes, bool swap, int32_t presetCount,
-                             int32_t valueCount);
+    virtual bool loadOldBank(const void* entries, size_t bytes, bool swap, int32_t presetCount, int32_t valueCount);
     virtual bool loadOldPreset(const void* entry, size_t bytes, bool swap, int32_t valueCount);
     // A whole stored bank or preset item (file or registry value): recognises the unique ID in
     // either order (`reversed` inverts that decision), then hands the data to the reader of its kind.

@@ -19,30 +19,30 @@ constexpr VstInt32 kMidiChannelReadBack = 441;
 constexpr VstInt32 kFirstMidiAssignReadBack = 216;
 
 ParameterSet storedParameters(CPresetSystemEffect& owner) {
-  ParameterSet stored;
-  for (int32_t k = 0; k < kPresetValueCount; ++k) stored[size_t(k)] = !owner.isParameterNotStored(k);
-  return stored;
+    ParameterSet stored;
+    for (int32_t k = 0; k < kPresetValueCount; ++k) stored[size_t(k)] = !owner.isParameterNotStored(k);
+    return stored;
 }
 
 ParameterSet oldLayoutParameters(CPresetSystemEffect& owner) {
-  ParameterSet taken;
-  for (int32_t k = 0; k < kPresetValueCount; ++k) taken[size_t(k)] = !owner.isParameterIgnoredInOldFormat(k);
-  return taken;
+    ParameterSet taken;
+    for (int32_t k = 0; k < kPresetValueCount; ++k) taken[size_t(k)] = !owner.isParameterIgnoredInOldFormat(k);
+    return taken;
 }
 
 // Hands a written blob out in a block of its own, or nothing when writing failed.
 template <typename Write>
 int32_t handOut(void** blob, size_t size, Write write) {
-  if (blob == nullptr) return 0;
-  auto* block = static_cast<uint8_t*>(std::malloc(size));
-  if (block == nullptr) return 0;
-  const size_t written = write(block, size);
-  if (written == 0) {
-    std::free(block);
-    return 0;
-  }
-  *blob = block;
-  return int32_t(written);
+    if (blob == nullptr) return 0;
+    auto* block = static_cast<uint8_t*>(std::malloc(size));
+    if (block == nullptr) return 0;
+    const size_t written = write(block, size);
+    if (written == 0) {
+        std::free(block);
+        return 0;
+    }
+    *blob = block;
+    return int32_t(written);
 }
 
 // The bank and single-program writers differ only in the codec pair they use: no bank, no blob.
@@ -50,17 +50,16 @@ using BlobSizeOf = size_t (*)(const ParameterSet&);
 using BankWriter = size_t (*)(const PresetBank&, uint8_t*, size_t, const ParameterSet&);
 
 int32_t handOutBank(CPresetSystemEffect* owner, void** blob, BlobSizeOf sizeOf, BankWriter write) {
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
-  const ParameterSet stored = storedParameters(*owner);
-  return handOut(blob, sizeOf(stored), [&](uint8_t* out, size_t size) {
-    return write(*owner->getPresetBank(), out, size, stored);
-  });
+    if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
+    const ParameterSet stored = storedParameters(*owner);
+    return handOut(blob, sizeOf(stored),
+                   [&](uint8_t* out, size_t size) { return write(*owner->getPresetBank(), out, size, stored); });
 }
 
 // A stored name may fill all 24 bytes without a NUL: show and store it from a terminated copy.
 struct NameText {
-  char text[kPresetNameSize + 1] = {};
-  explicit NameText(const Preset& preset) { std::memcpy(text, preset.name, size_t(kPresetNameSize)); }
+    char text[kPresetNameSize + 1] = {};
+    explicit NameText(const Preset& preset) { std::memcpy(text, preset.name, size_t(kPresetNameSize)); }
 };
 
 // Every reader runs the same way: no bank, no load; `read` fills the bank or leaves it untouched;
@@ -70,91 +69,86 @@ enum class LoadedKind : uint8_t { kBank, kSingleProgram };
 
 template <typename Read>
 bool readShowSelect(CPresetSystemEditor& editor, CPresetSystemEffect* owner, LoadedKind kind, Read read) {
-  if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
-  PresetBank& bank = *owner->getPresetBank();
-  const BlobLoadResult result = read(bank, *owner);
-  if (!result.accepted) return false;
-  const NameText name(bank.presets[result.presetToSelect]);
-  editor.showPresetName(name.text);
-  if (kind == LoadedKind::kSingleProgram) owner->setCurrentPresetName(name.text);
-  owner->selectPreset(result.presetToSelect);
-  return true;
+    if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
+    PresetBank& bank = *owner->getPresetBank();
+    const BlobLoadResult result = read(bank, *owner);
+    if (!result.accepted) return false;
+    const NameText name(bank.presets[result.presetToSelect]);
+    editor.showPresetName(name.text);
+    if (kind == LoadedKind::kSingleProgram) owner->setCurrentPresetName(name.text);
+    owner->selectPreset(result.presetToSelect);
+    return true;
 }
 
 }  // namespace
 
 int32_t CPresetSystemEditor::saveBankBlob(void** blob) {
-  return handOutBank(presetEffect(), blob, bankBlobSize, writeBankBlob);
+    return handOutBank(presetEffect(), blob, bankBlobSize, writeBankBlob);
 }
 
 int32_t CPresetSystemEditor::savePresetBlob(void** blob) {
-  return handOutBank(presetEffect(), blob, presetBlobSize, writePresetBlob);
+    return handOutBank(presetEffect(), blob, presetBlobSize, writePresetBlob);
 }
 
 int32_t CPresetSystemEditor::saveMidiAssignBlob(void** blob) {
-  CPresetSystemEffect* owner = presetEffect();
-  if (owner == nullptr) return 0;
-  const ParameterSet stored = storedParameters(*owner);
-  float assignments[kPresetValueCount];
-  for (int32_t k = 0; k < kPresetValueCount; ++k)
-    assignments[k] = owner->getParameter(kFirstMidiAssignReadBack + k);
-  const float channel = owner->getParameter(kMidiChannelReadBack);
-  return handOut(blob, midiMapBlobSize(stored), [&](uint8_t* out, size_t size) {
-    return writeMidiMapBlob(assignments, channel, out, size, stored);
-  });
+    CPresetSystemEffect* owner = presetEffect();
+    if (owner == nullptr) return 0;
+    const ParameterSet stored = storedParameters(*owner);
+    float assignments[kPresetValueCount];
+    for (int32_t k = 0; k < kPresetValueCount; ++k) assignments[k] = owner->getParameter(kFirstMidiAssignReadBack + k);
+    const float channel = owner->getParameter(kMidiChannelReadBack);
+    return handOut(blob, midiMapBlobSize(stored), [&](uint8_t* out, size_t size) {
+        return writeMidiMapBlob(assignments, channel, out, size, stored);
+    });
 }
 
-bool CPresetSystemEditor::loadBankBlob(const void* records, size_t recordsBytes,
-                                       const PresetBlobHeader& header, bool swap) {
-  return readShowSelect(*this, presetEffect(), LoadedKind::kBank,
-                        [&](PresetBank& bank, CPresetSystemEffect&) {
-                          return readBankRecords(bank, header, static_cast<const uint8_t*>(records),
-                                                 recordsBytes, swap);
-                        });
+bool CPresetSystemEditor::loadBankBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header,
+                                       bool swap) {
+    return readShowSelect(*this, presetEffect(), LoadedKind::kBank, [&](PresetBank& bank, CPresetSystemEffect&) {
+        return readBankRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
+    });
 }
 
-bool CPresetSystemEditor::loadPresetBlob(const void* records, size_t recordsBytes,
-                                         const PresetBlobHeader& header, bool swap) {
-  return readShowSelect(*this, presetEffect(), LoadedKind::kSingleProgram,
-                        [&](PresetBank& bank, CPresetSystemEffect&) {
-                          return readPresetRecords(bank, header, static_cast<const uint8_t*>(records),
-                                                   recordsBytes, swap);
-                        });
+bool CPresetSystemEditor::loadPresetBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header,
+                                         bool swap) {
+    return readShowSelect(
+        *this, presetEffect(), LoadedKind::kSingleProgram, [&](PresetBank& bank, CPresetSystemEffect&) {
+            return readPresetRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
+        });
 }
 
 bool CPresetSystemEditor::loadOldBank(const void* entries, size_t bytes, bool swap, int32_t presetCount,
                                       int32_t valueCount) {
-  return readShowSelect(*this, presetEffect(), LoadedKind::kBank,
-                        [&](PresetBank& bank, CPresetSystemEffect& owner) {
-                          return readOldBank(bank, static_cast<const uint8_t*>(entries), bytes, swap,
-                                             presetCount, valueCount, oldLayoutParameters(owner));
-                        });
+    return readShowSelect(*this, presetEffect(), LoadedKind::kBank, [&](PresetBank& bank, CPresetSystemEffect& owner) {
+        return readOldBank(bank, static_cast<const uint8_t*>(entries), bytes, swap, presetCount, valueCount,
+                           oldLayoutParameters(owner));
+    });
 }
 
 bool CPresetSystemEditor::loadOldPreset(const void* entry, size_t bytes, bool swap, int32_t valueCount) {
-  return readShowSelect(*this, presetEffect(), LoadedKind::kSingleProgram,
-                        [&](PresetBank& bank, CPresetSystemEffect& owner) {
-                          return readOldPreset(bank, static_cast<const uint8_t*>(entry), bytes, swap,
-                                               valueCount, oldLayoutParameters(owner));
-                        });
+    return readShowSelect(*this, presetEffect(), LoadedKind::kSingleProgram,
+                          [&](PresetBank& bank, CPresetSystemEffect& owner) {
+                              return readOldPreset(bank, static_cast<const uint8_t*>(entry), bytes, swap, valueCount,
+                                                   oldLayoutParameters(owner));
+                          });
 }
 
 bool CPresetSystemEditor::loadStoredBank(const void* data, size_t size, bool reversed) {
-  StoredItem item;
-  if (!parseStoredItem(static_cast<const uint8_t*>(data), size, reversed, item)) return false;
-  if (item.kind == uint8_t(PresetBlobKind::kOldBankBlob))
-    return loadOldBank(item.body, item.bodySize, item.swap, kOldBankPresetCount, item.oldValueCount);
-  if (item.kind == uint8_t(PresetBlobKind::kBankBlob))
-    return loadBankBlob(item.body, item.bodySize, item.header, item.swap);
-  return false;
+    StoredItem item;
+    if (!parseStoredItem(static_cast<const uint8_t*>(data), size, reversed, item)) return false;
+    if (item.kind == uint8_t(PresetBlobKind::kOldBankBlob))
+        return loadOldBank(item.body, item.bodySize, item.swap, kOldBankPresetCount, item.oldValueCount);
+    if (item.kind == uint8_t(PresetBlobKind::kBankBlob))
+        return loadBankBlob(item.body, item.bodySize, item.header, item.swap);
+    return false;
 }
 
 bool CPresetSystemEditor::loadStoredPreset(const void* data, size_t size, bool reversed) {
-  StoredItem item;
-  if (!parseStoredItem(static_cast<const uint8_t*>(data), size, reversed, item)) return false;
-  if (item.kind == uint8_t(PresetBlobKind::kOldPresetBlob))
-    return loadOldPreset(item.body, item.bodySize, item.swap, item.oldValueCount);
-  if (item.kind == uint8_t(PresetBlobKind::kPresetBlob))
-    return loadPresetBlob(item.body, item.bodySize, item.header, item.swap);
-  return false;
+    StoredItem item;
+    if (!parseStoredItem(static_cast<const uint8_t*>(data), size, reversed, item)) return false;
+    if (item.kind == uint8_t(PresetBlobKind::kOldPresetBlob))
+        return loadOldPreset(item.body, item.bodySize, item.swap, item.oldValueCount);
+    if (item.kind == uint8_t(PresetBlobKind::kPresetBlob))
+        return loadPresetBlob(item.body, item.bodySize, item.header, item.swap);
+    return false;
 }

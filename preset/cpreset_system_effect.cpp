@@ -18,7 +18,9 @@ namespace {
 // How long selectPreset lets the host catch up between its two display updates.
 constexpr uint32_t kSelectPresetPauseMs = 150;
 
-bool isStoredIndex(VstInt32 index) { return index >= 0 && index < kPresetValueCount; }
+bool isStoredIndex(VstInt32 index) {
+    return index >= 0 && index < kPresetValueCount;
+}
 
 // Copies a stored 24-byte name (which may lack its NUL) into a host buffer of
 // kVstMaxProgNameLen bytes: at most 23 characters and a NUL.
@@ -90,7 +92,9 @@ bool CPresetSystemEffect::getProgramNameIndexed(VstInt32 category, VstInt32 inde
     return true;
 }
 
-VstInt32 CPresetSystemEffect::getCurrentPresetIndex() { return presetBank ? presetBank->currentPresetIndex : 0; }
+VstInt32 CPresetSystemEffect::getCurrentPresetIndex() {
+    return presetBank ? presetBank->currentPresetIndex : 0;
+}
 
 void CPresetSystemEffect::selectPreset(VstInt32 index) {
     if (!presetBank || index < 0 || index >= kNumPresets) return;
@@ -113,19 +117,29 @@ void CPresetSystemEffect::setCurrentPresetName(const char* name) {
     updateDisplay();
 }
 
-VstInt32 CPresetSystemEffect::getUniqueID() { return cEffect.uniqueID; }
+VstInt32 CPresetSystemEffect::getUniqueID() {
+    return cEffect.uniqueID;
+}
 
 void CPresetSystemEffect::resetPresetToTemplate(VstInt32 index) {
     if (presetBank && index >= 0 && index < kNumPresets) presetBank->presets[index] = presetBank->templatePreset;
 }
 
-bool CPresetSystemEffect::isParameterNotStored(VstInt32 index) { return false; }
+bool CPresetSystemEffect::isParameterNotStored(VstInt32 index) {
+    return false;
+}
 
-bool CPresetSystemEffect::isParameterIgnoredInOldFormat(VstInt32 index) { return false; }
+bool CPresetSystemEffect::isParameterIgnoredInOldFormat(VstInt32 index) {
+    return false;
+}
 
-void CPresetSystemEffect::setReadyFlag(bool flag) { readyFlag = flag; }
+void CPresetSystemEffect::setReadyFlag(bool flag) {
+    readyFlag = flag;
+}
 
-void CPresetSystemEffect::setLoadingPreset(bool flag) { loadingPreset.store(flag ? 1 : 0, std::memory_order_relaxed); }
+void CPresetSystemEffect::setLoadingPreset(bool flag) {
+    loadingPreset.store(flag ? 1 : 0, std::memory_order_relaxed);
+}
 
 void CPresetSystemEffect::initPresetDefaults() {
     if (presetBank) presetBank->templatePreset = presetBank->presets[0];

@@ -20,32 +20,32 @@ constexpr int32_t kPresetNameSize = 24;
 
 // Unique ID "V417", first character in the most significant byte. First word of every blob,
 // second word of the host chunk.
-constexpr uint32_t kPresetUniqueId = (uint32_t('V') << 24) | (uint32_t('4') << 16) |
-                                     (uint32_t('1') << 8) | uint32_t('7');
+constexpr uint32_t kPresetUniqueId =
+    (uint32_t('V') << 24) | (uint32_t('4') << 16) | (uint32_t('1') << 8) | uint32_t('7');
 
 // One program: its name and one value per host parameter, in the effect's own units
 // (ZoomDel holds 0..18, ModeFB 0, 1 or 2, the rest 0..1). Copied by size, so no padding.
 struct Preset {
-  char name[kPresetNameSize];
-  float values[kPresetValueCount];
+    char name[kPresetNameSize];
+    float values[kPresetValueCount];
 
-  // Shorter than 23 characters: the name is zero-filled and the text copied with its NUL;
-  // otherwise the first 23 characters and a NUL.
-  void setName(const char* text) {
-    const size_t length = std::strlen(text);
-    if (length < size_t(kPresetNameSize - 1)) {
-      std::memset(name, 0, sizeof name);
-      std::memcpy(name, text, length + 1);
-    } else {
-      std::memcpy(name, text, size_t(kPresetNameSize - 1));
-      name[kPresetNameSize - 1] = '\0';
+    // Shorter than 23 characters: the name is zero-filled and the text copied with its NUL;
+    // otherwise the first 23 characters and a NUL.
+    void setName(const char* text) {
+        const size_t length = std::strlen(text);
+        if (length < size_t(kPresetNameSize - 1)) {
+            std::memset(name, 0, sizeof name);
+            std::memcpy(name, text, length + 1);
+        } else {
+            std::memcpy(name, text, size_t(kPresetNameSize - 1));
+            name[kPresetNameSize - 1] = '\0';
+        }
     }
-  }
 
-  // Indexes outside 0..215 are ignored.
-  void setValue(int32_t index, float value) {
-    if (index >= 0 && index < kPresetValueCount) values[index] = value;
-  }
+    // Indexes outside 0..215 are ignored.
+    void setValue(int32_t index, float value) {
+        if (index >= 0 && index < kPresetValueCount) values[index] = value;
+    }
 };
 static_assert(sizeof(Preset) == 888, "Preset is stored and copied as 888 raw bytes");
 static_assert(offsetof(Preset, values) == 24, "values follow the 24 name bytes directly");
@@ -53,26 +53,26 @@ static_assert(offsetof(Preset, values) == 24, "values follow the 24 name bytes d
 // The whole program store: 259 programs, the current one, and the template every reader starts a
 // program from (a copy of factory program 0).
 struct PresetBank {
-  Preset presets[kNumPresets];
-  int32_t currentPresetIndex = 0;  // 0..258
-  Preset templatePreset;
+    Preset presets[kNumPresets];
+    int32_t currentPresetIndex = 0;  // 0..258
+    Preset templatePreset;
 };
 static_assert(sizeof(PresetBank::presets) == 229992, "bank records are contiguous");
 
 // Kind byte of a blob (byte 4).
 enum class PresetBlobKind : uint8_t {
-  kBankBlob = 0x38,
-  kPresetBlob = 0x22,
-  kMidiMapBlob = 0x0D,
-  kOldBankBlob = 0x37,
-  kOldPresetBlob = 0x21,
+    kBankBlob = 0x38,
+    kPresetBlob = 0x22,
+    kMidiMapBlob = 0x0D,
+    kOldBankBlob = 0x37,
+    kOldPresetBlob = 0x21,
 };
 
 // Type word of a record head.
 enum class PresetRecordType : uint32_t {
-  kPresetNameRecord = 0,
-  kPresetValueRecord = 1,
-  kMidiAssignRecord = 2,
+    kPresetNameRecord = 0,
+    kPresetValueRecord = 1,
+    kMidiAssignRecord = 2,
 };
 
 // Version word of a blob header and first word of the host chunk.
@@ -86,20 +86,19 @@ constexpr uint32_t kPresetHeaderFixed13 = 13;
 // unaligned. Move it in and out of byte buffers with memcpy only, never by casting a pointer.
 #pragma pack(push, 1)
 struct PresetBlobHeader {
-  uint32_t uniqueId;       // kPresetUniqueId in the writer's byte order
-  uint8_t kind;            // PresetBlobKind
-  uint32_t version;        // kPresetFormatVersion
-  uint32_t numParams;      // 216
-  uint32_t numRecords;     // read as a signed count
-  uint32_t currentPreset;  // bank blob: current program; others 0
-  uint32_t recordsSize;    // bytes of records behind the header
-  uint32_t fixed13;        // 13
-  uint32_t reserved[3];    // 0
+    uint32_t uniqueId;       // kPresetUniqueId in the writer's byte order
+    uint8_t kind;            // PresetBlobKind
+    uint32_t version;        // kPresetFormatVersion
+    uint32_t numParams;      // 216
+    uint32_t numRecords;     // read as a signed count
+    uint32_t currentPreset;  // bank blob: current program; others 0
+    uint32_t recordsSize;    // bytes of records behind the header
+    uint32_t fixed13;        // 13
+    uint32_t reserved[3];    // 0
 };
 #pragma pack(pop)
 static_assert(sizeof(PresetBlobHeader) == 41, "the stored header is 41 bytes");
 static_assert(offsetof(PresetBlobHeader, kind) == 4 && offsetof(PresetBlobHeader, version) == 5 &&
-                  offsetof(PresetBlobHeader, numRecords) == 13 &&
-                  offsetof(PresetBlobHeader, recordsSize) == 21 &&
+                  offsetof(PresetBlobHeader, numRecords) == 13 && offsetof(PresetBlobHeader, recordsSize) == 21 &&
                   offsetof(PresetBlobHeader, reserved) == 29,
               "header fields sit at their stored offsets");

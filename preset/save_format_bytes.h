@@ -19,26 +19,32 @@ void swapBytes32(void* bytes);
 void swapPresetBlobHeader(PresetBlobHeader& header);
 
 inline uint32_t reverseU32(uint32_t v) {
-  return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
+    return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
 }
 
 // Word at p (any alignment), reversed when the data is foreign.
 inline uint32_t loadU32(const uint8_t* p, bool swap) {
-  uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return swap ? reverseU32(v) : v;
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return swap ? reverseU32(v) : v;
 }
 
-inline int32_t loadI32(const uint8_t* p, bool swap) { return int32_t(loadU32(p, swap)); }
+inline int32_t loadI32(const uint8_t* p, bool swap) {
+    return int32_t(loadU32(p, swap));
+}
 
 inline float loadF32(const uint8_t* p, bool swap) {
-  const uint32_t bits = loadU32(p, swap);
-  float v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
+    const uint32_t bits = loadU32(p, swap);
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 // Writers always use the machine's own order.
-inline void storeU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+inline void storeU32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
-inline void storeF32(uint8_t* p, float v) { std::memcpy(p, &v, sizeof v); }
+inline void storeF32(uint8_t* p, float v) {
+    std::memcpy(p, &v, sizeof v);
+}

@@ -14,9 +14,9 @@ constexpr size_t kBlobHeaderSize = sizeof(PresetBlobHeader);  // 41
 constexpr size_t kRecordHeadSize = 12;                        // type, bodySize, presetIndex
 
 // Bodies as written.
-constexpr size_t kNameBodySize = 156;   // name[24], u32 0, 128 zero bytes
-constexpr size_t kValueBodySize = 20;   // parameter, 0, 0, value, 0
-constexpr size_t kMidiBodySize = 20;    // parameter, 0, 0, ccValue, channelValue
+constexpr size_t kNameBodySize = 156;                                  // name[24], u32 0, 128 zero bytes
+constexpr size_t kValueBodySize = 20;                                  // parameter, 0, 0, value, 0
+constexpr size_t kMidiBodySize = 20;                                   // parameter, 0, 0, ccValue, channelValue
 constexpr size_t kNameRecordSize = kRecordHeadSize + kNameBodySize;    // 168
 constexpr size_t kValueRecordSize = kRecordHeadSize + kValueBodySize;  // 32
 constexpr size_t kMidiRecordSize = kRecordHeadSize + kMidiBodySize;    // 32
@@ -47,16 +47,17 @@ constexpr size_t kOldChunkCurrentOffset = 12;
 // Which of the 216 parameters take part: set bit = stored by a writer / taken by an old reader.
 using ParameterSet = std::bitset<size_t(kPresetValueCount)>;
 
-inline ParameterSet allParameters() { return ParameterSet().set(); }
+inline ParameterSet allParameters() {
+    return ParameterSet().set();
+}
 
 // Sizes with every parameter stored, the only case in this product.
 constexpr size_t kFullBankRecordsSize =
     size_t(kNumPresets) * (kNameRecordSize + size_t(kPresetValueCount) * kValueRecordSize);
 constexpr size_t kFullBankBlobSize = kBlobHeaderSize + kFullBankRecordsSize;
-constexpr size_t kFullPresetBlobSize =
-    kBlobHeaderSize + kNameRecordSize + size_t(kPresetValueCount) * kValueRecordSize;
+constexpr size_t kFullPresetBlobSize = kBlobHeaderSize + kNameRecordSize + size_t(kPresetValueCount) * kValueRecordSize;
 constexpr size_t kFullMidiMapBlobSize = kBlobHeaderSize + size_t(kPresetValueCount) * kMidiRecordSize;
 constexpr size_t kHostChunkCapacity = kHostChunkHeadSize + kFullBankBlobSize;
-static_assert(kFullBankBlobSize == 1833761 && kFullPresetBlobSize == 7121 &&
-                  kFullMidiMapBlobSize == 6953 && kHostChunkCapacity == 1833769,
+static_assert(kFullBankBlobSize == 1833761 && kFullPresetBlobSize == 7121 && kFullMidiMapBlobSize == 6953 &&
+                  kHostChunkCapacity == 1833769,
               "blob sizes with every parameter stored");

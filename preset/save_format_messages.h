@@ -13,8 +13,7 @@ enum class ValueCheck : uint8_t { kSaveBank, kLoadBank, kSavePreset, kLoadPreset
 // A NaN or a value below 0.0 is reported (texts of `check`, then the preset's name up to its first
 // NUL within its 24 bytes, then a line feed) and replaced by 0.0; any other value, -0.0 and values
 // above 1.0 included, is returned unchanged.
-float checkPresetValue(ValueCheck check, float value, int32_t parameter, int32_t preset,
-                       const char* presetName);
+float checkPresetValue(ValueCheck check, float value, int32_t parameter, int32_t preset, const char* presetName);
 
 // MIDI map writer: a NaN, or a value below 0.0 or above 1.0, is reported and replaced by 1.0.
 float checkMidiValue(float value, int32_t parameter);

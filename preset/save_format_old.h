@@ -20,14 +20,13 @@
 // given the first min(valueCount, 216) values that `values` names; NaN and negative values become
 // 0.0 without a message. Refused for a count of 0 or less, a negative value count, or entries beyond
 // `size`. Selects program 0.
-BlobLoadResult readOldBank(PresetBank& bank, const uint8_t* entries, size_t size, bool swap,
-                           int32_t presetCount, int32_t valueCount,
-                           const ParameterSet& values = allParameters());
+BlobLoadResult readOldBank(PresetBank& bank, const uint8_t* entries, size_t size, bool swap, int32_t presetCount,
+                           int32_t valueCount, const ParameterSet& values = allParameters());
 
 // Old preset entry (the bytes behind the 5-byte head) into the current program, which is reset to
 // the template first. Same value rules as the old bank. Selects the current program.
-BlobLoadResult readOldPreset(PresetBank& bank, const uint8_t* entry, size_t size, bool swap,
-                             int32_t valueCount, const ParameterSet& values = allParameters());
+BlobLoadResult readOldPreset(PresetBank& bank, const uint8_t* entry, size_t size, bool swap, int32_t valueCount,
+                             const ParameterSet& values = allParameters());
 
 // Old host chunk of `byteSize` bytes (the whole chunk, its 32-byte head included; the caller has
 // checked the version and the unique ID and tells the byte order). The value count per record

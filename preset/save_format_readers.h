@@ -18,8 +18,8 @@
 #include "preset/save_format_layout.h"
 
 struct BlobLoadResult {
-  bool accepted = false;
-  int32_t presetToSelect = 0;  // meaningful only when accepted
+    bool accepted = false;
+    int32_t presetToSelect = 0;  // meaningful only when accepted
 };
 
 // At least 5 bytes and a first word equal to the unique ID (swap false) or to the ID with its bytes
@@ -32,27 +32,26 @@ bool readBlobHeader(const uint8_t* data, size_t size, bool swap, PresetBlobHeade
 
 // True when the records described by `header` (machine order) all lie inside `available` bytes at
 // `records` and are long enough for their types.
-bool blobRecordsAreSound(const PresetBlobHeader& header, const uint8_t* records, size_t available,
-                         bool swap);
+bool blobRecordsAreSound(const PresetBlobHeader& header, const uint8_t* records, size_t available, bool swap);
 
 // Bank blob (kind 0x38): a name record resets its program to the template and names it; a value
 // record sets one value of its program. Selects the stored current program (0 when out of range).
-BlobLoadResult readBankRecords(PresetBank& bank, const PresetBlobHeader& header,
-                               const uint8_t* records, size_t available, bool swap);
+BlobLoadResult readBankRecords(PresetBank& bank, const PresetBlobHeader& header, const uint8_t* records,
+                               size_t available, bool swap);
 
 // Preset blob (kind 0x22): resets the current program to the template, then reads every record
 // into it whatever its preset index says. Selects the current program.
-BlobLoadResult readPresetRecords(PresetBank& bank, const PresetBlobHeader& header,
-                                 const uint8_t* records, size_t available, bool swap);
+BlobLoadResult readPresetRecords(PresetBank& bank, const PresetBlobHeader& header, const uint8_t* records,
+                                 size_t available, bool swap);
 
 // Parts of a stored item (file or registry value) of `size` bytes.
 struct StoredItem {
-  uint8_t kind = 0;
-  bool swap = false;
-  PresetBlobHeader header{};      // bank and preset blobs: the header in machine order
-  const uint8_t* body = nullptr;  // blobs: the bytes behind the header; old layouts: behind the head
-  size_t bodySize = 0;
-  int32_t oldValueCount = 0;      // old layouts: values per entry, from the item's size
+    uint8_t kind = 0;
+    bool swap = false;
+    PresetBlobHeader header{};      // bank and preset blobs: the header in machine order
+    const uint8_t* body = nullptr;  // blobs: the bytes behind the header; old layouts: behind the head
+    size_t bodySize = 0;
+    int32_t oldValueCount = 0;  // old layouts: values per entry, from the item's size
 };
 
 // Recognises the item as below and splits it. False for an unknown ID, an unknown kind, or an
@@ -65,6 +64,5 @@ bool parseStoredItem(const uint8_t* data, size_t size, bool reversed, StoredItem
 // layouts provide. Anything else is refused.
 BlobLoadResult loadBankData(PresetBank& bank, const uint8_t* data, size_t size, bool reversed = false,
                             const ParameterSet& oldLayoutValues = allParameters());
-BlobLoadResult loadPresetData(PresetBank& bank, const uint8_t* data, size_t size,
-                              bool reversed = false,
+BlobLoadResult loadPresetData(PresetBank& bank, const uint8_t* data, size_t size, bool reversed = false,
                               const ParameterSet& oldLayoutValues = allParameters());

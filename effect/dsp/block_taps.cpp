@@ -42,7 +42,8 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
             .store(s.peakMeters.data());
 
         // 2. Level glide: input gain, wet, dry, reverb amount.
-        const Vec4 levels = slowGain * Vec4::load(s.levelVector.data()) + slowPole * Vec4::load(s.levelVectorSmoothed.data());
+        const Vec4 levels =
+            slowGain * Vec4::load(s.levelVector.data()) + slowPole * Vec4::load(s.levelVectorSmoothed.data());
         levels.store(s.levelVectorSmoothed.data());
         const float inputGain = s.levelVectorSmoothed[0];
 

@@ -65,8 +65,7 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
 
 void suspendEngine(EngineState& state) noexcept {
     state.effectReady = 0;
-    for (int poll = 0; poll < kSuspendPolls && state.processingBusy.load() != 0; ++poll) {
-    }
+    for (int poll = 0; poll < kSuspendPolls && state.processingBusy.load() != 0; ++poll) {}
     state.processingBusy = 0;
     state.effectStatus = kStatusSuspended;
     state.writePosition = 0;

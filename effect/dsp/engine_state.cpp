@@ -15,21 +15,21 @@ struct WorkingStart {
     float value;
 };
 constexpr WorkingStart kWorkingStarts[] = {
-    {0, 1, 1.0f},            // POWER
-    {1, 3, 0.5f},            // Input, Output, Mix
-    {5, 1, 0.28125f},        // Tempo (120 BPM)
-    {6, 1, 0.5625f},         // Note (1/16)
-    {7, 1, 18.0f},           // ZoomDel, held unscaled
-    {12, 1, 0.5f},           // PhaseMod
-    {14, 1, 0.31622776f},    // SpeedEF
-    {48, kTapCount, 0.5f},   // GainT
-    {56, kTapCount, 0.125f}, // WidthT
-    {64, kTapCount, 0.5f},   // PanTap
-    {96, kTapCount, 0.5f},   // GainFT
-    {104, kTapCount, 0.5f},  // SourceF
-    {112, kTapCount, 0.5f},  // DepthFT
-    {209, 1, 0.5f},          // SourceFB
-    {210, 1, 0.5f},          // DepthFB
+    {0, 1, 1.0f},             // POWER
+    {1, 3, 0.5f},             // Input, Output, Mix
+    {5, 1, 0.28125f},         // Tempo (120 BPM)
+    {6, 1, 0.5625f},          // Note (1/16)
+    {7, 1, 18.0f},            // ZoomDel, held unscaled
+    {12, 1, 0.5f},            // PhaseMod
+    {14, 1, 0.31622776f},     // SpeedEF
+    {48, kTapCount, 0.5f},    // GainT
+    {56, kTapCount, 0.125f},  // WidthT
+    {64, kTapCount, 0.5f},    // PanTap
+    {96, kTapCount, 0.5f},    // GainFT
+    {104, kTapCount, 0.5f},   // SourceF
+    {112, kTapCount, 0.5f},   // DepthFT
+    {209, 1, 0.5f},           // SourceFB
+    {210, 1, 0.5f},           // DepthFB
 };
 
 // The envelope follower's time before the first parameters arrive.

@@ -39,7 +39,7 @@ constexpr float kMaxSampleRate = 192000.0f;
 constexpr int kOctaveRatioEntries = 4001;
 constexpr int kLfoSineEntries = 1000;
 constexpr int kSquareEntries = 20001;
-constexpr int kFilterTableEntries = 40001;  // entry i stands for i / 2 Hz, 0..20000 Hz
+constexpr int kFilterTableEntries = 40001;   // entry i stands for i / 2 Hz, 0..20000 Hz
 constexpr float kLfoSineScale = 158.99579f;  // 999 / 2 pi
 constexpr float kSquareTableScale = 20000.0f;
 constexpr float kBiquadTableScale = 2.0f;  // entries per hertz
@@ -60,7 +60,9 @@ static_assert(sizeof(DelayLineFrame) == 16, "one aligned frame is four taps");
 // Frames of each delay line's ring: the line's length and the guard frame past it, so that every
 // delay from 0 to bufferLength samples reads the frame written exactly that many samples earlier.
 // Allocation, clearing, read positions and the block processors all size the ring with this.
-inline int32_t ringFrames(int32_t bufferLength) noexcept { return bufferLength + 1; }
+inline int32_t ringFrames(int32_t bufferLength) noexcept {
+    return bufferLength + 1;
+}
 
 // Reverb lines A1-A8 (0-7), B1-B8 (8-15), C1-C4 (16-19).
 constexpr int kReverbLineCount = 20;
@@ -89,8 +91,8 @@ struct alignas(16) EngineState {
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
 
     // ---- Rate and delay lines ----
-    float sampleRate = 44100.0f;  // the host's last rate, also when refused
-    float activeRate = 44100.0f;  // the last accepted rate: every rate-dependent value is for it
+    float sampleRate = 44100.0f;    // the host's last rate, also when refused
+    float activeRate = 44100.0f;    // the last accepted rate: every rate-dependent value is for it
     int32_t bufferLength = 352800;  // frames of each delay line before its guard frame
     int32_t writePosition = 0;
     uint32_t mxcsrMask = kDefaultMxcsrMask;
@@ -121,8 +123,8 @@ struct alignas(16) EngineState {
     float tapDelayValue[kTapCount] = {};     // working DelayT: fraction of bufferLength
     float tapDelayFraction[kTapCount] = {};  // tapDelaySamples / bufferLength
     int32_t tapReadPositions[kTapCount] = {};
-    int32_t tapFadeWait = 22050;   // samples a restarted fade waits before it rises
-    int32_t tapFadeCounter = 0;    // samples since the last fade restart
+    int32_t tapFadeWait = 22050;  // samples a restarted fade waits before it rises
+    int32_t tapFadeCounter = 0;   // samples since the last fade restart
 
     // ---- Levels ----
     float powerOn = 0.0f;
@@ -229,7 +231,7 @@ struct alignas(16) EngineState {
     int32_t reverbReadC[4] = {};
     int32_t reverbInputOffset = 0;
     float reverbDampState[8] = {};
-    float reverbFilterLeft[4] = {};   // last two inputs, last two outputs
+    float reverbFilterLeft[4] = {};  // last two inputs, last two outputs
     float reverbFilterRight[4] = {};
     float reverbBandB0 = 0.0f;  // b2 = -b0, b1 = 0
     float reverbBandA1 = 0.0f;
@@ -256,14 +258,14 @@ struct alignas(16) EngineState {
     uint8_t learnedCc = 128;  // 128 = none heard
 
     // ---- The seventy vector blocks (start values set by the constructor) ----
-    Lanes4 levelVector{};          // input gain, wet gain, dry gain, reverb amount
+    Lanes4 levelVector{};  // input gain, wet gain, dry gain, reverb amount
     Lanes4 levelVectorSmoothed{};
     Lanes8 tapOnVector{};
     Lanes8 tapFeedbackSend{};
     Lanes8 tapGainSmoothed{};
     Lanes8 tapGain{};
-    Lanes8 tapFadeGains{};          // 1.0
-    Lanes4 tapFadeStep{};           // 2 / rate
+    Lanes8 tapFadeGains{};  // 1.0
+    Lanes4 tapFadeStep{};   // 2 / rate
     Lanes8 tapWidthSum{};
     Lanes8 tapWidthDiff{};
     Lanes8 tapBalanceASmoothed{};
@@ -272,29 +274,29 @@ struct alignas(16) EngineState {
     Lanes8 tapBalanceB{};
     Lanes8 preDriveWet{};
     Lanes8 postDriveWet{};
-    Lanes8 preDriveDry{};           // 1.0
-    Lanes8 postDriveDry{};          // 1.0
+    Lanes8 preDriveDry{};   // 1.0
+    Lanes8 postDriveDry{};  // 1.0
     Lanes8 driveShape{};
     Lanes8 tapReverbSend{};
-    Lanes8 tapReverbDry{};          // 1.0
-    Lanes8 tapCutoffTarget{};       // 0.5
+    Lanes8 tapReverbDry{};     // 1.0
+    Lanes8 tapCutoffTarget{};  // 0.5
     Lanes8 filterCutoffHz{};
-    Lanes8 tapCutoffSmoothed{};     // 0.5
+    Lanes8 tapCutoffSmoothed{};  // 0.5
     Lanes8 filterGainSmoothed{};
     Lanes8 filterGain{};
     Lanes8 filterGainRootSmoothed{};
     Lanes8 filterGainRoot{};
     Lanes8 modAmountB{};
-    Lanes8 modAmountA{};            // 1.0
+    Lanes8 modAmountA{};  // 1.0
     Lanes8 filterState[8]{};
     Lanes8 filterWet{};
-    Lanes8 filterDry{};             // 1.0
+    Lanes8 filterDry{};  // 1.0
     Lanes4 inputFrameRight{};
     Lanes4 inputFrameLeft{};
     Lanes8 tapSignalLeft{};
     Lanes8 tapSignalRight{};
     Lanes4 envelopeOutput{};
-    Lanes4 slowSmoothPole{};        // computed for the rate
+    Lanes4 slowSmoothPole{};  // computed for the rate
     Lanes4 slowSmoothGain{};
     Lanes4 fastSmoothPole{};
     Lanes4 fastSmoothGain{};
@@ -302,14 +304,14 @@ struct alignas(16) EngineState {
     Lanes8 postFeedbackTapsRight{};
     Lanes8 preFeedbackTapsLeft{};
     Lanes8 preFeedbackTapsRight{};
-    Lanes4 peakMeters{};            // input left, input right, output left, output right
-    Lanes4 sendSum{};               // left, right
+    Lanes4 peakMeters{};  // input left, input right, output left, output right
+    Lanes4 sendSum{};     // left, right
     Lanes4 masterFeedbackSignal{};
     Lanes4 feedbackGainVector{};
     Lanes4 feedbackPanVector{};
     Lanes4 fbDriveShape{};
-    Lanes4 fbCutoffSmoothed{};      // 0.5
-    Lanes4 fbCutoffTarget{};        // 0.5
+    Lanes4 fbCutoffSmoothed{};  // 0.5
+    Lanes4 fbCutoffTarget{};    // 0.5
     Lanes4 fbFilterQ{};
     Lanes4 fbFilterState[8]{};
 

@@ -99,10 +99,10 @@ void retimeTapsForResume(EngineState& state, float rate) noexcept {
             const int32_t samples = truncClamped(static_cast<double>(n) * v, 0, n);
             state.tapDelaySamples[t] = samples;
             state.tapDelayMs[t] = truncClamped(static_cast<double>(n) * v * 1000.0 / rate + 0.5, 0, INT32_MAX);
-            state.tapNoteUnits[t] = state.noteUnitSamples > 0.0f
-                                        ? truncClamped(samples / static_cast<double>(state.noteUnitSamples) + 0.5,
-                                                       0, INT32_MAX)
-                                        : 0;
+            state.tapNoteUnits[t] =
+                state.noteUnitSamples > 0.0f
+                    ? truncClamped(samples / static_cast<double>(state.noteUnitSamples) + 0.5, 0, INT32_MAX)
+                    : 0;
             // The fraction is the delay actually used, as the DelayT rule and the read-back have it.
             state.tapDelayFraction[t] = static_cast<float>(samples) / static_cast<float>(n);
         } else {

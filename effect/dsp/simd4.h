@@ -29,10 +29,18 @@ struct Vec4 {
 };
 
 // Lane-wise minimum and maximum; where a lane of a is NaN the lane of b is taken.
-inline Vec4 min(Vec4 a, Vec4 b) noexcept { return {_mm_min_ps(a.v, b.v)}; }
-inline Vec4 max(Vec4 a, Vec4 b) noexcept { return {_mm_max_ps(a.v, b.v)}; }
-inline Vec4 clamp(Vec4 x, Vec4 lo, Vec4 hi) noexcept { return min(max(x, lo), hi); }
-inline Vec4 abs(Vec4 x) noexcept { return {_mm_andnot_ps(_mm_set1_ps(-0.0f), x.v)}; }
+inline Vec4 min(Vec4 a, Vec4 b) noexcept {
+    return {_mm_min_ps(a.v, b.v)};
+}
+inline Vec4 max(Vec4 a, Vec4 b) noexcept {
+    return {_mm_max_ps(a.v, b.v)};
+}
+inline Vec4 clamp(Vec4 x, Vec4 lo, Vec4 hi) noexcept {
+    return min(max(x, lo), hi);
+}
+inline Vec4 abs(Vec4 x) noexcept {
+    return {_mm_andnot_ps(_mm_set1_ps(-0.0f), x.v)};
+}
 
 // Sum of the four lanes as ((0 + 1) + (2 + 3)): one fixed order, so sums agree bit for bit
 // wherever the same lanes are summed.

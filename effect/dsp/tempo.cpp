@@ -15,9 +15,8 @@ struct NoteRange {
 
 // The last range (192) takes everything above 0.938.
 constexpr NoteRange kNoteRanges[kNoteRangeCount - 1] = {
-    {0.063, 1},  {0.126, 1},  {0.188, 2},  {0.251, 3},  {0.313, 4},
-    {0.376, 6},  {0.438, 8},  {0.501, 12}, {0.563, 16}, {0.626, 24},
-    {0.688, 32}, {0.751, 48}, {0.813, 64}, {0.876, 96}, {0.938, 128},
+    {0.063, 1},  {0.126, 1},  {0.188, 2},  {0.251, 3},  {0.313, 4},  {0.376, 6},  {0.438, 8},   {0.501, 12},
+    {0.563, 16}, {0.626, 24}, {0.688, 32}, {0.751, 48}, {0.813, 64}, {0.876, 96}, {0.938, 128},
 };
 constexpr int32_t kLongestNoteDivision = 192;
 
@@ -46,8 +45,7 @@ int32_t msToSamples(int32_t ms, float rate, int32_t bufferLength) noexcept {
 
 float zoomToTimeRange(float zoomDelay, float barSamples, float rate) noexcept {
     if (!(zoomDelay > 5.0f)) return zoomDelay;
-    const float secs = zoomDelay <= 6.0f ? barSamples / (4.0f * rate)
-                                         : (zoomDelay - 6.0f) * barSamples / rate;
+    const float secs = zoomDelay <= 6.0f ? barSamples / (4.0f * rate) : (zoomDelay - 6.0f) * barSamples / rate;
     if (secs > 4.0f) return 5.0f;
     if (secs > 2.0f) return 4.0f;
     if (secs > 1.0f) return 3.0f;

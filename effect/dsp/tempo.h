@@ -13,17 +13,21 @@
 
 namespace tapestrine::dsp {
 
-constexpr float kTempoBaseBpm = 30.0f;    // Tempo 0.0
-constexpr float kTempoSpanBpm = 320.0f;   // Tempo 1.0 is 350 BPM
-constexpr float kHostTempoMinBpm = 30.0f;   // host tempos outside 30..320 are not taken over
+constexpr float kTempoBaseBpm = 30.0f;     // Tempo 0.0
+constexpr float kTempoSpanBpm = 320.0f;    // Tempo 1.0 is 350 BPM
+constexpr float kHostTempoMinBpm = 30.0f;  // host tempos outside 30..320 are not taken over
 constexpr float kHostTempoMaxBpm = 320.0f;
-constexpr int32_t kLongestStepMs = 8000;  // a Time-mode step never goes past eight seconds
+constexpr int32_t kLongestStepMs = 8000;    // a Time-mode step never goes past eight seconds
 constexpr float kZoomLongestRange = 18.0f;  // ZoomDel's largest value: the longest time range
 constexpr int kNoteRangeCount = 16;
 
 // 320 v + 30 BPM, and its inverse for a tempo taken over from the host.
-inline float tempoFromValue(float v) noexcept { return kTempoSpanBpm * v + kTempoBaseBpm; }
-inline float tempoValueFromBpm(float bpm) noexcept { return (bpm - kTempoBaseBpm) / kTempoSpanBpm; }
+inline float tempoFromValue(float v) noexcept {
+    return kTempoSpanBpm * v + kTempoBaseBpm;
+}
+inline float tempoValueFromBpm(float bpm) noexcept {
+    return (bpm - kTempoBaseBpm) / kTempoSpanBpm;
+}
 
 // Note unit as a fraction of a whole note for a Note value: sixteen ranges whose upper bounds are
 // compared in double precision and belong to the lower range; the first two ranges both give 1.

@@ -21,7 +21,9 @@ float lfoRateHzFor(float freqModValue) noexcept {
     return hz < kMinLfoRateHz ? kMinLfoRateHz : hz;
 }
 
-float lfoPhaseStepFor(float rateHz, float rate) noexcept { return kTwoPi * rateHz / rate; }
+float lfoPhaseStepFor(float rateHz, float rate) noexcept {
+    return kTwoPi * rateHz / rate;
+}
 
 float applyLfoTempoRule(EngineState& s) noexcept {
     constexpr int32_t kNumerators = sizeof(s.lfoNumerators) / sizeof(s.lfoNumerators[0]);

@@ -8,7 +8,9 @@ namespace tapestrine::dsp {
 
 namespace {
 
-bool validTap(int tap) noexcept { return tap >= 0 && tap < kTapCount; }
+bool validTap(int tap) noexcept {
+    return tap >= 0 && tap < kTapCount;
+}
 
 float fractionOfLine(const EngineState& s, int32_t samples) noexcept {
     return s.bufferLength > 0 ? static_cast<float>(samples) / static_cast<float>(s.bufferLength) : 0.0f;

@@ -12,8 +12,12 @@
 namespace tapestrine::dsp {
 
 // Time mode is working TimeMode 0.0; Tempo (0.5) and Sync (1.0) lock the taps to note units.
-inline bool isTimeMode(const EngineState& s) noexcept { return s.timeMode < 0.25f; }
-inline bool isSyncMode(const EngineState& s) noexcept { return s.timeMode > 0.9f; }
+inline bool isTimeMode(const EngineState& s) noexcept {
+    return s.timeMode < 0.25f;
+}
+inline bool isSyncMode(const EngineState& s) noexcept {
+    return s.timeMode > 0.9f;
+}
 
 // DelayT of a tap: stores the working value (clamped to 0..1) and derives samples, milliseconds,
 // note units and fraction. In Time mode the delay is trunc(N v); in Tempo and Sync it snaps to

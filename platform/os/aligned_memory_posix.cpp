@@ -11,6 +11,8 @@ void* alignedAlloc(std::size_t bytes) noexcept {
     return posix_memalign(&block, kBufferAlignment, bytes) == 0 ? block : nullptr;
 }
 
-void alignedFree(void* block) noexcept { std::free(block); }
+void alignedFree(void* block) noexcept {
+    std::free(block);
+}
 
 }  // namespace tapestrine::os::platform

@@ -6,8 +6,12 @@
 
 namespace tapestrine::os::platform {
 
-void* alignedAlloc(std::size_t bytes) noexcept { return _aligned_malloc(bytes, kBufferAlignment); }
+void* alignedAlloc(std::size_t bytes) noexcept {
+    return _aligned_malloc(bytes, kBufferAlignment);
+}
 
-void alignedFree(void* block) noexcept { _aligned_free(block); }
+void alignedFree(void* block) noexcept {
+    _aligned_free(block);
+}
 
 }  // namespace tapestrine::os::platform

@@ -11,8 +11,7 @@ TestSeam<ClockSource> testClock;
 }
 
 uint32_t tickCountMs() noexcept {
-    if (ClockSource* clock = testClock.get())
-        return clock->tickCountMs();
+    if (ClockSource* clock = testClock.get()) return clock->tickCountMs();
     return platform::tickCountMs();
 }
 
@@ -23,6 +22,8 @@ void sleepMs(uint32_t ms) {
         platform::sleepMs(ms);
 }
 
-void setClockForTesting(ClockSource* clock) { testClock.set(clock); }
+void setClockForTesting(ClockSource* clock) {
+    testClock.set(clock);
+}
 
 }  // namespace tapestrine::os

@@ -16,7 +16,9 @@ uint32_t tickCountMs() noexcept;
 void sleepMs(uint32_t ms);
 
 // Unsigned 32-bit difference: correct across the wrap as long as less than 49.7 days passed.
-inline uint32_t ticksSince(uint32_t now, uint32_t stamp) noexcept { return now - stamp; }
+inline uint32_t ticksSince(uint32_t now, uint32_t stamp) noexcept {
+    return now - stamp;
+}
 inline bool ticksElapsedMoreThan(uint32_t now, uint32_t stamp, uint32_t ms) noexcept {
     return ticksSince(now, stamp) > ms;
 }

@@ -15,8 +15,7 @@ uint32_t tickCountMs() noexcept {
 
 void sleepMs(uint32_t ms) {
     timespec left{time_t(ms / 1000u), long(ms % 1000u) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 }  // namespace tapestrine::os::platform

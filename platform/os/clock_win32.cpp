@@ -5,8 +5,12 @@
 
 namespace tapestrine::os::platform {
 
-uint32_t tickCountMs() noexcept { return GetTickCount(); }
+uint32_t tickCountMs() noexcept {
+    return GetTickCount();
+}
 
-void sleepMs(uint32_t ms) { Sleep(ms); }
+void sleepMs(uint32_t ms) {
+    Sleep(ms);
+}
 
 }  // namespace tapestrine::os::platform

@@ -7,8 +7,7 @@
 namespace tapestrine::os {
 
 void debugTrace(const char* format, ...) {
-    if (!format)
-        return;
+    if (!format) return;
     va_list args;
     va_start(args, format);
     std::vfprintf(stderr, format, args);

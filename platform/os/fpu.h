@@ -5,8 +5,8 @@
 // no allocation. x86 and x86-64 only.
 #pragma once
 
-#include <cstdint>
 #include <xmmintrin.h>
+#include <cstdint>
 
 namespace tapestrine::os {
 
@@ -14,8 +14,12 @@ constexpr uint32_t kMxcsrFlushToZero = 0x8000;
 constexpr uint32_t kMxcsrDenormalsAreZero = 0x0040;
 constexpr uint32_t kMxcsrPrecisionMask = 0x0800;  // masks the precision (inexact) exception
 
-inline uint32_t readMxcsr() noexcept { return _mm_getcsr(); }
-inline void writeMxcsr(uint32_t value) noexcept { _mm_setcsr(value); }
+inline uint32_t readMxcsr() noexcept {
+    return _mm_getcsr();
+}
+inline void writeMxcsr(uint32_t value) noexcept {
+    _mm_setcsr(value);
+}
 
 // Sets the given bits for the lifetime of the scope, then restores the register as it was, so the
 // host's floating-point mode is untouched outside our block.

@@ -13,12 +13,13 @@ TestSeam<LibraryLoader> testLoader;
 }
 
 LibraryLoader& libraryLoader() {
-    if (LibraryLoader* loader = testLoader.get())
-        return *loader;
+    if (LibraryLoader* loader = testLoader.get()) return *loader;
     return platform::libraryLoader();
 }
 
-void setLibraryLoaderForTesting(LibraryLoader* loader) { testLoader.set(loader); }
+void setLibraryLoaderForTesting(LibraryLoader* loader) {
+    testLoader.set(loader);
+}
 
 Library::Library(Library&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), error_(std::move(other.error_)) {}
@@ -36,14 +37,12 @@ bool Library::load(const std::string& path) {
     unload();
     error_.clear();
     handle_ = libraryLoader().load(path, error_);
-    if (!handle_ && error_.empty())
-        error_ = "cannot load " + path;
+    if (!handle_ && error_.empty()) error_ = "cannot load " + path;
     return handle_ != nullptr;
 }
 
 void Library::unload() {
-    if (handle_)
-        libraryLoader().unload(std::exchange(handle_, nullptr));
+    if (handle_) libraryLoader().unload(std::exchange(handle_, nullptr));
 }
 
 void* Library::symbol(const char* name) const {
@@ -54,14 +53,15 @@ void* findVstEntry(const Library& library, const char** foundName) {
     static const char* const kEntryNames[] = {"VSTPluginMain", "main"};
     for (const char* name : kEntryNames) {
         if (void* entry = library.symbol(name)) {
-            if (foundName)
-                *foundName = name;
+            if (foundName) *foundName = name;
             return entry;
         }
     }
     return nullptr;
 }
 
-std::string moduleFolder() { return platform::moduleFolder(); }
+std::string moduleFolder() {
+    return platform::moduleFolder();
+}
 
 }  // namespace tapestrine::os

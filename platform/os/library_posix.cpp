@@ -1,9 +1,9 @@
 // Library loading on Linux through the dynamic linker.
 #include "platform/os/platform_services.h"
 
+#include <dlfcn.h>
 #include <climits>
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace tapestrine::os::platform {
 
@@ -32,8 +32,7 @@ LibraryLoader& libraryLoader() {
 
 std::string moduleFolder() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&moduleFolder), &info) == 0 || !info.dli_fname || !info.dli_fname[0])
-        return {};
+    if (dladdr(reinterpret_cast<void*>(&moduleFolder), &info) == 0 || !info.dli_fname || !info.dli_fname[0]) return {};
     std::string path = info.dli_fname;
     if (char* resolved = realpath(info.dli_fname, nullptr)) {
         path = resolved;

@@ -10,8 +10,7 @@ class Win32Loader final : public LibraryLoader {
 public:
     LibraryHandle load(const std::string& path, std::string& error) override {
         HMODULE module = LoadLibraryA(path.c_str());
-        if (!module)
-            error = "LoadLibrary failed with error " + std::to_string(GetLastError()) + ": " + path;
+        if (!module) error = "LoadLibrary failed with error " + std::to_string(GetLastError()) + ": " + path;
         return module;
     }
     void* symbol(LibraryHandle library, const char* name) override {
@@ -33,8 +32,7 @@ std::string moduleFolder() {
         return {};
     char path[MAX_PATH + 1] = {};
     const DWORD length = GetModuleFileNameA(self, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return {};
+    if (length == 0 || length >= MAX_PATH) return {};
     std::string full(path, length);
     const size_t slash = full.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : full.substr(0, slash + 1);

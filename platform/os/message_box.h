@@ -27,10 +27,8 @@ void showMessageBoxA(void* owner, std::string_view text, std::string_view captio
 class MessageBoxPresenter {
 public:
     virtual ~MessageBoxPresenter() = default;
-    virtual void show(void* owner, std::u16string_view text, std::u16string_view caption,
-                      MessageBoxIcon icon) = 0;
-    virtual void showA(void* owner, std::string_view text, std::string_view caption,
-                       MessageBoxIcon icon) = 0;
+    virtual void show(void* owner, std::u16string_view text, std::u16string_view caption, MessageBoxIcon icon) = 0;
+    virtual void showA(void* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon) = 0;
 };
 
 // nullptr restores the platform's message box. The caller keeps ownership.

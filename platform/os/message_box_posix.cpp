@@ -17,8 +17,7 @@ void writeLine(std::string_view text, std::string_view caption) {
     }
     line.append(text);
     for (char& c : line) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
+        if (c == '\n' || c == '\r') c = ' ';
     }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);

@@ -2,13 +2,15 @@
 #include "platform/os/platform_services.h"
 #include "platform/os/win32_text.h"
 
-#include <string>
 #include <windows.h>
+#include <string>
 
 namespace tapestrine::os::platform {
 
 namespace {
-UINT styleFor(MessageBoxIcon icon) { return MB_OK | (icon == MessageBoxIcon::Error ? MB_ICONERROR : 0); }
+UINT styleFor(MessageBoxIcon icon) {
+    return MB_OK | (icon == MessageBoxIcon::Error ? MB_ICONERROR : 0);
+}
 }  // namespace
 
 void showMessageBox(void* owner, std::u16string_view text, std::u16string_view caption, MessageBoxIcon icon) {

@@ -12,10 +12,8 @@
 namespace tapestrine::os::platform {
 
 RegistryStore& registryStore();
-void showMessageBox(void* owner, std::u16string_view text, std::u16string_view caption,
-                    MessageBoxIcon icon);
-void showMessageBoxA(void* owner, std::string_view text, std::string_view caption,
-                     MessageBoxIcon icon);
+void showMessageBox(void* owner, std::u16string_view text, std::u16string_view caption, MessageBoxIcon icon);
+void showMessageBoxA(void* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon);
 intptr_t shellOpen(void* owner, std::u16string_view target);
 uint32_t tickCountMs() noexcept;
 void sleepMs(uint32_t ms);

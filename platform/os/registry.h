@@ -77,7 +77,6 @@ bool setDwordValue(RegistryKey& key, std::u16string_view name, uint32_t value);
 bool queryDwordValue(RegistryKey& key, std::u16string_view name, uint32_t& value);
 // Reads a String value up to its first NUL (a value without NUL is taken whole). False when the value
 // is missing, not a String or longer than maxBytes.
-bool queryStringValue(RegistryKey& key, std::u16string_view name, std::u16string& text,
-                      uint32_t maxBytes = 65536);
+bool queryStringValue(RegistryKey& key, std::u16string_view name, std::u16string& text, uint32_t maxBytes = 65536);
 
 }  // namespace tapestrine::os

@@ -7,12 +7,12 @@
 
 #include "platform/os/registry_names.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace tapestrine::os {
@@ -37,8 +37,7 @@ bool makeFolder(const std::string& path) {
 
 bool makeFolders(const std::string& path) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        if (!makeFolder(path.substr(0, slash)))
-            return false;
+        if (!makeFolder(path.substr(0, slash))) return false;
     }
     return makeFolder(path);
 }
@@ -49,10 +48,8 @@ template <typename Byte, typename Transfer>
 bool transferAll(int fd, Byte* p, size_t size, Transfer transfer) {
     while (size > 0) {
         const ssize_t n = transfer(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         p += n;
         size -= size_t(n);
     }
@@ -81,67 +78,52 @@ public:
     }
 
     RegResult query(std::u16string_view name, void* buffer, uint32_t& size, RegType& type) override {
-        if (!canRead_)
-            return RegResult::Failed;
+        if (!canRead_) return RegResult::Failed;
         const int fd = ::open(valuePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return errno == ENOENT ? RegResult::NotFound : RegResult::Failed;
+        if (fd < 0) return errno == ENOENT ? RegResult::NotFound : RegResult::Failed;
         const RegResult result = readValue(fd, buffer, size, type);
         ::close(fd);
         return result;
     }
 
     bool set(std::u16string_view name, RegType type, const void* bytes, uint32_t size) override {
-        if (!canWrite_ || (size > 0 && !bytes))
-            return false;
+        if (!canWrite_ || (size > 0 && !bytes)) return false;
         const std::string target = valuePath(name);
         std::string temp = folder_ + "/" + encodeName(name) + kTempSuffix;
         const int fd = ::mkstemp(temp.data());
-        if (fd < 0)
-            return false;
+        if (fd < 0) return false;
         uint8_t header[kHeaderBytes];
         std::memcpy(header, kMagic, 4);
         const uint32_t code = uint32_t(type);
-        for (int i = 0; i < 4; ++i)
-            header[4 + i] = uint8_t(code >> (8 * i));
+        for (int i = 0; i < 4; ++i) header[4 + i] = uint8_t(code >> (8 * i));
         // The data must be on disk before the rename publishes it, or a crash could leave an empty file.
         bool ok = writeAll(fd, header, sizeof header) && writeAll(fd, bytes, size) && ::fsync(fd) == 0;
         ok = (::close(fd) == 0) && ok;
-        if (ok && beforeRenameHook)
-            beforeRenameHook();
+        if (ok && beforeRenameHook) beforeRenameHook();
         ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-        if (!ok)
-            ::unlink(temp.c_str());
+        if (!ok) ::unlink(temp.c_str());
         return ok;
     }
 
-    bool deleteValue(std::u16string_view name) override {
-        return canWrite_ && ::unlink(valuePath(name).c_str()) == 0;
-    }
+    bool deleteValue(std::u16string_view name) override { return canWrite_ && ::unlink(valuePath(name).c_str()) == 0; }
 
 private:
     std::string valuePath(std::u16string_view name) const { return folder_ + "/" + encodeName(name) + kValueSuffix; }
 
     static RegResult readValue(int fd, void* buffer, uint32_t& size, RegType& type) {
         struct stat info;
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-            return RegResult::Failed;
-        if (info.st_size < off_t(kHeaderBytes) || info.st_size > kMaxValueBytes)
-            return RegResult::NotFound;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return RegResult::Failed;
+        if (info.st_size < off_t(kHeaderBytes) || info.st_size > kMaxValueBytes) return RegResult::NotFound;
         uint8_t header[kHeaderBytes];
-        if (!readAll(fd, header, sizeof header) || std::memcmp(header, kMagic, 4) != 0)
-            return RegResult::NotFound;
+        if (!readAll(fd, header, sizeof header) || std::memcmp(header, kMagic, 4) != 0) return RegResult::NotFound;
         uint32_t code = 0;
-        for (int i = 0; i < 4; ++i)
-            code |= uint32_t(header[4 + i]) << (8 * i);
+        for (int i = 0; i < 4; ++i) code |= uint32_t(header[4 + i]) << (8 * i);
         const uint32_t valueBytes = uint32_t(info.st_size - off_t(kHeaderBytes));
         const uint32_t capacity = size;
         size = valueBytes;
         type = RegType(code);
-        if (!buffer)
-            return RegResult::Ok;
-        if (capacity < valueBytes)
-            return RegResult::MoreData;
+        if (!buffer) return RegResult::Ok;
+        if (capacity < valueBytes) return RegResult::MoreData;
         return readAll(fd, buffer, valueBytes) ? RegResult::Ok : RegResult::Failed;
     }
 
@@ -151,8 +133,7 @@ private:
 };
 
 FileRegistryStore::FileRegistryStore(std::string root) : root_(std::move(root)) {
-    while (root_.size() > 1 && root_.back() == '/')
-        root_.pop_back();
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
 std::string FileRegistryStore::defaultRoot() {
@@ -163,8 +144,7 @@ std::string FileRegistryStore::defaultRoot() {
         base = config;
     } else {
         const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/')
-            return {};
+        if (!home || home[0] != '/') return {};
         base = std::string(home) + "/.config";
     }
     return base + "/tapestrine-registry";
@@ -179,16 +159,14 @@ std::string FileRegistryStore::encodeName(std::u16string_view name) {
             out += char(c);
         } else {
             out += '%';
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += hex[(c >> shift) & 0xF];
+            for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
         }
     }
     return out;
 }
 
 std::string FileRegistryStore::keyFolder(std::u16string_view path) const {
-    if (root_.empty() || root_[0] != '/')
-        return {};
+    if (root_.empty() || root_[0] != '/') return {};
     std::string folder = root_;
     for (std::u16string_view part : detail::splitKeyPath(path)) {
         folder += '/';
@@ -199,18 +177,18 @@ std::string FileRegistryStore::keyFolder(std::u16string_view path) const {
 
 std::unique_ptr<RegistryKey> FileRegistryStore::openKey(std::u16string_view path, RegAccess access) {
     std::string folder = keyFolder(path);
-    if (!isDirectory(folder))
-        return nullptr;
+    if (!isDirectory(folder)) return nullptr;
     return std::make_unique<Key>(std::move(folder), access == RegAccess::Read, access == RegAccess::Write);
 }
 
 std::unique_ptr<RegistryKey> FileRegistryStore::createKey(std::u16string_view path) {
     std::string folder = keyFolder(path);
-    if (folder.empty() || !makeFolders(folder))
-        return nullptr;
+    if (folder.empty() || !makeFolders(folder)) return nullptr;
     return std::make_unique<Key>(std::move(folder), true, true);
 }
 
-void FileRegistryStore::setBeforeRenameHookForTesting(void (*hook)()) { beforeRenameHook = hook; }
+void FileRegistryStore::setBeforeRenameHookForTesting(void (*hook)()) {
+    beforeRenameHook = hook;
+}
 
 }  // namespace tapestrine::os

@@ -31,7 +31,7 @@ public:
 private:
     class Key;
     using Values = std::map<std::u16string, Value>;  // by folded name
-    std::map<std::u16string, Values> keys_;         // by folded, normalised path
+    std::map<std::u16string, Values> keys_;          // by folded, normalised path
     bool failCreateKey_ = false;
     bool failWrites_ = false;
 };

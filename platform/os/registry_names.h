@@ -10,12 +10,13 @@
 
 namespace tapestrine::os::detail {
 
-inline char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
+inline char16_t foldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
 
 inline std::u16string foldName(std::u16string_view name) {
     std::u16string folded(name);
-    for (char16_t& c : folded)
-        c = foldAscii(c);
+    for (char16_t& c : folded) c = foldAscii(c);
     return folded;
 }
 
@@ -24,10 +25,8 @@ inline std::vector<std::u16string_view> splitKeyPath(std::u16string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find(u'\\', start);
-        if (end == std::u16string_view::npos)
-            end = path.size();
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
+        if (end == std::u16string_view::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
         start = end + 1;
     }
     return parts;
@@ -37,8 +36,7 @@ inline std::vector<std::u16string_view> splitKeyPath(std::u16string_view path) {
 inline std::u16string normaliseKeyPath(std::u16string_view path) {
     std::u16string out;
     for (std::u16string_view part : splitKeyPath(path)) {
-        if (!out.empty())
-            out += u'\\';
+        if (!out.empty()) out += u'\\';
         out += foldName(part);
     }
     return out;

@@ -9,10 +9,14 @@ namespace tapestrine::os::platform {
 namespace {
 RegResult resultOf(LONG status) {
     switch (status) {
-    case ERROR_SUCCESS: return RegResult::Ok;
-    case ERROR_FILE_NOT_FOUND: return RegResult::NotFound;
-    case ERROR_MORE_DATA: return RegResult::MoreData;
-    default: return RegResult::Failed;
+        case ERROR_SUCCESS:
+            return RegResult::Ok;
+        case ERROR_FILE_NOT_FOUND:
+            return RegResult::NotFound;
+        case ERROR_MORE_DATA:
+            return RegResult::MoreData;
+        default:
+            return RegResult::Failed;
     }
 }
 
@@ -28,8 +32,8 @@ public:
     RegResult query(std::u16string_view name, void* buffer, uint32_t& size, RegType& type) override {
         DWORD rawType = 0;
         DWORD bytes = buffer ? size : 0;
-        const LONG status = RegQueryValueExW(key_, detail::toWide(name).c_str(), nullptr, &rawType,
-                                             static_cast<BYTE*>(buffer), &bytes);
+        const LONG status =
+            RegQueryValueExW(key_, detail::toWide(name).c_str(), nullptr, &rawType, static_cast<BYTE*>(buffer), &bytes);
         size = bytes;
         type = RegType(rawType);
         return resultOf(status);

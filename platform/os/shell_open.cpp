@@ -11,11 +11,12 @@ TestSeam<ShellOpener> testOpener;
 }
 
 intptr_t shellOpen(void* owner, std::u16string_view target) {
-    if (ShellOpener* opener = testOpener.get())
-        return opener->open(owner, target);
+    if (ShellOpener* opener = testOpener.get()) return opener->open(owner, target);
     return platform::shellOpen(owner, target);
 }
 
-void setShellOpenerForTesting(ShellOpener* opener) { testOpener.set(opener); }
+void setShellOpenerForTesting(ShellOpener* opener) {
+    testOpener.set(opener);
+}
 
 }  // namespace tapestrine::os

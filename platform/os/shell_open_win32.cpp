@@ -2,8 +2,8 @@
 #include "platform/os/platform_services.h"
 #include "platform/os/win32_text.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace tapestrine::os::platform {
 

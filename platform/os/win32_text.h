@@ -7,6 +7,8 @@
 
 namespace tapestrine::os::detail {
 
-inline std::wstring toWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+inline std::wstring toWide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 }  // namespace tapestrine::os::detail

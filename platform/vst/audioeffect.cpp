@@ -32,8 +32,7 @@ AudioEffect::~AudioEffect() {
 }
 
 AudioEffect* AudioEffect::fromAeffect(AEffect* effect) {
-    if (!effect || effect->magic != kEffectMagic)
-        return nullptr;
+    if (!effect || effect->magic != kEffectMagic) return nullptr;
     return static_cast<AudioEffect*>(effect->object);
 }
 
@@ -50,19 +49,15 @@ VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32
 void AudioEffect::setParameterClass(AEffect* e, VstInt32 index, float value) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (effect && index >= 0 && index < effect->numParams)
-            effect->setParameter(index, value);
-    } catch (...) {
-    }
+        if (effect && index >= 0 && index < effect->numParams) effect->setParameter(index, value);
+    } catch (...) {}
 }
 
 float AudioEffect::getParameterClass(AEffect* e, VstInt32 index) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (effect && index >= 0 && index < effect->numParams)
-            return effect->getParameter(index);
-    } catch (...) {
-    }
+        if (effect && index >= 0 && index < effect->numParams) return effect->getParameter(index);
+    } catch (...) {}
     return 0.0f;
 }
 
@@ -73,37 +68,29 @@ void AudioEffect::processClass(AEffect*, float**, float**, VstInt32) {}
 void AudioEffect::processClassReplacing(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (effect && sampleFrames >= 0)
-            effect->processReplacing(inputs, outputs, sampleFrames);
-    } catch (...) {
-    }
+        if (effect && sampleFrames >= 0) effect->processReplacing(inputs, outputs, sampleFrames);
+    } catch (...) {}
 }
 
 void AudioEffect::processClassDoubleReplacing(AEffect* e, double** inputs, double** outputs, VstInt32 sampleFrames) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (effect && sampleFrames >= 0)
-            effect->processDoubleReplacing(inputs, outputs, sampleFrames);
-    } catch (...) {
-    }
+        if (effect && sampleFrames >= 0) effect->processDoubleReplacing(inputs, outputs, sampleFrames);
+    } catch (...) {}
 }
 
 void AudioEffect::processDoubleReplacing(double**, double** outputs, VstInt32 sampleFrames) {
-    if (!outputs)
-        return;
+    if (!outputs) return;
     for (VstInt32 channel = 0; channel < cEffect.numOutputs; ++channel) {
         double* out = outputs[channel];
-        if (!out)
-            continue;
-        for (VstInt32 i = 0; i < sampleFrames; ++i)
-            out[i] = 0.0;
+        if (!out) continue;
+        for (VstInt32 i = 0; i < sampleFrames; ++i) out[i] = 0.0;
     }
 }
 
 void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     setParameter(index, value);
-    if (audioMaster)
-        audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
+    if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
 }
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {
@@ -121,13 +108,18 @@ static void setFlag(AEffect& effect, VstInt32 flag, bool state) {
         effect.flags &= ~flag;
 }
 
-void AudioEffect::canProcessReplacing(bool state) { setFlag(cEffect, effFlagsCanReplacing, state); }
-void AudioEffect::canDoubleReplacing(bool state) { setFlag(cEffect, effFlagsCanDoubleReplacing, state); }
-void AudioEffect::programsAreChunks(bool state) { setFlag(cEffect, effFlagsProgramChunks, state); }
+void AudioEffect::canProcessReplacing(bool state) {
+    setFlag(cEffect, effFlagsCanReplacing, state);
+}
+void AudioEffect::canDoubleReplacing(bool state) {
+    setFlag(cEffect, effFlagsCanDoubleReplacing, state);
+}
+void AudioEffect::programsAreChunks(bool state) {
+    setFlag(cEffect, effFlagsProgramChunks, state);
+}
 
 VstInt32 AudioEffect::getMasterVersion() {
-    if (!audioMaster)
-        return 0;
+    if (!audioMaster) return 0;
     return static_cast<VstInt32>(audioMaster(&cEffect, audioMasterVersion, 0, 0, nullptr, 0.0f));
 }
 
@@ -139,6 +131,12 @@ bool AudioEffect::endEdit(VstInt32 index) {
     return audioMaster && audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0;
 }
 
-void AudioEffect::float2string(float value, char* text, VstInt32 maxLen) { vst::float2string(value, text, maxLen); }
-void AudioEffect::dB2string(float value, char* text, VstInt32 maxLen) { vst::dB2string(value, text, maxLen); }
-void AudioEffect::int2string(VstInt32 value, char* text, VstInt32 maxLen) { vst::int2string(value, text, maxLen); }
+void AudioEffect::float2string(float value, char* text, VstInt32 maxLen) {
+    vst::float2string(value, text, maxLen);
+}
+void AudioEffect::dB2string(float value, char* text, VstInt32 maxLen) {
+    vst::dB2string(value, text, maxLen);
+}
+void AudioEffect::int2string(VstInt32 value, char* text, VstInt32 maxLen) {
+    vst::int2string(value, text, maxLen);
+}

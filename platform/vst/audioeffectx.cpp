@@ -24,88 +24,83 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     char* text = static_cast<char*>(ptr);
     const bool paramIndexValid = index >= 0 && index < numParams;
     switch (opcode) {
-    case effProcessEvents:
-        return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
-    case effCanBeAutomated:
-        return paramIndexValid && canParameterBeAutomated(index) ? 1 : 0;
-    case effString2Parameter:
-        return paramIndexValid && text && string2parameter(index, text) ? 1 : 0;
-    case effGetProgramNameIndexed:
-        // The index is the effect's to check: its bank may hold more programs than numPrograms.
-        if (!text)
+        case effProcessEvents:
+            return ptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
+        case effCanBeAutomated:
+            return paramIndexValid && canParameterBeAutomated(index) ? 1 : 0;
+        case effString2Parameter:
+            return paramIndexValid && text && string2parameter(index, text) ? 1 : 0;
+        case effGetProgramNameIndexed:
+            // The index is the effect's to check: its bank may hold more programs than numPrograms.
+            if (!text) return 0;
+            text[0] = 0;
+            return getProgramNameIndexed(static_cast<VstInt32>(value), index, text) ? 1 : 0;
+        case effGetParameterProperties:
+            return paramIndexValid && ptr && getParameterProperties(index, static_cast<VstParameterProperties*>(ptr))
+                       ? 1
+                       : 0;
+        case effGetInputProperties:
+            return ptr && getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
+        case effGetOutputProperties:
+            return ptr && getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
+
+        case effGetPlugCategory:
+            return getPlugCategory();
+        case effSetBypass:
+            return setBypass(value != 0) ? 1 : 0;
+        case effGetEffectName:
+        case effGetVendorString:
+        case effGetProductString: {
+            if (!text) return 0;
+            text[0] = 0;
+            bool known = opcode == effGetEffectName     ? getEffectName(text)
+                         : opcode == effGetVendorString ? getVendorString(text)
+                                                        : getProductString(text);
+            return known ? 1 : 0;
+        }
+        case effGetVendorVersion:
+            return getVendorVersion();
+        case effVendorSpecific:
+            return vendorSpecific(index, value, ptr, opt);
+        case effCanDo:
+            return text ? canDo(text) : 0;
+        case effGetTailSize:
+            return getGetTailSize();
+        case effGetVstVersion:
+            return getVstVersion();
+
+        case effEditKeyDown:
+        case effEditKeyUp: {
+            if (!editor) return 0;
+            VstKeyCode key{index, static_cast<unsigned char>(value), keyModifier(opt)};
+            return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1 : 0;
+        }
+        case effSetEditKnobMode:
+            return editor && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
+
+        case effBeginSetProgram:
+            return beginSetProgram() ? 1 : 0;
+        case effEndSetProgram:
+            return endSetProgram() ? 1 : 0;
+        case effStartProcess:
+            return startProcess();
+        case effStopProcess:
+            return stopProcess();
+        case effSetProcessPrecision:
+            return setProcessPrecision(static_cast<VstInt32>(value)) ? 1 : 0;
+
+        // Speaker arrangements are not supported: the answer 0 tells the host so.
+        case effSetSpeakerArrangement:
             return 0;
-        text[0] = 0;
-        return getProgramNameIndexed(static_cast<VstInt32>(value), index, text) ? 1 : 0;
-    case effGetParameterProperties:
-        return paramIndexValid && ptr &&
-                       getParameterProperties(index, static_cast<VstParameterProperties*>(ptr))
-                   ? 1
-                   : 0;
-    case effGetInputProperties:
-        return ptr && getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
-    case effGetOutputProperties:
-        return ptr && getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
 
-    case effGetPlugCategory:
-        return getPlugCategory();
-    case effSetBypass:
-        return setBypass(value != 0) ? 1 : 0;
-    case effGetEffectName:
-    case effGetVendorString:
-    case effGetProductString: {
-        if (!text)
-            return 0;
-        text[0] = 0;
-        bool known = opcode == effGetEffectName     ? getEffectName(text)
-                     : opcode == effGetVendorString ? getVendorString(text)
-                                                    : getProductString(text);
-        return known ? 1 : 0;
-    }
-    case effGetVendorVersion:
-        return getVendorVersion();
-    case effVendorSpecific:
-        return vendorSpecific(index, value, ptr, opt);
-    case effCanDo:
-        return text ? canDo(text) : 0;
-    case effGetTailSize:
-        return getGetTailSize();
-    case effGetVstVersion:
-        return getVstVersion();
-
-    case effEditKeyDown:
-    case effEditKeyUp: {
-        if (!editor)
-            return 0;
-        VstKeyCode key{index, static_cast<unsigned char>(value), keyModifier(opt)};
-        return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1 : 0;
-    }
-    case effSetEditKnobMode:
-        return editor && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
-
-    case effBeginSetProgram:
-        return beginSetProgram() ? 1 : 0;
-    case effEndSetProgram:
-        return endSetProgram() ? 1 : 0;
-    case effStartProcess:
-        return startProcess();
-    case effStopProcess:
-        return stopProcess();
-    case effSetProcessPrecision:
-        return setProcessPrecision(static_cast<VstInt32>(value)) ? 1 : 0;
-
-    // Speaker arrangements are not supported: the answer 0 tells the host so.
-    case effSetSpeakerArrangement:
-        return 0;
-
-    default:
-        return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+        default:
+            return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
 }
 
 void AudioEffectX::resume() {
     char receiveMidi[] = "receiveVstMidiEvent";
-    if (canDo(receiveMidi) == 1)
-        wantEvents();
+    if (canDo(receiveMidi) == 1) wantEvents();
 }
 
 void AudioEffectX::isSynth(bool state) {

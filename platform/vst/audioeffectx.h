@@ -64,8 +64,8 @@ public:
     virtual VstInt32 getAutomationState();
     virtual VstInt32 getInputLatency();
     virtual VstInt32 getOutputLatency();
-    virtual bool getHostVendorString(char* text);    // text holds kVstMaxVendorStrLen + 1 bytes
-    virtual bool getHostProductString(char* text);   // text holds kVstMaxProductStrLen + 1 bytes
+    virtual bool getHostVendorString(char* text);   // text holds kVstMaxVendorStrLen + 1 bytes
+    virtual bool getHostProductString(char* text);  // text holds kVstMaxProductStrLen + 1 bytes
     virtual VstInt32 getHostVendorVersion();
     virtual bool sendVstEventsToHost(VstEvents* events);
 };

@@ -11,14 +11,11 @@ namespace {
 
 // The host writes up to its own idea of the length; give it generous room, then copy what fits.
 bool readHostText(audioMasterCallback master, AEffect* effect, VstInt32 opcode, char* text, size_t capacity) {
-    if (!text)
-        return false;
+    if (!text) return false;
     text[0] = 0;
-    if (!master)
-        return false;
+    if (!master) return false;
     char buffer[256] = {};
-    if (!master(effect, opcode, 0, 0, buffer, 0.0f))
-        return false;
+    if (!master(effect, opcode, 0, 0, buffer, 0.0f)) return false;
     buffer[sizeof(buffer) - 1] = 0;
     std::strncpy(text, buffer, capacity - 1);
     text[capacity - 1] = 0;
@@ -28,8 +25,7 @@ bool readHostText(audioMasterCallback master, AEffect* effect, VstInt32 opcode, 
 }  // namespace
 
 bool AudioEffectX::canHostDo(const char* text) {
-    if (!audioMaster || !text)
-        return false;
+    if (!audioMaster || !text) return false;
     return audioMaster(&cEffect, audioMasterCanDo, 0, 0, const_cast<char*>(text), 0.0f) != 0;
 }
 
@@ -38,8 +34,7 @@ bool AudioEffectX::wantEvents(VstInt32 filter) {
 }
 
 VstTimeInfo* AudioEffectX::getTimeInfo(VstInt32 filter) {
-    if (!audioMaster)
-        return nullptr;
+    if (!audioMaster) return nullptr;
     return reinterpret_cast<VstTimeInfo*>(audioMaster(&cEffect, audioMasterGetTime, 0, filter, nullptr, 0.0f));
 }
 
@@ -59,11 +54,21 @@ static VstInt32 askHost(audioMasterCallback master, AEffect* effect, VstInt32 op
     return master ? static_cast<VstInt32>(master(effect, opcode, 0, 0, nullptr, 0.0f)) : 0;
 }
 
-VstInt32 AudioEffectX::getCurrentProcessLevel() { return askHost(audioMaster, &cEffect, audioMasterGetCurrentProcessLevel); }
-VstInt32 AudioEffectX::getAutomationState() { return askHost(audioMaster, &cEffect, audioMasterGetAutomationState); }
-VstInt32 AudioEffectX::getInputLatency() { return askHost(audioMaster, &cEffect, audioMasterGetInputLatency); }
-VstInt32 AudioEffectX::getOutputLatency() { return askHost(audioMaster, &cEffect, audioMasterGetOutputLatency); }
-VstInt32 AudioEffectX::getHostVendorVersion() { return askHost(audioMaster, &cEffect, audioMasterGetVendorVersion); }
+VstInt32 AudioEffectX::getCurrentProcessLevel() {
+    return askHost(audioMaster, &cEffect, audioMasterGetCurrentProcessLevel);
+}
+VstInt32 AudioEffectX::getAutomationState() {
+    return askHost(audioMaster, &cEffect, audioMasterGetAutomationState);
+}
+VstInt32 AudioEffectX::getInputLatency() {
+    return askHost(audioMaster, &cEffect, audioMasterGetInputLatency);
+}
+VstInt32 AudioEffectX::getOutputLatency() {
+    return askHost(audioMaster, &cEffect, audioMasterGetOutputLatency);
+}
+VstInt32 AudioEffectX::getHostVendorVersion() {
+    return askHost(audioMaster, &cEffect, audioMasterGetVendorVersion);
+}
 
 bool AudioEffectX::getHostVendorString(char* text) {
     return readHostText(audioMaster, &cEffect, audioMasterGetVendorString, text, kVstMaxVendorStrLen + 1);

@@ -32,16 +32,14 @@ int writeDigits(uint64_t value, char* out) {
         reversed[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    for (int i = 0; i < count; ++i)
-        out[i] = reversed[count - 1 - i];
+    for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
     return count;
 }
 
 }  // namespace
 
 void float2string(float value, char* text, VstInt32 maxLen) noexcept {
-    if (!text || maxLen < 0)
-        return;
+    if (!text || maxLen < 0) return;
     const int width = maxLen < kFloatWidth ? static_cast<int>(maxLen) : kFloatWidth;
     if (std::isnan(value)) {
         writeBounded("NaN", 3, text, width);
@@ -58,8 +56,7 @@ void float2string(float value, char* text, VstInt32 maxLen) noexcept {
 
     char out[kFloatWidth + 12];
     int length = 0;
-    if (negative)
-        out[length++] = '-';
+    if (negative) out[length++] = '-';
     length += writeDigits(static_cast<uint64_t>(integerPart), out + length);
     if (length > width) {
         writeOverflow(text, width);
@@ -69,15 +66,13 @@ void float2string(float value, char* text, VstInt32 maxLen) noexcept {
         out[length++] = '.';
         const int fractionDigits = width - length;  // 0 leaves a bare '.' after seven digits
         double scale = 1.0;
-        for (int i = 0; i < fractionDigits; ++i)
-            scale *= 10.0;
+        for (int i = 0; i < fractionDigits; ++i) scale *= 10.0;
         // A float's fraction times at most 10^6 is exact in a double, so floor truncates exactly.
         const uint64_t fraction = static_cast<uint64_t>(std::floor((magnitude - integerPart) * scale));
         if (fractionDigits > 0) {
             char digits[20];
             const int count = writeDigits(fraction, digits);
-            for (int i = count; i < fractionDigits; ++i)
-                out[length++] = '0';
+            for (int i = count; i < fractionDigits; ++i) out[length++] = '0';
             std::memcpy(out + length, digits, static_cast<size_t>(count));
             length += count;
         }
@@ -86,8 +81,7 @@ void float2string(float value, char* text, VstInt32 maxLen) noexcept {
 }
 
 void dB2string(float value, char* text, VstInt32 maxLen) noexcept {
-    if (!text || maxLen < 0)
-        return;
+    if (!text || maxLen < 0) return;
     if (!(value > 0.0f)) {
         writeBounded("-oo", 3, text, maxLen);
         return;
@@ -96,8 +90,7 @@ void dB2string(float value, char* text, VstInt32 maxLen) noexcept {
 }
 
 void int2string(VstInt32 value, char* text, VstInt32 maxLen) noexcept {
-    if (!text || maxLen < 0)
-        return;
+    if (!text || maxLen < 0) return;
     char out[16];
     int length = 0;
     int64_t wide = value;

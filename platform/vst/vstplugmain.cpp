@@ -17,8 +17,7 @@ AudioEffect* createEffectInstance(audioMasterCallback audioMaster);
 
 extern "C" TAPESTRINE_VST_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
     try {
-        if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
-            return nullptr;
+        if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
         AudioEffect* effect = createEffectInstance(audioMaster);
         return effect ? effect->getAeffect() : nullptr;
     } catch (...) {

@@ -9,9 +9,8 @@ namespace {
 
 // Edits across the parameter families: levels, mode choices, delays, switches, feedback, reverb.
 const std::vector<std::string> kEdits = {
-    "TimeMode=0", "DelayT1=0.03125", "DelayT3=0.2", "Input=0.7",  "Mix=0.8",     "AmtFBT2=0.4",
-    "ActTap3=1",  "PanTap5=0.25",    "TypeFT2=0.5", "FreqFFB=0.3", "ActiveFB=1", "GainT8=0.1",
-    "VarRev=1",
+    "TimeMode=0",   "DelayT1=0.03125", "DelayT3=0.2", "Input=0.7",  "Mix=0.8",    "AmtFBT2=0.4", "ActTap3=1",
+    "PanTap5=0.25", "TypeFT2=0.5",     "FreqFFB=0.3", "ActiveFB=1", "GainT8=0.1", "VarRev=1",
 };
 
 std::vector<std::string> withEdits(std::vector<std::string> args) {

@@ -90,9 +90,9 @@ TEST_F(PluginRun, PowerOffPassesTheInputThroughExactly) {
     ASSERT_TRUE(host::writeFloatWav(path("in.wav"), in, error)) << error;
 
     // Settings that change the sound a lot while the power is on: gain, fully wet, feedback.
-    const std::vector<std::string> colouring = {"--set", "TimeMode=0", "--set", kTap1At250ms, "--set", "Mix=1",
-                                                "--set", "Input=0.8",  "--set", "ActiveFB=1", "--set", "GainFB=0.6",
-                                                "--in",  path("in.wav")};
+    const std::vector<std::string> colouring = {"--set", "TimeMode=0", "--set",     kTap1At250ms,  "--set",
+                                                "Mix=1", "--set",      "Input=0.8", "--set",       "ActiveFB=1",
+                                                "--set", "GainFB=0.6", "--in",      path("in.wav")};
     for (const char* block : {"512", "1"}) {
         SCOPED_TRACE(std::string("block ") + block);
         std::vector<std::string> args = colouring;

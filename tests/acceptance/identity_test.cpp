@@ -14,12 +14,9 @@ TEST_F(PluginRun, ReportsItsIdentityToTheHost) {
         const char* key;
         const char* value;
     } expected[] = {
-        {"name", "VEK 417 Tapestrine"},
-        {"vendor_version", "17235968 (0x01070000)"},
-        {"num_params", "216"},
-        {"num_inputs", "2"},
-        {"num_outputs", "2"},
-        {"unique_id", "0x56343137 'V417'"},
+        {"name", "VEK 417 Tapestrine"}, {"vendor_version", "17235968 (0x01070000)"},
+        {"num_params", "216"},          {"num_inputs", "2"},
+        {"num_outputs", "2"},           {"unique_id", "0x56343137 'V417'"},
         {"category", "1 effect"},
     };
     for (const auto& e : expected) {

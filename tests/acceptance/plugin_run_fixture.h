@@ -22,11 +22,10 @@ namespace tapestrine::acceptance {
 inline const char* const kRenderTool = TAPESTRINE_RENDER_TOOL;
 inline const char* const kPlugin = TAPESTRINE_PLUGIN_PATH;
 
-using test::RunResult;
 using test::quote;
 using test::runCaptured;
+using test::RunResult;
 using test::slurp;
-
 
 inline std::vector<uint8_t> readBytes(const std::string& path) {
     const std::string text = slurp(path);

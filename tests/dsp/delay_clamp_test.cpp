@@ -131,8 +131,8 @@ TEST(DelayClamp, EveryRateTempoNoteAndModeStaysInsideTheLine) {
         for (float tempo : tempos)
             for (int32_t division : divisions)
                 for (float mode : modes) {
-                    SCOPED_TRACE(::testing::Message() << rate << " Hz " << tempo << " BPM 1/" << division
-                                                      << " mode " << mode);
+                    SCOPED_TRACE(::testing::Message()
+                                 << rate << " Hz " << tempo << " BPM 1/" << division << " mode " << mode);
                     e.tempoBpm = tempo;
                     e.noteDivision = division;
                     e.timeMode = mode;

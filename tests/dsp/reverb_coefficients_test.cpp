@@ -42,8 +42,8 @@ TEST(ReverbCoefficients, LegacyNetworksAtBothEndsOfTheDamping) {
     };
     auto engine = makeEngine();
     for (const auto& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "algorithm " << row.algorithm << " damp " << row.damp << " at "
-                                          << row.rate);
+        SCOPED_TRACE(::testing::Message()
+                     << "algorithm " << row.algorithm << " damp " << row.damp << " at " << row.rate);
         engine->reverbType = static_cast<float>(row.algorithm);
         engine->reverbVariation = 0.0f;
         computeReverbCoefficients(*engine, row.damp, row.rate);

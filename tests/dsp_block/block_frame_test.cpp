@@ -21,8 +21,16 @@ uint32_t bits(float x) {
 
 // Values a plain copy must keep bit for bit, the awkward ones included.
 Stereo awkwardInput() {
-    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-39f, -1e-40f, 1e30f,
-                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 0.123f};
+    const float values[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            1e-39f,
+                            -1e-40f,
+                            1e30f,
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            0.123f};
     Stereo in(300);
     for (size_t i = 0; i < in.frames(); ++i) {
         in.left[i] = values[i % 10];
@@ -72,8 +80,9 @@ TEST(Bypass, InPlaceBuffersStayExact) {
     const Stereo in = awkwardInput();
     Stereo buffer = in;
     FakeHooks hooks;
-    runBlock(*e, BlockIo{buffer.left.data(), buffer.right.data(), buffer.left.data(), buffer.right.data(),
-                         int32_t(buffer.frames())},
+    runBlock(*e,
+             BlockIo{buffer.left.data(), buffer.right.data(), buffer.left.data(), buffer.right.data(),
+                     int32_t(buffer.frames())},
              TapGroups::Four, hooks);
     EXPECT_EQ(std::memcmp(buffer.left.data(), in.left.data(), in.frames() * sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(buffer.right.data(), in.right.data(), in.frames() * sizeof(float)), 0);
@@ -170,13 +179,12 @@ TEST_P(BlockStart, WhatDoesNotFitTheLineIsCorrectedBeforeAnyAccess) {
     run(*e, Stereo(5000));  // and processing stays inside the lines
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frame, BlockStart,
-    ::testing::Values(CorrectionCase{"write position past a shorter line", 2000000, 100, 0, 100},
-                      CorrectionCase{"negative write position", -7, 100, 0, 100},
-                      CorrectionCase{"last frame of the ring is valid", kLine, 100, kLine, 100},
-                      CorrectionCase{"delay longer than the line", 5, 9000000, 5, kLine},
-                      CorrectionCase{"negative delay", 5, -3, 5, 0}));
+INSTANTIATE_TEST_SUITE_P(Frame, BlockStart,
+                         ::testing::Values(CorrectionCase{"write position past a shorter line", 2000000, 100, 0, 100},
+                                           CorrectionCase{"negative write position", -7, 100, 0, 100},
+                                           CorrectionCase{"last frame of the ring is valid", kLine, 100, kLine, 100},
+                                           CorrectionCase{"delay longer than the line", 5, 9000000, 5, kLine},
+                                           CorrectionCase{"negative delay", 5, -3, 5, 0}));
 
 TEST(BlockStart, ZeroFrameBlockRunsTheBookkeepingOnly) {
     auto e = makeRunningEngine();

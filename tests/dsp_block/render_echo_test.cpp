@@ -20,7 +20,9 @@ struct RenderCase {
     std::vector<std::pair<size_t, float>> expected;  // every sample above 1e-6, with its value
 };
 
-void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 tapestrine::host::StereoBuffer render(const RenderCase& c) {
     const std::string out = ::testing::TempDir() + "dsp_block_" + c.name + ".wav";
@@ -61,13 +63,18 @@ const std::string kTap1At250ms = "--set TimeMode=0 --set DelayT1=0.03125 --set A
 
 INSTANTIATE_TEST_SUITE_P(
     Plugin, RenderEcho,
-    ::testing::Values(
-        RenderCase{"tap1_250ms", kTap1At250ms, 60000, 80000, {{60000, 0.5f}, {72000, 0.5f}}},
-        RenderCase{"tap1_250ms_plus12dB", kTap1At250ms + " --set GainT1=1 --block 64", 60000, 80000,
-                   {{60000, 0.5f}, {72000, 2.0f}}},
-        RenderCase{"tap7_whole_line", "--set TimeMode=0 --set ActTap1=0 --set DelayT7=1 --set ActTap7=1", 60000, 450000,
-                   {{60000, 0.5f}, {444000, 0.5f}}},
-        RenderCase{"power_off", kTap1At250ms + " --set POWER=0", 100, 20000, {{100, 1.0f}}}),
+    ::testing::Values(RenderCase{"tap1_250ms", kTap1At250ms, 60000, 80000, {{60000, 0.5f}, {72000, 0.5f}}},
+                      RenderCase{"tap1_250ms_plus12dB",
+                                 kTap1At250ms + " --set GainT1=1 --block 64",
+                                 60000,
+                                 80000,
+                                 {{60000, 0.5f}, {72000, 2.0f}}},
+                      RenderCase{"tap7_whole_line",
+                                 "--set TimeMode=0 --set ActTap1=0 --set DelayT7=1 --set ActTap7=1",
+                                 60000,
+                                 450000,
+                                 {{60000, 0.5f}, {444000, 0.5f}}},
+                      RenderCase{"power_off", kTap1At250ms + " --set POWER=0", 100, 20000, {{100, 1.0f}}}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -72,15 +72,15 @@ TEST_P(TapMatrix, WidthAndBalanceGains) {
     EXPECT_FLOAT_EQ(out.right[15], c.expectRight) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, TapMatrix,
-    ::testing::Values(MatrixCase{"ordinary stereo", 2.0f, 0.0f, 0.5f, 0.5f, 1.0f, 0.5f},
-                      MatrixCase{"mono", 1.0f, 1.0f, 0.5f, 0.5f, 0.75f, 0.75f},
-                      MatrixCase{"channels exchanged", 0.0f, 2.0f, 0.5f, 0.5f, 0.5f, 1.0f},
-                      MatrixCase{"wider than the source", 2.496449f, -1.494075f, 0.5f, 0.5f,
-                                 0.5f * (2.496449f - 1.494075f * 0.5f), 0.5f * (2.496449f * 0.5f - 1.494075f)},
-                      MatrixCase{"balance hard left", 2.0f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f},
-                      MatrixCase{"balance hard right", 2.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(Taps, TapMatrix,
+                         ::testing::Values(MatrixCase{"ordinary stereo", 2.0f, 0.0f, 0.5f, 0.5f, 1.0f, 0.5f},
+                                           MatrixCase{"mono", 1.0f, 1.0f, 0.5f, 0.5f, 0.75f, 0.75f},
+                                           MatrixCase{"channels exchanged", 0.0f, 2.0f, 0.5f, 0.5f, 0.5f, 1.0f},
+                                           MatrixCase{"wider than the source", 2.496449f, -1.494075f, 0.5f, 0.5f,
+                                                      0.5f * (2.496449f - 1.494075f * 0.5f),
+                                                      0.5f * (2.496449f * 0.5f - 1.494075f)},
+                                           MatrixCase{"balance hard left", 2.0f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f},
+                                           MatrixCase{"balance hard right", 2.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.5f}));
 
 TEST(TapLimits, EachTapAndTheirSumStayWithinSixteen) {
     auto e = makeRunningEngine();
@@ -150,8 +150,7 @@ std::unique_ptr<EngineState> busyEngine(bool upperTapsOn) {
 }
 
 bool bitIdentical(const Stereo& a, const Stereo& b) {
-    return a.frames() == b.frames() &&
-           std::memcmp(a.left.data(), b.left.data(), a.frames() * sizeof(float)) == 0 &&
+    return a.frames() == b.frames() && std::memcmp(a.left.data(), b.left.data(), a.frames() * sizeof(float)) == 0 &&
            std::memcmp(a.right.data(), b.right.data(), a.frames() * sizeof(float)) == 0;
 }
 

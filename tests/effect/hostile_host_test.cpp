@@ -105,14 +105,17 @@ std::vector<HostileCall> hostileCalls() {
         EXPECT_EQ(send(e, effGetProgramNameIndexed, 0, 0, nullptr), 0);
     });
     add("null program name", [](AEffect* e, Chunk) { send(e, effSetProgramName, 0, 0, nullptr); });
-    add("overlong program name", [](AEffect* e, Chunk) {
-        std::string name(300, 'n');
-        send(e, effSetProgramName, 0, 0, &name[0]);
-        char text[64];
-        std::memset(text, 'x', sizeof text);
-        send(e, effGetProgramName, 0, 0, text);
-        EXPECT_EQ(std::strlen(text), size_t(kVstMaxProgNameLen - 1));
-    }, false);
+    add(
+        "overlong program name",
+        [](AEffect* e, Chunk) {
+            std::string name(300, 'n');
+            send(e, effSetProgramName, 0, 0, &name[0]);
+            char text[64];
+            std::memset(text, 'x', sizeof text);
+            send(e, effGetProgramName, 0, 0, text);
+            EXPECT_EQ(std::strlen(text), size_t(kVstMaxProgNameLen - 1));
+        },
+        false);
     add("pin properties at bad indices and into null", [](AEffect* e, Chunk) {
         for (VstInt32 opcode : {effGetInputProperties, effGetOutputProperties}) {
             for (VstInt32 i : kBadIndices) {
@@ -150,16 +153,20 @@ std::vector<HostileCall> hostileCalls() {
             EXPECT_EQ(send(e, effSetChunk, 0, size, copy.data()), -1) << size;
         EXPECT_EQ(send(e, effSetChunk, 0, VstIntPtr(good.size()), nullptr), -1);
     });
-    add("truncated and scrambled chunks", [](AEffect* e, Chunk good) {
-        // Each prefix is copied into a buffer of exactly its size, so any over-read shows.
-        for (size_t size : {size_t(1), size_t(7), size_t(8), size_t(12), size_t(64), good.size() / 2, good.size() - 1}) {
-            std::vector<uint8_t> prefix(good.begin(), good.begin() + std::ptrdiff_t(size));
-            EXPECT_EQ(send(e, effSetChunk, 0, VstIntPtr(size), prefix.data()), -1) << size;
-        }
-        std::vector<uint8_t> scrambled = good;
-        for (size_t i = 8; i < scrambled.size(); i += 7) scrambled[i] = 0xff;
-        send(e, effSetChunk, 1, VstIntPtr(scrambled.size()), scrambled.data());
-    }, false);
+    add(
+        "truncated and scrambled chunks",
+        [](AEffect* e, Chunk good) {
+            // Each prefix is copied into a buffer of exactly its size, so any over-read shows.
+            for (size_t size :
+                 {size_t(1), size_t(7), size_t(8), size_t(12), size_t(64), good.size() / 2, good.size() - 1}) {
+                std::vector<uint8_t> prefix(good.begin(), good.begin() + std::ptrdiff_t(size));
+                EXPECT_EQ(send(e, effSetChunk, 0, VstIntPtr(size), prefix.data()), -1) << size;
+            }
+            std::vector<uint8_t> scrambled = good;
+            for (size_t i = 8; i < scrambled.size(); i += 7) scrambled[i] = 0xff;
+            send(e, effSetChunk, 1, VstIntPtr(scrambled.size()), scrambled.data());
+        },
+        false);
     add("sample rates that cannot be", [](AEffect* e, Chunk) {
         for (float rate : {kNaN, kInf, -kInf, 0.0f, -44100.0f, 1.0f, 1.0e9f, std::numeric_limits<float>::max()}) {
             send(e, effSetSampleRate, 0, 0, nullptr, rate);

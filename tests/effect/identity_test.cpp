@@ -68,9 +68,14 @@ TEST_F(IdentityTest, CanDoFollowsTheHostForMidiAndOtherwiseAnswersZero) {
         VstIntPtr expected;
     };
     const Case cases[] = {
-        {1, "receiveVstMidiEvent", 1},  {-1, "receiveVstMidiEvent", 1}, {7, "receiveVstMidiEvent", 1},
-        {0, "receiveVstMidiEvent", 0},  {1, "sendVstMidiEvent", 0},     {1, "receiveVstMidiEvents", 0},
-        {1, "bypass", 0},               {1, "", 0},
+        {1, "receiveVstMidiEvent", 1},
+        {-1, "receiveVstMidiEvent", 1},
+        {7, "receiveVstMidiEvent", 1},
+        {0, "receiveVstMidiEvent", 0},
+        {1, "sendVstMidiEvent", 0},
+        {1, "receiveVstMidiEvents", 0},
+        {1, "bypass", 0},
+        {1, "", 0},
     };
     for (const Case& c : cases) {
         host.setCanDo("sendVstMidiEvent", c.hostAnswer);

@@ -11,9 +11,13 @@ namespace {
 
 constexpr uint32_t kId = 0x56343137u;  // "V417"
 
-uint32_t reversed(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24); }
+uint32_t reversed(uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+}
 
-float valueFor(int program, int k) { return float((program * 216 + k) % 1000) / 1000.0f; }
+float valueFor(int program, int k) {
+    return float((program * 216 + k) % 1000) / 1000.0f;
+}
 
 // An old chunk of `programs` records with `values` floats each, written in machine order or, when
 // foreign, with every word reversed (names stay as they are).
@@ -147,12 +151,9 @@ TEST_F(OldChunkTest, HostileChunksAreRefusedWithoutAChange) {
         std::vector<uint8_t> bytes;
     };
     const std::vector<Case> cases = {
-        {"shorter than its head", withCount(2, 31)},
-        {"head only, no program", withCount(0, 32)},
-        {"negative program count", withCount(-1, 2000)},
-        {"lowest program count", withCount(INT_MIN, 2000)},
-        {"value count negative", withCount(1, 32 + 10)},
-        {"name past the bytes", withCount(1, 32 + 21)},
+        {"shorter than its head", withCount(2, 31)},      {"head only, no program", withCount(0, 32)},
+        {"negative program count", withCount(-1, 2000)},  {"lowest program count", withCount(INT_MIN, 2000)},
+        {"value count negative", withCount(1, 32 + 10)},  {"name past the bytes", withCount(1, 32 + 21)},
         {"huge program count", withCount(INT_MAX, 2000)},
     };
     for (const Case& c : cases) {

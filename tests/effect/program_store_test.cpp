@@ -223,8 +223,7 @@ TEST_F(ProgramStoreTest, RefusedChunksLeaveTheBankAlone) {
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = c.bytes;
         EXPECT_EQ(dispatch(effSetChunk, 0, c.byteSize, bytes.data()), -1) << c.what;
-        EXPECT_EQ(std::memcmp(before.presets, effect->getPresetBank()->presets, sizeof before.presets), 0)
-            << c.what;
+        EXPECT_EQ(std::memcmp(before.presets, effect->getPresetBank()->presets, sizeof before.presets), 0) << c.what;
         EXPECT_EQ(effect->getCurrentPresetIndex(), 6) << c.what;
     }
     EXPECT_EQ(dispatch(effSetChunk, 0, size, nullptr), -1);

@@ -113,4 +113,6 @@ protected:
 };
 
 // Value of a choice parameter that selects entry `entry` of `steps` entries.
-inline float choiceValue(int entry, int steps) { return static_cast<float>(entry) / static_cast<float>(steps - 1); }
+inline float choiceValue(int entry, int steps) {
+    return static_cast<float>(entry) / static_cast<float>(steps - 1);
+}

@@ -51,8 +51,8 @@ TEST_F(DelayTable, TempoModeDelaysAreWholeNoteUnitsWithinTheBars) {
                     const long requested = static_cast<long>(std::floor(exact / unit + 0.5));
                     const long expected = expectedNoteDelay(unit, requested, s.barSpanSamples);
                     const int32_t samples = s.tapDelaySamples[2];
-                    SCOPED_TRACE(testing::Message() << rate << " Hz " << bpm << " BPM 1/" << note.division
-                                                    << " v " << v);
+                    SCOPED_TRACE(testing::Message()
+                                 << rate << " Hz " << bpm << " BPM 1/" << note.division << " v " << v);
                     EXPECT_NEAR(samples, expected, 1);
                     EXPECT_LE(samples, s.barSpanSamples);
                     EXPECT_GE(samples, 0);

@@ -45,8 +45,8 @@ TEST_F(EffectParameters, DelayReadBackEqualsTheEngineDelay) {
         effect->setParameter(kTimeTempoSync, mode);
         for (int tap = 0; tap < 8; ++tap) effect->setParameter(kDelayTimeTap0 + tap, 0.11f * (tap + 1));
         for (int tap = 0; tap < 8; ++tap) {
-            const float samples = effect->getParameterInternal(kDelayDisplay0 + tap) *
-                                  effect->getParameterInternal(kBufferSize);
+            const float samples =
+                effect->getParameterInternal(kDelayDisplay0 + tap) * effect->getParameterInternal(kBufferSize);
             EXPECT_EQ(std::lround(samples), effect->getEngine().tapDelaySamples[tap]) << mode << " " << tap;
         }
     }

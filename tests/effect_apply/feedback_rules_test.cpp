@@ -136,8 +136,8 @@ TEST_F(FeedbackRules, MasterFilterTypeAndResonance) {
         int type;
         float q;
     };
-    for (const Case& c : {Case{1, 0.2512f}, Case{3, 3.9810717f}, Case{4, 15.848932f}, Case{5, 3.9810717f},
-                          Case{0, 0.2512f}}) {
+    for (const Case& c :
+         {Case{1, 0.2512f}, Case{3, 3.9810717f}, Case{4, 15.848932f}, Case{5, 3.9810717f}, Case{0, 0.2512f}}) {
         set(kTypeFilterFB, choiceValue(c.type, 6));
         EXPECT_EQ(s.fbFilterType, c.type);
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(s.fbFilterQ[k], c.q, 1e-4f * c.q) << c.type;

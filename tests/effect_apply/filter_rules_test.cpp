@@ -5,8 +5,12 @@
 #include "tests/effect_apply/apply_fixture.h"
 
 namespace {
-float db(float g) { return std::pow(10.0f, g / 20.0f); }
-float type(int t) { return choiceValue(t, 8); }
+float db(float g) {
+    return std::pow(10.0f, g / 20.0f);
+}
+float type(int t) {
+    return choiceValue(t, 8);
+}
 }  // namespace
 
 class FilterRules : public ApplyTest {};
@@ -23,14 +27,14 @@ TEST_F(FilterRules, TypeChoosesKindQAndGain) {
     const float qWide = db(43.0f * 0.5f - 3.0f);
     const float qNarrow = db(27.0f * 0.5f - 3.0f);
     const Case cases[] = {
-        {1, 1, qWide, db(9.0f)},    // BPF
-        {3, 4, qWide, db(9.0f)},    // PEAK boost
-        {4, 5, qNarrow, db(9.0f)},  // LSHB
-        {5, 6, qNarrow, db(-9.0f)}, // LSHC
-        {6, 7, qNarrow, db(9.0f)},  // HSHB
-        {7, 8, qNarrow, db(-9.0f)}, // HSHC
-        {0, 0, qNarrow, db(-9.0f)}, // LPF keeps the gain it had
-        {2, 2, qNarrow, db(-9.0f)}, // HPF likewise
+        {1, 1, qWide, db(9.0f)},     // BPF
+        {3, 4, qWide, db(9.0f)},     // PEAK boost
+        {4, 5, qNarrow, db(9.0f)},   // LSHB
+        {5, 6, qNarrow, db(-9.0f)},  // LSHC
+        {6, 7, qNarrow, db(9.0f)},   // HSHB
+        {7, 8, qNarrow, db(-9.0f)},  // HSHC
+        {0, 0, qNarrow, db(-9.0f)},  // LPF keeps the gain it had
+        {2, 2, qNarrow, db(-9.0f)},  // HPF likewise
     };
     for (const Case& c : cases) {
         set(kTypeFilter0 + 1, type(c.type));

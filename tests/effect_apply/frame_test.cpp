@@ -47,10 +47,14 @@ TEST_F(Frame, GhostAliasesLeaveHostValuesUntouched) {
         int32_t reported;
     };
     const Case cases[] = {
-        {kAmtPostTap0Ghost, kAmtPostTap0}, {kAmtPostTap0Ghost + 7, kAmtPostTap0 + 7},
-        {kSelectFBGhost, kSelectFB},       {kTapToFB0Ghost, kTapToFB0},
-        {kTapToFB0Ghost + 7, kTapToFB0 + 7}, {kSyncModGhost, kSyncMod},
-        {kNumModGhost, kNumMod},           {kDenomModGhost, kDenomMod},
+        {kAmtPostTap0Ghost, kAmtPostTap0},
+        {kAmtPostTap0Ghost + 7, kAmtPostTap0 + 7},
+        {kSelectFBGhost, kSelectFB},
+        {kTapToFB0Ghost, kTapToFB0},
+        {kTapToFB0Ghost + 7, kTapToFB0 + 7},
+        {kSyncModGhost, kSyncMod},
+        {kNumModGhost, kNumMod},
+        {kDenomModGhost, kDenomMod},
         {kActiveFBGhost, kActiveFBGhost},
     };
     for (const Case& c : cases) {

@@ -47,7 +47,8 @@ void expectEverythingInside(const tapestrine::dsp::EngineState& s) {
         EXPECT_LE(s.tapDelaySamples[j], s.bufferLength) << j;
         EXPECT_GE(s.tapNoteUnits[j], 0) << j;
         EXPECT_TRUE(std::isfinite(s.filterQ[j]) && std::isfinite(s.filterGain[j]) && std::isfinite(s.driveShape[j]));
-        EXPECT_TRUE(std::isfinite(s.tapGain[j]) && std::isfinite(s.tapWidthSum[j]) && std::isfinite(s.filterCutoffHz[j]));
+        EXPECT_TRUE(std::isfinite(s.tapGain[j]) && std::isfinite(s.tapWidthSum[j]) &&
+                    std::isfinite(s.filterCutoffHz[j]));
         EXPECT_TRUE(inside(s.tapOwnFeedbackLeft[j], s) && inside(s.tapOwnFeedbackRight[j], s));
         EXPECT_TRUE(inside(s.tapSendLeft[j], s) && inside(s.tapSendRight[j], s));
         EXPECT_TRUE(inside(s.tapLfoSource[j], s));
@@ -60,7 +61,8 @@ void expectEverythingInside(const tapestrine::dsp::EngineState& s) {
     }
     EXPECT_TRUE(std::isfinite(s.lfoRateHz) && std::isfinite(s.lfoPhaseStep));
     EXPECT_TRUE(std::isfinite(s.envelopeFastCoef) && std::isfinite(s.envelopeSlowCoef));
-    for (int k = 0; k < kNumParams; ++k) EXPECT_TRUE(std::isfinite(s.hostValues[k]) && std::isfinite(s.working[k])) << k;
+    for (int k = 0; k < kNumParams; ++k)
+        EXPECT_TRUE(std::isfinite(s.hostValues[k]) && std::isfinite(s.working[k])) << k;
 }
 
 }  // namespace
@@ -68,8 +70,15 @@ void expectEverythingInside(const tapestrine::dsp::EngineState& s) {
 class HostileValues : public ApplyTest {};
 
 TEST_F(HostileValues, EveryIndexSetToEveryBadValueStaysInsideItsTables) {
-    const float values[] = {std::numeric_limits<float>::quiet_NaN(), -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f,
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            -1.0f,
+                            0.0f,
+                            0.5f,
+                            1.0f,
+                            2.0f,
+                            1e9f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
     for (float rate : {44100.0f, 192000.0f}) {
         useRate(rate);
         for (float v : values) {
@@ -120,10 +129,9 @@ TEST_F(HostileValues, OutOfRangeValuesAreClampedBeforeUse) {
         float working;
     };
     const Case cases[] = {
-        {kNumMod, 1.5f, 1.0f},     {kNumMod, -0.5f, 0.0f},   {kDenomMod, 9.0f, 1.0f},
-        {kSourceMod, 3.0f, 1.0f},  {kSelectFB, 7.0f, 1.0f},  {kCurrentTempo, -4.0f, 0.0f},
-        {kZoomDelay, 19.0f, 18.0f}, {kZoomDelay, -1.0f, 0.0f}, {kModeFB, 5.0f, 2.0f},
-        {kGainTap0, 2.0f, 1.0f},   {kModeFB, -1.0f, 0.0f},
+        {kNumMod, 1.5f, 1.0f},   {kNumMod, -0.5f, 0.0f},       {kDenomMod, 9.0f, 1.0f},    {kSourceMod, 3.0f, 1.0f},
+        {kSelectFB, 7.0f, 1.0f}, {kCurrentTempo, -4.0f, 0.0f}, {kZoomDelay, 19.0f, 18.0f}, {kZoomDelay, -1.0f, 0.0f},
+        {kModeFB, 5.0f, 2.0f},   {kGainTap0, 2.0f, 1.0f},      {kModeFB, -1.0f, 0.0f},
     };
     for (const Case& c : cases) {
         set(c.index, c.value);

@@ -18,8 +18,8 @@ TEST_F(ModulationRules, FreeRate) {
 
 TEST_F(ModulationRules, TempoSyncedRate) {
     set(kSyncMod, 1.0f);
-    set(kNumMod, 0.0f);                    // 1
-    set(kDenomMod, 3.0f / 12.0f);          // 4
+    set(kNumMod, 0.0f);            // 1
+    set(kDenomMod, 3.0f / 12.0f);  // 4
     EXPECT_EQ(s.lfoNumeratorIndex, 0);
     EXPECT_EQ(s.lfoDenominatorIndex, 3);
     EXPECT_NEAR(s.lfoRateHz, 2.0f, 1e-4f);  // a quarter of a bar at 120 BPM

@@ -38,15 +38,13 @@ TEST(AlignedMemory, BlocksAreAlignedWritableAndZeroedWhenAsked) {
 TEST(AlignedMemory, InjectedFailureHitsExactlyTheNthAllocationOnce) {
     failNthAllocationForTesting(3);
     std::vector<void*> blocks;
-    for (int i = 0; i < 5; ++i)
-        blocks.push_back(i % 2 ? alignedAllocZeroed(64) : alignedAlloc(64));
+    for (int i = 0; i < 5; ++i) blocks.push_back(i % 2 ? alignedAllocZeroed(64) : alignedAlloc(64));
     EXPECT_NE(blocks[0], nullptr);
     EXPECT_NE(blocks[1], nullptr);
     EXPECT_EQ(blocks[2], nullptr);
     EXPECT_NE(blocks[3], nullptr);
     EXPECT_NE(blocks[4], nullptr);
-    for (void* block : blocks)
-        alignedFree(block);
+    for (void* block : blocks) alignedFree(block);
 
     failNthAllocationForTesting(1);
     failNthAllocationForTesting(0);

@@ -15,9 +15,9 @@ TEST(Clock, ElapsedTestIsCorrectAcrossTheWrap) {
     } cases[] = {
         {2000, 0, 2000, false},
         {2001, 0, 2000, true},
-        {5, 0xFFFFFFF0u, 20, true},           // 21 ms passed across the wrap
+        {5, 0xFFFFFFF0u, 20, true},  // 21 ms passed across the wrap
         {5, 0xFFFFFFF0u, 21, false},
-        {0x7FF, 0xFFFFF830u, 2000, true},     // 4047 ms across the wrap; a signed compare would fail
+        {0x7FF, 0xFFFFF830u, 2000, true},  // 4047 ms across the wrap; a signed compare would fail
         {0xFFFFFFFFu, 0xFFFFFFFFu, 0, false},
     };
     for (const Case& c : cases)

@@ -1,10 +1,10 @@
 // Library loading: real shared objects for the entry lookup, a fake loader for ownership rules.
 #include "platform/os/library.h"
 
+#include <dlfcn.h>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ namespace {
 
 using Entry = void* (*)(void*);
 
-uintptr_t callEntry(void* entry) { return reinterpret_cast<uintptr_t>(reinterpret_cast<Entry>(entry)(nullptr)); }
+uintptr_t callEntry(void* entry) {
+    return reinterpret_cast<uintptr_t>(reinterpret_cast<Entry>(entry)(nullptr));
+}
 
 TEST(Library, EntryLookupPrefersVstPluginMainAndFallsBackToMain) {
     struct Case {
@@ -76,8 +78,7 @@ struct FakeLoader : LibraryLoader {
     void unload(LibraryHandle handle) override { --openCount[handle]; }
     int stillOpen() const {
         int total = 0;
-        for (const auto& [handle, count] : openCount)
-            total += count;
+        for (const auto& [handle, count] : openCount) total += count;
         return total;
     }
 };
@@ -104,8 +105,7 @@ TEST(Library, EveryLoadIsUnloadedExactlyOnceThroughMovesAndReloads) {
         EXPECT_EQ(fake.stillOpen(), 0);
     }
     setLibraryLoaderForTesting(nullptr);
-    for (const auto& [handle, count] : fake.openCount)
-        EXPECT_EQ(count, 0);
+    for (const auto& [handle, count] : fake.openCount) EXPECT_EQ(count, 0);
 }
 
 TEST(Library, ModuleFolderIsTheFolderOfTheRunningModule) {

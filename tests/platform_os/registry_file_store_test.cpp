@@ -1,14 +1,14 @@
 // What only the file-backed store can get wrong: names escaping the key's folder, half-written values
 // after a crash, damaged files and the choice of its root folder.
-#include "platform/os/registry.h"
 #include "platform/os/registry_file_store.h"
+#include "platform/os/registry.h"
 #include "temp_folder.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ const std::u16string kProductKey = u"SOFTWARE\\VEK-mirthwave\\VEK 417 Tapestrine
 std::vector<fs::path> filesUnder(const fs::path& root) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_directory())
-            files.push_back(entry.path());
+        if (!entry.is_directory()) files.push_back(entry.path());
     }
     return files;
 }
@@ -31,8 +30,7 @@ std::vector<fs::path> filesUnder(const fs::path& root) {
 std::optional<uint32_t> dword(RegistryStore& store, std::u16string_view name) {
     auto key = store.openKey(kProductKey, RegAccess::Read);
     uint32_t value = 0;
-    if (!key || !queryDwordValue(*key, name, value))
-        return std::nullopt;
+    if (!key || !queryDwordValue(*key, name, value)) return std::nullopt;
     return value;
 }
 
@@ -41,24 +39,34 @@ TEST(FileRegistryStore, HostileValueNamesStayInsideTheKeyFolderAndNeverCollide) 
     const std::string root = temp.path() + "/hkcu";
     FileRegistryStore store(root);
     const std::u16string names[] = {
-        u"..", u".", u"../../escape", u"a/b", u"a\\b", u"/abs", u"%002e%002e", u"", u"x.val", u"x.tmpABCDEF",
-        u"\u00e9t\u00e9", u"\U0001F600", u"CON", u"a\nb", std::u16string(1, u'\0'),
+        u"..",
+        u".",
+        u"../../escape",
+        u"a/b",
+        u"a\\b",
+        u"/abs",
+        u"%002e%002e",
+        u"",
+        u"x.val",
+        u"x.tmpABCDEF",
+        u"\u00e9t\u00e9",
+        u"\U0001F600",
+        u"CON",
+        u"a\nb",
+        std::u16string(1, u'\0'),
     };
     auto key = store.createKey(kProductKey);
     ASSERT_NE(key, nullptr);
     uint32_t index = 0;
-    for (const std::u16string& name : names)
-        ASSERT_TRUE(setDwordValue(*key, name, index++));
+    for (const std::u16string& name : names) ASSERT_TRUE(setDwordValue(*key, name, index++));
 
     index = 0;
-    for (const std::u16string& name : names)
-        EXPECT_EQ(dword(store, name), index++) << "name #" << index;
+    for (const std::u16string& name : names) EXPECT_EQ(dword(store, name), index++) << "name #" << index;
 
     const fs::path keyFolder = store.keyFolder(kProductKey);
     const std::vector<fs::path> files = filesUnder(temp.path());
     EXPECT_EQ(files.size(), std::size(names));
-    for (const fs::path& file : files)
-        EXPECT_EQ(file.parent_path(), keyFolder) << file;
+    for (const fs::path& file : files) EXPECT_EQ(file.parent_path(), keyFolder) << file;
 }
 
 TEST(FileRegistryStore, HostileKeyPathsStayBelowTheRoot) {
@@ -127,8 +135,7 @@ TEST(FileRegistryStore, WithoutAUsableRootNothingOpens) {
 class EnvironmentGuard {
 public:
     explicit EnvironmentGuard(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name))
-            saved_ = value;
+        if (const char* value = std::getenv(name)) saved_ = value;
     }
     ~EnvironmentGuard() {
         if (saved_)

@@ -19,8 +19,7 @@ const std::u16string kMidiKey = kProductKey + u"\\MIDI";
 
 std::vector<uint8_t> read(RegistryKey& key, std::u16string_view name, RegType& type) {
     uint32_t size = 0;
-    if (key.querySize(name, size, type) != RegResult::Ok)
-        return {};
+    if (key.querySize(name, size, type) != RegResult::Ok) return {};
     std::vector<uint8_t> bytes(size);
     EXPECT_EQ(key.query(name, bytes.data(), size, type), RegResult::Ok);
     EXPECT_EQ(size, bytes.size());
@@ -71,9 +70,9 @@ TYPED_TEST(RegistryStoreTest, ValuesKeepTheirTypeAndExactBytesAcrossReopen) {
         uint32_t size;
     } cases[] = {
         {u"DefaultPreset", RegType::Binary, blob, sizeof blob},
-        {u"MemoA", RegType::Binary, blob, 0},                       // empty binary value
-        {u"CurrBank", RegType::String, path, sizeof path},          // byte count includes the NUL
-        {u"CurrDir", RegType::String, path, sizeof path - 2},       // stored as given, without NUL
+        {u"MemoA", RegType::Binary, blob, 0},                  // empty binary value
+        {u"CurrBank", RegType::String, path, sizeof path},     // byte count includes the NUL
+        {u"CurrDir", RegType::String, path, sizeof path - 2},  // stored as given, without NUL
         {u"MIDI CC - 007", RegType::Dword, &cc, sizeof cc},
     };
     {

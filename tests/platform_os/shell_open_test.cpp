@@ -6,9 +6,9 @@
 #include "platform/os/utf16.h"
 #include "temp_folder.h"
 
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,7 @@ namespace {
 class PathGuard {
 public:
     explicit PathGuard(const std::string& path) {
-        if (const char* old = std::getenv("PATH"))
-            saved_ = old;
+        if (const char* old = std::getenv("PATH")) saved_ = old;
         setenv("PATH", path.c_str(), 1);
     }
     ~PathGuard() { setenv("PATH", saved_.c_str(), 1); }
@@ -34,8 +33,7 @@ std::string waitForFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream content;
         content << in.rdbuf();
-        if (in && !content.str().empty())
-            return content.str();
+        if (in && !content.str().empty()) return content.str();
         sleepMs(10);
     }
     return {};

@@ -11,8 +11,7 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tapestrine-os-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data()))
-            path_ = made;
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
         EXPECT_FALSE(path_.empty()) << "mkdtemp failed";
     }
     ~TempFolder() {

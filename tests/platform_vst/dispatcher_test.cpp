@@ -18,8 +18,7 @@ protected:
         aeffect = effect->getAeffect();
     }
     void TearDown() override {
-        if (!effectDeleted)
-            call(effClose);
+        if (!effectDeleted) call(effClose);
     }
     VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) {
         return aeffect->dispatcher(aeffect, opcode, index, value, ptr, opt);
@@ -91,8 +90,8 @@ TEST_F(DispatcherTest, EachOpcodeReachesItsVirtualWithTheHostsArguments) {
         void* chunkData = nullptr;
         VstMidiEvent midi{kVstMidiType, sizeof(VstMidiEvent), 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0, 0, 0};
         VstEvents events{1, 0, {reinterpret_cast<VstEvent*>(&midi), nullptr}};
-        void* ptr = c.ptr == Ptr::Text ? static_cast<void*>(buffer)
-                    : c.ptr == Ptr::Events ? static_cast<void*>(&events)
+        void* ptr = c.ptr == Ptr::Text       ? static_cast<void*>(buffer)
+                    : c.ptr == Ptr::Events   ? static_cast<void*>(&events)
                     : c.ptr == Ptr::ChunkOut ? static_cast<void*>(&chunkData)
                                              : nullptr;
         EXPECT_EQ(c.result, call(c.opcode, c.index, c.value, ptr, c.opt));
@@ -178,8 +177,7 @@ TEST_F(DispatcherTest, BadIndicesAndNullPointersReachNoVirtual) {
 }
 
 TEST_F(DispatcherTest, ChunkSizeBeyond32BitsIsRefused) {
-    if (sizeof(VstIntPtr) < 8)
-        GTEST_SKIP() << "a 32-bit value cannot exceed the range";
+    if (sizeof(VstIntPtr) < 8) GTEST_SKIP() << "a 32-bit value cannot exceed the range";
     char buffer[8] = {};
     EXPECT_EQ(-1, call(effSetChunk, 0, static_cast<VstIntPtr>(INT32_MAX) + 1, buffer));
     EXPECT_TRUE(effect->log.empty());
@@ -245,11 +243,25 @@ TEST(DispatcherClose, EffCloseClosesThenDeletesTheEffectAndItsEditor) {
 
 TEST_F(DispatcherTest, NoExceptionCrossesTheCBoundary) {
     effect->throwing = true;
-    const VstInt32 opcodes[] = {effOpen,           effSetProgram,       effGetProgram,   effGetProgramName,
-                                effGetParamDisplay, effGetParamName,    effSetSampleRate, effMainsChanged,
-                                effGetChunk,        effSetChunk,        effProcessEvents, effCanBeAutomated,
-                                effString2Parameter, effGetEffectName,  effCanDo,        effGetPlugCategory,
-                                effSetBypass,       effStartProcess,    effStopProcess};
+    const VstInt32 opcodes[] = {effOpen,
+                                effSetProgram,
+                                effGetProgram,
+                                effGetProgramName,
+                                effGetParamDisplay,
+                                effGetParamName,
+                                effSetSampleRate,
+                                effMainsChanged,
+                                effGetChunk,
+                                effSetChunk,
+                                effProcessEvents,
+                                effCanBeAutomated,
+                                effString2Parameter,
+                                effGetEffectName,
+                                effCanDo,
+                                effGetPlugCategory,
+                                effSetBypass,
+                                effStartProcess,
+                                effStopProcess};
     alignas(8) char buffer[64] = "x";
     VstEvents events{0, 0, {nullptr, nullptr}};
     for (VstInt32 opcode : opcodes) {

@@ -82,8 +82,7 @@ TEST_F(EffectFixture, ProcessTrampolinesForwardBlocksAndDoubleDefaultsToSilence)
 
     effect->setNumOutputs(2);
     double in[8], outLeft[8], outRight[8];
-    for (int i = 0; i < 8; ++i)
-        in[i] = outLeft[i] = outRight[i] = 0.75;
+    for (int i = 0; i < 8; ++i) in[i] = outLeft[i] = outRight[i] = 0.75;
     double* inputs[2] = {in, in};
     double* outputs[2] = {outLeft, outRight};
     aeffect->processDoubleReplacing(aeffect, inputs, outputs, 8);
@@ -104,9 +103,7 @@ TEST_F(EffectFixture, SetParameterAutomatedSetsThenTellsTheHostTheSameIndexAndVa
         using ProbeEffect::ProbeEffect;
         RecordingHost* host = nullptr;
         size_t automatesBefore = 99;
-        void setParameter(VstInt32 index, float value) override {
-            automatesBefore = host->count(audioMasterAutomate);
-        }
+        void setParameter(VstInt32 index, float value) override { automatesBefore = host->count(audioMasterAutomate); }
     } watching(host.callback());
     watching.host = &host;
     watching.setParameterAutomated(3, 0.625f);

@@ -17,14 +17,16 @@ int factoryCalls = 0;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void setFactoryMode(int mode) { factoryMode = mode; }
-extern "C" __attribute__((visibility("default"))) int getFactoryCalls() { return factoryCalls; }
+extern "C" __attribute__((visibility("default"))) void setFactoryMode(int mode) {
+    factoryMode = mode;
+}
+extern "C" __attribute__((visibility("default"))) int getFactoryCalls() {
+    return factoryCalls;
+}
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
     ++factoryCalls;
-    if (factoryMode == 1)
-        return nullptr;
-    if (factoryMode == 2)
-        throw std::runtime_error("construction failed");
+    if (factoryMode == 1) return nullptr;
+    if (factoryMode == 2) throw std::runtime_error("construction failed");
     return new MinimalEffect(audioMaster);
 }

@@ -23,8 +23,7 @@ protected:
         setMode(0);
     }
     void TearDown() override {
-        if (library)
-            dlclose(library);
+        if (library) dlclose(library);
     }
 
     RecordingHost host;

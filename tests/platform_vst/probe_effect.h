@@ -14,8 +14,7 @@ class ProbeEditor : public AEffEditor {
 public:
     ProbeEditor(AudioEffect* effect, bool* deleted) : AEffEditor(effect), deleted_(deleted) {}
     ~ProbeEditor() override {
-        if (deleted_)
-            *deleted_ = true;
+        if (deleted_) *deleted_ = true;
     }
     bool getRect(ERect** rect) override {
         *rect = &rect_;
@@ -54,10 +53,8 @@ public:
                          std::vector<std::string>* journal = nullptr)
         : AudioEffectX(master, kPrograms, kParams), deleted_(deleted), journal_(journal) {}
     ~ProbeEffect() override {
-        if (deleted_)
-            *deleted_ = true;
-        if (journal_)
-            journal_->push_back("destroyed");
+        if (deleted_) *deleted_ = true;
+        if (journal_) journal_->push_back("destroyed");
     }
 
     // Every virtual below appends "name(args)" to log.
@@ -190,10 +187,8 @@ public:
 private:
     void note(const std::string& entry) {
         log.push_back(entry);
-        if (journal_)
-            journal_->push_back(entry);
-        if (throwing)
-            throw std::runtime_error(entry);
+        if (journal_) journal_->push_back(entry);
+        if (throwing) throw std::runtime_error(entry);
     }
     void noteText(const char* name, VstInt32 index, char* text) {
         note(std::string(name) + "(" + std::to_string(index) + ")");

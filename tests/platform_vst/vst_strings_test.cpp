@@ -1,7 +1,7 @@
 // The display text helpers: exact texts for ordinary, negative, huge, tiny and NaN values,
 // truncation (never rounding), and that nothing is written past maxLen + 1 bytes.
-#include "platform/vst/audioeffect.h"
 #include "platform/vst/vst_strings.h"
+#include "platform/vst/audioeffect.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ std::string format(void (*helper)(Value, char*, VstInt32), Value value, VstInt32
     helper(value, buffer, maxLen);
     const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof(buffer)));
     EXPECT_NE(nullptr, end);
-    if (!end)
-        return {};
+    if (!end) return {};
     EXPECT_LE(end - buffer, maxLen);
     EXPECT_EQ('#', buffer[maxLen + 1]);
     return std::string(buffer, static_cast<size_t>(end - buffer));
@@ -83,20 +82,10 @@ TEST(Float2String, TextsOfAtMostEightCharactersWithTruncatedFraction) {
 
 TEST(DB2String, MinusInfinityAtOrBelowZeroElseTwentyLog10) {
     const FloatCase cases[] = {
-        {1.0f, 8, "0.000000"},
-        {10.0f, 8, "20.00000"},
-        {0.1f, 8, "-20.0000"},
-        {2.0f, 8, "6.020599"},
-        {0.5f, 8, "-6.02059"},
-        {1e-40f, 8, "-800.000"},  // a denormal is still above zero
-        {0.0f, 8, "-oo"},
-        {-0.0f, 8, "-oo"},
-        {-1.0f, 8, "-oo"},
-        {kNaN, 8, "-oo"},
-        {-kInf, 8, "-oo"},
-        {kInf, 8, "********"},
-        {0.0f, 2, "-o"},
-        {0.5f, 3, "-6."},
+        {1.0f, 8, "0.000000"}, {10.0f, 8, "20.00000"},  {0.1f, 8, "-20.0000"}, {2.0f, 8, "6.020599"},
+        {0.5f, 8, "-6.02059"}, {1e-40f, 8, "-800.000"},  // a denormal is still above zero
+        {0.0f, 8, "-oo"},      {-0.0f, 8, "-oo"},       {-1.0f, 8, "-oo"},     {kNaN, 8, "-oo"},
+        {-kInf, 8, "-oo"},     {kInf, 8, "********"},   {0.0f, 2, "-o"},       {0.5f, 3, "-6."},
     };
     for (const FloatCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " maxLen " + std::to_string(c.maxLen));

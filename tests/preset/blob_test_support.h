@@ -38,18 +38,18 @@ Bytes reverseBlob(const Bytes& blob, bool hostChunk = false);
 // Hand-made blob: the header as a writer makes it, numRecords and recordsSize counted from the
 // records added unless overridden in finish().
 class BlobBuilder {
- public:
-  explicit BlobBuilder(uint8_t kind, uint32_t currentPreset = 0);
-  BlobBuilder& name(uint32_t preset, const char* text);
-  BlobBuilder& value(uint32_t preset, uint32_t parameter, float v);
-  BlobBuilder& record(uint32_t type, int32_t bodySize, uint32_t preset, const Bytes& body);
-  Bytes finish() const;
-  uint32_t recordCount() const { return count_; }
+public:
+    explicit BlobBuilder(uint8_t kind, uint32_t currentPreset = 0);
+    BlobBuilder& name(uint32_t preset, const char* text);
+    BlobBuilder& value(uint32_t preset, uint32_t parameter, float v);
+    BlobBuilder& record(uint32_t type, int32_t bodySize, uint32_t preset, const Bytes& body);
+    Bytes finish() const;
+    uint32_t recordCount() const { return count_; }
 
- private:
-  Bytes header_;
-  Bytes records_;
-  uint32_t count_ = 0;
+private:
+    Bytes header_;
+    Bytes records_;
+    uint32_t count_ = 0;
 };
 
 // Old host chunk: head with `count` programs and current program, records of name + values.

@@ -12,7 +12,9 @@ RecordingHost::RecordingHost() : previous_(activeHost) {
     activeHost = this;
 }
 
-RecordingHost::~RecordingHost() { activeHost = previous_; }
+RecordingHost::~RecordingHost() {
+    activeHost = previous_;
+}
 
 void RecordingHost::setAnswer(VstInt32 opcode, VstIntPtr answer) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -44,12 +46,13 @@ std::vector<HostCall> RecordingHost::callsOf(VstInt32 opcode) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HostCall> matching;
     for (const HostCall& call : calls_)
-        if (call.opcode == opcode)
-            matching.push_back(call);
+        if (call.opcode == opcode) matching.push_back(call);
     return matching;
 }
 
-size_t RecordingHost::count(VstInt32 opcode) const { return callsOf(opcode).size(); }
+size_t RecordingHost::count(VstInt32 opcode) const {
+    return callsOf(opcode).size();
+}
 
 void RecordingHost::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -58,11 +61,9 @@ void RecordingHost::clear() {
 
 VstIntPtr RecordingHost::dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                   float opt) {
-    if (!activeHost)
-        return 0;
+    if (!activeHost) return 0;
     HostCall call{effect, opcode, index, value, ptr, opt, {}};
-    if (opcode == audioMasterCanDo && ptr)
-        call.text = static_cast<const char*>(ptr);
+    if (opcode == audioMasterCanDo && ptr) call.text = static_cast<const char*>(ptr);
     return activeHost->answer(call);
 }
 
@@ -73,13 +74,10 @@ VstIntPtr RecordingHost::answer(const HostCall& call) {
         auto it = canDo_.find(call.text);
         return it == canDo_.end() ? 0 : it->second;
     }
-    if (call.opcode == audioMasterGetTime)
-        return hasTimeInfo_ ? reinterpret_cast<VstIntPtr>(&timeInfo_) : 0;
+    if (call.opcode == audioMasterGetTime) return hasTimeInfo_ ? reinterpret_cast<VstIntPtr>(&timeInfo_) : 0;
     auto text = texts_.find(call.opcode);
-    if (text != texts_.end() && call.ptr)
-        std::memcpy(call.ptr, text->second.c_str(), text->second.size() + 1);
+    if (text != texts_.end() && call.ptr) std::memcpy(call.ptr, text->second.c_str(), text->second.size() + 1);
     auto it = answers_.find(call.opcode);
-    if (it != answers_.end())
-        return it->second;
+    if (it != answers_.end()) return it->second;
     return text != texts_.end() ? 1 : 0;
 }

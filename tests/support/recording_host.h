@@ -49,8 +49,7 @@ public:
     void clear();
 
 private:
-    static VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                              float opt);
+    static VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
     VstIntPtr answer(const HostCall& call);
 
     mutable std::mutex mutex_;

@@ -16,10 +16,33 @@ bool parse(std::vector<const char*> args, Options& options, std::string& error) 
 TEST(CliOptions, ParsesAFullCommandLine) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--plugin", "/p/x.so", "--set", "Delay 0 time=0.25", "--set=3=1", "--program", "5",
-                       "--impulse-at=100", "--length", "9600", "--out", "o.wav", "--rate", "44100", "--block",
-                       "64", "--tempo", "97.5", "--ppq", "2", "--stopped", "--time", "--save-chunk", "c.bin",
-                       "--program-chunk", "--info", "--list"},
+    ASSERT_TRUE(parse({"--plugin",
+                       "/p/x.so",
+                       "--set",
+                       "Delay 0 time=0.25",
+                       "--set=3=1",
+                       "--program",
+                       "5",
+                       "--impulse-at=100",
+                       "--length",
+                       "9600",
+                       "--out",
+                       "o.wav",
+                       "--rate",
+                       "44100",
+                       "--block",
+                       "64",
+                       "--tempo",
+                       "97.5",
+                       "--ppq",
+                       "2",
+                       "--stopped",
+                       "--time",
+                       "--save-chunk",
+                       "c.bin",
+                       "--program-chunk",
+                       "--info",
+                       "--list"},
                       o, error))
         << error;
     EXPECT_EQ(o.plugin, "/p/x.so");
@@ -49,14 +72,14 @@ TEST(CliOptions, NameWithEqualsSplitsAtTheLastOne) {
 
 TEST(CliOptions, RefusesBadCommandLines) {
     const std::vector<std::vector<const char*>> cases = {
-        {},                                                    // no plug-in
-        {"--info"},                                            // still no plug-in
-        {"--plugin"},                                          // value missing
-        {"--plugin", "x.so", "--bogus"},                       // unknown option
-        {"--plugin", "x.so", "--info=1"},                      // flag with a value
-        {"--plugin", "x.so", "--set", "gain"},                 // no value
-        {"--plugin", "x.so", "--set", "=0.5"},                 // no name
-        {"--plugin", "x.so", "--set", "gain=1.5"},             // outside 0..1
+        {},                                         // no plug-in
+        {"--info"},                                 // still no plug-in
+        {"--plugin"},                               // value missing
+        {"--plugin", "x.so", "--bogus"},            // unknown option
+        {"--plugin", "x.so", "--info=1"},           // flag with a value
+        {"--plugin", "x.so", "--set", "gain"},      // no value
+        {"--plugin", "x.so", "--set", "=0.5"},      // no name
+        {"--plugin", "x.so", "--set", "gain=1.5"},  // outside 0..1
         {"--plugin", "x.so", "--set", "gain=-0.1"},
         {"--plugin", "x.so", "--set", "gain=nan"},
         {"--plugin", "x.so", "--set", "gain=0.5x"},

@@ -39,10 +39,10 @@ TEST(HostContext, TimeInfoFollowsTheTransport) {
     };
     const Case cases[] = {
         {48000, 120, 0, 0, 4, 4, 0.0, 0.0},
-        {48000, 120, 0, 48000, 4, 4, 2.0, 0.0},        // one second at 120 bpm is two quarters
-        {48000, 120, 0, 120000, 4, 4, 5.0, 4.0},       // into the second bar
-        {44100, 90, 1.5, 44100, 3, 4, 3.0, 3.0},       // 3/4: bars of three quarters
-        {96000, 60, 0, 96000 * 7, 6, 8, 7.0, 6.0},     // 6/8: bars of three quarters
+        {48000, 120, 0, 48000, 4, 4, 2.0, 0.0},     // one second at 120 bpm is two quarters
+        {48000, 120, 0, 120000, 4, 4, 5.0, 4.0},    // into the second bar
+        {44100, 90, 1.5, 44100, 3, 4, 3.0, 3.0},    // 3/4: bars of three quarters
+        {96000, 60, 0, 96000 * 7, 6, 8, 7.0, 6.0},  // 6/8: bars of three quarters
         {48000, 140, 10.0, 0, 4, 4, 10.0, 8.0},
     };
     for (const Case& c : cases) {

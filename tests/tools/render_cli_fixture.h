@@ -18,7 +18,6 @@
 
 namespace tapestrine::test {
 
-
 class RenderCli : public testing::Test {
 protected:
     void SetUp() override {

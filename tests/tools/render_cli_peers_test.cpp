@@ -41,8 +41,8 @@ TEST_F(RenderCli, MainOnlyPlugInReportsItsEntry) {
 
 TEST_F(RenderCli, ImpulseEchoWrittenAsFloatWavAndTimed) {
     SKIP_WITHOUT_PEER(kSlapbackStereo);
-    const RunResult r = run({"--plugin", kSlapbackStereo, "--set", "dm0=0.4", "--set", "dt0=0.1", "--impulse-at",
-                             "300", "--length", "9600", "--block", "128", "--out", path("echo.wav"), "--time"});
+    const RunResult r = run({"--plugin", kSlapbackStereo, "--set", "dm0=0.4", "--set", "dt0=0.1", "--impulse-at", "300",
+                             "--length", "9600", "--block", "128", "--out", path("echo.wav"), "--time"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find("time: frames=9600 block=128 ns_per_sample="), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("realtime_factor="), std::string::npos) << r.out;
@@ -66,8 +66,8 @@ TEST_F(RenderCli, ImpulseEchoWrittenAsFloatWavAndTimed) {
 
 TEST_F(RenderCli, ChunkFileCarriesSettingsToANewRun) {
     SKIP_WITHOUT_PEER(kSlapbackStereo);
-    const RunResult save = run({"--plugin", kSlapbackStereo, "--set", "dm0=0.4", "--set", "dt0=0.05",
-                                "--save-chunk", path("bank.bin")});
+    const RunResult save =
+        run({"--plugin", kSlapbackStereo, "--set", "dm0=0.4", "--set", "dt0=0.05", "--save-chunk", path("bank.bin")});
     ASSERT_EQ(save.rc, 0) << save.err;
     const RunResult load = run({"--plugin", kSlapbackStereo, "--load-chunk", path("bank.bin"), "--impulse-at", "0",
                                 "--length", "4800", "--out", path("echo.wav")});

@@ -23,11 +23,9 @@ void checkAlignedMemory() {
         WINE_CHECK(plain && reinterpret_cast<uintptr_t>(plain) % kBufferAlignment == 0);
         WINE_CHECK(zeroed && reinterpret_cast<uintptr_t>(zeroed) % kBufferAlignment == 0);
         bool allZero = true;
-        for (size_t i = 0; zeroed && i < bytes; ++i)
-            allZero = allZero && zeroed[i] == 0;
+        for (size_t i = 0; zeroed && i < bytes; ++i) allZero = allZero && zeroed[i] == 0;
         WINE_CHECK(allZero);
-        if (plain)
-            std::memset(plain, 0x5A, bytes);
+        if (plain) std::memset(plain, 0x5A, bytes);
         alignedFree(plain);
         alignedFree(zeroed);
     }

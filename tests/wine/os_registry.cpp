@@ -4,9 +4,9 @@
 #include "platform/os/registry.h"
 #include "wine_check.h"
 
+#include <windows.h>
 #include <cstring>
 #include <vector>
-#include <windows.h>
 
 using namespace tapestrine::os;
 
@@ -19,8 +19,7 @@ const std::u16string kMidiKey = kKey + u"\\MIDI";
 bool rawQuery(const std::u16string& path, const wchar_t* name, DWORD& type, std::vector<uint8_t>& bytes) {
     HKEY key = nullptr;
     const std::wstring widePath(path.begin(), path.end());
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, widePath.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return false;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, widePath.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
     DWORD size = 0;
     bool ok = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
     bytes.assign(size, 0);
@@ -36,14 +35,12 @@ int main() {
     WINE_CHECK(store.openKey(kKey + u"\\NoSuchKey", RegAccess::Read) == nullptr);
 
     std::vector<uint8_t> blob(300);
-    for (size_t i = 0; i < blob.size(); ++i)
-        blob[i] = uint8_t(i * 7);
+    for (size_t i = 0; i < blob.size(); ++i) blob[i] = uint8_t(i * 7);
     const std::u16string folder = u"C:\\Presets\\caf\u00e9\\";
     {
         auto key = store.createKey(kKey);
         WINE_CHECK(key != nullptr);
-        if (!key)
-            return winecheck::finish("os_registry");
+        if (!key) return winecheck::finish("os_registry");
         WINE_CHECK(key->set(u"DefaultPreset", RegType::Binary, blob.data(), uint32_t(blob.size())));
         WINE_CHECK(setStringValue(*key, u"CurrDir", folder));
         auto midi = store.createKey(kMidiKey);
@@ -53,8 +50,8 @@ int main() {
     DWORD type = 0;
     std::vector<uint8_t> bytes;
     WINE_CHECK(rawQuery(kKey, L"DefaultPreset", type, bytes) && type == REG_BINARY && bytes == blob);
-    WINE_CHECK(rawQuery(kKey, L"CurrDir", type, bytes) && type == REG_SZ &&
-               bytes.size() == (folder.size() + 1) * 2 && std::memcmp(bytes.data(), folder.c_str(), bytes.size()) == 0);
+    WINE_CHECK(rawQuery(kKey, L"CurrDir", type, bytes) && type == REG_SZ && bytes.size() == (folder.size() + 1) * 2 &&
+               std::memcmp(bytes.data(), folder.c_str(), bytes.size()) == 0);
     WINE_CHECK(rawQuery(kMidiKey, L"MIDI CC - 001", type, bytes) && type == REG_DWORD && bytes.size() == 4);
 
     auto reader = store.openKey(kKey, RegAccess::Read);

@@ -27,16 +27,14 @@ VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, fl
 void createCheckAndClose(PluginEntry entry) {
     AEffect* effect = entry(hostCallback);
     WINE_CHECK(effect != nullptr);
-    if (!effect)
-        return;
+    if (!effect) return;
     WINE_CHECK(effect->magic == kEffectMagic);
     WINE_CHECK(effect->numParams == 216);
     WINE_CHECK(effect->numInputs == 2);
     WINE_CHECK(effect->numOutputs == 2);
     WINE_CHECK(effect->uniqueID == fourCharCode('V', '4', '1', '7'));
     WINE_CHECK(effect->dispatcher != nullptr);
-    if (!effect->dispatcher)
-        return;
+    if (!effect->dispatcher) return;
     effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
@@ -56,12 +54,10 @@ int main() {
     WINE_CHECK(vstPluginMain != nullptr);
     WINE_CHECK(oldMain == vstPluginMain);  // one entry exported under both names
     for (void* symbol : {vstPluginMain, oldMain}) {
-        if (symbol)
-            createCheckAndClose(reinterpret_cast<PluginEntry>(symbol));
+        if (symbol) createCheckAndClose(reinterpret_cast<PluginEntry>(symbol));
     }
     // A host that answers version 0 is not a VST 2 host: the entry must refuse it.
     hostVersion = 0;
-    if (vstPluginMain)
-        WINE_CHECK(reinterpret_cast<PluginEntry>(vstPluginMain)(hostCallback) == nullptr);
+    if (vstPluginMain) WINE_CHECK(reinterpret_cast<PluginEntry>(vstPluginMain)(hostCallback) == nullptr);
     return winecheck::finish("plugin_load_host");
 }

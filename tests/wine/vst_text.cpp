@@ -8,8 +8,7 @@
 namespace {
 
 bool same(const char* got, const char* expected) {
-    if (std::strcmp(got, expected) == 0)
-        return true;
+    if (std::strcmp(got, expected) == 0) return true;
     std::printf("  got \"%s\", expected \"%s\"\n", got, expected);
     return false;
 }
@@ -24,15 +23,17 @@ int main() {
         const char* expected;
     };
     const FloatCase floats[] = {
-        {0.0f, 8, "0.000000"},  {-1.5f, 8, "-1.50000"},     {12345.0f, 8, "12345.00"},
-        {12345678.0f, 8, "12345678"}, {1e9f, 8, "********"}, {std::numeric_limits<float>::quiet_NaN(), 8, "NaN"},
+        {0.0f, 8, "0.000000"},     {-1.5f, 8, "-1.50000"},
+        {12345.0f, 8, "12345.00"}, {12345678.0f, 8, "12345678"},
+        {1e9f, 8, "********"},     {std::numeric_limits<float>::quiet_NaN(), 8, "NaN"},
         {0.1f, 4, "0.10"},
     };
     for (const FloatCase& c : floats) {
         vst::float2string(c.value, text, c.maxLen);
         WINE_CHECK(same(text, c.expected));
     }
-    const FloatCase decibels[] = {{1.0f, 8, "0.000000"}, {0.0f, 8, "-oo"}, {0.5f, 8, "-6.02059"}, {10.0f, 8, "20.00000"}};
+    const FloatCase decibels[] = {
+        {1.0f, 8, "0.000000"}, {0.0f, 8, "-oo"}, {0.5f, 8, "-6.02059"}, {10.0f, 8, "20.00000"}};
     for (const FloatCase& c : decibels) {
         vst::dB2string(c.value, text, c.maxLen);
         WINE_CHECK(same(text, c.expected));

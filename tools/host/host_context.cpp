@@ -26,11 +26,20 @@ struct CanDoAnswer {
     VstIntPtr answer;
 };
 constexpr CanDoAnswer kCanDo[] = {
-    {"sendVstEvents", 1},       {"sendVstMidiEvent", 1},  {"sendVstTimeInfo", 1},
-    {"receiveVstEvents", 1},    {"receiveVstMidiEvent", 1}, {"startStopProcess", 1},
-    {"supplyIdle", 1},          {"sizeWindow", -1},       {"offline", -1},
-    {"openFileSelector", -1},   {"closeFileSelector", -1}, {"editFile", -1},
-    {"shellCategory", -1},      {"sendVstMidiEventFlagIsRealtime", -1},
+    {"sendVstEvents", 1},
+    {"sendVstMidiEvent", 1},
+    {"sendVstTimeInfo", 1},
+    {"receiveVstEvents", 1},
+    {"receiveVstMidiEvent", 1},
+    {"startStopProcess", 1},
+    {"supplyIdle", 1},
+    {"sizeWindow", -1},
+    {"offline", -1},
+    {"openFileSelector", -1},
+    {"closeFileSelector", -1},
+    {"editFile", -1},
+    {"shellCategory", -1},
+    {"sendVstMidiEventFlagIsRealtime", -1},
 };
 
 thread_local HostContext* tConstructing = nullptr;
@@ -60,8 +69,12 @@ VstIntPtr canDo(const void* ptr) {
 
 }  // namespace
 
-ConstructionScope::ConstructionScope(HostContext& context) { tConstructing = &context; }
-ConstructionScope::~ConstructionScope() { tConstructing = nullptr; }
+ConstructionScope::ConstructionScope(HostContext& context) {
+    tConstructing = &context;
+}
+ConstructionScope::~ConstructionScope() {
+    tConstructing = nullptr;
+}
 
 const VstTimeInfo& HostContext::timeInfo() noexcept {
     const Transport& t = transport;

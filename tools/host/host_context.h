@@ -20,9 +20,9 @@ namespace tapestrine::host {
 struct Transport {
     double sampleRate = 48000.0;
     int32_t blockSize = 512;
-    double tempo = 120.0;     // beats per minute
-    double ppqStart = 0.0;    // quarter-note position of sample 0
-    double samplePos = 0.0;   // advanced by the render loop after each block
+    double tempo = 120.0;    // beats per minute
+    double ppqStart = 0.0;   // quarter-note position of sample 0
+    double samplePos = 0.0;  // advanced by the render loop after each block
     int32_t timeSigNumerator = 4;
     int32_t timeSigDenominator = 4;
     bool playing = true;
@@ -48,8 +48,7 @@ public:
     // Set while the render loop is inside processReplacing, so the plug-in sees the offline level.
     void setProcessing(bool processing) { processing_ = processing; }
 
-    VstIntPtr handle(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                     float opt) noexcept;
+    VstIntPtr handle(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) noexcept;
 
     // The time info as it stands now (samplePos, ppq and bar derived from the transport).
     const VstTimeInfo& timeInfo() noexcept;

@@ -27,8 +27,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::unique_ptr<PluginInstance> PluginInstance::load(const std::string& path, HostContext& host,
-                                                     std::string& error) {
+std::unique_ptr<PluginInstance> PluginInstance::load(const std::string& path, HostContext& host, std::string& error) {
     os::Library library;
     if (!library.load(path)) {
         error = "cannot load '" + path + "': " + library.error();
@@ -188,8 +187,7 @@ int32_t PluginInstance::findParam(std::string_view nameOrIndex) const {
     const char* begin = nameOrIndex.data();
     const char* end = begin + nameOrIndex.size();
     auto [stop, ec] = std::from_chars(begin, end, index);
-    if (ec == std::errc() && stop == end && !nameOrIndex.empty() && index >= 0 && index < info_.numParams)
-        return index;
+    if (ec == std::errc() && stop == end && !nameOrIndex.empty() && index >= 0 && index < info_.numParams) return index;
     return -1;
 }
 
@@ -201,9 +199,13 @@ bool PluginInstance::setProgram(int32_t program) {
     return true;
 }
 
-int32_t PluginInstance::program() const { return static_cast<int32_t>(dispatch(effGetProgram)); }
+int32_t PluginInstance::program() const {
+    return static_cast<int32_t>(dispatch(effGetProgram));
+}
 
-std::string PluginInstance::programName() const { return text(effGetProgramName, 0); }
+std::string PluginInstance::programName() const {
+    return text(effGetProgramName, 0);
+}
 
 bool PluginInstance::getChunk(bool isProgram, std::vector<uint8_t>& out) const {
     out.clear();

@@ -51,7 +51,11 @@ struct OptionEntry {
 constexpr int64_t kMaxLength = int64_t{1} << 30;
 
 const OptionEntry kOptions[] = {
-    {"--plugin", true, [](Options& o, const std::string& v) { o.plugin = v; return !v.empty(); }},
+    {"--plugin", true,
+     [](Options& o, const std::string& v) {
+         o.plugin = v;
+         return !v.empty();
+     }},
     {"--info", false, [](Options& o, const std::string&) { return o.info = true; }},
     {"--list", false, [](Options& o, const std::string&) { return o.list = true; }},
     {"--set", true,
@@ -68,8 +72,16 @@ const OptionEntry kOptions[] = {
          o.program = static_cast<int32_t>(n);
          return true;
      }},
-    {"--in", true, [](Options& o, const std::string& v) { o.inPath = v; return !v.empty(); }},
-    {"--out", true, [](Options& o, const std::string& v) { o.outPath = v; return !v.empty(); }},
+    {"--in", true,
+     [](Options& o, const std::string& v) {
+         o.inPath = v;
+         return !v.empty();
+     }},
+    {"--out", true,
+     [](Options& o, const std::string& v) {
+         o.outPath = v;
+         return !v.empty();
+     }},
     {"--impulse-at", true,
      [](Options& o, const std::string& v) {
          int64_t n = 0;
@@ -89,8 +101,16 @@ const OptionEntry kOptions[] = {
     {"--tempo", true, [](Options& o, const std::string& v) { return parseDouble(v, o.tempo, 1.0, 999.0); }},
     {"--ppq", true, [](Options& o, const std::string& v) { return parseDouble(v, o.ppq, 0.0, 1e9); }},
     {"--stopped", false, [](Options& o, const std::string&) { return o.stopped = true; }},
-    {"--save-chunk", true, [](Options& o, const std::string& v) { o.saveChunk = v; return !v.empty(); }},
-    {"--load-chunk", true, [](Options& o, const std::string& v) { o.loadChunk = v; return !v.empty(); }},
+    {"--save-chunk", true,
+     [](Options& o, const std::string& v) {
+         o.saveChunk = v;
+         return !v.empty();
+     }},
+    {"--load-chunk", true,
+     [](Options& o, const std::string& v) {
+         o.loadChunk = v;
+         return !v.empty();
+     }},
     {"--program-chunk", false, [](Options& o, const std::string&) { return o.programChunk = true; }},
     {"--time", false, [](Options& o, const std::string&) { return o.time = true; }},
     {"--log-edits", false, [](Options& o, const std::string&) { return o.logEdits = true; }},

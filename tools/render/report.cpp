@@ -13,9 +13,12 @@ struct FlagName {
     const char* name;
 };
 constexpr FlagName kFlagNames[] = {
-    {effFlagsHasEditor, "editor"},         {effFlagsCanReplacing, "replacing"},
-    {effFlagsProgramChunks, "chunks"},     {effFlagsIsSynth, "synth"},
-    {effFlagsNoSoundInStop, "no-sound-in-stop"}, {effFlagsCanDoubleReplacing, "double-replacing"},
+    {effFlagsHasEditor, "editor"},
+    {effFlagsCanReplacing, "replacing"},
+    {effFlagsProgramChunks, "chunks"},
+    {effFlagsIsSynth, "synth"},
+    {effFlagsNoSoundInStop, "no-sound-in-stop"},
+    {effFlagsCanDoubleReplacing, "double-replacing"},
 };
 
 struct CategoryName {
@@ -23,9 +26,9 @@ struct CategoryName {
     const char* name;
 };
 constexpr CategoryName kCategoryNames[] = {
-    {0, "unknown"},    {1, "effect"},     {2, "synth"},      {3, "analysis"},    {4, "mastering"},
-    {5, "spacializer"}, {6, "room-fx"},   {7, "surround-fx"}, {8, "restoration"}, {9, "offline-process"},
-    {10, "shell"},     {11, "generator"},
+    {0, "unknown"},     {1, "effect"},          {2, "synth"},   {3, "analysis"},
+    {4, "mastering"},   {5, "spacializer"},     {6, "room-fx"}, {7, "surround-fx"},
+    {8, "restoration"}, {9, "offline-process"}, {10, "shell"},  {11, "generator"},
 };
 
 // The unique ID as its four characters when they are all printable, as hosts show it.
