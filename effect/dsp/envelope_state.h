@@ -1,0 +1,35 @@
+// The envelope follower's state: its source choice and the two speeds SpeedEF sets, the slow mean
+// and spread of the level and the window they span, the fast level, and the output.
+//
+// Ownership and threads: one per effect instance, part of the engine. followerSource and the two
+// coefficients are written by the SourceEF and SpeedEF rules and by resume, on any thread; the
+// rest belongs to the audio thread (envelope.h). Nothing here allocates.
+#pragma once
+
+#include <cstdint>
+
+namespace tapestrine::dsp {
+
+enum FollowerSource : int32_t {
+    kFollowInput = 0,       // the input after the input gain
+    kFollowTap1 = 1,        // 1-8: that tap's faded read
+    kFollowLastOutput = 9,  // the output of the previous processed sample
+};
+
+struct EnvelopeState {
+    // ---- Parameter side ----
+    int32_t followerSource = kFollowInput;
+    float envelopeFastCoef = 0.0f;
+    float envelopeSlowCoef = 0.0f;
+
+    // ---- Audio thread ----
+    float envelopeMean = 0.0f;
+    float envelopeSpread = 0.0f;
+    float envelopeLow = 0.0f;
+    float envelopeHigh = 0.0f;
+    float envelopeNorm = 0.0f;
+    float envelopeFast = 0.0f;
+    float envelopeOutput = 0.0f;  // -1..1
+};
+
+}  // namespace tapestrine::dsp

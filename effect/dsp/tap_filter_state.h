@@ -1,0 +1,99 @@
+// The tap filter bank's state: per tap, the type and coefficient kind the filter rules chose, its
+// Q, gain and gain root (targets and glided copies), the on/off mix, and the last two inputs and
+// outputs of each channel's biquad.
+//
+// Ownership and threads: one per effect instance, part of the engine. The parameter side is
+// written by the filter rules on whichever thread sets a parameter (the audio thread included),
+// value by value; the block processors read it every processed sample. The glided gains and the
+// biquad history are the audio thread's, except that a type change sets the glides at once and a
+// type change or the filter switch clears that tap's history (clearTapFilter). Nothing here
+// allocates.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/dsp/lanes.h"
+
+namespace tapestrine::dsp {
+
+constexpr int kFilterTaps = 8;
+
+// Filter types as TypeFT chooses them.
+enum FilterType : int32_t { kLpf, kBpf, kHpf, kPeak, kLshb, kLshc, kHshb, kHshc };
+constexpr int32_t kStaleFilterType = 10;  // no type yet: the next TypeFT is applied in full
+
+// What the biquad computes: PEAK splits into cut and boost, by GainFT.
+enum FilterKind : int32_t {
+    kKindLpf,
+    kKindBpf,
+    kKindHpf,
+    kKindPeakCut,
+    kKindPeakBoost,
+    kKindLowShelfBoost,
+    kKindLowShelfCut,
+    kKindHighShelfBoost,
+    kKindHighShelfCut,
+    kFilterKindCount,
+};
+
+// The biquad history of both channels, one eight-lane block each.
+enum FilterStateSlot : int {
+    kX1Left,
+    kX2Left,
+    kY1Left,
+    kY2Left,
+    kX1Right,
+    kX2Right,
+    kY1Right,
+    kY2Right,
+    kFilterStateSlots,
+};
+
+// The terms a kind weighs into its numerator and denominator; see tap_filter.h.
+enum FilterRowTerm : int {
+    kNumK2,
+    kNumK2g,
+    kNumKq,
+    kNumKqg,
+    kNumKh,
+    kNum1,
+    kNum1g,
+    kDenK2,
+    kDenK2g,
+    kDenKq,
+    kDenKqg,
+    kDenKh,
+    kDen1,
+    kDen1g,
+    kFilterRowTerms,
+};
+
+struct TapFilterState {
+    TapFilterState() noexcept;
+
+    // ---- Parameter side ----
+    int32_t filterType[kFilterTaps];
+    int32_t filterKind[kFilterTaps] = {};
+    float filterOn[kFilterTaps] = {};
+    Lanes8 filterQ{};
+    Lanes8 filterGain{};
+    Lanes8 filterGainRoot{};  // sqrt(2 x filterGain)
+    Lanes8 filterWet{};       // 1 when the tap's filter is on
+    Lanes8 filterDry{};       // 1 when it is off
+
+    // ---- Audio thread ----
+    Lanes8 filterGainSmoothed{};
+    Lanes8 filterGainRootSmoothed{};
+    Lanes8 filterState[kFilterStateSlots]{};
+    // Each lane's kind weights, renewed when the lane's kind differs from rowKind.
+    int32_t rowKind[kFilterTaps];
+    Lanes8 row[kFilterRowTerms]{};
+};
+
+// One tap's history, both channels (type change, filter switch).
+void clearTapFilter(TapFilterState& state, int tap) noexcept;
+
+// Every tap's history (suspend, reinitialisation).
+void resetTapFilters(TapFilterState& state) noexcept;
+
+}  // namespace tapestrine::dsp

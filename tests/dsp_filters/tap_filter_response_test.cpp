@@ -1,0 +1,189 @@
+// Magnitude responses of the tap filters: a sine through the filter stage, measured after it has
+// settled, against the analytic response of each kind's prototype at the pre-warped frequency, at
+// four rates; with the gains each kind promises at its centre, at DC and at Nyquist.
+#include <gtest/gtest.h>
+
+#include <complex>
+
+#include "tests/dsp_filters/filter_fixture.h"
+
+namespace tapestrine::dsp::testing {
+namespace {
+
+using Complex = std::complex<double>;
+
+struct LaneSetup {
+    const char* what;
+    int32_t kind;
+    float hz;
+    float q;
+    float gain;
+};
+
+// The analog prototype of each kind at s = j tan(pi f / rate) / tan(pi fc / rate).
+double analyticMagnitude(const LaneSetup& l, double f, double rate) {
+    const double k = std::tan(kPi * double(l.hz) / rate);
+    const Complex s(0.0, f >= rate / 2 ? 1e12 : std::tan(kPi * f / rate) / k);
+    const double q = l.q, g = l.gain, h = std::sqrt(2.0 * g);
+    const Complex plain = s * s + s / q + 1.0;
+    Complex hs;
+    switch (l.kind) {
+        case kKindLpf:
+            hs = 1.0 / plain;
+            break;
+        case kKindBpf:
+            hs = g * s / q / plain;
+            break;
+        case kKindHpf:
+            hs = s * s / plain;
+            break;
+        case kKindPeakCut:
+            hs = plain / (s * s + g * s / q + 1.0);
+            break;
+        case kKindPeakBoost:
+            hs = (s * s + g * s / q + 1.0) / plain;
+            break;
+        case kKindLowShelfBoost:
+            hs = (s * s + h * s + g) / plain;
+            break;
+        case kKindLowShelfCut:
+            hs = plain / (s * s + h * s + g);
+            break;
+        case kKindHighShelfBoost:
+            hs = (g * s * s + h * s + 1.0) / plain;
+            break;
+        default:
+            hs = plain / (g * s * s + h * s + 1.0);
+            break;
+    }
+    return std::abs(hs);
+}
+
+// Amplitude of frequency f in y (an integer number of cycles long): DC as the mean, Nyquist as
+// the alternating mean, anything else by projection on sine and cosine.
+double amplitudeAt(const std::vector<float>& y, size_t from, double f, double rate) {
+    const size_t n = y.size() - from;
+    double a = 0.0, b = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double w = 2.0 * kPi * f * double(i) / rate;
+        const double v = y[from + i];
+        if (f == 0.0) {
+            a += v;
+        } else if (f >= rate / 2) {
+            a += (i % 2 ? -v : v);
+        } else {
+            a += v * std::sin(w);
+            b += v * std::cos(w);
+        }
+    }
+    if (f == 0.0 || f >= rate / 2) return std::abs(a) / double(n);
+    return 2.0 * std::hypot(a, b) / double(n);
+}
+
+std::vector<float> sine(double f, double rate, size_t frames, float amplitude) {
+    std::vector<float> x(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const double w = 2.0 * kPi * f * double(i) / rate;
+        x[i] =
+            f == 0.0 ? amplitude : (f >= rate / 2 ? (i % 2 ? -amplitude : amplitude) : amplitude * float(std::sin(w)));
+    }
+    return x;
+}
+
+const float kBoost9 = 2.8183829f;  // +9 dB
+const float kCut6 = 0.50118723f;   // -6 dB
+
+// Two passes of eight lanes: every kind, PEAK and BPF at unit gain, shelves both ways, and
+// cutoffs at the 20 Hz floor, mid band and the 20 kHz ceiling.
+const LaneSetup kPasses[2][8] = {
+    {{"LPF", kKindLpf, 1000, 0.9f, 1.0f},
+     {"BPF +9 dB", kKindBpf, 1000, 2.0f, kBoost9},
+     {"HPF", kKindHpf, 1000, 0.9f, 1.0f},
+     {"PEAK cut 9 dB", kKindPeakCut, 1000, 1.5f, kBoost9},
+     {"PEAK boost 9 dB", kKindPeakBoost, 1000, 1.5f, kBoost9},
+     {"LSHB +9 dB", kKindLowShelfBoost, 1000, 0.708f, kBoost9},
+     {"LSHC 9 dB", kKindLowShelfCut, 1000, 0.708f, kBoost9},
+     {"HSHB +9 dB", kKindHighShelfBoost, 1000, 0.708f, kBoost9}},
+    {{"HSHC 9 dB", kKindHighShelfCut, 1000, 0.708f, kBoost9},
+     {"PEAK at unit gain is flat", kKindPeakBoost, 1000, 4.0f, 1.0f},
+     {"BPF at unit gain", kKindBpf, 4000, 0.708f, 1.0f},
+     {"LPF resonant", kKindLpf, 4000, 6.0f, 1.0f},
+     {"HPF at the floor", kKindHpf, 20, 0.708f, 1.0f},
+     {"LPF at the ceiling", kKindLpf, 20000, 0.708f, 1.0f},
+     {"LSHB below unit gain", kKindLowShelfBoost, 250, 1.2f, kCut6},
+     {"HSHB below unit gain", kKindHighShelfBoost, 4000, 1.2f, kCut6}},
+};
+
+// Frequencies in whole cycles of the tenth-of-a-second window; 0 is DC, -1 Nyquist.
+const double kFrequencies[] = {0, 60, 250, 1000, 4000, 12000, -1};
+
+double dB(double x) {
+    return 20.0 * std::log10(x);
+}
+
+class TapFilterResponse : public ::testing::TestWithParam<float> {};
+
+TEST_P(TapFilterResponse, EveryKindMatchesItsAnalyticResponse) {
+    const float rate = GetParam();
+    const Tables t(rate);
+    const size_t settle = size_t(rate * 0.3f), window = size_t(rate / 10);
+    for (const auto& pass : kPasses) {
+        for (double f : kFrequencies) {
+            if (f < 0) f = rate / 2;
+            TapBank b;
+            for (int j = 0; j < 8; ++j) setFilter(b, j, pass[j].kind, pass[j].hz, pass[j].q, pass[j].gain);
+            const auto out = runMono(b, t, sine(f, rate, settle + window, 0.5f));
+            for (int j = 0; j < 8; ++j) {
+                const double measured = amplitudeAt(out[size_t(j)], settle, f, rate) / 0.5;
+                const double expected = analyticMagnitude(pass[j], f, rate);
+                // Within 0.03 dB: the single-precision coefficients of a 20 Hz filter at 192 kHz
+                // already move its response by 0.02 dB.
+                if (expected > 1e-3) {
+                    EXPECT_NEAR(dB(measured), dB(expected), 0.03) << pass[j].what << " at " << f << " Hz";
+                } else {
+                    EXPECT_NEAR(measured, expected, 2e-5) << pass[j].what << " at " << f << " Hz";
+                }
+            }
+        }
+    }
+}
+
+// What each kind promises, in numbers: gains at the centre, at DC and at Nyquist.
+TEST_P(TapFilterResponse, CentreAndEdgeGains) {
+    const float rate = GetParam();
+    const Tables t(rate);
+    const float g = kBoost9;
+    struct Case {
+        const char* what;
+        int32_t kind;
+        double f;  // 0 DC, -1 Nyquist
+        double gain;
+    } const cases[] = {
+        {"PEAK boost at its centre", kKindPeakBoost, 1000, g},
+        {"PEAK cut at its centre", kKindPeakCut, 1000, 1 / g},
+        {"BPF at its centre", kKindBpf, 1000, g},
+        {"LSHB at DC", kKindLowShelfBoost, 0, g},
+        {"LSHB at Nyquist", kKindLowShelfBoost, -1, 1},
+        {"LSHC at DC", kKindLowShelfCut, 0, 1 / g},
+        {"LSHC at Nyquist", kKindLowShelfCut, -1, 1},
+        {"HSHB at DC", kKindHighShelfBoost, 0, 1},
+        {"HSHB at Nyquist", kKindHighShelfBoost, -1, g},
+        {"HSHC at DC", kKindHighShelfCut, 0, 1},
+        {"HSHC at Nyquist", kKindHighShelfCut, -1, 1 / g},
+        {"LPF at DC", kKindLpf, 0, 1},
+        {"HPF at Nyquist", kKindHpf, -1, 1},
+    };
+    for (const Case& c : cases) {
+        const double f = c.f < 0 ? rate / 2 : c.f;
+        TapBank b;
+        for (int j = 0; j < 8; ++j) setFilter(b, j, c.kind, 1000, 1.5f, g);
+        const size_t settle = size_t(rate * 0.3f), window = size_t(rate / 10);
+        const auto out = runMono(b, t, sine(f, rate, settle + window, 0.5f));
+        EXPECT_NEAR(amplitudeAt(out[0], settle, f, rate) / 0.5 / c.gain, 1.0, 1e-3) << c.what << " at " << rate;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, TapFilterResponse, ::testing::Values(44100.0f, 48000.0f, 96000.0f, 192000.0f));
+
+}  // namespace
+}  // namespace tapestrine::dsp::testing
