@@ -66,9 +66,14 @@ void writeCut(const char* number, int16_t decimals, const char* suffix, char* te
 // Gains at or below this have no logarithm taken: their text is fixed.
 constexpr float kSilentGain = 0.0001f;
 
-// The decibel number of gainToDbString and gainToDbUnitString: the logarithm in single precision,
-// the product in double.
-void writeDecibels(float gain, int16_t decimals, const char* suffix, char* text) {
+// gainToDbString and gainToDbUnitString: a fixed text for silence, else the logarithm in single
+// precision, the product in double, cut and followed by the suffix.
+void writeDecibels(float gain, char* text, int16_t decimals, const char* silentText, const char* suffix) {
+    if (!text) return;
+    if (!(gain > kSilentGain)) {
+        std::memcpy(text, silentText, std::strlen(silentText) + 1);
+        return;
+    }
     char number[kFloatWidth + 1];
     float2string(static_cast<float>(20.0 * static_cast<double>(std::log10(gain))), number, kFloatWidth);
     writeCut(number, decimals, suffix, text);
@@ -145,21 +150,11 @@ void int2string(VstInt32 value, char* text, VstInt32 maxLen) noexcept {
 }
 
 void gainToDbString(float gain, char* text, int16_t decimals) noexcept {
-    if (!text) return;
-    if (!(gain > kSilentGain)) {
-        std::memcpy(text, "-100.0", 7);
-        return;
-    }
-    writeDecibels(gain, decimals, "", text);
+    writeDecibels(gain, text, decimals, "-100.0", "");
 }
 
 void gainToDbUnitString(float gain, char* text, int16_t decimals) noexcept {
-    if (!text) return;
-    if (!(gain > kSilentGain)) {
-        std::memcpy(text, "-100dB", 7);
-        return;
-    }
-    writeDecibels(gain, decimals, "dB", text);
+    writeDecibels(gain, text, decimals, "-100dB", "dB");
 }
 
 void delayToString(float fraction, int32_t bufferLength, float sampleRate, char* text, int16_t decimals) noexcept {

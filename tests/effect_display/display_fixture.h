@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "effect/parameter_display.h"
+#include "tests/support/guarded_text.h"
 
 namespace tapestrine::effect::test {
 
@@ -19,22 +19,10 @@ inline DisplayContext contextAt44100(float feedbackMode = 0.0f) {
     return {352800, 44100.0f, feedbackMode, kNumerators, kDenominators};
 }
 
-// Runs `write` on a buffer full of '#' and returns the text; fails the test when the text or its
-// NUL reach past kParameterDisplayBytes or anything is written after them.
+// The text `write` leaves in a guarded display text buffer.
 template <typename Write>
 std::string guardedText(Write write) {
-    char buffer[64];
-    std::memset(buffer, '#', sizeof(buffer));
-    write(buffer);
-    const void* nul = std::memchr(buffer, 0, kParameterDisplayBytes);
-    EXPECT_NE(nul, nullptr) << "no NUL within the display text's bytes";
-    for (std::size_t i = kParameterDisplayBytes; i < sizeof(buffer); ++i) {
-        if (buffer[i] != '#') {
-            ADD_FAILURE() << "byte " << i << " written";
-            break;
-        }
-    }
-    return nul ? std::string(buffer) : std::string();
+    return tapestrine::test::writeGuarded(kParameterDisplayBytes, write);
 }
 
 inline std::string displayOf(int32_t index, float value, const DisplayContext& context = contextAt44100()) {

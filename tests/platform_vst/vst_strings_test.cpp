@@ -2,6 +2,7 @@
 // truncation (never rounding), and that nothing is written past maxLen + 1 bytes.
 #include "platform/vst/vst_strings.h"
 #include "platform/vst/audioeffect.h"
+#include "tests/support/guarded_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,12 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Runs one helper on a buffer full of '#' and checks that the text and its NUL stay within
-// maxLen + 1 bytes.
+using tapestrine::test::writeGuarded;
+
+// Runs one helper, which may write maxLen characters and a NUL, on a guarded buffer.
 template <typename Value>
 std::string format(void (*helper)(Value, char*, VstInt32), Value value, VstInt32 maxLen) {
-    char buffer[32];
-    std::memset(buffer, '#', sizeof(buffer));
-    helper(value, buffer, maxLen);
-    const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof(buffer)));
-    EXPECT_NE(nullptr, end);
-    if (!end) return {};
-    EXPECT_LE(end - buffer, maxLen);
-    EXPECT_EQ('#', buffer[maxLen + 1]);
-    return std::string(buffer, static_cast<size_t>(end - buffer));
+    return writeGuarded(static_cast<std::size_t>(maxLen) + 1, [&](char* t) { helper(value, t, maxLen); });
 }
 
 struct FloatCase {
@@ -129,19 +123,10 @@ TEST(TextHelpers, NullTextOrNegativeLengthWritesNothing) {
     vst::int2string(1, nullptr, 8);
 }
 
-// Runs one unit helper on a buffer full of '#': the text, its NUL and nothing else stay within
-// kUnitTextBytes.
+// Runs one unit helper on a guarded buffer of kUnitTextBytes.
 template <typename Write>
 std::string unitText(Write write) {
-    char buffer[32];
-    std::memset(buffer, '#', sizeof(buffer));
-    write(buffer);
-    const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof(buffer)));
-    EXPECT_NE(nullptr, end);
-    if (!end) return {};
-    EXPECT_LT(end - buffer, vst::kUnitTextBytes);
-    EXPECT_EQ('#', buffer[vst::kUnitTextBytes]);
-    return std::string(buffer, static_cast<size_t>(end - buffer));
+    return writeGuarded(vst::kUnitTextBytes, write);
 }
 
 struct UnitCase {
