@@ -4,8 +4,6 @@
 // Called by the host and by the AAX bridge on their own threads while the audio thread may run;
 // reads working values whole, takes no lock and allocates nothing. Texts go into the caller's
 // buffer of kParameterDisplayBytes bytes; the texts themselves are parameter_display.cpp's.
-#include <cmath>
-
 #include "effect/display_probe.h"
 #include "effect/parameter_application_curves.h"
 #include "effect/parameter_display.h"
