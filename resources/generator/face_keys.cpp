@@ -6,15 +6,17 @@ namespace tapestrine::imagegen {
 
 using namespace palette;
 
-void faceKey(cairo_t* cr, double x, double y, double w, double h, bool pressed, double radius) {
-    // Drop shadow below the key.
+void shadowedKey(cairo_t* cr, double x, double y, double w, double h, double radius, double lift, Rgba top,
+                 Rgba bottom) {
     roundedRect(cr, x + 0.5, y + 1, w - 1, h - 1, radius);
     setColour(cr, {0, 0, 0}, 0.45);
     cairo_fill(cr);
-    const double lift = pressed ? 1 : 0;
-    const Rgba top = pressed ? Rgba{52, 57, 63} : Rgba{84, 91, 100};
-    const Rgba bottom = pressed ? Rgba{38, 41, 46} : Rgba{50, 54, 60};
     raisedBox(cr, x, y + lift, w, h - 1, radius, top, bottom);
+}
+
+void faceKey(cairo_t* cr, double x, double y, double w, double h, bool pressed, double radius) {
+    shadowedKey(cr, x, y, w, h, radius, pressed ? 1 : 0, pressed ? Rgba{52, 57, 63} : Rgba{84, 91, 100},
+                pressed ? Rgba{38, 41, 46} : Rgba{50, 54, 60});
 }
 
 void lamp(cairo_t* cr, double cx, double cy, double w, double h, bool lit) {

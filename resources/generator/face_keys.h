@@ -13,6 +13,11 @@ namespace tapestrine::imagegen {
 // A key filling (x, y, w, h); pressed keys sit lower and darker.
 void faceKey(cairo_t* cr, double x, double y, double w, double h, bool pressed, double radius = 3);
 
+// A key of any colour: a shadow under (x, y, w, h) and the body `lift` pixels lower, one pixel short
+// of the shadow's foot, shaded from `top` to `bottom`.
+void shadowedKey(cairo_t* cr, double x, double y, double w, double h, double radius, double lift, Rgba top,
+                 Rgba bottom);
+
 // A lamp: a small rounded bar, dark or lit with a soft glow.
 void lamp(cairo_t* cr, double cx, double cy, double w, double h, bool lit);
 

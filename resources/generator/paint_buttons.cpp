@@ -106,12 +106,9 @@ void powerButton(Image& img) {
 void tapPad(Image& img, bool lit) {
     twoFrames(img, [lit](cairo_t* cr, int w, int h, bool pressed) {
         const bool red = lit || pressed;
-        roundedRect(cr, 2, 3, w - 4, h - 4, 8);
-        setColour(cr, {0, 0, 0}, 0.5);
-        cairo_fill(cr);
         const double lift = pressed ? 1 : 0;
-        raisedBox(cr, 2, 1 + lift, w - 4, h - 4, 8, red ? Rgba{236, 86, 70} : Rgba{104, 111, 120},
-                  red ? Rgba{150, 40, 34} : Rgba{58, 63, 70});
+        shadowedKey(cr, 2, 1, w - 4, h - 3, 8, lift, red ? Rgba{236, 86, 70} : Rgba{104, 111, 120},
+                    red ? Rgba{150, 40, 34} : Rgba{58, 63, 70});
         if (red && !pressed) {
             roundedRect(cr, 5, 4 + lift, w - 10, h - 10, 6);
             setColour(cr, {255, 160, 140}, 0.18);
@@ -123,12 +120,9 @@ void tapPad(Image& img, bool lit) {
 
 void panicButton(Image& img) {
     twoFrames(img, [](cairo_t* cr, int w, int h, bool pressed) {
-        roundedRect(cr, 1, 2, w - 2, h - 2, 4);
-        setColour(cr, {0, 0, 0}, 0.5);
-        cairo_fill(cr);
         const double lift = pressed ? 1 : 0;
-        raisedBox(cr, 1, 1 + lift, w - 2, h - 3, 4, pressed ? Rgba{236, 86, 70} : Rgba{150, 48, 42},
-                  pressed ? Rgba{170, 44, 36} : Rgba{96, 30, 27});
+        shadowedKey(cr, 1, 1, w - 2, h - 2, 4, lift, pressed ? Rgba{236, 86, 70} : Rgba{150, 48, 42},
+                    pressed ? Rgba{170, 44, 36} : Rgba{96, 30, 27});
         caption(cr, "PANIC", w / 2.0, h / 2.0 - 0.5 + lift, 8.5, pressed ? Rgba{255, 240, 236} : Rgba{244, 196, 188});
     });
 }

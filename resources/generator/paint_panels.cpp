@@ -29,7 +29,7 @@ constexpr Rgba kTitle{150, 210, 184};  // section titles: the display's mint, to
 // clang-format off
 const Caption kFaceCaptions[] = {
     // Master section.
-    {"POWER", 74.5, 88, 7, kCaptionDim},
+    {"POWER", 74.5, 88, 7, kCaptionDim}, {"EIGHT-TAP STEREO DELAY", 155, 44, 6, kCaptionDim},
     {"INPUT", 70.5, 109, 7.5, kCaption}, {"MIX", 121, 109, 7.5, kCaption}, {"OUTPUT", 170, 109, 7.5, kCaption},
     // Above the modulation display.
     {"MODULATION", 604.5, 19, 7.5, kTitle},
