@@ -32,6 +32,8 @@ int main() {
         WINE_CHECK(e->size > 33 && std::memcmp(e->png, kSignature, 8) == 0);
         // The IHDR chunk follows the signature: width and height, big-endian.
         WINE_CHECK(bigEndian(e->png + 16) == uint32_t(info.width) && bigEndian(e->png + 20) == uint32_t(info.height));
+        // The whole file is there: it ends with the IEND chunk.
+        WINE_CHECK(std::memcmp(e->png + e->size - 8, "IEND", 4) == 0);
     }
     WINE_CHECK(found == kImageCount);
     WINE_CHECK(lookUpThroughLibrary(0) == nullptr);
