@@ -78,18 +78,16 @@ inline void refreshFilterRows(TapFilterState& f, int lane0) noexcept {
     }
 }
 
-template <typename T>
-inline Biquad<T> tapBiquad(const TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
+// The coefficients of one kind's row at the tangent k: w(term) is the row's weight of each term,
+// q the Q, g the gain and h its root. The master feedback filter's biquads use the same rows.
+template <typename T, typename Weights>
+inline Biquad<T> biquadFromRow(const Weights& w, T k, T q, T g, T h) noexcept {
     using L = LaneTraits<T>;
-    const auto w = [&](int term) { return L::load(f.row[term].data() + lane0); };
     const T one = L::broadcast(1.0f);
     const T two = L::broadcast(2.0f);
 
-    const T k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * L::broadcast(kBiquadTableScale));
-    const T g = L::load(f.filterGainSmoothed.data() + lane0);
-    const T h = L::load(f.filterGainRootSmoothed.data() + lane0);
     const T k2 = k * k;
-    const T kq = k / L::load(f.filterQ.data() + lane0);
+    const T kq = k / q;
     const T gk2 = g * k2;
     const T gkq = g * kq;
     const T hk = h * k;
@@ -106,14 +104,19 @@ inline Biquad<T> tapBiquad(const TapFilterState& f, int lane0, T cutoffHz, const
             (dA - dB + dC) * inv};
 }
 
-// y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 on the history slots from first (kX1Left or kX1Right).
 template <typename T>
-inline T runBiquad(TapFilterState& f, int first, int lane0, const Biquad<T>& c, T x) noexcept {
+inline Biquad<T> tapBiquad(const TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
     using L = LaneTraits<T>;
-    float* x1 = f.filterState[first].data() + lane0;
-    float* x2 = f.filterState[first + 1].data() + lane0;
-    float* y1 = f.filterState[first + 2].data() + lane0;
-    float* y2 = f.filterState[first + 3].data() + lane0;
+    const T k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * L::broadcast(kBiquadTableScale));
+    return biquadFromRow<T>([&](int term) { return L::load(f.row[term].data() + lane0); }, k,
+                            L::load(f.filterQ.data() + lane0), L::load(f.filterGainSmoothed.data() + lane0),
+                            L::load(f.filterGainRootSmoothed.data() + lane0));
+}
+
+// Direct form I: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 on the history at x1, x2, y1, y2.
+template <typename T>
+inline T stepBiquad(float* x1, float* x2, float* y1, float* y2, const Biquad<T>& c, T x) noexcept {
+    using L = LaneTraits<T>;
     const T px1 = L::load(x1);
     const T py1 = L::load(y1);
     const T y = c.b0 * x + c.b1 * px1 + c.b2 * L::load(x2) - c.a1 * py1 - c.a2 * L::load(y2);
@@ -122,6 +125,13 @@ inline T runBiquad(TapFilterState& f, int first, int lane0, const Biquad<T>& c, 
     L::store(py1, y2);
     L::store(y, y1);
     return y;
+}
+
+// The tap biquad on the history slots from first (kX1Left or kX1Right).
+template <typename T>
+inline T runBiquad(TapFilterState& f, int first, int lane0, const Biquad<T>& c, T x) noexcept {
+    return stepBiquad(f.filterState[first].data() + lane0, f.filterState[first + 1].data() + lane0,
+                      f.filterState[first + 2].data() + lane0, f.filterState[first + 3].data() + lane0, c, x);
 }
 
 // Drive before, filter (always running, its history always advancing), on/off mix, drive after,
