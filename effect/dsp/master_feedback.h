@@ -9,8 +9,9 @@
 //
 // The filter is either a state-variable filter run in five passes per sample (types 0-2, the
 // passes fixed whatever the oversampling factor: the factor enters only through the coefficient
-// table, so its cutoff rises at 80 kHz and above) or a biquad of the tap filters' low-pass,
-// band-pass (unit gain) or high-pass kind (types 3-5). Any other type filters nothing.
+// table, so its cutoff rises at 80 kHz and above; a lane that runs away starts again from silence)
+// or a biquad of the tap filters' low-pass, band-pass (unit gain) or high-pass kind (types 3-5).
+// Any other type filters nothing.
 //
 // Header only, inlined into the block processors on the audio thread (step 6 of the processed
 // sample, only while the module is on). noexcept, allocation-free, no transcendental maths: the
@@ -70,12 +71,20 @@ inline T runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, T x, T f, 
         if (pass < kSvfFullPasses) b = b + f * h - b * b * b / sixth;
         o[pass] = selected();
     }
-    L::store(s, slot[0]);
-    L::store(l, slot[1]);
-    L::store(h, slot[2]);
-    L::store(b, slot[3]);
-    return o[4] * L::broadcast(0.5f) + o[3] * L::broadcast(0.25f) + o[2] * L::broadcast(0.125f) +
-           o[1] * L::broadcast(0.0625f) + o[0] * L::broadcast(0.0625f);
+    const T result = o[4] * L::broadcast(0.5f) + o[3] * L::broadcast(0.25f) + o[2] * L::broadcast(0.125f) +
+                     o[1] * L::broadcast(0.0625f) + o[0] * L::broadcast(0.0625f);
+
+    // Driven past its stable range (a loud input at a high cutoff) the band's cubic term
+    // overshoots and the filter runs away to infinity and NaN within a sample. Such a lane starts
+    // again from silence instead of staying dead; a filter that stays finite is left as it is.
+    const T all = s + l + h + b + result;
+    const T broken = all - all;  // 0 while every value is finite, NaN otherwise
+    const T zero = L::broadcast(0.0f);
+    L::store(selectNonZero(broken, zero, s), slot[0]);
+    L::store(selectNonZero(broken, zero, l), slot[1]);
+    L::store(selectNonZero(broken, zero, h), slot[2]);
+    L::store(selectNonZero(broken, zero, b), slot[3]);
+    return selectNonZero(broken, zero, result);
 }
 
 // The biquad kind each biquad type borrows from the tap filters.
