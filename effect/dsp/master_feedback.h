@@ -60,7 +60,7 @@ inline T runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, T x, T f, 
     T l = L::load(slot[1]);
     T h = L::load(slot[2]);
     T b = L::load(slot[3]);
-    const T sixth = L::broadcast(6.0f);
+    const T sixth = L::broadcast(1.0f / 6.0f);
     const auto selected = [&] { return output == kSvfLowPass ? l : (output == kSvfBandPass ? b : h); };
 
     T o[kSvfFullPasses + 1];
@@ -68,7 +68,7 @@ inline T runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, T x, T f, 
         s = x - d * b;
         l = l + f * b;
         h = s - l;
-        if (pass < kSvfFullPasses) b = b + f * h - b * b * b / sixth;
+        if (pass < kSvfFullPasses) b = b + f * h - b * b * b * sixth;
         o[pass] = selected();
     }
     const T result = o[4] * L::broadcast(0.5f) + o[3] * L::broadcast(0.25f) + o[2] * L::broadcast(0.125f) +
