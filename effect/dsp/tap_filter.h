@@ -6,11 +6,12 @@
 //     numerator   nA K^2 + nB K + nC        denominator   dA K^2 + dB K + dC
 //     b0 = (nA K^2 + nB K + nC) / n    b1 = 2 (nA K^2 - nC) / n    b2 = (nA K^2 - nB K + nC) / n
 //     a1 = 2 (dA K^2 - dC) / n         a2 = (dA K^2 - dB K + dC) / n,   n = dA K^2 + dB K + dC
-// where each of nA..dC is 0, 1, g, h (times K) or 1/Q or g/Q (times K), g the glided gain and h
-// its glided root sqrt(2 g). The high-pass, band-pass and high-shelf rows are the reciprocal
+// where nA, nC, dA and dC are each 0, 1 or g, and nB and dB each 0, 1/Q, g/Q or h; g is the
+// glided gain and h its glided root sqrt(2 g). The high-pass, band-pass and high-shelf rows are the reciprocal
 // (1/K) forms multiplied through by K^2, so one tangent and one division serve every kind. Each
 // lane weighs the terms by its kind's row (0 or 1, so the weighing is exact): the vector loop
-// has no branch per tap.
+// has no branch per tap. The weighing happens when a kind, Q, gain or root moves, giving each
+// lane its two polynomials in K; every sample evaluates them at the tangent of the glided cutoff.
 //
 // Header only, inlined into the block processors on the audio thread. noexcept, allocation-free,
 // no transcendental maths; the tangent table's index is clamped, so no cutoff leaves it.
@@ -66,42 +67,71 @@ inline void glideTapFilterGains(TapFilterState& f, int lane0, T slowGain, T slow
     L::store(h, f.filterGainRootSmoothed.data() + lane0);
 }
 
-// Renews the weights of each lane whose kind changed; a kind outside the list counts as LPF.
+// Renews the weights and 1 / Q of each lane whose kind or Q changed (a kind outside the list
+// counts as LPF); true when any lane changed.
 template <typename T>
-inline void refreshFilterRows(TapFilterState& f, int lane0) noexcept {
+inline bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
+    using L = LaneTraits<T>;
+    if (L::sameInts(f.filterKind + lane0, f.rowKind + lane0) &&
+        allEqual(L::load(f.filterQ.data() + lane0), L::load(f.rowQ.data() + lane0)))
+        return false;
+    bool changed = false;
     for (int j = lane0; j < lane0 + LaneTraits<T>::kWidth; ++j) {
+        const size_t lane = static_cast<size_t>(j);
         const int32_t kind = f.filterKind[j];
-        if (kind == f.rowKind[j]) continue;
+        const float q = f.filterQ[lane];
+        if (kind == f.rowKind[j] && q == f.rowQ[lane]) continue;
         const FilterKindRow& row = kFilterKindRows[kind >= 0 && kind < kFilterKindCount ? kind : kKindLpf];
-        for (int t = 0; t < kFilterRowTerms; ++t) f.row[t][static_cast<size_t>(j)] = row.w[t];
+        for (int t = 0; t < kFilterRowTerms; ++t) f.row[t][lane] = row.w[t];
         f.rowKind[j] = kind;
+        f.rowQ[lane] = q;
+        f.rowInvQ[lane] = 1.0f / q;
+        changed = true;
     }
+    return changed;
 }
 
+// Each lane's numerator and denominator polynomials in K from its kind's row, Q, gain and root.
+// Made again only when one of those has moved in some lane of the run: while the cutoff alone is
+// modulated, a sample costs the tangent and the evaluation below.
 template <typename T>
-inline Biquad<T> tapBiquad(const TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
+inline void refreshFilterPolynomials(TapFilterState& f, int lane0, T g, T h) noexcept {
     using L = LaneTraits<T>;
-    const auto w = [&](int term) { return L::load(f.row[term].data() + lane0); };
-    const T one = L::broadcast(1.0f);
-    const T two = L::broadcast(2.0f);
+    const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
+    const bool rowsChanged = refreshFilterRows<T>(f, lane0);
+    if (!rowsChanged && allEqual(g, L::load(lanes(f.polynomialGain))) && allEqual(h, L::load(lanes(f.polynomialRoot))))
+        return;
+    const auto w = [&](int term) { return L::load(lanes(f.row[term])); };
+    const T q = L::load(lanes(f.rowInvQ));
+    const T gq = g * q;
+    L::store(w(kNumK2) + w(kNumK2g) * g, lanes(f.polynomial[kNA]));
+    L::store(w(kNumKq) * q + w(kNumKqg) * gq + w(kNumKh) * h, lanes(f.polynomial[kNB]));
+    L::store(w(kNum1) + w(kNum1g) * g, lanes(f.polynomial[kNC]));
+    L::store(w(kDenK2) + w(kDenK2g) * g, lanes(f.polynomial[kDA]));
+    L::store(w(kDenKq) * q + w(kDenKqg) * gq + w(kDenKh) * h, lanes(f.polynomial[kDB]));
+    L::store(w(kDen1) + w(kDen1g) * g, lanes(f.polynomial[kDC]));
+    L::store(g, lanes(f.polynomialGain));
+    L::store(h, lanes(f.polynomialRoot));
+}
+
+// The coefficients of each lane's kind at the glided cutoff, gain and root.
+template <typename T>
+inline Biquad<T> tapBiquad(TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
+    using L = LaneTraits<T>;
+    const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
+    refreshFilterPolynomials(f, lane0, L::load(lanes(f.filterGainSmoothed)), L::load(lanes(f.filterGainRootSmoothed)));
+    const auto p = [&](int term) { return L::load(lanes(f.polynomial[term])); };
 
     const T k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * L::broadcast(kBiquadTableScale));
-    const T g = L::load(f.filterGainSmoothed.data() + lane0);
-    const T h = L::load(f.filterGainRootSmoothed.data() + lane0);
     const T k2 = k * k;
-    const T kq = k / L::load(f.filterQ.data() + lane0);
-    const T gk2 = g * k2;
-    const T gkq = g * kq;
-    const T hk = h * k;
-
-    const T nA = w(kNumK2) * k2 + w(kNumK2g) * gk2;
-    const T nB = w(kNumKq) * kq + w(kNumKqg) * gkq + w(kNumKh) * hk;
-    const T nC = w(kNum1) + w(kNum1g) * g;
-    const T dA = w(kDenK2) * k2 + w(kDenK2g) * gk2;
-    const T dB = w(kDenKq) * kq + w(kDenKqg) * gkq + w(kDenKh) * hk;
-    const T dC = w(kDen1) + w(kDen1g) * g;
-
-    const T inv = one / (dA + dB + dC);
+    const T nA = p(kNA) * k2;
+    const T nB = p(kNB) * k;
+    const T nC = p(kNC);
+    const T dA = p(kDA) * k2;
+    const T dB = p(kDB) * k;
+    const T dC = p(kDC);
+    const T two = L::broadcast(2.0f);
+    const T inv = L::broadcast(1.0f) / (dA + dB + dC);
     return {(nA + nB + nC) * inv, two * (nA - nC) * inv, (nA - nB + nC) * inv, two * (dA - dC) * inv,
             (dA - dB + dC) * inv};
 }
@@ -124,32 +154,44 @@ inline T runBiquad(TapFilterState& f, int first, int lane0, const Biquad<T>& c, 
     return y;
 }
 
-// Drive before, filter (always running, its history always advancing), on/off mix, drive after,
-// tap switch. in is the tap's signal after gain, width and balance; the result still goes
-// through the tap's limit.
+// Drive before, filter, on/off mix, drive after, tap switch. in is the tap's signal after gain,
+// width and balance; the result still goes through the tap's limit. A stage no lane of the run
+// uses is passed over (its wet share is 0 in every lane, so it adds nothing): drive in a position
+// no tap chose, and the filter while every tap's filter is off. A tap's filter runs while the
+// filter is on, also while the tap itself is off.
 template <typename T>
 inline StereoLanes<T> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0, T cutoffHz,
                                            const float* tanTable, StereoLanes<T> in, T tapOn) noexcept {
     using L = LaneTraits<T>;
-    refreshFilterRows<T>(f, lane0);
-    const Biquad<T> c = tapBiquad(f, lane0, cutoffHz, tanTable);
-
     const T k = L::load(d.driveShape.data() + lane0);
+    StereoLanes<T> u = in;
+
     const T preWet = L::load(d.preDriveWet.data() + lane0);
     const T preDry = L::load(d.preDriveDry.data() + lane0);
-    const T postWet = L::load(d.postDriveWet.data() + lane0);
-    const T postDry = L::load(d.postDriveDry.data() + lane0);
+    if (anyNonZero(preWet)) {
+        u = {preDry * u.left + preWet * drive(u.left, k), preDry * u.right + preWet * drive(u.right, k)};
+    } else {
+        u = {preDry * u.left, preDry * u.right};
+    }
+
     const T wet = L::load(f.filterWet.data() + lane0);
     const T dry = L::load(f.filterDry.data() + lane0);
+    if (anyNonZero(wet)) {
+        const Biquad<T> c = tapBiquad(f, lane0, cutoffHz, tanTable);
+        u = {dry * u.left + wet * runBiquad(f, kX1Left, lane0, c, u.left),
+             dry * u.right + wet * runBiquad(f, kX1Right, lane0, c, u.right)};
+    } else {
+        u = {dry * u.left, dry * u.right};
+    }
 
-    const auto chain = [&](int first, T u) {
-        const T u1 = preDry * u + preWet * drive(u, k);
-        const T u2 = dry * u1 + wet * runBiquad(f, first, lane0, c, u1);
-        return (postDry * u2 + postWet * drive(u2, k)) * tapOn;
-    };
-    const T left = chain(kX1Left, in.left);
-    const T right = chain(kX1Right, in.right);
-    return {left, right};
+    const T postWet = L::load(d.postDriveWet.data() + lane0);
+    const T postDry = L::load(d.postDriveDry.data() + lane0);
+    if (anyNonZero(postWet)) {
+        u = {postDry * u.left + postWet * drive(u.left, k), postDry * u.right + postWet * drive(u.right, k)};
+    } else {
+        u = {postDry * u.left, postDry * u.right};
+    }
+    return {u.left * tapOn, u.right * tapOn};
 }
 
 }  // namespace tapestrine::dsp

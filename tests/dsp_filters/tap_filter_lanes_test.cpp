@@ -33,14 +33,21 @@ void randomise(TapBank& b, std::mt19937& gen) {
     }
 }
 
+// The history of a filter that is off is never heard (switching it on clears it), and the vector
+// form may move it along with the other lanes of its run: only the histories of filters that are
+// on must agree.
 bool sameBank(const TapBank& a, const TapBank& b) {
     const auto same = [](const Lanes8& x, const Lanes8& y) {
         for (int j = 0; j < 8; ++j)
             if (!sameFloat(x[j], y[j])) return false;
         return true;
     };
-    for (int k = 0; k < kFilterStateSlots; ++k)
-        if (!same(a.filter.filterState[k], b.filter.filterState[k])) return false;
+    for (int k = 0; k < kFilterStateSlots; ++k) {
+        for (int j = 0; j < 8; ++j) {
+            if (a.filter.filterWet[j] != 0.0f && !sameFloat(a.filter.filterState[k][j], b.filter.filterState[k][j]))
+                return false;
+        }
+    }
     return same(a.filter.filterGainSmoothed, b.filter.filterGainSmoothed) &&
            same(a.filter.filterGainRootSmoothed, b.filter.filterGainRootSmoothed) &&
            same(a.cutoff.tapCutoffTarget, b.cutoff.tapCutoffTarget) &&
@@ -111,6 +118,49 @@ TEST(TapStageLanes, HostileValuesKeepEveryIndexInItsTableAndTheFiltersRecoverAft
         for (float& v : in) v = std::sin(float(n) / 10.0f);
         stepBank<Vec4>(b, t, Modulation{0.5f, -0.5f, 0.25f}, in, in, on, oL, oR);
         for (int j = 0; j < 8; ++j) ASSERT_TRUE(std::isfinite(oL[j]) && std::isfinite(oR[j])) << n << " " << j;
+    }
+}
+
+// Polynomials kept while their inputs stand still must give exactly the coefficients a fresh
+// start gives, and any one input moving in any one lane must be taken at once.
+TEST(TapStageLanes, KeptPolynomialsFollowEveryInputAtTheNextSample) {
+    const Tables t(48000.0f);
+    struct Change {
+        const char* what;
+        void (*apply)(TapBank&, int);
+    } const changes[] = {
+        {"Q", [](TapBank& b, int j) { b.filter.filterQ[j] *= 1.5f; }},
+        {"kind", [](TapBank& b, int j) { b.filter.filterKind[j] = (b.filter.filterKind[j] + 4) % kFilterKindCount; }},
+        {"gain", [](TapBank& b, int j) { b.filter.filterGainSmoothed[j] = b.filter.filterGain[j] *= 1.25f; }},
+        {"root", [](TapBank& b, int j) { b.filter.filterGainRootSmoothed[j] = b.filter.filterGainRoot[j] *= 0.75f; }},
+        {"cutoff", [](TapBank& b, int j) { b.cutoff.tapCutoffSmoothed[j] = b.cutoff.filterCutoffHz[j] *= 1.01f; }},
+    };
+    for (const Change& c : changes) {
+        for (int lane = 0; lane < 8; ++lane) {
+            TapBank b;
+            for (int j = 0; j < 8; ++j)
+                setFilter(b, j, j % kFilterKindCount, 300.0f * float(j + 1), 1.0f + float(j), 2.0f);
+            const float on[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+            float in[8] = {}, oL[8], oR[8];
+            for (int n = 0; n < 64; ++n) stepBank<Vec4>(b, t, Modulation{}, in, in, on, oL, oR);  // everything settled
+            c.apply(b, lane);
+            TapBank fresh;
+            std::memcpy(static_cast<void*>(&fresh), &b, sizeof b);
+            fresh.filter.polynomialGain.fill(std::numeric_limits<float>::quiet_NaN());
+            for (int j = 0; j < 8; ++j) fresh.filter.rowKind[j] = -1;
+            for (int g = 0; g < 2; ++g) {
+                const Vec4 hz = Vec4::load(b.cutoff.tapCutoffSmoothed.data() + 4 * g);
+                const Biquad<Vec4> kept = tapBiquad<Vec4>(b.filter, 4 * g, hz, t.tan.data());
+                const Biquad<Vec4> computed = tapBiquad<Vec4>(fresh.filter, 4 * g, hz, t.tan.data());
+                for (auto [x, y] : {std::pair{kept.b0, computed.b0},
+                                    {kept.b1, computed.b1},
+                                    {kept.b2, computed.b2},
+                                    {kept.a1, computed.a1},
+                                    {kept.a2, computed.a2}}) {
+                    EXPECT_TRUE(allEqual(x, y)) << c.what << " in lane " << lane << ", group " << g;
+                }
+            }
+        }
     }
 }
 
