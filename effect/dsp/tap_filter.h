@@ -154,6 +154,13 @@ inline T runBiquad(TapFilterState& f, int first, int lane0, const Biquad<T>& c, 
     return y;
 }
 
+// dry x u + wet x D(u) on both channels; only dry x u while no lane of the run has wet.
+template <typename T>
+inline StereoLanes<T> driveStage(T wet, T dry, T k, StereoLanes<T> u) noexcept {
+    if (!anyNonZero(wet)) return {dry * u.left, dry * u.right};
+    return {dry * u.left + wet * drive(u.left, k), dry * u.right + wet * drive(u.right, k)};
+}
+
 // Drive before, filter, on/off mix, drive after, tap switch. in is the tap's signal after gain,
 // width and balance; the result still goes through the tap's limit. A stage no lane of the run
 // uses is passed over (its wet share is 0 in every lane, so it adds nothing): drive in a position
@@ -163,19 +170,12 @@ template <typename T>
 inline StereoLanes<T> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0, T cutoffHz,
                                            const float* tanTable, StereoLanes<T> in, T tapOn) noexcept {
     using L = LaneTraits<T>;
-    const T k = L::load(d.driveShape.data() + lane0);
-    StereoLanes<T> u = in;
+    const auto lanes = [lane0](const Lanes8& block) { return block.data() + lane0; };
+    const T k = L::load(lanes(d.driveShape));
+    StereoLanes<T> u = driveStage(L::load(lanes(d.preDriveWet)), L::load(lanes(d.preDriveDry)), k, in);
 
-    const T preWet = L::load(d.preDriveWet.data() + lane0);
-    const T preDry = L::load(d.preDriveDry.data() + lane0);
-    if (anyNonZero(preWet)) {
-        u = {preDry * u.left + preWet * drive(u.left, k), preDry * u.right + preWet * drive(u.right, k)};
-    } else {
-        u = {preDry * u.left, preDry * u.right};
-    }
-
-    const T wet = L::load(f.filterWet.data() + lane0);
-    const T dry = L::load(f.filterDry.data() + lane0);
+    const T wet = L::load(lanes(f.filterWet));
+    const T dry = L::load(lanes(f.filterDry));
     if (anyNonZero(wet)) {
         const Biquad<T> c = tapBiquad(f, lane0, cutoffHz, tanTable);
         u = {dry * u.left + wet * runBiquad(f, kX1Left, lane0, c, u.left),
@@ -184,13 +184,7 @@ inline StereoLanes<T> runTapFilterAndDrive(TapFilterState& f, const TapDriveStat
         u = {dry * u.left, dry * u.right};
     }
 
-    const T postWet = L::load(d.postDriveWet.data() + lane0);
-    const T postDry = L::load(d.postDriveDry.data() + lane0);
-    if (anyNonZero(postWet)) {
-        u = {postDry * u.left + postWet * drive(u.left, k), postDry * u.right + postWet * drive(u.right, k)};
-    } else {
-        u = {postDry * u.left, postDry * u.right};
-    }
+    u = driveStage(L::load(lanes(d.postDriveWet)), L::load(lanes(d.postDriveDry)), k, u);
     return {u.left * tapOn, u.right * tapOn};
 }
 
