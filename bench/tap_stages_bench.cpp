@@ -6,7 +6,8 @@
 // filter_stages_eight_taps / four_taps: per sample, the envelope follower (on the input) and the
 // LFO, then for each group of four taps the filter-gain glides, the cutoff modulation, and drive
 // before the filter, the filter, the on/off mix and drive after it; filters of mixed kinds, pre
-// drive on every tap, LFO and follower both moving the cutoffs.
+// drive on every tap, LFO and follower both moving the cutoffs; ..._unmodulated: the same with no
+// modulation depth, so that the cutoffs stand still.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -94,7 +95,7 @@ struct Stages {
     LfoState lfo;
     EnvelopeState follower;
 
-    Stages() {
+    explicit Stages(bool modulated) {
         fillFilterTables(*tables, kRate);
         computeSmoothing(*tables, kRate);
         computeEnvelopeCoefficients(*tables, kRate, envelopeTimeForSpeed(0.3f));
@@ -119,17 +120,17 @@ struct Stages {
             drive.preDriveDry[t] = 0.0f;
             drive.driveShape[t] = 0.5f;
             cutoff.filterCutoffHz[t] = 300.0f + 400.0f * float(t);
-            cutoff.modAmountA[t] = 0.4f;
-            cutoff.modAmountB[t] = 0.3f;
+            cutoff.modAmountA[t] = modulated ? 0.4f : 0.0f;
+            cutoff.modAmountB[t] = modulated ? 0.3f : 0.0f;
             cutoff.lfoPhaseSelect[t] = float(t % 2);
         }
     }
 };
 
-template <int Groups>
+template <int Groups, bool Modulated = true>
 void filterStages(benchmark::State& state) {
     const int32_t block = static_cast<int32_t>(state.range(0));
-    Stages s;
+    Stages s(Modulated);
     const EngineState& t = *s.tables;
     const Noise in(block);
     std::vector<float> out(size_t(2 * block));
@@ -166,6 +167,10 @@ void filterStages(benchmark::State& state) {
 const bool kRegistered = [] {
     benchmark::RegisterBenchmark("plain_eight_taps", plainEightTaps)->Arg(64)->Arg(512)->UseRealTime();
     benchmark::RegisterBenchmark("filter_stages_eight_taps", filterStages<2>)->Arg(64)->Arg(512)->UseRealTime();
+    benchmark::RegisterBenchmark("filter_stages_eight_taps_unmodulated", filterStages<2, false>)
+        ->Arg(64)
+        ->Arg(512)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("filter_stages_four_taps", filterStages<1>)->Arg(64)->Arg(512)->UseRealTime();
     return true;
 }();
