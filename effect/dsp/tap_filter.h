@@ -11,7 +11,8 @@
 // (1/K) forms multiplied through by K^2, so one tangent and one division serve every kind. Each
 // lane weighs the terms by its kind's row (0 or 1, so the weighing is exact): the vector loop
 // has no branch per tap. The weighing happens when a kind, Q, gain or root moves, giving each
-// lane its two polynomials in K; every sample evaluates them at the tangent of the glided cutoff.
+// lane its two polynomials in K; a sample evaluates them at the tangent of the glided cutoff
+// whenever that has moved (every sample while the cutoff is modulated).
 //
 // Header only, inlined into the block processors on the audio thread. noexcept, allocation-free,
 // no transcendental maths; the tangent table's index is clamped, so no cutoff leaves it.
@@ -92,15 +93,15 @@ inline bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
 }
 
 // Each lane's numerator and denominator polynomials in K from its kind's row, Q, gain and root.
-// Made again only when one of those has moved in some lane of the run: while the cutoff alone is
-// modulated, a sample costs the tangent and the evaluation below.
+// Made again only when one of those has moved in some lane of the run (true then): while the
+// cutoff alone is modulated, a sample costs the tangent and the evaluation in tapBiquad.
 template <typename T>
-inline void refreshFilterPolynomials(TapFilterState& f, int lane0, T g, T h) noexcept {
+inline bool refreshFilterPolynomials(TapFilterState& f, int lane0, T g, T h) noexcept {
     using L = LaneTraits<T>;
     const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
     const bool rowsChanged = refreshFilterRows<T>(f, lane0);
     if (!rowsChanged && allEqual(g, L::load(lanes(f.polynomialGain))) && allEqual(h, L::load(lanes(f.polynomialRoot))))
-        return;
+        return false;
     const auto w = [&](int term) { return L::load(lanes(f.row[term])); };
     const T q = L::load(lanes(f.rowInvQ));
     const T gq = g * q;
@@ -112,17 +113,24 @@ inline void refreshFilterPolynomials(TapFilterState& f, int lane0, T g, T h) noe
     L::store(w(kDen1) + w(kDen1g) * g, lanes(f.polynomial[kDC]));
     L::store(g, lanes(f.polynomialGain));
     L::store(h, lanes(f.polynomialRoot));
+    return true;
 }
 
-// The coefficients of each lane's kind at the glided cutoff, gain and root.
+// The coefficients of each lane's kind at the glided cutoff, gain and root; those of the last
+// sample while neither the tangent nor the polynomials have moved in any lane of the run (the
+// same values again).
 template <typename T>
 inline Biquad<T> tapBiquad(TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
     using L = LaneTraits<T>;
     const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
-    refreshFilterPolynomials(f, lane0, L::load(lanes(f.filterGainSmoothed)), L::load(lanes(f.filterGainRootSmoothed)));
-    const auto p = [&](int term) { return L::load(lanes(f.polynomial[term])); };
-
+    const bool renewed = refreshFilterPolynomials(f, lane0, L::load(lanes(f.filterGainSmoothed)),
+                                                  L::load(lanes(f.filterGainRootSmoothed)));
+    // Keyed on the tangent itself, not the cutoff: a table filled for another rate is seen at once.
     const T k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * L::broadcast(kBiquadTableScale));
+    const auto c = [&](int term) { return L::load(lanes(f.coefficient[term])); };
+    if (!renewed && allEqual(k, L::load(lanes(f.coefficientTan)))) return {c(kB0), c(kB1), c(kB2), c(kA1), c(kA2)};
+
+    const auto p = [&](int term) { return L::load(lanes(f.polynomial[term])); };
     const T k2 = k * k;
     const T nA = p(kNA) * k2;
     const T nB = p(kNB) * k;
@@ -132,8 +140,15 @@ inline Biquad<T> tapBiquad(TapFilterState& f, int lane0, T cutoffHz, const float
     const T dC = p(kDC);
     const T two = L::broadcast(2.0f);
     const T inv = L::broadcast(1.0f) / (dA + dB + dC);
-    return {(nA + nB + nC) * inv, two * (nA - nC) * inv, (nA - nB + nC) * inv, two * (dA - dC) * inv,
-            (dA - dB + dC) * inv};
+    const Biquad<T> b{(nA + nB + nC) * inv, two * (nA - nC) * inv, (nA - nB + nC) * inv, two * (dA - dC) * inv,
+                      (dA - dB + dC) * inv};
+    L::store(k, lanes(f.coefficientTan));
+    L::store(b.b0, lanes(f.coefficient[kB0]));
+    L::store(b.b1, lanes(f.coefficient[kB1]));
+    L::store(b.b2, lanes(f.coefficient[kB2]));
+    L::store(b.a1, lanes(f.coefficient[kA1]));
+    L::store(b.a2, lanes(f.coefficient[kA2]));
+    return b;
 }
 
 // y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 on the history slots from first (kX1Left or kX1Right).

@@ -55,6 +55,7 @@ enum FilterStateSlot : int {
 // Per lane, the numerator and denominator as polynomials in K = tan(pi fc / rate):
 // NA K^2 + NB K + NC over DA K^2 + DB K + DC, fixed by the kind, Q, gain and root.
 enum FilterPolynomial : int { kNA, kNB, kNC, kDA, kDB, kDC, kFilterPolynomialTerms };
+enum BiquadCoefficient : int { kB0, kB1, kB2, kA1, kA2, kBiquadCoefficients };
 
 // The terms a kind weighs into its numerator and denominator; see tap_filter.h.
 enum FilterRowTerm : int {
@@ -102,6 +103,10 @@ struct TapFilterState {
     Lanes8 polynomialGain{};
     Lanes8 polynomialRoot{};
     Lanes8 polynomial[kFilterPolynomialTerms]{};
+    // The coefficients last evaluated and the tangent they were evaluated at: kept while the
+    // tangent and the polynomials of every lane of the run stand still.
+    Lanes8 coefficientTan{};
+    Lanes8 coefficient[kBiquadCoefficients]{};
 };
 
 // One tap's history, both channels (type change, filter switch).

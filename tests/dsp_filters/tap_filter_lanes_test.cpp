@@ -121,14 +121,17 @@ TEST(TapStageLanes, HostileValuesKeepEveryIndexInItsTableAndTheFiltersRecoverAft
     }
 }
 
-// Polynomials kept while their inputs stand still must give exactly the coefficients a fresh
-// start gives, and any one input moving in any one lane must be taken at once.
+// Polynomials and coefficients kept while their inputs stand still must be exactly what a fresh
+// start gives, and any one input moving in any one lane must be taken at once; so must tangent
+// tables filled for another rate.
 TEST(TapStageLanes, KeptPolynomialsFollowEveryInputAtTheNextSample) {
-    const Tables t(48000.0f);
+    const Tables t(48000.0f), other(96000.0f);
     struct Change {
         const char* what;
         void (*apply)(TapBank&, int);
+        bool otherRate = false;
     } const changes[] = {
+        {"rate", [](TapBank&, int) {}, true},
         {"Q", [](TapBank& b, int j) { b.filter.filterQ[j] *= 1.5f; }},
         {"kind", [](TapBank& b, int j) { b.filter.filterKind[j] = (b.filter.filterKind[j] + 4) % kFilterKindCount; }},
         {"gain", [](TapBank& b, int j) { b.filter.filterGainSmoothed[j] = b.filter.filterGain[j] *= 1.25f; }},
@@ -148,10 +151,11 @@ TEST(TapStageLanes, KeptPolynomialsFollowEveryInputAtTheNextSample) {
             std::memcpy(static_cast<void*>(&fresh), &b, sizeof b);
             fresh.filter.polynomialGain.fill(std::numeric_limits<float>::quiet_NaN());
             for (int j = 0; j < 8; ++j) fresh.filter.rowKind[j] = -1;
+            const float* tan = c.otherRate ? other.tan.data() : t.tan.data();
             for (int g = 0; g < 2; ++g) {
                 const Vec4 hz = Vec4::load(b.cutoff.tapCutoffSmoothed.data() + 4 * g);
-                const Biquad<Vec4> kept = tapBiquad<Vec4>(b.filter, 4 * g, hz, t.tan.data());
-                const Biquad<Vec4> computed = tapBiquad<Vec4>(fresh.filter, 4 * g, hz, t.tan.data());
+                const Biquad<Vec4> kept = tapBiquad<Vec4>(b.filter, 4 * g, hz, tan);
+                const Biquad<Vec4> computed = tapBiquad<Vec4>(fresh.filter, 4 * g, hz, tan);
                 for (auto [x, y] : {std::pair{kept.b0, computed.b0},
                                     {kept.b1, computed.b1},
                                     {kept.b2, computed.b2},
