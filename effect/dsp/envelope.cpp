@@ -1,6 +1,7 @@
 // The envelope follower (see envelope.h).
 #include "effect/dsp/envelope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,58 +11,65 @@
 namespace tapestrine::dsp {
 namespace {
 
-// Adding and taking away again rounds off what lies below about 1e-12, so that no smoothed state
-// decays into the denormal range.
-constexpr float kGuard = 1e-05f;
+// A smoothed level below this is 0: a decay ends there, well clear of the denormal range, and in
+// silence the fast level reaches 0 before the mean does, so the output rests at exactly -1.
+constexpr double kFloor = 1e-12;
+
+double settle(double level) noexcept {
+    return std::fabs(level) < kFloor ? 0.0 : level;
+}
 
 float magnitude(float x) noexcept {
     const float a = std::fabs(x);
     return a <= std::numeric_limits<float>::max() ? a : 0.0f;  // NaN and infinities count as 0
 }
 
-float square(const float* table, float x) noexcept {
-    return tableAt(table, kSquareEntries - 1, x * kSquareTableScale);
+// The smooth step's parabola, (d / spread)^2 / 2, from squareTable at trunc(ratio x 20000): the
+// ratio, not d and the spread apart, indexes the table, so a window narrower than one entry still
+// has the whole table across it.
+float halfParabola(const float* table, double distance, double norm) noexcept {
+    return 0.5f * tableAt(table, kSquareEntries - 1, static_cast<float>(distance * norm) * kSquareTableScale);
 }
 
 }  // namespace
 
 void resetEnvelope(EnvelopeState& f) noexcept {
-    f.envelopeMean = 0.0f;
-    f.envelopeSpread = 0.0f;
-    f.envelopeLow = 0.0f;
-    f.envelopeHigh = 0.0f;
-    f.envelopeNorm = 0.0f;
-    f.envelopeFast = 0.0f;
+    f.envelopeMean = 0.0;
+    f.envelopeSpread = 0.0;
+    f.envelopeLow = 0.0;
+    f.envelopeHigh = 0.0;
+    f.envelopeFast = 0.0;
+    f.envelopeNorm = 0.0;
     f.envelopeOutput = 0.0f;
 }
 
 float stepEnvelope(EnvelopeState& f, float left, float right, const float* squareTable) noexcept {
-    const float x = min((magnitude(left) + magnitude(right)) / 2.0f, 1.0f);
-    const float slow = f.envelopeSlowCoef;
+    const double x = min((magnitude(left) + magnitude(right)) / 2.0f, 1.0f);
+    const double slow = f.envelopeSlowCoef;
 
-    const float mean = f.envelopeMean + (x - f.envelopeMean) * slow + kGuard - kGuard;
+    const double mean = settle(f.envelopeMean + (x - f.envelopeMean) * slow);
     // The spread follows the level's distance from the spread itself, so a steady level x
     // settles at x / 2; the window mean +- spread is then kept within 0..1.
-    float spread =
-        f.envelopeSpread + (min(std::fabs(x - f.envelopeSpread), 1.0f) - f.envelopeSpread) * slow + kGuard - kGuard;
-    if (spread + mean > 1.0f) spread = 1.0f - mean;
-    if (mean - spread < 0.0f) spread = mean;
-    const float low = mean - spread;
-    const float high = mean + spread;
-    const float fast = f.envelopeFast + (x - f.envelopeFast) * f.envelopeFastCoef + kGuard - kGuard;
-    const float norm = 0.5f / square(squareTable, spread);
+    double spread =
+        settle(f.envelopeSpread + (std::min(std::fabs(x - f.envelopeSpread), 1.0) - f.envelopeSpread) * slow);
+    if (spread + mean > 1.0) spread = 1.0 - mean;
+    if (mean - spread < 0.0) spread = mean;
+    const double low = mean - spread;
+    const double high = mean + spread;
+    const double fast = settle(f.envelopeFast + (x - f.envelopeFast) * f.envelopeFastCoef);
+    const double norm = spread > 0.0 ? 1.0 / spread : 0.0;
 
     float e;
-    if (spread == 0.0f) {
+    if (spread <= 0.0) {
         e = fast > mean ? 1.0f : 0.0f;
     } else if (fast <= low) {
         e = 0.0f;
     } else if (fast >= high) {
         e = 1.0f;
     } else if (fast <= mean) {
-        e = square(squareTable, fast - low) * norm;
+        e = halfParabola(squareTable, fast - low, norm);
     } else {
-        e = 1.0f - square(squareTable, high - fast) * norm;
+        e = 1.0f - halfParabola(squareTable, high - fast, norm);
     }
 
     f.envelopeMean = mean;

@@ -5,8 +5,9 @@
 // Called by the block processors on the audio thread (stepEnvelope once per processed sample,
 // resetEnvelope from the engine's reset). noexcept, allocation-free; the parabolas come from
 // squareTable at clamped indices. The level it follows is the mean of the two channels'
-// magnitudes, limited to 1 (full scale); a sample that is NaN or infinite counts as 0, so the
-// follower's state stays finite and within the table whatever its source carries.
+// magnitudes, limited to 1 (full scale; above it the window closes as it does at full scale); a
+// sample that is NaN or infinite counts as 0, so the follower's state stays finite and within
+// the table whatever its source carries. Silence takes the output to -1 and keeps it there.
 #pragma once
 
 #include "effect/dsp/envelope_state.h"

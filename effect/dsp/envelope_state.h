@@ -23,12 +23,15 @@ struct EnvelopeState {
     float envelopeSlowCoef = 0.0f;
 
     // ---- Audio thread ----
-    float envelopeMean = 0.0f;
-    float envelopeSpread = 0.0f;
-    float envelopeLow = 0.0f;
-    float envelopeHigh = 0.0f;
-    float envelopeNorm = 0.0f;
-    float envelopeFast = 0.0f;
+    // The smoothed levels are held in double precision: the slow one-pole moves by as little as
+    // 3e-6 of the distance per sample, which single precision would round away short of a steady
+    // level, leaving the follower's rest point off its centre.
+    double envelopeMean = 0.0;
+    double envelopeSpread = 0.0;
+    double envelopeLow = 0.0;
+    double envelopeHigh = 0.0;
+    double envelopeFast = 0.0;
+    double envelopeNorm = 0.0;    // 1 / envelopeSpread: the window's scale (0 for an empty window)
     float envelopeOutput = 0.0f;  // -1..1
 };
 

@@ -10,18 +10,19 @@
 namespace tapestrine::dsp {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kHalfPi = 1.57079633f;
-constexpr float kTwoPi = 6.28318531f;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr float kPiF = 3.14159265f;
+constexpr float kHalfPiF = 1.57079633f;
 
 float sineAt(const float* table, float phase) noexcept {
-    return tableAt(table, kLfoSineEntries - 1, (phase + kPi) * kLfoSineScale);
+    return tableAt(table, kLfoSineEntries - 1, (phase + kPiF) * kLfoSineScale);
 }
 
 float triangleAt(float phase) noexcept {
-    const float t = phase / kHalfPi;
-    if (phase < -kHalfPi) return -t - 2.0f;
-    if (phase > kHalfPi) return 2.0f - t;
+    const float t = phase / kHalfPiF;
+    if (phase < -kHalfPiF) return -t - 2.0f;
+    if (phase > kHalfPiF) return 2.0f - t;
     return t;
 }
 
@@ -34,21 +35,21 @@ float limitUnit(float x) noexcept {
     return (std::fabs(x + 1.0f) - std::fabs(x - 1.0f)) / 2.0f;
 }
 
-float advance(float phase, float step) noexcept {
+double advance(double phase, double step) noexcept {
     phase += step;
     return phase > kPi ? phase - kTwoPi : phase;
 }
 
 }  // namespace
 
-float wrapPhaseOnce(float phase) noexcept {
+double wrapPhaseOnce(double phase) noexcept {
     if (phase < -kPi) return phase + kTwoPi;
     if (phase > kPi) return phase - kTwoPi;
     return phase;
 }
 
 void resetLfo(LfoState& lfo) noexcept {
-    lfo.lfoPhase = 0.0f;
+    lfo.lfoPhase = 0.0;
     lfo.lfoPhaseA = -lfo.lfoPhaseOffset;
     lfo.lfoPhaseB = lfo.lfoPhaseOffset;
     lfo.lfoOutputA = 0.0f;
@@ -59,9 +60,9 @@ void resetLfo(LfoState& lfo) noexcept {
 }
 
 bool stepLfo(LfoState& lfo, const float* lfoSineTable) noexcept {
-    const float a = lfo.lfoPhaseA;
-    const float b = lfo.lfoPhaseB;
-    const float step = lfo.lfoPhaseStep;
+    const double step = lfo.lfoPhaseStep;
+    const float a = static_cast<float>(lfo.lfoPhaseA);
+    const float b = static_cast<float>(lfo.lfoPhaseB);
     float outA = 0.0f;
     float outB = 0.0f;
     bool on = true;
@@ -71,21 +72,21 @@ bool stepLfo(LfoState& lfo, const float* lfoSineTable) noexcept {
             outB = sineAt(lfoSineTable, b);
             break;
         case kLfoSquare:
-            outA = a > 0.0f ? 1.0f : -1.0f;
-            outB = b > 0.0f ? 1.0f : -1.0f;
+            outA = lfo.lfoPhaseA > 0.0 ? 1.0f : -1.0f;
+            outB = lfo.lfoPhaseB > 0.0 ? 1.0f : -1.0f;
             break;
         case kLfoTriangle:
             outA = triangleAt(a);
             outB = triangleAt(b);
             break;
         case kLfoSawtooth:
-            outA = a / kPi;
-            outB = b / kPi;
+            outA = a / kPiF;
+            outB = b / kPiF;
             break;
         case kLfoRandom:
-            if (a >= kPi - step) {
+            if (lfo.lfoPhaseA >= kPi - step) {
                 outA = draw(lfo.random);
-                outB = a == b ? outA : draw(lfo.random);
+                outB = lfo.lfoPhaseA == lfo.lfoPhaseB ? outA : draw(lfo.random);
             } else {
                 outA = lfo.randomHoldA;
                 outB = lfo.randomHoldB;
@@ -99,8 +100,8 @@ bool stepLfo(LfoState& lfo, const float* lfoSineTable) noexcept {
     }
     lfo.lfoOutputA = limitUnit(outA);
     lfo.lfoOutputB = limitUnit(outB);
-    lfo.lfoPhaseA = advance(a, step);
-    lfo.lfoPhaseB = advance(b, step);
+    lfo.lfoPhaseA = advance(lfo.lfoPhaseA, step);
+    lfo.lfoPhaseB = advance(lfo.lfoPhaseB, step);
     lfo.lfoPhase = advance(lfo.lfoPhase, step);
     return on;
 }
@@ -116,10 +117,10 @@ bool syncLfoToBar(LfoState& lfo, double ppqPos, float tempoBpm) noexcept {
     const int32_t n = lfo.lfoNumeratorIndex;
     const float numerator = lfo.lfoNumerators[n < 0 ? 0 : (n >= kLfoNumeratorCount ? kLfoNumeratorCount - 1 : n)];
     const float inSpan = std::fmod(position, 4.0f * numerator);
-    const float cycles = inSpan * lfo.lfoRateHz * 60.0f / tempoBpm;
+    const double cycles = double(inSpan) * lfo.lfoRateHz * 60.0 / tempoBpm;
     // A song position before the start (a pre-roll) gives a negative fraction: one turn either
     // way keeps the phase within -pi..pi.
-    const float phase = wrapPhaseOnce((cycles - std::trunc(cycles)) * kTwoPi);
+    const double phase = wrapPhaseOnce((cycles - std::trunc(cycles)) * kTwoPi);
     lfo.lfoPhase = phase;
     lfo.lfoPhaseA = wrapPhaseOnce(phase - lfo.lfoPhaseOffset);
     lfo.lfoPhaseB = wrapPhaseOnce(phase + lfo.lfoPhaseOffset);

@@ -11,7 +11,7 @@
 namespace tapestrine::dsp {
 
 // phase brought back into -pi..pi by one turn at most.
-float wrapPhaseOnce(float phase) noexcept;
+double wrapPhaseOnce(double phase) noexcept;
 
 // Phase 0, the two outputs' phases the offset apart, outputs and held random values 0, and the
 // random sequence from its seed.

@@ -43,9 +43,12 @@ struct LfoState {
     float lfoOn = 0.0f;
 
     // ---- Audio thread ----
-    float lfoPhase = 0.0f;  // the reference phase, -pi..pi
-    float lfoPhaseA = 0.0f;
-    float lfoPhaseB = 0.0f;
+    // Phases in radians, -pi..pi: the reference and those of outputs A and B. Held in double
+    // precision: a step of 3e-7 radians (0.01 Hz at 192 kHz) would otherwise round away a tenth
+    // of itself near pi, and the LFO would run that much slow.
+    double lfoPhase = 0.0;
+    double lfoPhaseA = 0.0;
+    double lfoPhaseB = 0.0;
     float lfoOutputA = 0.0f;
     float lfoOutputB = 0.0f;
     float randomHoldA = 0.0f;

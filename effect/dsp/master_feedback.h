@@ -110,7 +110,9 @@ inline T shapeMasterFeedback(FeedbackState& fb, int lane0, T x, float cutoffHz,
             const FilterKindRow& row = kFilterKindRows[biquadKindOf(type)];
             const T k = L::broadcast(tableAt(tables.biquadTan, kFilterTableEntries - 1, cutoffHz * kBiquadTableScale));
             const T one = L::broadcast(1.0f);
-            const Biquad<T> c = biquadFromRow<T>([&](int term) { return L::broadcast(row.w[term]); }, k, q, one, one);
+            const FilterPolynomials<T> p =
+                polynomialsOfRow<T>([&](int term) { return L::broadcast(row.w[term]); }, one / q, one, one);
+            const Biquad<T> c = biquadAt<T>(p, k);
             x = stepBiquad(fb.fbFilterState[kFbX1].data() + lane0, fb.fbFilterState[kFbX2].data() + lane0,
                            fb.fbFilterState[kFbY1].data() + lane0, fb.fbFilterState[kFbY2].data() + lane0, c, x);
         }

@@ -61,10 +61,14 @@ template <typename T>
 inline T modulateTapCutoffs(TapCutoffState& c, int lane0, float envelope, float lfoA, float lfoB,
                             const float* octaveRatioTable, T fastGain, T fastPole) noexcept {
     using L = LaneTraits<T>;
-    const T lfo = selectNonZero(L::load(c.lfoPhaseSelect.data() + lane0), L::broadcast(lfoB), L::broadcast(lfoA));
-    const T m =
-        L::load(c.modAmountB.data() + lane0) * L::broadcast(envelope) + L::load(c.modAmountA.data() + lane0) * lfo;
-    const T target = modulatedCutoff(L::load(c.filterCutoffHz.data() + lane0), m, octaveRatioTable);
+    const T amountA = L::load(c.modAmountA.data() + lane0);
+    const T amountB = L::load(c.modAmountB.data() + lane0);
+    T target = L::load(c.filterCutoffHz.data() + lane0);
+    // Without depth in any lane the ratio is the table's centre entry, exactly 1.
+    if (anyNonZero(amountA) || anyNonZero(amountB)) {
+        const T lfo = selectNonZero(L::load(c.lfoPhaseSelect.data() + lane0), L::broadcast(lfoB), L::broadcast(lfoA));
+        target = modulatedCutoff(target, amountB * L::broadcast(envelope) + amountA * lfo, octaveRatioTable);
+    }
     L::store(target, c.tapCutoffTarget.data() + lane0);
     const T glided = clamp(fastGain * target + fastPole * L::load(c.tapCutoffSmoothed.data() + lane0),
                            L::broadcast(kMinCutoffHz), L::broadcast(kMaxCutoffHz));

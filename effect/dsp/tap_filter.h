@@ -6,11 +6,13 @@
 //     numerator   nA K^2 + nB K + nC        denominator   dA K^2 + dB K + dC
 //     b0 = (nA K^2 + nB K + nC) / n    b1 = 2 (nA K^2 - nC) / n    b2 = (nA K^2 - nB K + nC) / n
 //     a1 = 2 (dA K^2 - dC) / n         a2 = (dA K^2 - dB K + dC) / n,   n = dA K^2 + dB K + dC
-// where each of nA..dC is 0, 1, g, h (times K) or 1/Q or g/Q (times K), g the glided gain and h
-// its glided root sqrt(2 g). The high-pass, band-pass and high-shelf rows are the reciprocal
+// where nA, nC, dA and dC are each 0, 1 or g, and nB and dB each 0, 1/Q, g/Q or h; g is the
+// glided gain and h its glided root sqrt(2 g). The high-pass, band-pass and high-shelf rows are the reciprocal
 // (1/K) forms multiplied through by K^2, so one tangent and one division serve every kind. Each
 // lane weighs the terms by its kind's row (0 or 1, so the weighing is exact): the vector loop
-// has no branch per tap.
+// has no branch per tap. The weighing happens when a kind, Q, gain or root moves, giving each
+// lane its two polynomials in K; a sample evaluates them at the tangent of the glided cutoff
+// whenever that has moved (every sample while the cutoff is modulated).
 //
 // Header only, inlined into the block processors on the audio thread. noexcept, allocation-free,
 // no transcendental maths; the tangent table's index is clamped, so no cutoff leaves it.
@@ -66,51 +68,108 @@ inline void glideTapFilterGains(TapFilterState& f, int lane0, T slowGain, T slow
     L::store(h, f.filterGainRootSmoothed.data() + lane0);
 }
 
-// Renews the weights of each lane whose kind changed; a kind outside the list counts as LPF.
+// Renews the weights and 1 / Q of each lane whose kind or Q changed (a kind outside the list
+// counts as LPF); true when any lane changed.
 template <typename T>
-inline void refreshFilterRows(TapFilterState& f, int lane0) noexcept {
+inline bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
+    using L = LaneTraits<T>;
+    if (L::sameInts(f.filterKind + lane0, f.rowKind + lane0) &&
+        allEqual(L::load(f.filterQ.data() + lane0), L::load(f.rowQ.data() + lane0)))
+        return false;
+    bool changed = false;
     for (int j = lane0; j < lane0 + LaneTraits<T>::kWidth; ++j) {
+        const size_t lane = static_cast<size_t>(j);
         const int32_t kind = f.filterKind[j];
-        if (kind == f.rowKind[j]) continue;
+        const float q = f.filterQ[lane];
+        if (kind == f.rowKind[j] && q == f.rowQ[lane]) continue;
         const FilterKindRow& row = kFilterKindRows[kind >= 0 && kind < kFilterKindCount ? kind : kKindLpf];
-        for (int t = 0; t < kFilterRowTerms; ++t) f.row[t][static_cast<size_t>(j)] = row.w[t];
+        for (int t = 0; t < kFilterRowTerms; ++t) f.row[t][lane] = row.w[t];
         f.rowKind[j] = kind;
+        f.rowQ[lane] = q;
+        f.rowInvQ[lane] = 1.0f / q;
+        changed = true;
     }
+    return changed;
 }
 
-// The coefficients of one kind's row at the tangent k: w(term) is the row's weight of each term,
-// q the Q, g the gain and h its root. The master feedback filter's biquads use the same rows.
+template <typename T>
+struct FilterPolynomials {
+    T nA, nB, nC, dA, dB, dC;
+};
+
+// The numerator and denominator polynomials in K of one kind's row: w(term) is the row's weight of
+// each term, invQ the reciprocal of Q, g the gain and h its root. The master feedback filter's
+// biquads use the same rows.
 template <typename T, typename Weights>
-inline Biquad<T> biquadFromRow(const Weights& w, T k, T q, T g, T h) noexcept {
+inline FilterPolynomials<T> polynomialsOfRow(const Weights& w, T invQ, T g, T h) noexcept {
+    const T gq = g * invQ;
+    return {w(kNumK2) + w(kNumK2g) * g, w(kNumKq) * invQ + w(kNumKqg) * gq + w(kNumKh) * h, w(kNum1) + w(kNum1g) * g,
+            w(kDenK2) + w(kDenK2g) * g, w(kDenKq) * invQ + w(kDenKqg) * gq + w(kDenKh) * h, w(kDen1) + w(kDen1g) * g};
+}
+
+// The coefficients of polynomials p at the tangent k.
+template <typename T>
+inline Biquad<T> biquadAt(const FilterPolynomials<T>& p, T k) noexcept {
     using L = LaneTraits<T>;
-    const T one = L::broadcast(1.0f);
-    const T two = L::broadcast(2.0f);
-
     const T k2 = k * k;
-    const T kq = k / q;
-    const T gk2 = g * k2;
-    const T gkq = g * kq;
-    const T hk = h * k;
-
-    const T nA = w(kNumK2) * k2 + w(kNumK2g) * gk2;
-    const T nB = w(kNumKq) * kq + w(kNumKqg) * gkq + w(kNumKh) * hk;
-    const T nC = w(kNum1) + w(kNum1g) * g;
-    const T dA = w(kDenK2) * k2 + w(kDenK2g) * gk2;
-    const T dB = w(kDenKq) * kq + w(kDenKqg) * gkq + w(kDenKh) * hk;
-    const T dC = w(kDen1) + w(kDen1g) * g;
-
-    const T inv = one / (dA + dB + dC);
+    const T nA = p.nA * k2;
+    const T nB = p.nB * k;
+    const T nC = p.nC;
+    const T dA = p.dA * k2;
+    const T dB = p.dB * k;
+    const T dC = p.dC;
+    const T two = L::broadcast(2.0f);
+    const T inv = L::broadcast(1.0f) / (dA + dB + dC);
     return {(nA + nB + nC) * inv, two * (nA - nC) * inv, (nA - nB + nC) * inv, two * (dA - dC) * inv,
             (dA - dB + dC) * inv};
 }
 
+// Each lane's numerator and denominator polynomials in K from its kind's row, Q, gain and root.
+// Made again only when one of those has moved in some lane of the run (true then): while the
+// cutoff alone is modulated, a sample costs the tangent and the evaluation in tapBiquad.
 template <typename T>
-inline Biquad<T> tapBiquad(const TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
+inline bool refreshFilterPolynomials(TapFilterState& f, int lane0, T g, T h) noexcept {
     using L = LaneTraits<T>;
+    const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
+    const bool rowsChanged = refreshFilterRows<T>(f, lane0);
+    if (!rowsChanged && allEqual(g, L::load(lanes(f.polynomialGain))) && allEqual(h, L::load(lanes(f.polynomialRoot))))
+        return false;
+    const FilterPolynomials<T> p =
+        polynomialsOfRow<T>([&](int term) { return L::load(lanes(f.row[term])); }, L::load(lanes(f.rowInvQ)), g, h);
+    L::store(p.nA, lanes(f.polynomial[kNA]));
+    L::store(p.nB, lanes(f.polynomial[kNB]));
+    L::store(p.nC, lanes(f.polynomial[kNC]));
+    L::store(p.dA, lanes(f.polynomial[kDA]));
+    L::store(p.dB, lanes(f.polynomial[kDB]));
+    L::store(p.dC, lanes(f.polynomial[kDC]));
+    L::store(g, lanes(f.polynomialGain));
+    L::store(h, lanes(f.polynomialRoot));
+    return true;
+}
+
+// The coefficients of each lane's kind at the glided cutoff, gain and root; those of the last
+// sample while neither the tangent nor the polynomials have moved in any lane of the run (the
+// same values again).
+template <typename T>
+inline Biquad<T> tapBiquad(TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
+    using L = LaneTraits<T>;
+    const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
+    const bool renewed = refreshFilterPolynomials(f, lane0, L::load(lanes(f.filterGainSmoothed)),
+                                                  L::load(lanes(f.filterGainRootSmoothed)));
+    // Keyed on the tangent itself, not the cutoff: a table filled for another rate is seen at once.
     const T k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * L::broadcast(kBiquadTableScale));
-    return biquadFromRow<T>([&](int term) { return L::load(f.row[term].data() + lane0); }, k,
-                            L::load(f.filterQ.data() + lane0), L::load(f.filterGainSmoothed.data() + lane0),
-                            L::load(f.filterGainRootSmoothed.data() + lane0));
+    const auto c = [&](int term) { return L::load(lanes(f.coefficient[term])); };
+    if (!renewed && allEqual(k, L::load(lanes(f.coefficientTan)))) return {c(kB0), c(kB1), c(kB2), c(kA1), c(kA2)};
+
+    const auto p = [&](int term) { return L::load(lanes(f.polynomial[term])); };
+    const Biquad<T> b = biquadAt<T>({p(kNA), p(kNB), p(kNC), p(kDA), p(kDB), p(kDC)}, k);
+    L::store(k, lanes(f.coefficientTan));
+    L::store(b.b0, lanes(f.coefficient[kB0]));
+    L::store(b.b1, lanes(f.coefficient[kB1]));
+    L::store(b.b2, lanes(f.coefficient[kB2]));
+    L::store(b.a1, lanes(f.coefficient[kA1]));
+    L::store(b.a2, lanes(f.coefficient[kA2]));
+    return b;
 }
 
 // Direct form I: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 on the history at x1, x2, y1, y2.
@@ -134,32 +193,38 @@ inline T runBiquad(TapFilterState& f, int first, int lane0, const Biquad<T>& c, 
                       f.filterState[first + 2].data() + lane0, f.filterState[first + 3].data() + lane0, c, x);
 }
 
-// Drive before, filter (always running, its history always advancing), on/off mix, drive after,
-// tap switch. in is the tap's signal after gain, width and balance; the result still goes
-// through the tap's limit.
+// dry x u + wet x D(u) on both channels; only dry x u while no lane of the run has wet.
+template <typename T>
+inline StereoLanes<T> driveStage(T wet, T dry, T k, StereoLanes<T> u) noexcept {
+    if (!anyNonZero(wet)) return {dry * u.left, dry * u.right};
+    return {dry * u.left + wet * drive(u.left, k), dry * u.right + wet * drive(u.right, k)};
+}
+
+// Drive before, filter, on/off mix, drive after, tap switch. in is the tap's signal after gain,
+// width and balance; the result still goes through the tap's limit. A stage no lane of the run
+// uses is passed over (its wet share is 0 in every lane, so it adds nothing): drive in a position
+// no tap chose, and the filter while every tap's filter is off. A tap's filter runs while the
+// filter is on, also while the tap itself is off.
 template <typename T>
 inline StereoLanes<T> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0, T cutoffHz,
                                            const float* tanTable, StereoLanes<T> in, T tapOn) noexcept {
     using L = LaneTraits<T>;
-    refreshFilterRows<T>(f, lane0);
-    const Biquad<T> c = tapBiquad(f, lane0, cutoffHz, tanTable);
+    const auto lanes = [lane0](const Lanes8& block) { return block.data() + lane0; };
+    const T k = L::load(lanes(d.driveShape));
+    StereoLanes<T> u = driveStage(L::load(lanes(d.preDriveWet)), L::load(lanes(d.preDriveDry)), k, in);
 
-    const T k = L::load(d.driveShape.data() + lane0);
-    const T preWet = L::load(d.preDriveWet.data() + lane0);
-    const T preDry = L::load(d.preDriveDry.data() + lane0);
-    const T postWet = L::load(d.postDriveWet.data() + lane0);
-    const T postDry = L::load(d.postDriveDry.data() + lane0);
-    const T wet = L::load(f.filterWet.data() + lane0);
-    const T dry = L::load(f.filterDry.data() + lane0);
+    const T wet = L::load(lanes(f.filterWet));
+    const T dry = L::load(lanes(f.filterDry));
+    if (anyNonZero(wet)) {
+        const Biquad<T> c = tapBiquad(f, lane0, cutoffHz, tanTable);
+        u = {dry * u.left + wet * runBiquad(f, kX1Left, lane0, c, u.left),
+             dry * u.right + wet * runBiquad(f, kX1Right, lane0, c, u.right)};
+    } else {
+        u = {dry * u.left, dry * u.right};
+    }
 
-    const auto chain = [&](int first, T u) {
-        const T u1 = preDry * u + preWet * drive(u, k);
-        const T u2 = dry * u1 + wet * runBiquad(f, first, lane0, c, u1);
-        return (postDry * u2 + postWet * drive(u2, k)) * tapOn;
-    };
-    const T left = chain(kX1Left, in.left);
-    const T right = chain(kX1Right, in.right);
-    return {left, right};
+    u = driveStage(L::load(lanes(d.postDriveWet)), L::load(lanes(d.postDriveDry)), k, u);
+    return {u.left * tapOn, u.right * tapOn};
 }
 
 }  // namespace tapestrine::dsp

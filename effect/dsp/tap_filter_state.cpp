@@ -1,6 +1,8 @@
 // The tap filter bank's state (see tap_filter_state.h).
 #include "effect/dsp/tap_filter_state.h"
 
+#include <limits>
+
 namespace tapestrine::dsp {
 namespace {
 
@@ -15,6 +17,7 @@ TapFilterState::TapFilterState() noexcept {
     }
     filterQ.fill(kStartQ);
     filterDry.fill(1.0f);
+    polynomialGain.fill(std::numeric_limits<float>::quiet_NaN());  // equal to no gain: the first sample makes them
 }
 
 void clearTapFilter(TapFilterState& state, int tap) noexcept {

@@ -8,6 +8,9 @@
 // biquad history are the audio thread's, except that a type change sets the glides at once and a
 // type change or the filter switch clears that tap's history (clearTapFilter). Nothing here
 // allocates.
+//
+// A tap whose filter is off hears nothing of its history, and switching the filter on clears it:
+// the block processors may leave an off filter standing still.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,11 @@ enum FilterStateSlot : int {
     kFilterStateSlots,
 };
 
+// Per lane, the numerator and denominator as polynomials in K = tan(pi fc / rate):
+// NA K^2 + NB K + NC over DA K^2 + DB K + DC, fixed by the kind, Q, gain and root.
+enum FilterPolynomial : int { kNA, kNB, kNC, kDA, kDB, kDC, kFilterPolynomialTerms };
+enum BiquadCoefficient : int { kB0, kB1, kB2, kA1, kA2, kBiquadCoefficients };
+
 // The terms a kind weighs into its numerator and denominator; see tap_filter.h.
 enum FilterRowTerm : int {
     kNumK2,
@@ -85,9 +93,20 @@ struct TapFilterState {
     Lanes8 filterGainSmoothed{};
     Lanes8 filterGainRootSmoothed{};
     Lanes8 filterState[kFilterStateSlots]{};
-    // Each lane's kind weights, renewed when the lane's kind differs from rowKind.
+    // Each lane's kind weights and 1 / Q, renewed when its kind or Q differs from these.
     int32_t rowKind[kFilterTaps];
+    Lanes8 rowQ{};
+    Lanes8 rowInvQ{};
     Lanes8 row[kFilterRowTerms]{};
+    // Each lane's polynomials and the glided gain and root they were made with: renewed when
+    // either has moved (or the kind or Q), kept while they stand still.
+    Lanes8 polynomialGain{};
+    Lanes8 polynomialRoot{};
+    Lanes8 polynomial[kFilterPolynomialTerms]{};
+    // The coefficients last evaluated and the tangent they were evaluated at: kept while the
+    // tangent and the polynomials of every lane of the run stand still.
+    Lanes8 coefficientTan{};
+    Lanes8 coefficient[kBiquadCoefficients]{};
 };
 
 // One tap's history, both channels (type change, filter switch).

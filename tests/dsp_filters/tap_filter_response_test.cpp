@@ -148,38 +148,49 @@ TEST_P(TapFilterResponse, EveryKindMatchesItsAnalyticResponse) {
     }
 }
 
-// What each kind promises, in numbers: gains at the centre, at DC and at Nyquist.
+// What each kind promises, in numbers: gains at the centre, at DC and at Nyquist (one run per
+// frequency, a kind in each lane).
 TEST_P(TapFilterResponse, CentreAndEdgeGains) {
     const float rate = GetParam();
     const Tables t(rate);
     const float g = kBoost9;
-    struct Case {
+    struct Lane {
         const char* what;
         int32_t kind;
-        double f;  // 0 DC, -1 Nyquist
         double gain;
-    } const cases[] = {
-        {"PEAK boost at its centre", kKindPeakBoost, 1000, g},
-        {"PEAK cut at its centre", kKindPeakCut, 1000, 1 / g},
-        {"BPF at its centre", kKindBpf, 1000, g},
-        {"LSHB at DC", kKindLowShelfBoost, 0, g},
-        {"LSHB at Nyquist", kKindLowShelfBoost, -1, 1},
-        {"LSHC at DC", kKindLowShelfCut, 0, 1 / g},
-        {"LSHC at Nyquist", kKindLowShelfCut, -1, 1},
-        {"HSHB at DC", kKindHighShelfBoost, 0, 1},
-        {"HSHB at Nyquist", kKindHighShelfBoost, -1, g},
-        {"HSHC at DC", kKindHighShelfCut, 0, 1},
-        {"HSHC at Nyquist", kKindHighShelfCut, -1, 1 / g},
-        {"LPF at DC", kKindLpf, 0, 1},
-        {"HPF at Nyquist", kKindHpf, -1, 1},
     };
-    for (const Case& c : cases) {
-        const double f = c.f < 0 ? rate / 2 : c.f;
+    struct Run {
+        double f;  // 0 DC, -1 Nyquist
+        std::vector<Lane> lanes;
+    };
+    const Run runs[] = {
+        {1000,
+         {{"PEAK boost at its centre", kKindPeakBoost, g},
+          {"PEAK cut at its centre", kKindPeakCut, 1 / g},
+          {"BPF at its centre", kKindBpf, g}}},
+        {0,
+         {{"LSHB at DC", kKindLowShelfBoost, g},
+          {"LSHC at DC", kKindLowShelfCut, 1 / g},
+          {"HSHB at DC", kKindHighShelfBoost, 1},
+          {"HSHC at DC", kKindHighShelfCut, 1},
+          {"LPF at DC", kKindLpf, 1}}},
+        {-1,
+         {{"LSHB at Nyquist", kKindLowShelfBoost, 1},
+          {"LSHC at Nyquist", kKindLowShelfCut, 1},
+          {"HSHB at Nyquist", kKindHighShelfBoost, g},
+          {"HSHC at Nyquist", kKindHighShelfCut, 1 / g},
+          {"HPF at Nyquist", kKindHpf, 1}}},
+    };
+    const size_t settle = size_t(rate * 0.3f), window = size_t(rate / 10);
+    for (const Run& r : runs) {
+        const double f = r.f < 0 ? rate / 2 : r.f;
         TapBank b;
-        for (int j = 0; j < 8; ++j) setFilter(b, j, c.kind, 1000, 1.5f, g);
-        const size_t settle = size_t(rate * 0.3f), window = size_t(rate / 10);
+        for (size_t j = 0; j < r.lanes.size(); ++j) setFilter(b, int(j), r.lanes[j].kind, 1000, 1.5f, g);
         const auto out = runMono(b, t, sine(f, rate, settle + window, 0.5f));
-        EXPECT_NEAR(amplitudeAt(out[0], settle, f, rate) / 0.5 / c.gain, 1.0, 1e-3) << c.what << " at " << rate;
+        for (size_t j = 0; j < r.lanes.size(); ++j) {
+            EXPECT_NEAR(amplitudeAt(out[j], settle, f, rate) / 0.5 / r.lanes[j].gain, 1.0, 1e-3)
+                << r.lanes[j].what << " at " << rate;
+        }
     }
 }
 
