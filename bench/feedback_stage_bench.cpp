@@ -62,7 +62,7 @@ struct Network {
             routeTapFeedback(fb, c.mode, t, t % 2 == 1);
         }
         fb.feedbackOn = c.mode == kMultiFb ? 0.0f : 1.0f;
-        fb.feedbackGain.fill(0.8f);
+        fb.feedbackGainVector.fill(0.8f);
         fb.feedbackPanVector[0] = fb.feedbackPanVector[3] = 0.75f;
         fb.feedbackPanVector[1] = fb.feedbackPanVector[2] = 0.25f;
         fb.fbFilterOn = 1.0f;

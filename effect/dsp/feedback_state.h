@@ -59,11 +59,11 @@ struct FeedbackState {
 
     // ---- Parameter side ----
     int32_t feedbackMode = kTapestrine;
-    Lanes8 tapFeedbackSend{};    // AmtFBT x TAPtoFB of each tap
-    int32_t selectedFbTap = 0;   // 0..7, the tap whose raw read the master module takes outside MULTITAP
-    float feedbackOn = 0.0f;     // ActiveFB; 0.0 throughout MULTIFB
-    Lanes4 feedbackGain{};       // GainFB, linear, in all four lanes
-    Lanes4 feedbackPanVector{};  // 1 - PanFB_L, 1 - PanFB_R, PanFB_L, PanFB_R
+    Lanes8 tapFeedbackSend{};     // AmtFBT x TAPtoFB of each tap
+    int32_t selectedFbTap = 0;    // 0..7, the tap whose raw read the master module takes outside MULTITAP
+    float feedbackOn = 0.0f;      // ActiveFB; 0.0 throughout MULTIFB
+    Lanes4 feedbackGainVector{};  // GainFB, linear, in all four lanes
+    Lanes4 feedbackPanVector{};   // 1 - PanFB_L, 1 - PanFB_R, PanFB_L, PanFB_R
     float fbFilterOn = 0.0f;
     int32_t fbFilterType = kStaleFeedbackFilterType;
     int32_t fbFilterOutput = kSvfLowPass;  // the state-variable output of types 0-2

@@ -126,7 +126,7 @@ inline T shapeMasterFeedback(FeedbackState& fb, int lane0, T x, float cutoffHz,
 // kept as masterFeedbackSignal.
 inline Vec4 runMasterFeedback(FeedbackState& fb, FeedbackInput in, float cutoffHz,
                               const MasterFeedbackTables& tables) noexcept {
-    const Vec4 gained = Vec4::load(fb.feedbackGain.data()) * Vec4::lanes(in.left, in.right, in.left, in.right);
+    const Vec4 gained = Vec4::load(fb.feedbackGainVector.data()) * Vec4::lanes(in.left, in.right, in.left, in.right);
     const Vec4 panned = pairSums(Vec4::load(fb.feedbackPanVector.data()) * gained);
     const Vec4 out = shapeMasterFeedback<Vec4>(fb, 0, panned, cutoffHz, tables);
     out.store(fb.masterFeedbackSignal.data());

@@ -60,7 +60,7 @@ public:
     // The master module on, at unit gain, with pans PanFB_L and PanFB_R; no filter, no drive.
     void setMaster(float gain, float panLeft, float panRight) {
         fb.feedbackOn = 1.0f;
-        fb.feedbackGain.fill(gain);
+        fb.feedbackGainVector.fill(gain);
         fb.feedbackPanVector[0] = 1.0f - panLeft;
         fb.feedbackPanVector[2] = panLeft;
         fb.feedbackPanVector[1] = 1.0f - panRight;

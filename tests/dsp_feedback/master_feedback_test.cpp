@@ -200,7 +200,7 @@ TEST(MasterFeedback, RunawayStateVariableFilterStartsAgain) {
         fb.fbFilterOn = 1.0f;
         fb.fbFilterType = kSvfLowPass;
         fb.fbFilterQ.fill(2.0f);
-        fb.feedbackGain.fill(1.0f);
+        fb.feedbackGainVector.fill(1.0f);
         fb.feedbackPanVector[0] = fb.feedbackPanVector[3] = 1.0f;  // straight
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> loud(-16.0f, 16.0f);
@@ -232,7 +232,7 @@ TEST(MasterFeedback, BiquadTypesAreTheTapFilterKinds) {
         fb.fbFilterOn = 1.0f;
         fb.fbFilterType = c.type;
         fb.fbFilterQ.fill(c.q);
-        fb.feedbackGain.fill(1.0f);
+        fb.feedbackGainVector.fill(1.0f);
         fb.feedbackPanVector[0] = fb.feedbackPanVector[3] = 1.0f;  // straight
         TapFilterState tap;
         tap.filterKind[0] = c.kind;
@@ -267,7 +267,7 @@ TEST(MasterFeedback, VectorFormEqualsTheScalarReference) {
                 fb->fbFilterQ.fill(type <= kSvfHighPass ? 0.4f : 3.0f);
                 fb->fbDriveOn = driven ? 1.0f : 0.0f;
                 fb->fbDriveShape.fill(0.7f);
-                fb->feedbackGain.fill(0.9f);
+                fb->feedbackGainVector.fill(0.9f);
                 fb->feedbackPanVector[0] = 0.7f;  // PanFB_L 0.3
                 fb->feedbackPanVector[2] = 0.3f;
                 fb->feedbackPanVector[1] = 0.2f;  // PanFB_R 0.8
@@ -282,7 +282,7 @@ TEST(MasterFeedback, VectorFormEqualsTheScalarReference) {
                 float lane[4];
                 for (int j = 0; j < 4; ++j) {
                     const float* c = ref.feedbackPanVector.data() + 2 * (j % 2);
-                    const float* g = ref.feedbackGain.data() + 2 * (j % 2);
+                    const float* g = ref.feedbackGainVector.data() + 2 * (j % 2);
                     const float panned = c[0] * (g[0] * in.left) + c[1] * (g[1] * in.right);
                     lane[j] = shapeMasterFeedback<float>(ref, j, panned, hz, tables);
                 }
