@@ -15,8 +15,16 @@ namespace {
 // silence the fast level reaches 0 before the mean does, so the output rests at exactly -1.
 constexpr double kFloor = 1e-12;
 
+// Levels are never negative here.
 double settle(double level) noexcept {
-    return std::fabs(level) < kFloor ? 0.0 : level;
+    return level >= kFloor ? level : 0.0;
+}
+
+// One step of a one-pole towards x, written so that the state's own path through it is one
+// multiply and one add: each step waits only for that, and the follower keeps up with the
+// samples.
+double towards(double state, double x, double coef) noexcept {
+    return state * (1.0 - coef) + x * coef;
 }
 
 float magnitude(float x) noexcept {
@@ -47,16 +55,15 @@ float stepEnvelope(EnvelopeState& f, float left, float right, const float* squar
     const double x = min((magnitude(left) + magnitude(right)) / 2.0f, 1.0f);
     const double slow = f.envelopeSlowCoef;
 
-    const double mean = settle(f.envelopeMean + (x - f.envelopeMean) * slow);
+    const double mean = settle(towards(f.envelopeMean, x, slow));
     // The spread follows the level's distance from the spread itself, so a steady level x
-    // settles at x / 2; the window mean +- spread is then kept within 0..1.
-    double spread =
-        settle(f.envelopeSpread + (std::min(std::fabs(x - f.envelopeSpread), 1.0) - f.envelopeSpread) * slow);
-    if (spread + mean > 1.0) spread = 1.0 - mean;
-    if (mean - spread < 0.0) spread = mean;
+    // settles at x / 2. The window mean +- spread is then kept within 0..1: the spread is at most
+    // 1 - mean and at most the mean (and so reaches 0 with it).
+    const double spread = std::min(
+        std::min(towards(f.envelopeSpread, std::min(std::fabs(x - f.envelopeSpread), 1.0), slow), 1.0 - mean), mean);
     const double low = mean - spread;
     const double high = mean + spread;
-    const double fast = settle(f.envelopeFast + (x - f.envelopeFast) * f.envelopeFastCoef);
+    const double fast = settle(towards(f.envelopeFast, x, f.envelopeFastCoef));
     const double norm = spread > 0.0 ? 1.0 / spread : 0.0;
 
     float e;

@@ -25,9 +25,9 @@
 #include "effect/dsp/lane_ops.h"
 #include "effect/dsp/modulation_sources.h"
 #include "effect/dsp/simd4.h"
+#include "effect/dsp/tap_biquad.h"
 #include "effect/dsp/tap_cutoff.h"
 #include "effect/dsp/tap_drive.h"
-#include "effect/dsp/tap_filter.h"
 
 namespace tapestrine::dsp {
 

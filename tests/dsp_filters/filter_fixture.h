@@ -1,7 +1,8 @@
 // Fixture of the filter and modulation stage tests: the lookup tables of a rate copied into
 // buffers of their exact sizes (so that a read past an end is an AddressSanitizer report), a bank
 // of the tap stages (filter, drive, cutoff), lane set-ups with nothing left to glide, and runners
-// that drive the bank as the block processors do, in the vector form or the scalar reference.
+// that drive the bank as the block processors do, in the vector form or the scalar reference;
+// and a running LFO.
 #pragma once
 
 #include <cmath>
@@ -12,9 +13,11 @@
 
 #include "effect/dsp/engine_state.h"
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/lfo.h"
 #include "effect/dsp/lookup_tables.h"
 #include "effect/dsp/tap_cutoff.h"
 #include "effect/dsp/tap_filter.h"
+#include "effect/dsp/tempo_lfo.h"
 
 namespace tapestrine::dsp::testing {
 
@@ -113,6 +116,17 @@ inline std::vector<std::vector<float>> runMono(TapBank& b, const Tables& t, cons
         for (int j = 0; j < 8; ++j) out[size_t(j)][n] = oL[j];
     }
     return out;
+}
+
+// An LFO of the given shape at rateHz, its two outputs PhaseMod apart, restarted.
+inline LfoState runningLfo(int32_t shape, float rateHz, float rate, float phaseMod = 0.5f) {
+    LfoState lfo;
+    lfo.lfoShape = shape;
+    lfo.lfoRateHz = rateHz;
+    lfo.lfoPhaseStep = lfoPhaseStepFor(rateHz, rate);
+    lfo.lfoPhaseOffset = (phaseMod - 0.5f) * float(kPi);
+    resetLfo(lfo);
+    return lfo;
 }
 
 // Equal bits, or both NaN (a NaN's payload may depend on operand order).

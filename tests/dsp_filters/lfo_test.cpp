@@ -1,29 +1,14 @@
 // The LFO: its rate free and tempo-synced, the form of each wave, the phase offset between its
-// two outputs, the random wave's own reproducible generator, the off state, and the phase taken
-// from a scripted song position at block starts.
+// two outputs, the random wave's own reproducible generator, the off state, and a phase gone bad.
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "effect/dsp/lfo.h"
 #include "effect/dsp/modulation_sources.h"
-#include "effect/dsp/tempo_lfo.h"
 #include "tests/dsp_filters/filter_fixture.h"
 
 namespace tapestrine::dsp::testing {
 namespace {
-
-constexpr float kPiF = 3.14159265f;
-
-LfoState running(int32_t shape, float rateHz, float rate, float phaseMod = 0.5f) {
-    LfoState lfo;
-    lfo.lfoShape = shape;
-    lfo.lfoRateHz = rateHz;
-    lfo.lfoPhaseStep = lfoPhaseStepFor(rateHz, rate);
-    lfo.lfoPhaseOffset = (phaseMod - 0.5f) * kPiF;
-    resetLfo(lfo);
-    return lfo;
-}
 
 // Seconds between the first and the second wrap of the reference phase: one whole cycle.
 double oneCycle(LfoState& lfo, const Tables& t, float rate) {
@@ -57,7 +42,7 @@ TEST(Lfo, RunsAtItsRateFreeAndTempoSynced) {
             {"1/4 at 120 BPM", synced->lfoRateHz, 2.0},
         };
         for (const Case& c : cases) {
-            LfoState lfo = running(kLfoSine, c.rateHz, rate);
+            LfoState lfo = runningLfo(kLfoSine, c.rateHz, rate);
             EXPECT_NEAR(1.0 / oneCycle(lfo, t, rate), c.hz, c.hz * 1e-4) << c.what << " at " << rate;
         }
     }
@@ -82,7 +67,7 @@ TEST(Lfo, EachWaveHasItsForm) {
          {0.125f, 0.375f, 0.625f, 0.875f, -0.875f, -0.625f, -0.375f, -0.125f}},
     };
     for (const Case& c : cases) {
-        LfoState lfo = running(c.shape, 10.0f, rate);
+        LfoState lfo = runningLfo(c.shape, 10.0f, rate);
         std::vector<float> out;
         for (int n = 0; n < period; ++n) {
             stepLfo(lfo, t.sine.data());
@@ -95,7 +80,7 @@ TEST(Lfo, EachWaveHasItsForm) {
     }
     // Square and sawtooth jump down where the phase wraps from pi to -pi, half a cycle in.
     for (int32_t shape : {kLfoSquare, kLfoSawtooth}) {
-        LfoState lfo = running(shape, 10.0f, rate);
+        LfoState lfo = runningLfo(shape, 10.0f, rate);
         float last = 0.0f;
         std::vector<int> jumps;
         for (int n = 0; n < period; ++n) {
@@ -111,8 +96,8 @@ TEST(Lfo, EachWaveHasItsForm) {
 TEST(Lfo, PhaseModMovesTheTwoOutputsApart) {
     const Tables t(48000.0f);
     for (int32_t shape : {kLfoSine, kLfoSquare, kLfoTriangle, kLfoSawtooth, kLfoRandom}) {
-        LfoState same = running(shape, 7.0f, 48000.0f, 0.5f);
-        LfoState apart = running(shape, 7.0f, 48000.0f, 1.0f);
+        LfoState same = runningLfo(shape, 7.0f, 48000.0f, 0.5f);
+        LfoState apart = runningLfo(shape, 7.0f, 48000.0f, 1.0f);
         int opposite = 0;
         for (int n = 0; n < 48000; ++n) {
             stepLfo(same, t.sine.data());
@@ -138,8 +123,8 @@ TEST(Lfo, RandomWaveDrawsOncePerCycleFromItsOwnGenerator) {
     };
 
     // Two instances stepped in turn: neither disturbs the other's sequence.
-    LfoState a = running(kLfoRandom, 10.0f, 48000.0f, 0.5f);
-    LfoState b = running(kLfoRandom, 10.0f, 48000.0f, 0.75f);  // outputs apart: B draws its own
+    LfoState a = runningLfo(kLfoRandom, 10.0f, 48000.0f, 0.5f);
+    LfoState b = runningLfo(kLfoRandom, 10.0f, 48000.0f, 0.75f);  // outputs apart: B draws its own
     std::vector<int> drawsA;
     std::vector<std::pair<float, float>> drawsB;
     for (int n = 0; n < 4800 * 3; ++n) {
@@ -168,7 +153,7 @@ TEST(Lfo, RandomWaveDrawsOncePerCycleFromItsOwnGenerator) {
 
 TEST(Lfo, OffSilencesEveryModulationWhileTheFollowerKeepsFollowing) {
     const Tables t(48000.0f);
-    LfoState lfo = running(kLfoOff, 5.0f, 48000.0f);
+    LfoState lfo = runningLfo(kLfoOff, 5.0f, 48000.0f);
     EnvelopeState follower;
     follower.envelopeFastCoef = 0.01f;
     follower.envelopeSlowCoef = 0.001f;
@@ -183,73 +168,10 @@ TEST(Lfo, OffSilencesEveryModulationWhileTheFollowerKeepsFollowing) {
     EXPECT_FALSE(stepLfo(lfo, t.sine.data()));
 }
 
-struct BarCase {
-    const char* what;
-    double ppq;
-    int32_t numeratorIndex;
-    float phaseMod;
-    double phase;  // expected lfoPhase
-};
-
-class LfoBarSync : public ::testing::TestWithParam<BarCase> {};
-
-// 120 BPM and a 0.3 Hz LFO: 0.6 of a cycle per bar, so the span of numerator bars counts.
-TEST_P(LfoBarSync, PhaseFollowsTheSongPosition) {
-    const BarCase c = GetParam();
-    LfoState lfo = running(kLfoSine, 0.3f, 48000.0f, c.phaseMod);
-    lfo.lfoNumeratorIndex = c.numeratorIndex;
-    lfo.lfoBarSync = 1.0f;
-    ASSERT_TRUE(syncLfoToBar(lfo, c.ppq, 120.0f));
-    EXPECT_NEAR(lfo.lfoPhase, c.phase, 1e-5) << c.what;
-    EXPECT_NEAR(lfo.lfoPhaseA, wrapPhaseOnce(c.phase - lfo.lfoPhaseOffset), 1e-5) << c.what;
-    EXPECT_NEAR(lfo.lfoPhaseB, wrapPhaseOnce(c.phase + lfo.lfoPhaseOffset), 1e-5) << c.what;
-    EXPECT_FALSE(syncLfoToBar(lfo, c.ppq, 120.0f)) << "the same position again changes nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(Positions, LfoBarSync,
-                         ::testing::Values(BarCase{"one quarter note in: 0.15 cycles", 1.0, 0, 0.5f, 0.3 * kPi},
-                                           BarCase{"past half a cycle: a turn back", 3.5, 0, 0.5f, -0.95 * kPi},
-                                           BarCase{"the next bar starts the span again", 5.0, 0, 0.5f, 0.3 * kPi},
-                                           BarCase{"a span of two bars", 5.0, 1, 0.5f, -0.5 * kPi},
-                                           BarCase{"with a phase offset", 1.0, 0, 0.0f, 0.3 * kPi},
-                                           BarCase{"a pre-roll before the start", -1.0, 0, 0.5f, -0.3 * kPi}));
-
-TEST(LfoBarSyncTransport, NothingChangesWithoutBarSyncOrWithABadPositionOrTempo) {
-    LfoState lfo = running(kLfoSine, 2.0f, 48000.0f);
-    lfo.lfoPhase = 0.3;
-    EXPECT_FALSE(syncLfoToBar(lfo, 1.0, 120.0f)) << "bar sync off";
-    lfo.lfoBarSync = 1.0f;
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e300})
-        EXPECT_FALSE(syncLfoToBar(lfo, bad, 120.0f)) << bad;
-    EXPECT_FALSE(syncLfoToBar(lfo, 1.0, 0.0f));
-    EXPECT_FALSE(syncLfoToBar(lfo, 1.0, std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_EQ(lfo.lfoPhase, 0.3);
-}
-
-// A transport running at 120 BPM, its position given at every block start: the phase derived
-// from the position continues the phase the LFO ran to, so syncing causes no jump.
-TEST(LfoBarSyncTransport, ARunningTransportKeepsThePhaseContinuous) {
-    const float rate = 48000.0f;
-    const Tables t(rate);
-    LfoState lfo = running(kLfoTriangle, 2.0f, rate);
-    lfo.lfoBarSync = 1.0f;
-    const int32_t block = 512;
-    const double quartersPerSample = 120.0 / 60.0 / rate;
-    for (int k = 0; k < 400; ++k) {
-        const double before = lfo.lfoPhase;
-        ASSERT_TRUE(syncLfoToBar(lfo, 2.5 + k * block * quartersPerSample, 120.0f));
-        if (k > 0) {
-            const double jump = std::fabs(wrapPhaseOnce(lfo.lfoPhase - before));
-            ASSERT_LT(jump, 1e-4) << k;
-        }
-        for (int n = 0; n < block; ++n) stepLfo(lfo, t.sine.data());
-    }
-}
-
 TEST(Lfo, APhaseGoneBadKeepsTheSineInsideItsTable) {
     const Tables t(48000.0f);
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f, 1e30f}) {
-        LfoState lfo = running(kLfoSine, 2.0f, 48000.0f);
+        LfoState lfo = runningLfo(kLfoSine, 2.0f, 48000.0f);
         lfo.lfoPhaseA = lfo.lfoPhaseB = bad;
         stepLfo(lfo, t.sine.data());
         EXPECT_TRUE(lfo.lfoOutputA >= -1.0f && lfo.lfoOutputA <= 1.0f) << bad;
