@@ -2,8 +2,10 @@
 #include "platform/os/platform_services.h"
 #include "platform/os/win32_text.h"
 
-#include <shellapi.h>
+// shellapi.h needs the types windows.h declares first.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace tapestrine::os::platform {
 
