@@ -94,11 +94,4 @@ void settle(CFrame* frame) {
     }
 }
 
-bool displayAvailable() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 }  // namespace guitest

@@ -44,7 +44,4 @@ bool idleUntil(CFrame* frame, const std::function<bool()>& done);
 // Idles the frame for a short while, so that the server's pending events have arrived.
 void settle(CFrame* frame);
 
-// Whether a display can be opened; the X11 suites run nothing without one.
-bool displayAvailable();
-
 }  // namespace guitest

@@ -2,15 +2,20 @@
 // reports it as skipped, never as passed).
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <X11/Xlib.h>
 
-#include "tests/platform_gui/x11_fixture.h"
+#include <cstdio>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!guitest::displayAvailable()) {
+    // Held open for the whole run: an X server may reset, refusing connections for a moment,
+    // whenever its last client leaves, which would happen between two tests.
+    Display* keepAlive = XOpenDisplay(nullptr);
+    if (!keepAlive) {
         std::printf("[  SKIPPED ] no X display: these tests need one (run them under xvfb-run)\n");
         return 0;
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    XCloseDisplay(keepAlive);
+    return result;
 }

@@ -40,6 +40,7 @@ struct X11WindowTest : ::testing::Test {
     LoggingEditor editor{log};
     CFrame* frame = new CFrame(CRect(0, 0, 200, 150), host.handle(), &editor);
 
+    void SetUp() override { ASSERT_NE(host.display(), nullptr) << "the display went away"; }
     ~X11WindowTest() override {
         if (frame) frame->close();
     }
