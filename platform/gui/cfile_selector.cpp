@@ -2,6 +2,7 @@
 // backend and keep its answer. GUI thread; allocates.
 #include "platform/gui/cfile_selector.h"
 
+#include "platform/gui/cframe.h"
 #include "platform/gui/file_dialog.h"
 
 namespace {
@@ -69,6 +70,7 @@ bool CNewFileSelector::runModal() {
     request.initialDirectory = initialDirectory;
     request.defaultSaveName = defaultSaveName;
     request.allowMultiple = allowMultiple;
+    request.parentWindow = frame ? frame->getSystemWindow() : nullptr;
     if (defaultExtension >= 0) {
         const CFileExtension& first = extensions[static_cast<size_t>(defaultExtension)];
         request.types.push_back({first.getDescription(), first.getExtension()});
