@@ -8,6 +8,7 @@
 #include "platform/gui/cdraw_context.h"
 #include "platform/gui/platform_surface.h"
 #include "platform/gui/platform_window.h"
+#include "platform/gui/text_box.h"
 #include "platform/gui/timer_service.h"
 #include "platform/gui/vstgui_editor_interface.h"
 
@@ -171,6 +172,7 @@ void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
         child->drawRect(context, updateRect);
     }
     context->resetClipRect();
+    if (activeTextBox) activeTextBox->draw(context);
 }
 
 void CFrame::redrawInvalid() {

@@ -18,9 +18,13 @@
 
 class VSTGUIEditorInterface;
 
+class IPlatformTextEdit;
+class IPlatformTextEditCallback;
+
 namespace tapestrine::gui {
 class Surface;
 class PlatformWindow;
+class TextBox;
 }  // namespace tapestrine::gui
 
 class CFrame : public CView, public IPlatformFrameCallback {
@@ -56,8 +60,15 @@ public:
 
     virtual void setFocusView(CView* view);
     CView* getFocusView() const { return focusView; }
-    // Gives the keyboard focus to the frame's own window (any open text box loses it).
+    // Gives the keyboard focus to the frame's own window (an open text box loses it and commits).
     virtual void focusPlatformWindow();
+
+    // A text box for field, drawn by the frame over it and fed with the frame's keys while open.
+    virtual IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* field);
+    // Kept by the box itself while it is open.
+    void setActiveTextBox(tapestrine::gui::TextBox* box);
+    void clearActiveTextBox(tapestrine::gui::TextBox* box);
+    tapestrine::gui::TextBox* getActiveTextBox() const { return activeTextBox; }
 
     virtual void beginEdit(int32_t index);
     virtual void endEdit(int32_t index);
@@ -99,6 +110,7 @@ public:
     bool platformOnKeyDown(VstKeyCode& keyCode) override;
     bool platformOnKeyUp(VstKeyCode& keyCode) override;
     void platformOnExpose(const CRect& rect) override;
+    void platformOnActivate(bool active) override;
 
     bool isTypeOf(IdStringPtr type) const override;
 
@@ -117,6 +129,7 @@ private:
     CView* focusView = nullptr;
     CView* mouseDownView = nullptr;  // holds a reference while a press is captured
     CView* hoverView = nullptr;
+    tapestrine::gui::TextBox* activeTextBox = nullptr;
     CPoint lastMouse;
     int32_t lastButtons = 0;
     bool mouseKnown = false;

@@ -2,6 +2,7 @@
 #include "platform/gui/cframe.h"
 
 #include "platform/gui/platform_window.h"
+#include "platform/gui/text_box.h"
 
 namespace {
 // Keeps a view alive across a handler that might drop the last reference to it.
@@ -130,7 +131,26 @@ void CFrame::setFocusView(CView* view) {
 }
 
 void CFrame::focusPlatformWindow() {
+    if (activeTextBox) activeTextBox->killFocus();
     if (window) window->takeKeyboardFocus();
+}
+
+IPlatformTextEdit* CFrame::createPlatformTextEdit(IPlatformTextEditCallback* field) {
+    return field ? new tapestrine::gui::TextBox(this, field) : nullptr;
+}
+
+void CFrame::setActiveTextBox(tapestrine::gui::TextBox* box) {
+    activeTextBox = box;
+    // Typing goes to the frame's window while a box is open.
+    if (box && window) window->takeKeyboardFocus();
+}
+
+void CFrame::clearActiveTextBox(tapestrine::gui::TextBox* box) {
+    if (activeTextBox == box) activeTextBox = nullptr;
+}
+
+void CFrame::platformOnActivate(bool active) {
+    if (!active && activeTextBox) activeTextBox->killFocus();
 }
 
 bool CFrame::getCurrentMouseLocation(CPoint& where) {
@@ -183,10 +203,19 @@ bool CFrame::platformOnMouseWheel(const CPoint& where, const CMouseWheelAxis& ax
 
 bool CFrame::platformOnKeyDown(VstKeyCode& keyCode) {
     ViewHold hold(this);
+    if (activeTextBox) {
+        // The box is released when it commits; keep it alive until its handler returns.
+        tapestrine::gui::TextBox* box = activeTextBox;
+        box->remember();
+        const bool used = box->onKeyDown(keyCode);
+        box->forget();
+        if (used) return true;
+    }
     return onKeyDown(keyCode) == kKeyHandled;
 }
 
 bool CFrame::platformOnKeyUp(VstKeyCode& keyCode) {
     ViewHold hold(this);
+    if (activeTextBox) return true;  // the box took the press
     return onKeyUp(keyCode) == kKeyHandled;
 }

@@ -23,4 +23,6 @@ public:
     virtual bool platformOnKeyUp(VstKeyCode& keyCode) = 0;
     // Part of the window was uncovered and must be shown again.
     virtual void platformOnExpose(const CRect& rect) = 0;
+    // The window got (true) or lost (false) the keyboard.
+    virtual void platformOnActivate(bool active) = 0;
 };

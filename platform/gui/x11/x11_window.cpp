@@ -126,6 +126,15 @@ private:
                 frame.platformOnMouseExited(where, x11::buttonsOf(event.xcrossing.state));
                 break;
             }
+            case FocusIn:
+            case FocusOut:
+                // Moves of the focus inside our window, or pointer-driven ones, are not the
+                // keyboard going to another window.
+                if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior ||
+                    event.xfocus.detail == NotifyPointer)
+                    break;
+                frame.platformOnActivate(event.type == FocusIn);
+                break;
             case KeyPress:
             case KeyRelease: {
                 VstKeyCode key = x11::keyCodeOf(event.xkey);
