@@ -62,8 +62,11 @@ int entryAt(const Layout& layout, const MenuPopupRequest& request, int x, int y)
     return entry.separator || !entry.enabled ? -1 : index;
 }
 
+// Drawn into an image first and copied to the window in one step, so the list never shows half
+// drawn.
 void paint(cairo_surface_t* target, const Layout& layout, const MenuPopupRequest& request, int hovered) {
-    cairo_t* cr = cairo_create(target);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, layout.width, layout.height);
+    cairo_t* cr = cairo_create(image);
     cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -93,6 +96,12 @@ void paint(cairo_surface_t* target, const Layout& layout, const MenuPopupRequest
         cairo_show_text(cr, entry.title.c_str());
     }
     cairo_destroy(cr);
+    cairo_t* screen = cairo_create(target);
+    cairo_set_source_surface(screen, image, 0, 0);
+    cairo_set_operator(screen, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(screen);
+    cairo_destroy(screen);
+    cairo_surface_destroy(image);
     cairo_surface_flush(target);
 }
 
