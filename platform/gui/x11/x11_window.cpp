@@ -92,7 +92,8 @@ public:
 
     void takeKeyboardFocus() override {
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        XFlush(display);
+        // Wait until the server has moved the focus, so the very next key press lands here.
+        XSync(display, False);
     }
 
 private:
