@@ -107,10 +107,7 @@ int32_t CKnob::onKeyDown(VstKeyCode& keyCode) {
 
 CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t pictures, CCoord pictureHeight,
                      CBitmap* background, const CPoint& offset)
-    : CKnob(size, listener, tag, background, nullptr, offset) {
-    subPixmaps = pictures;
-    heightOfOneImage = pictureHeight;
-}
+    : CKnob(size, listener, tag, background, nullptr, offset), IMultiBitmapControl(pictures, pictureHeight) {}
 
 void CAnimKnob::draw(CDrawContext* context) {
     CMovieBitmap::drawPicture(context, background, size, offset, pictureFor(value, vmin, vmax, subPixmaps),

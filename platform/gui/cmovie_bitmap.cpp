@@ -14,9 +14,7 @@ int32_t IMultiBitmapControl::pictureFor(float value, float vmin, float vmax, int
 
 CMovieBitmap::CMovieBitmap(const CRect& size, CControlListener* listener, int32_t tag, int32_t pictures,
                            CCoord pictureHeight, CBitmap* background, const CPoint& offset)
-    : CControl(size, listener, tag, background), offset(offset) {
-    subPixmaps = pictures;
-    heightOfOneImage = pictureHeight;
+    : CControl(size, listener, tag, background), IMultiBitmapControl(pictures, pictureHeight), offset(offset) {
     setWantsFocus(false);
 }
 

@@ -9,6 +9,8 @@
 
 class IMultiBitmapControl {
 public:
+    explicit IMultiBitmapControl(int32_t subPixmaps = 0, CCoord heightOfOneImage = 0)
+        : heightOfOneImage(heightOfOneImage), subPixmaps(subPixmaps) {}
     virtual ~IMultiBitmapControl() = default;
     virtual void setHeightOfOneImage(const CCoord& height) { heightOfOneImage = height; }
     virtual CCoord getHeightOfOneImage() const { return heightOfOneImage; }
@@ -19,8 +21,8 @@ public:
     static int32_t pictureFor(float value, float vmin, float vmax, int32_t pictures);
 
 protected:
-    CCoord heightOfOneImage = 0;
-    int32_t subPixmaps = 0;
+    CCoord heightOfOneImage;
+    int32_t subPixmaps;
 };
 
 class CMovieBitmap : public CControl, public IMultiBitmapControl {

@@ -1,11 +1,10 @@
 // COptionMenu and CMenuItem.
 #include "platform/gui/coption_menu.h"
 
-#include <atomic>
-
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/menu_popup.h"
+#include "platform/os/test_seam.h"
 
 CMenuItem::CMenuItem(UTF8StringPtr title, int32_t flags) : title(title ? title : ""), flags(flags) {}
 
@@ -190,16 +189,16 @@ bool COptionMenu::popup() {
 namespace tapestrine::gui {
 
 namespace {
-std::atomic<MenuPopupBackend*> testPopup{nullptr};
+os::TestSeam<MenuPopupBackend> testPopup;
 }
 
 MenuPopupBackend& menuPopupBackend() {
-    if (MenuPopupBackend* backend = testPopup.load(std::memory_order_acquire)) return *backend;
+    if (MenuPopupBackend* backend = testPopup.get()) return *backend;
     return platform::menuPopup();
 }
 
 void setMenuPopupBackendForTesting(MenuPopupBackend* backend) {
-    testPopup.store(backend, std::memory_order_release);
+    testPopup.set(backend);
 }
 
 }  // namespace tapestrine::gui

@@ -14,10 +14,10 @@ constexpr int32_t kRockerWheelHoldMs = 100;
 
 CSwitchBase::CSwitchBase(const CRect& size, CControlListener* listener, int32_t tag, int32_t pictures,
                          CCoord pictureHeight, int32_t positions, CBitmap* background, const CPoint& offset)
-    : CControl(size, listener, tag, background), offset(offset), positions(positions) {
-    subPixmaps = pictures;
-    heightOfOneImage = pictureHeight;
-}
+    : CControl(size, listener, tag, background),
+      IMultiBitmapControl(pictures, pictureHeight),
+      offset(offset),
+      positions(positions) {}
 
 void CSwitchBase::draw(CDrawContext* context) {
     CMovieBitmap::drawPicture(context, background, size, offset, pictureFor(value, vmin, vmax, subPixmaps),

@@ -1,21 +1,21 @@
 // File-dialog seam: the test's backend when one is installed, else the platform's.
 #include "platform/gui/file_dialog.h"
 
-#include <atomic>
+#include "platform/os/test_seam.h"
 
 namespace tapestrine::gui {
 
 namespace {
-std::atomic<FileDialogBackend*> testBackend{nullptr};
+os::TestSeam<FileDialogBackend> testBackend;
 }
 
 FileDialogBackend& fileDialogBackend() {
-    if (FileDialogBackend* backend = testBackend.load(std::memory_order_acquire)) return *backend;
+    if (FileDialogBackend* backend = testBackend.get()) return *backend;
     return platform::fileDialog();
 }
 
 void setFileDialogBackendForTesting(FileDialogBackend* backend) {
-    testBackend.store(backend, std::memory_order_release);
+    testBackend.set(backend);
 }
 
 }  // namespace tapestrine::gui

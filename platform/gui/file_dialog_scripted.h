@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/scoped_backend.h"
 
 namespace tapestrine::gui {
 
@@ -34,12 +35,6 @@ private:
 };
 
 // Installs a backend for its own lifetime and restores the platform's afterwards.
-class ScopedFileDialog {
-public:
-    explicit ScopedFileDialog(FileDialogBackend& backend) { setFileDialogBackendForTesting(&backend); }
-    ~ScopedFileDialog() { setFileDialogBackendForTesting(nullptr); }
-    ScopedFileDialog(const ScopedFileDialog&) = delete;
-    ScopedFileDialog& operator=(const ScopedFileDialog&) = delete;
-};
+using ScopedFileDialog = ScopedBackend<FileDialogBackend, setFileDialogBackendForTesting>;
 
 }  // namespace tapestrine::gui

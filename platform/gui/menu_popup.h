@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/geometry.h"
+#include "platform/gui/scoped_backend.h"
 
 namespace tapestrine::gui {
 
@@ -62,12 +63,6 @@ private:
     std::vector<MenuPopupRequest> seen;
 };
 
-class ScopedMenuPopup {
-public:
-    explicit ScopedMenuPopup(MenuPopupBackend& backend) { setMenuPopupBackendForTesting(&backend); }
-    ~ScopedMenuPopup() { setMenuPopupBackendForTesting(nullptr); }
-    ScopedMenuPopup(const ScopedMenuPopup&) = delete;
-    ScopedMenuPopup& operator=(const ScopedMenuPopup&) = delete;
-};
+using ScopedMenuPopup = ScopedBackend<MenuPopupBackend, setMenuPopupBackendForTesting>;
 
 }  // namespace tapestrine::gui

@@ -50,18 +50,30 @@ std::vector<uint8_t> makePng(int width, int height, const std::function<CColor(i
     return bytes;
 }
 
-TestBitmaps::TestBitmaps() {
-    auto& table = resources();
-    table[kStripId] = makePng(4, 8, [](int, int y) { return y < 4 ? kStripTop : kStripBottom; });
-    table[kHalfGreenId] = makePng(2, 2, [](int, int) { return CColor{0, 255, 0, 128}; });
-    table[kBackgroundId] = makePng(40, 30, [](int, int) { return kBackgroundGrey; });
-    table[kNotAPngId] = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+void installTestPngs(std::map<int32_t, std::vector<uint8_t>> table) {
+    resources() = std::move(table);
     setBitmapResourceProvider(serve);
 }
 
-TestBitmaps::~TestBitmaps() {
+void removeTestPngs() {
     setBitmapResourceProvider(nullptr);
     resources().clear();
+}
+
+TestBitmaps::TestBitmaps() {
+    installTestPngs({
+        {kStripId, makePng(4, 8, [](int, int y) { return y < 4 ? kStripTop : kStripBottom; })},
+        {kHalfGreenId, makePng(2, 2,
+                               [](int, int) {
+                                   return CColor{0, 255, 0, 128};
+                               })},
+        {kBackgroundId, makePng(40, 30, [](int, int) { return kBackgroundGrey; })},
+        {kNotAPngId, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+    });
+}
+
+TestBitmaps::~TestBitmaps() {
+    removeTestPngs();
 }
 
 LoggingView::LoggingView(const CRect& size, std::string name, EventLog& log, ViewCounter* counter)

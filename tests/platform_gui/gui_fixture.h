@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ using EventLog = std::vector<std::string>;
 
 // PNG bytes of a width x height picture whose pixels come from colorAt.
 std::vector<uint8_t> makePng(int width, int height, const std::function<CColor(int x, int y)>& colorAt);
+
+// Serves the PNGs of table to CBitmap through the resource seam (replacing any served before);
+// removeTestPngs takes the provider away again.
+void installTestPngs(std::map<int32_t, std::vector<uint8_t>> table);
+void removeTestPngs();
 
 // Resource ids served to CBitmap while a TestBitmaps lives.
 enum TestBitmapId : int32_t {

@@ -10,19 +10,6 @@
 namespace guitest {
 
 namespace {
-std::map<int32_t, std::vector<uint8_t>>& pictures() {
-    static std::map<int32_t, std::vector<uint8_t>> table;
-    return table;
-}
-
-bool servePicture(int32_t id, const uint8_t** png, size_t* size) {
-    auto it = pictures().find(id);
-    if (it == pictures().end()) return false;
-    *png = it->second.data();
-    *size = it->second.size();
-    return true;
-}
-
 // count cells of 40 x 40, each its colour with a dark one-pixel border.
 std::vector<uint8_t> cells(int count) {
     return makePng(40, 40 * count, [](int x, int y) {
@@ -38,15 +25,15 @@ CRect cellAt(int column, int row = 0) {
 }  // namespace
 
 ShowcaseBitmaps::ShowcaseBitmaps() {
-    pictures()[kThreePicturesId] = cells(3);
-    pictures()[kTwoPicturesId] = cells(2);
-    pictures()[kBackdropId] = makePng(Showcase::kWidth, Showcase::kHeight, [](int, int) { return kBackdrop; });
-    setBitmapResourceProvider(servePicture);
+    installTestPngs({
+        {kThreePicturesId, cells(3)},
+        {kTwoPicturesId, cells(2)},
+        {kBackdropId, makePng(Showcase::kWidth, Showcase::kHeight, [](int, int) { return kBackdrop; })},
+    });
 }
 
 ShowcaseBitmaps::~ShowcaseBitmaps() {
-    setBitmapResourceProvider(nullptr);
-    pictures().clear();
+    removeTestPngs();
 }
 
 Showcase::Showcase(void* parentWindow, CControlListener& listener, VSTGUIEditorInterface* editor)
