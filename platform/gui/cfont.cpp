@@ -5,18 +5,24 @@ CFontDesc::CFontDesc(UTF8StringPtr name, const CCoord& size, const int32_t style
     : name(name ? name : ""), size(size), style(style) {}
 
 namespace {
-// Shared by every view that uses them and never freed: users remember and forget them in pairs,
-// so the first reference, held here, keeps them alive.
-CFontRef standardFont(const char* name, CCoord size) {
-    return new CFontDesc(name, size, 0);
-}
+// Objects of the library itself, alive as long as it is loaded (also across a host's unload and
+// reload of the plug-in): users remember and forget them in pairs, so the first reference, held
+// here, is never given back.
+CFontDesc systemFont("Arial", 12);
+CFontDesc normalFontVeryBig("Arial", 18);
+CFontDesc normalFontBig("Arial", 14);
+CFontDesc normalFont("Arial", 12);
+CFontDesc normalFontSmall("Arial", 11);
+CFontDesc normalFontSmaller("Arial", 10);
+CFontDesc normalFontVerySmall("Arial", 9);
+CFontDesc symbolFont("Symbol", 12);
 }  // namespace
 
-const CFontRef kSystemFont = standardFont("Arial", 12);
-const CFontRef kNormalFontVeryBig = standardFont("Arial", 18);
-const CFontRef kNormalFontBig = standardFont("Arial", 14);
-const CFontRef kNormalFont = standardFont("Arial", 12);
-const CFontRef kNormalFontSmall = standardFont("Arial", 11);
-const CFontRef kNormalFontSmaller = standardFont("Arial", 10);
-const CFontRef kNormalFontVerySmall = standardFont("Arial", 9);
-const CFontRef kSymbolFont = standardFont("Symbol", 12);
+const CFontRef kSystemFont = &systemFont;
+const CFontRef kNormalFontVeryBig = &normalFontVeryBig;
+const CFontRef kNormalFontBig = &normalFontBig;
+const CFontRef kNormalFont = &normalFont;
+const CFontRef kNormalFontSmall = &normalFontSmall;
+const CFontRef kNormalFontSmaller = &normalFontSmaller;
+const CFontRef kNormalFontVerySmall = &normalFontVerySmall;
+const CFontRef kSymbolFont = &symbolFont;

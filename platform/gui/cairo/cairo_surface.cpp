@@ -1,11 +1,21 @@
 // Cairo image surfaces: blank ones, decoded PNG resources, pixel read-back and PNG output.
 #include "platform/gui/cairo/cairo_surface.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 namespace tapestrine::gui {
 
 namespace {
+// pixman, under cairo, builds its tables in a library constructor and never frees them, so each
+// time a host unloads and reloads the plug-in they would be lost again. Once it is loaded (by us)
+// it stays loaded: the tables are made once per process.
+[[maybe_unused]] const bool pixmanStaysLoaded = [] {
+    dlopen("libpixman-1.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return true;
+}();
+
 struct PngReader {
     const uint8_t* bytes;
     size_t size;
