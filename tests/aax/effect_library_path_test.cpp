@@ -2,6 +2,7 @@
 // the folder is called, and never a path cut to fit a buffer.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "aax/effect_library_path.h"

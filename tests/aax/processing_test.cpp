@@ -88,19 +88,41 @@ TEST_F(ProcessingTest, BlockWithoutMidiSendsNoEvents) {
     EXPECT_EQ(control.processCalls.size(), 2u);
 }
 
-TEST_F(ProcessingTest, PassesAtMost65536EventsAndReusesTheRecords) {
+// The block itself (JUCE's MidiBuffer takes quadratic time to fill with 65,536 events, so the cap
+// is tested on the block the processor fills).
+TEST(MidiEventBlock, TakesAtMost65536ShortMessagesAndReusesItsRecords) {
+    MidiEventBlock block;
+    const uint8_t note[3] = {0x90, 0, 1};
+    for (int i = 0; i < MidiEventBlock::kCapacity; ++i) ASSERT_TRUE(block.add(note, 3, i % 512));
+    EXPECT_FALSE(block.add(note, 3, 0));
+    EXPECT_EQ(block.count(), MidiEventBlock::kCapacity);
+    VstEvents* events = block.events();
+    EXPECT_EQ(events->numEvents, MidiEventBlock::kCapacity);
+    const auto* last = reinterpret_cast<const VstMidiEvent*>(events->events[MidiEventBlock::kCapacity - 1]);
+    EXPECT_EQ(last->deltaFrames, (MidiEventBlock::kCapacity - 1) % 512);
+
+    block.clear();
+    const uint8_t sysex[6] = {0xF0, 1, 2, 3, 4, 0xF7};
+    EXPECT_FALSE(block.add(sysex, 6, 0));
+    EXPECT_FALSE(block.add(note, 0, 0));
+    const uint8_t program[2] = {0xC0, 5};
+    EXPECT_TRUE(block.add(program, 2, 9));
+    EXPECT_EQ(events->numEvents, 1);
+    const auto* first = reinterpret_cast<const VstMidiEvent*>(events->events[0]);
+    EXPECT_EQ(first->deltaFrames, 9);
+    EXPECT_EQ(uint8_t(first->midiData[0]), 0xC0);
+    EXPECT_EQ(first->midiData[2], 0);  // the record was zero-filled again
+    EXPECT_EQ(first->byteSize, 32);
+}
+
+TEST_F(ProcessingTest, EveryShortMessageOfABlockInOrder) {
     juce::MidiBuffer midi;
-    for (int i = 0; i < MidiEventBlock::kCapacity + 5; ++i)
-        midi.addEvent(juce::MidiMessage::noteOn(1, i % 128, 0.5f), 3);
+    for (int i = 0; i < 300; ++i) midi.addEvent(juce::MidiMessage::controllerEvent(1, i % 120, i % 128), i % 8);
     run(midi);
-    juce::MidiBuffer one;
-    one.addEvent(juce::MidiMessage::noteOff(1, 1), 2);
-    run(one);
-    ASSERT_EQ(control.eventBlocks.size(), 2u);
-    EXPECT_EQ(control.eventBlocks[0].size(), size_t(MidiEventBlock::kCapacity));
-    EXPECT_EQ(uint8_t(control.eventBlocks[0].back().midiData[1]), (MidiEventBlock::kCapacity - 1) % 128);
-    ASSERT_EQ(control.eventBlocks[1].size(), 1u);
-    EXPECT_EQ(control.eventBlocks[1][0].deltaFrames, 2);
+    ASSERT_EQ(control.eventBlocks.size(), 1u);
+    ASSERT_EQ(control.eventBlocks[0].size(), 300u);
+    for (size_t i = 1; i < 300; ++i)
+        EXPECT_LE(control.eventBlocks[0][i - 1].deltaFrames, control.eventBlocks[0][i].deltaFrames);
 }
 
 TEST_F(ProcessingTest, MidiSeesThePreviousBlocksTempo) {

@@ -73,7 +73,7 @@ AAX_Result RecordingViewContainer::SetViewSize(const AAX_Point&) {
     return AAX_SUCCESS;
 }
 
-class HostedInstance::MidiNode final : public AAX_IMIDINode {
+class HostedInstance::MidiInput final : public AAX_IMIDINode {
 public:
     AAX_CMidiStream* GetNodeBuffer() override {
         stream.mBufferSize = uint32_t(packets.size());
@@ -93,7 +93,7 @@ AAX_EStemFormat stemOf(const RecordingComponentDescriptor& c, AAX_EProperty prop
 }  // namespace
 
 HostedInstance::HostedInstance(const RecordingEffectDescriptor& effect, size_t component, AAX_CSampleRate rate)
-    : component_(*effect.components.at(component)), effect_(effect), midi_(std::make_unique<MidiNode>()) {
+    : component_(*effect.components.at(component)), effect_(effect), midi_(std::make_unique<MidiInput>()) {
     const AAX_EStemFormat in = stemOf(component_, AAX_eProperty_InputStemFormat);
     const AAX_EStemFormat out = stemOf(component_, AAX_eProperty_OutputStemFormat);
     inputs_ = AAX_StemFormatChannelCount(in);
@@ -145,7 +145,7 @@ void HostedInstance::process(const std::vector<std::vector<float>>& in, std::vec
         parameters_->GetPacketValue(component_.dataInPorts[p].field, &packets[p]);
         fields[size_t(component_.dataInPorts[p].field)] = &packets[p];
     }
-    for (const MidiNode& node : component_.midiNodes)
+    for (const aax_testing::MidiNode& node : component_.midiNodes)
         fields[size_t(node.field)] = static_cast<AAX_IMIDINode*>(midi_.get());
     for (size_t d = 0; d < component_.privateData.size(); ++d)
         fields[size_t(component_.privateData[d].field)] = privateData_[d].data();

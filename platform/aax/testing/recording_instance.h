@@ -101,14 +101,14 @@ public:
     void destroyParameters();
 
 private:
-    class MidiNode;
+    class MidiInput;
     const RecordingComponentDescriptor& component_;
     const RecordingEffectDescriptor& effect_;
     std::unique_ptr<RecordingController> controller_;
     std::unique_ptr<AAX_IEffectParameters> parameters_;
     std::unique_ptr<AAX_IEffectGUI> gui_;
     std::vector<std::vector<uint64_t>> privateData_;  // 8-byte aligned blocks
-    std::unique_ptr<MidiNode> midi_;
+    std::unique_ptr<MidiInput> midi_;
     int32_t inputs_ = 0, outputs_ = 0;
 };
 

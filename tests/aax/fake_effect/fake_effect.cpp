@@ -54,6 +54,10 @@ void copyText(void* ptr, const std::string& text) {
 
 void openEditor(Instance& in, void* parent) {
 #if defined(FAKE_EFFECT_X11)
+    {
+        std::lock_guard<std::mutex> lock(control().mutex);
+        if (!control().editorMakesWindow) return;
+    }
     if (!parent || in.display) return;
     in.display = XOpenDisplay(nullptr);
     if (!in.display) return;
@@ -145,6 +149,12 @@ VstIntPtr dispatcher(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr valu
         }
         case effGetParamDisplay:
             if (!ptr || !valid(e, index)) return 0;
+            {
+                std::array<uint8_t, 9> head;
+                std::memcpy(head.data(), ptr, head.size());
+                std::lock_guard<std::mutex> lock(c.mutex);
+                c.displayBuffers.push_back(head);
+            }
             if (c.displayWithoutTerminator) {
                 std::memset(ptr, 'x', 1024);
                 return 0;

@@ -3,13 +3,14 @@
 // fakeEffectControl(); a test reaches the same panel by loading the same file itself.
 //
 // The fake effect behaves like a small VST 2.4 effect: numParams values kept per instance, one
-// program bank of names, a chunk of bytes the test sets, an editor of 870 x 583 (on Linux, with an
-// X display, a real child window), and processing out0 = 0.5 * in0, out1 = 0.25 * in1 (both inputs
+// program bank of names, a chunk of bytes the test sets, an editor of 870 x 583 (on request, with
+// an X display, a real child window), and processing out0 = 0.5 * in0, out1 = 0.25 * in1 (both inputs
 // read before either output is written). Test code: allocates, locks a mutex per record.
 #pragma once
 
 #include "platform/vst/aeffect.h"
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -79,6 +80,8 @@ struct Control {
     bool displayWithoutTerminator = false;
     bool editorRectNull = false;
     bool editorOpenAnswersZero = false;
+    // effEditOpen makes a real X11 child window in the parent it is given (needs a display).
+    bool editorMakesWindow = false;
 
     // Records.
     mutable std::mutex mutex;
@@ -87,6 +90,7 @@ struct Control {
     std::vector<std::vector<VstMidiEvent>> eventBlocks;
     std::vector<double> tempoAtEvents;                        // the host's tempo as effProcessEvents saw it
     std::vector<std::pair<VstInt32, float>> parameterWrites;  // every setParameter, in order
+    std::vector<std::array<uint8_t, 9>> displayBuffers;       // first 9 bytes of each effGetParamDisplay buffer
     std::vector<ChunkOffer> chunksReceived;
     std::vector<std::string> programNamesReceived;
     int liveEffects = 0;
@@ -126,11 +130,13 @@ struct Control {
         displayWithoutTerminator = false;
         editorRectNull = false;
         editorOpenAnswersZero = false;
+        editorMakesWindow = false;
         dispatches.clear();
         processCalls.clear();
         eventBlocks.clear();
         tempoAtEvents.clear();
         parameterWrites.clear();
+        displayBuffers.clear();
         chunksReceived.clear();
         programNamesReceived.clear();
         getChunkCalls = 0;
