@@ -76,11 +76,15 @@ public:
     virtual void resetDspState();
     virtual void reinitDsp();
 
-    // ---- Display texts ----
-    virtual void delayToString(float value, char* text);
-    virtual void gainToDbString(float value, char* text);
-    virtual void samplesToMsString(float value, char* text);
-    virtual void gainToDbUnitString(float value, char* text);
+    // ---- Display texts (into kParameterDisplayBytes; `decimals` digits kept behind the point) ----
+    // A delay given as a fraction of the delay line, in milliseconds ("4000" for 0.5 at 0 decimals).
+    virtual void delayToString(float fraction, char* text, int16_t decimals);
+    // A gain in decibels ("12.0"); "-100.0" at or below 0.0001.
+    virtual void gainToDbString(float gain, char* text, int16_t decimals);
+    // Samples in milliseconds with the unit ("12.5 ms").
+    virtual void samplesToMsString(float samples, char* text, int16_t decimals);
+    // A gain in decibels with the unit ("12.0dB"); "-100dB" at or below 0.0001.
+    virtual void gainToDbUnitString(float gain, char* text, int16_t decimals);
 
     // ---- Meters (editor): read the peaks since the last call, then clear them ----
     virtual void readOutputPeaks(float* left, float* right);

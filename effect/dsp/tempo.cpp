@@ -22,12 +22,16 @@ constexpr int32_t kLongestNoteDivision = 192;
 
 }  // namespace
 
-int32_t noteDivisionFor(float noteValue) noexcept {
+int32_t noteRangeFor(float noteValue) noexcept {
     const double v = noteValue;
-    for (const NoteRange& range : kNoteRanges) {
-        if (v <= range.upperBound) return range.division;
-    }
-    return kLongestNoteDivision;
+    int32_t range = 0;
+    while (range < kNoteRangeCount - 1 && !(v <= kNoteRanges[range].upperBound)) ++range;
+    return range;
+}
+
+int32_t noteDivisionFor(float noteValue) noexcept {
+    const int32_t range = noteRangeFor(noteValue);
+    return range < kNoteRangeCount - 1 ? kNoteRanges[range].division : kLongestNoteDivision;
 }
 
 int32_t samplesToNoteUnits(int32_t samples, float noteUnitSamples) noexcept {

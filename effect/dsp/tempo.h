@@ -29,8 +29,12 @@ inline float tempoValueFromBpm(float bpm) noexcept {
     return (bpm - kTempoBaseBpm) / kTempoSpanBpm;
 }
 
-// Note unit as a fraction of a whole note for a Note value: sixteen ranges whose upper bounds are
-// compared in double precision and belong to the lower range; the first two ranges both give 1.
+// Which of the sixteen Note ranges (0..15) a Note value lies in: their upper bounds are compared
+// in double precision and belong to the lower range.
+int32_t noteRangeFor(float noteValue) noexcept;
+
+// Note unit as a fraction of a whole note for a Note value: that of its range, where the first two
+// ranges both give 1.
 int32_t noteDivisionFor(float noteValue) noexcept;
 
 // Nearest whole number of note units of a delay: trunc(samples / unitSamples + 0.5), never negative.
