@@ -24,9 +24,9 @@ using Channels = std::vector<std::vector<float>>;
 constexpr AAX_CTypeID kAll = AAX_FourCharCode("All ");
 constexpr size_t kStereo = 2;
 constexpr int kBlock = 512;
-constexpr size_t kFrames = 96000;
-constexpr size_t kImpulseAt = 60000;  // after the taps' fade-in
-constexpr size_t kEcho = 12000;       // 250 ms at 48 kHz
+constexpr size_t kFrames = 188 * kBlock;  // about two seconds, whole blocks
+constexpr size_t kImpulseAt = 60000;      // after the taps' fade-in
+constexpr size_t kEcho = 12000;           // 250 ms at 48 kHz
 
 // The bridge library, loaded once for the whole run.
 class BridgeLibrary {

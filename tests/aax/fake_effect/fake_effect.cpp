@@ -2,6 +2,7 @@
 // Built three times (entry "main", entry "Main", no entry); see fake_effect_control.h.
 #include "tests/aax/fake_effect/fake_effect_control.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -25,8 +26,9 @@ constexpr uint32_t kDisplayTag = 0x44414531;  // "1EAD" in memory on a little-en
 struct Instance {
     AEffect effect{};
     audioMasterCallback host = nullptr;
-    float values[kMaxValues] = {};
-    VstInt32 program = 0;
+    // Atomics: the threads test reaches one effect from three threads at once.
+    std::atomic<float> values[kMaxValues] = {};
+    std::atomic<VstInt32> program{0};
     ERect rect{0, 0, 583, 870};
 #if defined(FAKE_EFFECT_X11)
     Display* display = nullptr;
@@ -34,10 +36,11 @@ struct Instance {
 #endif
 };
 
-// Every instance made, so one the bridge rightly never closes (a defective one) stays reachable.
+// Every instance made, so one the bridge rightly never closes (a defective one) stays reachable,
+// also for the leak check at exit (the list itself is never destroyed).
 std::vector<Instance*>& instances() {
-    static std::vector<Instance*> all;
-    return all;
+    static auto* all = new std::vector<Instance*>;
+    return *all;
 }
 
 Instance* instanceOf(AEffect* e) {
@@ -93,7 +96,7 @@ std::string displayText(Instance& in, VstInt32 index, const char* buffer) {
         std::memcpy(&value, buffer + 4, sizeof value);
         std::snprintf(text, sizeof text, "probe %d %.2f", index, double(value));
     } else {
-        std::snprintf(text, sizeof text, "%.3f", double(in.values[index]));
+        std::snprintf(text, sizeof text, "%.3f", double(in.values[index].load()));
     }
     return text;
 }
@@ -132,7 +135,7 @@ VstIntPtr dispatcher(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr valu
             return 0;
         case effGetProgramName: {
             std::lock_guard<std::mutex> lock(c.mutex);
-            const size_t p = size_t(in.program);
+            const size_t p = size_t(in.program.load());
             copyText(ptr, p < c.programNames.size() ? c.programNames[p] : "Program " + std::to_string(p));
             return 0;
         }
@@ -225,7 +228,7 @@ void setParameter(AEffect* e, VstInt32 index, float value) {
 }
 
 float getParameter(AEffect* e, VstInt32 index) {
-    return valid(e, index) ? instanceOf(e)->values[index] : 0.0f;
+    return valid(e, index) ? instanceOf(e)->values[index].load() : 0.0f;
 }
 
 void processReplacing(AEffect* e, float** inputs, float** outputs, VstInt32 frames) {
