@@ -4,6 +4,18 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+// Answers one property of a known parameter: the lookup and the checks every getter shares.
+template <typename Out, typename Read>
+AAX_Result readParameter(const AAX_CParameterManager& parameters, AAX_CParamID identifier, Out* out, Read read) {
+    const AAX_IParameter* p = parameters.GetParameterByID(identifier);
+    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
+    if (!out) return AAX_ERROR_NULL_OBJECT;
+    *out = read(*p);
+    return AAX_SUCCESS;
+}
+}  // namespace
+
 AAX_Result AAX_CEffectParameters::Initialize(AAX_IController* controller) {
     controller_ = controller;
     parameters_.SetController(controller);
@@ -40,28 +52,18 @@ AAX_Result AAX_CEffectParameters::GetParameterIndex(AAX_CParamID identifier, int
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID identifier, AAX_CString* name) const {
-    const AAX_IParameter* p = parameters_.GetParameterByID(identifier);
-    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!name) return AAX_ERROR_NULL_OBJECT;
-    *name = p->Name();
-    return AAX_SUCCESS;
+    return readParameter(parameters_, identifier, name, [&](const AAX_IParameter& p) { return p.Name(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNameOfLength(AAX_CParamID identifier, AAX_CString* name,
                                                            int32_t length) const {
-    const AAX_IParameter* p = parameters_.GetParameterByID(identifier);
-    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!name) return AAX_ERROR_NULL_OBJECT;
-    *name = p->ShortenedName(length);
-    return AAX_SUCCESS;
+    return readParameter(parameters_, identifier, name,
+                         [&](const AAX_IParameter& p) { return p.ShortenedName(length); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID identifier, double* value) const {
-    const AAX_IParameter* p = parameters_.GetParameterByID(identifier);
-    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!value) return AAX_ERROR_NULL_OBJECT;
-    *value = p->GetNormalizedValue();
-    return AAX_SUCCESS;
+    return readParameter(parameters_, identifier, value,
+                         [&](const AAX_IParameter& p) { return p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID identifier, double value) {
@@ -72,35 +74,21 @@ AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID ident
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID identifier, double* value) const {
-    const AAX_IParameter* p = parameters_.GetParameterByID(identifier);
-    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!value) return AAX_ERROR_NULL_OBJECT;
-    *value = p->GetNormalizedDefaultValue();
-    return AAX_SUCCESS;
+    return readParameter(parameters_, identifier, value,
+                         [&](const AAX_IParameter& p) { return p.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID identifier, int32_t* steps) const {
-    const AAX_IParameter* p = parameters_.GetParameterByID(identifier);
-    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!steps) return AAX_ERROR_NULL_OBJECT;
-    *steps = p->GetNumberOfSteps();
-    return AAX_SUCCESS;
+    return readParameter(parameters_, identifier, steps, [&](const AAX_IParameter& p) { return p.GetNumberOfSteps(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID identifier, AAX_EParameterType* type) const {
-    const AAX_IParameter* p = parameters_.GetParameterByID(identifier);
-    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!type) return AAX_ERROR_NULL_OBJECT;
-    *type = p->GetType();
-    return AAX_SUCCESS;
+    return readParameter(parameters_, identifier, type, [&](const AAX_IParameter& p) { return p.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID identifier, bool* automatable) const {
-    const AAX_IParameter* p = parameters_.GetParameterByID(identifier);
-    if (!p) return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (!automatable) return AAX_ERROR_NULL_OBJECT;
-    *automatable = p->Automatable();
-    return AAX_SUCCESS;
+    return readParameter(parameters_, identifier, automatable,
+                         [&](const AAX_IParameter& p) { return p.Automatable(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID identifier, AAX_CString* text,
