@@ -131,6 +131,13 @@ TEST_F(EndToEndTest, RealPluginThroughTheBridge) {
     const float heard = echoPeak(*a);
     EXPECT_GT(heard, 0.01f);
 
+    // Value texts made by the effect for the value asked about, with the unit behind.
+    AAX_CString quarter, threeQuarters;
+    ASSERT_EQ(a->parameters().GetParameterStringFromValue("3: Mix", 0.25, &quarter, -1), AAX_SUCCESS);
+    ASSERT_EQ(a->parameters().GetParameterStringFromValue("3: Mix", 0.75, &threeQuarters, -1), AAX_SUCCESS);
+    EXPECT_EQ(threeQuarters.StdString(), "25<>75%");
+    EXPECT_NE(quarter.StdString(), threeQuarters.StdString());
+
     // The 'All ' chunk carries it into a new instance.
     const std::vector<uint8_t> saved = a->saveChunk(kAll);
     ASSERT_EQ(saved.size(), 1833777u);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "aax/aax_display_delegates.h"
 #include "tests/aax/bridge_fixture.h"
 #include "tests/support/recording_host.h"
 
@@ -96,6 +97,22 @@ TEST_F(RealPluginTest, EchoEqualsThePluginHostedDirectly) {
     for (int i = kImpulseAt + 11900; i < kImpulseAt + 12100; ++i)
         echo = std::max(echo, std::abs(viaBridge[0][size_t(i)]));
     EXPECT_GT(echo, 0.01f) << "no echo 250 ms after the impulse";
+}
+
+// The AAX value texts: the effect formats the value a probe names exactly as it formats that value
+// once it is the parameter's own.
+TEST_F(RealPluginTest, ProbedTextIsTheEffectsTextOfThatValue) {
+    WraperAudioProcessor p;
+    ASSERT_NE(p.effect, nullptr);
+    const std::pair<int, float> cases[] = {{1, 0.2f}, {3, 0.75f}, {5, 0.5f}, {7, 0.5f}, {24, 0.03125f}, {215, 1.0f}};
+    for (const auto& [index, value] : cases) {
+        const AAX_CVST_Bound_DisplayDelegate<float> delegate(p.effect, index);
+        AAX_CString probed;
+        ASSERT_TRUE(delegate.ValueToString(value, &probed));
+        p.setEffectParameter(index, value);
+        EXPECT_EQ(probed.StdString(), p.getParameterText(index).toStdString()) << index << " at " << value;
+        EXPECT_FALSE(probed.Empty()) << index;
+    }
 }
 
 TEST_F(RealPluginTest, WholeBankRoundTripsThroughANewProcessor) {
