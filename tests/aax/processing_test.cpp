@@ -88,6 +88,12 @@ TEST_F(ProcessingTest, BlockWithoutMidiSendsNoEvents) {
     EXPECT_EQ(control.processCalls.size(), 2u);
 }
 
+// Event i of a list a host allocated with room for all of them (VstEvents declares two).
+[[gnu::noinline]] const VstMidiEvent* eventAt(const VstEvents* events, int i) {
+    VstEvent* const* list = events->events;
+    return reinterpret_cast<const VstMidiEvent*>(list[i]);
+}
+
 // The block itself (JUCE's MidiBuffer takes quadratic time to fill with 65,536 events, so the cap
 // is tested on the block the processor fills).
 TEST(MidiEventBlock, TakesAtMost65536ShortMessagesAndReusesItsRecords) {
@@ -98,7 +104,7 @@ TEST(MidiEventBlock, TakesAtMost65536ShortMessagesAndReusesItsRecords) {
     EXPECT_EQ(block.count(), MidiEventBlock::kCapacity);
     VstEvents* events = block.events();
     EXPECT_EQ(events->numEvents, MidiEventBlock::kCapacity);
-    const auto* last = reinterpret_cast<const VstMidiEvent*>(events->events[MidiEventBlock::kCapacity - 1]);
+    const auto* last = eventAt(events, MidiEventBlock::kCapacity - 1);
     EXPECT_EQ(last->deltaFrames, (MidiEventBlock::kCapacity - 1) % 512);
 
     block.clear();
@@ -108,7 +114,7 @@ TEST(MidiEventBlock, TakesAtMost65536ShortMessagesAndReusesItsRecords) {
     const uint8_t program[2] = {0xC0, 5};
     EXPECT_TRUE(block.add(program, 2, 9));
     EXPECT_EQ(events->numEvents, 1);
-    const auto* first = reinterpret_cast<const VstMidiEvent*>(events->events[0]);
+    const auto* first = eventAt(events, 0);
     EXPECT_EQ(first->deltaFrames, 9);
     EXPECT_EQ(uint8_t(first->midiData[0]), 0xC0);
     EXPECT_EQ(first->midiData[2], 0);  // the record was zero-filled again
@@ -202,7 +208,9 @@ TEST_F(ProcessingTest, ChannelPointersForEachLayout) {
         EXPECT_EQ(call.inputs[1], buffer.getWritePointer(l.effectIn1));
         EXPECT_EQ(call.outputs[1], buffer.getWritePointer(l.effectOut1));
         EXPECT_FLOAT_EQ(buffer.getSample(0, 7), l.left);
-        if (l.outs == 2) EXPECT_FLOAT_EQ(buffer.getSample(1, 7), l.right);
+        if (l.outs == 2) {
+            EXPECT_FLOAT_EQ(buffer.getSample(1, 7), l.right);
+        }
     }
 }
 

@@ -149,7 +149,9 @@ TEST_F(StateTest, ShortAndUnknownStatesChangeNothing) {
         auto p = readyProcessor();
         load(*p, c.blob);
         EXPECT_EQ(control.chunksReceived.size(), c.reachesEffect ? 1u : 0u) << c.what;
-        if (!c.reachesEffect) EXPECT_TRUE(control.dispatchesOf(p->effect).empty()) << c.what;
+        if (!c.reachesEffect) {
+            EXPECT_TRUE(control.dispatchesOf(p->effect).empty()) << c.what;
+        }
         EXPECT_FALSE(p->applyingState) << c.what;
         control.chunksReceived.clear();
     }
