@@ -19,3 +19,8 @@ $SUDO "${APT[@]}" install --no-install-recommends \
   wine wine64 wine32:i386 \
   xvfb xauth \
   ardour lsp-plugins-vst dpf-plugins-vst
+
+# JUCE 7 for the AAX bridge (aax/): Debian's module sources and CMake package. It pulls in about
+# 140 packages (GTK, WebKit, ALSA, curl development files) that the bridge does not use; the
+# bridge compiles only the modules it needs, once, into one static library.
+$SUDO "${APT[@]}" install --no-install-recommends juce-modules-source

@@ -68,8 +68,14 @@ if build_tree build "native build"; then
   count_ctest
 fi
 
+# The sanitizer trees link the native tree's compiled JUCE (the AAX bridge's framework) instead of
+# compiling it twice more.
+juce_prebuilt="$PWD/build/aax/juce/libtapestrine_juce.a"
+[ -f "$juce_prebuilt" ] || juce_prebuilt=""
+
 step "sanitizer build and tests (ASan + UBSan)"
-if build_tree build-asan "sanitizer build (ASan + UBSan)" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_SANITIZE=ON; then
+if build_tree build-asan "sanitizer build (ASan + UBSan)" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_SANITIZE=ON \
+  -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
   # Ardour cannot load a sanitizer-built plug-in.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "ardour|no-sanitizer" 2>&1 | tee "$log"
@@ -77,7 +83,8 @@ if build_tree build-asan "sanitizer build (ASan + UBSan)" -DCMAKE_BUILD_TYPE=Deb
 fi
 
 step "threaded tests under ThreadSanitizer"
-if build_tree build-tsan "thread sanitizer build" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_TSAN=ON; then
+if build_tree build-tsan "thread sanitizer build" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_TSAN=ON \
+  -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
   threaded=$(ctest --test-dir build-tsan -N -L threads -LE "ardour|no-sanitizer" | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')
   if [ "${threaded:-0}" -eq 0 ]; then
     echo "no threaded tests"
