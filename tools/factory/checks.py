@@ -52,6 +52,8 @@ def check_routing(p, problems):
     bpm = 320 * v["kCurrentTempo"] + 30
     bar = 240.0 / bpm
     for t in on:
+        if t + 1 not in p.configured:
+            problems.append(f'{p.index} "{p.name}": tap {t + 1} is on without being set up')
         seconds = v[f"kDelayTimeTap{t}"] * BUFFER_SECONDS
         if tempo_mode and seconds > int(BUFFER_SECONDS / bar) * bar + 1e-6:
             problems.append(f'{p.index} "{p.name}": tap {t + 1} is longer than the whole bars the line holds')

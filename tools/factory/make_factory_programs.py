@@ -16,6 +16,8 @@ import difflib
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # run from the source tree (also by a test): leave no caches there
+
 import checks
 import recipes_colour
 import recipes_init

@@ -77,6 +77,7 @@ class Program:
         self.bpm = 120.0
         self.note = "16"
         self.zoom_fixed = False
+        self.configured = set()  # taps a recipe has set up; tap 1 is on by default
 
     # ---- plain access ----
     def __setitem__(self, key, value):
@@ -135,6 +136,7 @@ class Program:
     # ---- taps (numbered 1..8 as the user sees them) ----
     def tap(self, n, at, gain=0.0, pan=0.5, side=1.0, on=True):
         t = n - 1
+        self.configured.add(n)
         self[f"kDelayTimeTap{t}"] = self.delay_value(at)
         self[f"kGainTap{t}"] = level_db(gain)
         self[f"kPanTap{t}"] = pan

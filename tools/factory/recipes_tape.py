@@ -118,6 +118,7 @@ def build(p, name, names):
     if children != len(CHILDREN.get(family, [])):
         raise SystemExit(f"family {family} has {children} children in the bank and {len(CHILDREN.get(family, []))} here")
     p.time().wet(tape.mix)
+    p.taps_off(*(set(range(1, 9)) - set(heard)))
     for i, head in enumerate(sorted(set(heard) | {feedback})):
         on = head in heard
         pan = 0.5 + (tape.spread if i % 2 else -tape.spread)
