@@ -235,8 +235,9 @@ class Program:
         self["kTypeFilterFB"] = choice(FEEDBACK_FILTERS.index(kind), len(FEEDBACK_FILTERS))
         self["kCutFilterFB"] = cutoff(hz)
         self["kResoBandFilterFB"] = reso
-        self["kDepthFilterFB"] = 0.5 + depth / 2
-        self["kSourceFilterFB"] = follower
+        if depth:
+            self["kDepthFilterFB"] = 0.5 + depth / 2
+            self["kSourceFilterFB"] = follower
         self["kActiveFilterFB"] = 1.0
         return self
 

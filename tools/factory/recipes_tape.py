@@ -121,7 +121,8 @@ def build(p, name, names):
     p.taps_off(*(set(range(1, 9)) - set(heard)))
     for i, head in enumerate(sorted(set(heard) | {feedback})):
         on = head in heard
-        pan = 0.5 + (tape.spread if i % 2 else -tape.spread)
+        side_of = sorted(heard).index(head) if on else i  # heard heads alternate left and right
+        pan = 0.5 + (tape.spread if side_of % 2 else -tape.spread)
         p.tap(head, head * tape.spacing, -3 - 1.0 * i, pan, side=tape.side, on=on)
         if on:
             p.filter(head, "LPF", tape.head_hz, q=0.8, depth=tape.wobble, phase_b=i % 2 == 1)
