@@ -26,6 +26,7 @@ using namespace tapestrine::factory::testing;
 
 constexpr int kShards = 6;
 constexpr size_t kRenderFrames = size_t(kRate) * TAPESTRINE_FACTORY_RENDER_SECONDS;
+constexpr size_t kLongestCompareFrames = size_t(kRate) * 10;
 constexpr double kTapLimit = 16.0;          // each tap, the taps' sum and the master loop
 constexpr double kReverbNetworkGain = 4.0;  // allowance for the reverb networks' peak gain
 constexpr double kReverbSendLimit = 8 * kTapLimit;
@@ -36,17 +37,16 @@ double gainOf(float v) {
 
 // The largest output the engine may give: the output is not limited, but every tap, the taps' sum
 // and the master loop are held within +-16, and the reverb gets at most its sends or the whole mix.
-// Levels glide from program 0's towards the program's, so the larger of the two counts.
-double outputLimit(const Program& p, double inputPeak) {
-    const Program zero = readProgram(0);
-    const double out = std::max(gainOf(p[kOutputGain]), gainOf(zero[kOutputGain]));
-    const double in = std::max(gainOf(p[kInputGain]), gainOf(zero[kInputGain]));
-    const double wet = std::max(p[kOutputMix], zero[kOutputMix]);
-    const double dry = std::max(1.0f - p[kOutputMix], 1.0f - zero[kOutputMix]);
+// Levels glide from the last program's to this one's, so the larger of the two counts, and the last
+// program's reverb may still ring.
+double outputLimit(const Program& p, const Program& last, double inputPeak) {
+    const double out = std::max(gainOf(p[kOutputGain]), gainOf(last[kOutputGain]));
+    const double in = std::max(gainOf(p[kInputGain]), gainOf(last[kInputGain]));
+    const double wet = std::max(p[kOutputMix], last[kOutputMix]);
+    const double dry = std::max(1.0f - p[kOutputMix], 1.0f - last[kOutputMix]);
     const double mix = dry * in * inputPeak + wet * kTapLimit;
-    if (!reverbOn(p)) return out * mix;
-    if (reverbOutMode(p)) return out * mix * (1.0 + kReverbNetworkGain);
-    return out * (mix + wet * kReverbSendLimit * (1.0 + kReverbNetworkGain));
+    if (!reverbOn(p) && !reverbOn(last)) return out * mix;
+    return out * (mix * (1.0 + kReverbNetworkGain) + wet * kReverbSendLimit * (1.0 + kReverbNetworkGain));
 }
 
 double peakOf(const Stereo& s) {
@@ -64,6 +64,7 @@ size_t firstNonFinite(const Stereo& s) {
 
 class FactoryRender : public ::testing::TestWithParam<int> {};
 
+// Programs chosen one after another while the audio runs, as a user browsing the bank would.
 TEST_P(FactoryRender, EveryProgramStaysFiniteAndWithinTheEngineLimits) {
     EffectSeams seams;
     ProgramEffect run;
@@ -71,6 +72,7 @@ TEST_P(FactoryRender, EveryProgramStaysFiniteAndWithinTheEngineLimits) {
     const Stereo inputs[] = {impulse(kRenderFrames, kSettledFrame), noise(kRenderFrames)};
     const char* const names[] = {"impulse", "noise"};
     Stereo out(kRenderFrames);
+    Program last = readProgram(0);
     for (int index = GetParam(); index < kFactoryProgramCount; index += kShards) {
         const Program p = readProgram(index);
         run.select(index);
@@ -78,8 +80,10 @@ TEST_P(FactoryRender, EveryProgramStaysFiniteAndWithinTheEngineLimits) {
             run.process(inputs[k], out);
             const size_t bad = firstNonFinite(out);
             EXPECT_EQ(bad, out.frames()) << index << " \"" << p.name << "\" " << names[k] << ": not finite at " << bad;
-            EXPECT_LE(peakOf(out), outputLimit(p, peakOf(inputs[k]))) << index << " \"" << p.name << "\" " << names[k];
+            EXPECT_LE(peakOf(out), outputLimit(p, k == 0 ? last : p, peakOf(inputs[k])))
+                << index << " \"" << p.name << "\" " << names[k];
         }
+        last = p;
     }
 }
 
@@ -89,14 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Shards, FactoryRender, ::testing::Range(0, kShards));
 
 using Settings = std::vector<std::pair<int32_t, float>>;
 
-// Program 0 in Time mode with tap 1 at 10 ms, the given settings on top, and an impulse after the
-// taps have faded in.
+// Program 0 in Time mode with tap 1 at 10 ms, and the given settings on top.
 uint64_t probeFingerprint(ProgramEffect& run, const Settings& settings) {
-    run.select(0);
-    VEK417& e = run.effect();
-    e.setParameter(kTimeTempoSync, 0.0f);
-    e.setParameter(kDelayTimeTap0, 0.00125f);
-    for (const auto& [index, value] : settings) e.setParameter(index, value);
+    Settings all = {{kTimeTempoSync, 0.0f}, {kDelayTimeTap0, 0.00125f}};
+    all.insert(all.end(), settings.begin(), settings.end());
+    run.restore(0, all);
     const Stereo in = impulse(kSettledFrame + 15000, kSettledFrame);
     Stereo out(in.frames());
     run.process(in, out);
@@ -140,7 +141,7 @@ size_t windowFor(const Program& p, const int32_t (&delaySamples)[kTaps]) {
     for (int t : tapsOn(p)) longest = std::max(longest, delaySamples[t]);
     const int source = masterSource(p);
     if (source >= 0) longest = std::max(longest, delaySamples[source]);
-    return std::min(kRenderFrames, kSettledFrame + 2 * size_t(longest) + size_t(kRate / 4));
+    return std::min(kLongestCompareFrames, kSettledFrame + 2 * size_t(longest) + size_t(kRate / 4));
 }
 
 TEST(FactoryRenderCompare, ProgramsThatDifferAudiblyGiveDifferentOutput) {
@@ -156,10 +157,10 @@ TEST(FactoryRenderCompare, ProgramsThatDifferAudiblyGiveDifferentOutput) {
         std::vector<double> signature;
     };
     std::map<uint64_t, std::vector<Heard>> byOutput;
-    Stereo in(kRenderFrames), out(kRenderFrames);
+    Stereo in(kLongestCompareFrames), out(kLongestCompareFrames);
     for (int index = 0; index < kFactoryProgramCount; ++index) {
         const Program p = readProgram(index);
-        run.select(index);
+        run.restore(index);
         int32_t delays[kTaps];
         std::copy(std::begin(run.effect().getEngine().tapDelaySamples),
                   std::end(run.effect().getEngine().tapDelaySamples), delays);

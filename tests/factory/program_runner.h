@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "effect/vek417.h"
@@ -20,9 +21,9 @@ namespace tapestrine::factory::testing {
 
 constexpr float kRate = 48000.0f;
 constexpr int32_t kBlock = 512;
-// Taps fade in over the first second after a program sets their delays; an impulse after this
-// meets every tap at full level.
-constexpr size_t kSettledFrame = 60000;
+// Levels, gains and pans glide to a new program's values within a few tens of milliseconds; an
+// impulse this late meets them settled.
+constexpr size_t kSettledFrame = 12000;
 
 struct Stereo {
     std::vector<float> left;
@@ -74,8 +75,7 @@ private:
 
 // One effect, started at 48 kHz, that plays factory programs one after another. Needs an
 // EffectSeams alive around it. Creating an effect is costly (eight seconds of delay line to
-// allocate and clear), so one effect serves many programs: select suspends and resumes it, which
-// clears its lines and its filter, modulation and feedback states, before the program is applied.
+// allocate and clear), so one effect serves many programs.
 class ProgramEffect {
 public:
     ProgramEffect() {
@@ -102,12 +102,21 @@ public:
 
     bool created() const { return effect_ != nullptr; }
 
-    void select(int program) {
+    // A user choosing the program while audio runs: what the last program left in the lines
+    // carries on, the levels glide over, the taps fade in again.
+    void select(int program) { effect_->selectPreset(program); }
+
+    // A host restoring the program (and then these parameters) before playing: suspended, so the
+    // lines and the filter, modulation and feedback states start from silence, and resumed, so the
+    // taps need no fade-in.
+    void restore(int program, const std::vector<std::pair<int32_t, float>>& settings = {}) {
         AEffect* e = effect_->getAeffect();
         e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
-        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
         effect_->selectPreset(program);
+        for (const auto& [index, value] : settings) effect_->setParameter(index, value);
+        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     }
+
     VEK417& effect() { return *effect_; }
 
     // Runs in through processReplacing in blocks of kBlock into out (sized like in; reusing one
