@@ -135,13 +135,15 @@ std::string describe(const LiveStages& s) {
     return text.empty() ? "none" : text;
 }
 
-// Long enough for every tap to answer twice, or the loop to come round once after them.
-size_t windowFor(const Program& p, const int32_t (&delaySamples)[kTaps]) {
+// Long enough for every tap to answer, and, once feedback runs, to answer again or for the master
+// loop to come round once after them.
+size_t windowFor(const Program& p, const int32_t (&delaySamples)[kTaps], const LiveStages& live) {
     int32_t longest = 0;
     for (int t : tapsOn(p)) longest = std::max(longest, delaySamples[t]);
     const int source = masterSource(p);
     if (source >= 0) longest = std::max(longest, delaySamples[source]);
-    return std::min(kLongestCompareFrames, kSettledFrame + 2 * size_t(longest) + size_t(kRate / 4));
+    const size_t repeats = live.ownFeedback || live.masterFeedback ? 2 : 1;
+    return std::min(kLongestCompareFrames, kSettledFrame + repeats * size_t(longest) + size_t(kRate / 4));
 }
 
 TEST(FactoryRenderCompare, ProgramsThatDifferAudiblyGiveDifferentOutput) {
@@ -164,7 +166,7 @@ TEST(FactoryRenderCompare, ProgramsThatDifferAudiblyGiveDifferentOutput) {
         int32_t delays[kTaps];
         std::copy(std::begin(run.effect().getEngine().tapDelaySamples),
                   std::end(run.effect().getEngine().tapDelaySamples), delays);
-        const size_t frames = windowFor(p, delays);
+        const size_t frames = windowFor(p, delays, live);
         in.left.assign(frames, 0.0f);
         in.right.assign(frames, 0.0f);
         in.left[kSettledFrame] = in.right[kSettledFrame] = 1.0f;
