@@ -66,13 +66,13 @@ def build(params, names):
 
 def validate(programs):
     problems = []
-    fixed = {**{name: None for name in recipes_init.EXACT}, **recipes_init.FIXED_6_TO_9}
     for p in programs:
         checks.check_ranges(p, problems)
         if p.name in recipes_init.FIXED_6_TO_9:
             count, values = recipes_init.FIXED_6_TO_9[p.name]
             checks.check_fixed(p, count, values, problems)
-        if p.name != "*init" and p.name not in fixed:
+        # The default and the programs given to the digit stand as they are.
+        if p.name != "*init" and p.name not in recipes_init.EXACT:
             checks.check_routing(p, problems)
     checks.check_distinct(programs, problems)
     if problems:

@@ -184,6 +184,15 @@ class Program:
         self[f"kActiveFilter{t}"] = 1.0
         return self
 
+    def modulate(self, taps, depth, follower=0.0, alternate=True):
+        """The taps' filter cutoffs follow the modulation by depth (-1..1); follower 0 takes the LFO,
+        1 the envelope; alternate puts every second tap on the LFO's other output."""
+        for i, n in enumerate(taps):
+            self[f"kDepthFilter{n - 1}"] = 0.5 + depth / 2
+            self[f"kSourceFilter{n - 1}"] = follower
+            self[f"kPhaseFilter{n - 1}"] = 1.0 if alternate and i % 2 else 0.0
+        return self
+
     def drive(self, n, amount, pre=False):
         """amount 0..1: 0 nearly clean, 0.5 a soft knee at full scale, above it heavy."""
         t = n - 1

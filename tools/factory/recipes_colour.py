@@ -11,24 +11,16 @@ from recipes_rhythm import echo, tone
 
 
 def swept(p, rows, bpm, note, kind, hz, q=0.707, lfo=None, follower=None, gain_db=0.0, **echo_args):
-    echo(p, rows, bpm, note, **echo_args)
+    """An echo whose taps all carry one filter kind (hz: one cutoff, or one per tap), moved by the LFO,
+    the envelope, or both half and half."""
     cutoffs = hz if isinstance(hz, (list, tuple)) else [hz] * len(rows)
+    echo(p, rows, bpm, note, tones=[(kind, f, q, gain_db) for f in cutoffs], **echo_args)
     if lfo:
-        rate, wave, _ = lfo
-        p.lfo(rate, wave, phase_deg=90)
+        p.lfo(lfo[0], lfo[1], phase_deg=90)
     if follower:
-        source, ms, _ = follower
-        p.follower(source, ms)
-    for n in range(1, len(rows) + 1):
-        lfo_depth = lfo[2] if lfo else 0.0
-        env_depth = follower[2] if follower else 0.0
-        mix = 0.5 if lfo and follower else (1.0 if follower else 0.0)
-        p.filter(n, kind, cutoffs[n - 1], q=q, gain_db=gain_db, depth=lfo_depth or env_depth, follower=mix,
-                 phase_b=n % 2 == 0)
-    if echo_args.get("repeat"):
-        tap = echo_args["repeat"][0]
-        p[f"kAmtPostTap{tap - 1}"] = 1.0 if p.delay_seconds(tap) >= 0.1 else 0.0
-    return p
+        p.follower(follower[0], follower[1])
+    share = 0.5 if lfo and follower else (1.0 if follower else 0.0)
+    return p.modulate(range(1, len(rows) + 1), (lfo or follower)[2], follower=share)
 
 
 def comb(p, combs, echoes=(), mix=0.4, comb_gain=-9.0):
@@ -42,14 +34,6 @@ def comb(p, combs, echoes=(), mix=0.4, comb_gain=-9.0):
         p.tap(n, ms, gain, pan)
         if spec:
             tone(p, n, spec)
-    return p
-
-
-def modulate(p, taps, depth, follower=0.0, alternate=True):
-    for i, n in enumerate(taps):
-        p[f"kDepthFilter{n - 1}"] = 0.5 + depth / 2
-        p[f"kSourceFilter{n - 1}"] = follower
-        p[f"kPhaseFilter{n - 1}"] = 1.0 if alternate and i % 2 else 0.0
     return p
 
 
@@ -154,8 +138,8 @@ NAMED = {
     .master_drive(0.45).lfo(0.1, "sin").reverb("spring", refined=False, damp=0.5, amount=0.45)
     .send(1, 0.5).send(2, 0.5),
     # combs and effects
-    "Alien X Tom": lambda p: modulate(comb(p, [(26, 0.75, 0.4, ("BPF", 300, 10))], [(200, -6, 0.6, ("BPF", 220, 10))])
-                                      .follower("in", 60).feedback(2, 0.3), [1, 2], -0.9, follower=1.0),
+    "Alien X Tom": lambda p: comb(p, [(26, 0.75, 0.4, ("BPF", 300, 10))], [(200, -6, 0.6, ("BPF", 220, 10))])
+    .follower("in", 60).feedback(2, 0.3).modulate([1, 2], -0.9, follower=1.0),
     "Ring My Bell": lambda p: comb(p, [(2.2727, 0.9, 0.2, ("PEAK", 2500, 2, 6)), (1.8040, 0.9, 0.8, ("PEAK", 2500, 2, 6)),
                                        (1.5169, 0.9, 0.5, ("PEAK", 2500, 2, 6))], comb_gain=-16),
     "Canned Fish": lambda p: comb(p, [(2.9, 0.7, 0.35, ("BPF", 1800, 3)), (3.7, 0.65, 0.65, ("BPF", 2600, 3))],
@@ -164,15 +148,15 @@ NAMED = {
                                  [(240, -8, 0.3, ("HPF", 2000)), (370, -10, 0.7, ("HPF", 2500)),
                                   (610, -12, 0.5, ("HPF", 3000))]),
     "Pipe": lambda p: comb(p, [(4.5, 0.88, 0.4, ("LPF", 1200, 2)), (9.0, 0.8, 0.6, ("LPF", 1200, 2))], comb_gain=-14),
-    "Jew's Harp": lambda p: modulate(comb(p, [(8.2, 0.82, 0.35, ("BPF", 600, 10)), (12.4, 0.8, 0.65, ("BPF", 600, 10))])
-                                     .follower("in", 10), [1, 2], 0.9, follower=1.0, alternate=False),
-    "Lasery": lambda p: modulate(comb(p, [(1.1, 0.9, 0.3, ("BPF", 2000, 14)), (1.7, 0.88, 0.7, ("BPF", 2000, 14))],
-                                      [(250, -6, 0.5, None)]).lfo(6, "saw", 90).feedback(3, 0.3), [1, 2], -1.0),
-    "Plasma": lambda p: modulate(comb(p, [(3.3, 0.7, 0.2, ("BPF", 1500, 8)), (5.1, 0.7, 0.8, ("BPF", 1500, 8)),
-                                          (7.9, 0.7, 0.5, ("BPF", 1500, 8))]).lfo(9, "rnd", 60), [1, 2, 3], 0.7),
-    "Martian": lambda p: modulate(comb(p, [(13, 0.6, 0.5, ("BPF", 1100, 10))],
-                                       [(170, -6, 0.3, ("BPF", 1100, 10)), (340, -8, 0.7, ("BPF", 1100, 10))])
-                                  .lfo(5, "sqr", 90), [1, 2, 3], 0.8),
+    "Jew's Harp": lambda p: comb(p, [(8.2, 0.82, 0.35, ("BPF", 600, 10)), (12.4, 0.8, 0.65, ("BPF", 600, 10))])
+    .follower("in", 10).modulate([1, 2], 0.9, follower=1.0, alternate=False),
+    "Lasery": lambda p: comb(p, [(1.1, 0.9, 0.3, ("BPF", 2000, 14)), (1.7, 0.88, 0.7, ("BPF", 2000, 14))],
+                             [(250, -6, 0.5, None)]).lfo(6, "saw", 90).feedback(3, 0.3).modulate([1, 2], -1.0),
+    "Plasma": lambda p: comb(p, [(3.3, 0.7, 0.2, ("BPF", 1500, 8)), (5.1, 0.7, 0.8, ("BPF", 1500, 8)),
+                                 (7.9, 0.7, 0.5, ("BPF", 1500, 8))]).lfo(9, "rnd", 60).modulate([1, 2, 3], 0.7),
+    "Martian": lambda p: comb(p, [(13, 0.6, 0.5, ("BPF", 1100, 10))],
+                              [(170, -6, 0.3, ("BPF", 1100, 10)), (340, -8, 0.7, ("BPF", 1100, 10))])
+    .lfo(5, "sqr", 90).modulate([1, 2, 3], 0.8),
     "Robotix": lambda p: drives(comb(p, [(10, 0.85, 0.45, ("BPF", 1200, 4)), (20, 0.7, 0.55, ("HPF", 500))]), 0.5, [1, 2]),
     "Ferromagnesium": lambda p: drives(comb(p, [(3.1, 0.8, 0.3, ("HPF", 400)), (4.7, 0.8, 0.7, ("HPF", 400)),
                                                 (7.3, 0.75, 0.5, ("PEAK", 2000, 2, 6))], [(250, -6, 0.5, ("HPF", 400))]),

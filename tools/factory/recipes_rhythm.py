@@ -52,16 +52,6 @@ def pingpong(p, bpm, note, step, count=2, repeat=0.45, right_first=False, tones=
     return p
 
 
-def lfo_sweep(p, taps, hz, depth, wave="sin", spread=True):
-    """The taps' filter cutoffs follow the LFO, alternate taps on the opposite output when spread."""
-    p.lfo(hz, wave, phase_deg=90 if spread else 0)
-    for i, n in enumerate(taps):
-        p[f"kDepthFilter{n - 1}"] = 0.5 + depth / 2
-        p[f"kSourceFilter{n - 1}"] = 0.0
-        p[f"kPhaseFilter{n - 1}"] = 1.0 if spread and i % 2 else 0.0
-    return p
-
-
 def step_rows(count, step, first_gain, gain_step, pans):
     return [(step * n, first_gain - gain_step * (n - 1), pans[(n - 1) % len(pans)]) for n in range(1, count + 1)]
 
@@ -158,9 +148,9 @@ NAMED = {
     "Colored Groove": lambda p: echo(p, [(2, -3, 0.25), (3, -5, 0.75), (6, -6, 0.4), (7, -8, 0.6)], 104, "16",
                                      tones=[("LPF", 1000), ("BPF", 1600, 2), ("HPF", 2500), ("PEAK", 3000, 2, 8)],
                                      loop=(4, 0.35)),
-    "Modulating Groove": lambda p: lfo_sweep(echo(p, [(3, -3, 0.3), (5, -5, 0.7), (6, -6, 0.4), (8, -8, 0.6)], 108, "16",
-                                                  tones=[("BPF", 1100, 3)] * 4, loop=(4, 0.4)),
-                                             [1, 2, 3, 4], 108 / 480, 0.6),
+    "Modulating Groove": lambda p: echo(p, [(3, -3, 0.3), (5, -5, 0.7), (6, -6, 0.4), (8, -8, 0.6)], 108, "16",
+                                        tones=[("BPF", 1100, 3)] * 4, loop=(4, 0.4))
+    .lfo(p.bar_hz(2), "sin", 90).modulate([1, 2, 3, 4], 0.6),
     "Groovy Perc": lambda p: echo(p, [(1, -5, 0.2), (3, -4, 0.8), (4, -6, 0.4), (6, -6, 0.6), (7, -8, 0.5)], 112, "16",
                                   tones=[("HPF", 500)] * 5, loop=(5, 0.3)).drive(2, 0.4).drive(4, 0.4),
     "Beater": lambda p: echo(p, [(2, -3, 0.45), (4, -5, 0.55), (6, -6, 0.4), (8, -8, 0.6)], 128, "16",

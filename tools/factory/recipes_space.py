@@ -160,7 +160,7 @@ NAMED = {
                                   reverb=("spring", False, False, 0.8, 0.5, 0.5)),
     "Caverna Magica": lambda p: room(p, [170, 340, 680, 1020], bright=3000, dark=1200, loop=(0.5, 1500),
                                      reverb=("spring", True, False, 0.9, 0.5, 0.6)).lfo(0.2, "sin", 90)
-    .set(kDepthFilter0=0.65, kDepthFilter1=0.65, kDepthFilter2=0.65, kDepthFilter3=0.65, kPhaseFilter1=1, kPhaseFilter3=1),
+    .modulate([1, 2, 3, 4], 0.3, follower=0.5),
     "Steamy Voices": lambda p: room(p, [45, 70, 110, 160], tones=[("BPF", 1400, 0.8)] * 4, loop=(0.4, 3000),
                                     reverb=("plate", True, False, 0.6, 0.45, 0.5)),
     "Steel cathedral": steel_cathedral,
