@@ -26,14 +26,14 @@ def swept(p, rows, bpm, note, kind, hz, q=0.707, lfo=None, follower=None, gain_d
 def comb(p, combs, echoes=(), mix=0.4, comb_gain=-9.0):
     """combs: (ms, feedback, pan, tone or None); echoes: (ms, gain_db, pan, tone or None) after them."""
     p.time().wet(mix)
-    for n, (ms, feedback, pan, spec) in enumerate(combs, 1):
+    for n, (ms, feedback, pan, shape) in enumerate(combs, 1):
         p.tap(n, ms, comb_gain, pan).feedback(n, feedback)
-        if spec:
-            tone(p, n, spec)
-    for n, (ms, gain, pan, spec) in enumerate(echoes, len(combs) + 1):
+        if shape:
+            tone(p, n, shape)
+    for n, (ms, gain, pan, shape) in enumerate(echoes, len(combs) + 1):
         p.tap(n, ms, gain, pan)
-        if spec:
-            tone(p, n, spec)
+        if shape:
+            tone(p, n, shape)
     return p
 
 

@@ -7,8 +7,8 @@ pattern comes back (tap, gain, optional master filter (kind, hz, reso)).
 """
 
 
-def tone(p, n, spec):
-    kind, hz, *rest = spec
+def tone(p, n, shape):
+    kind, hz, *rest = shape
     q = rest[0] if rest else 0.707
     gain_db = rest[1] if len(rest) > 1 else 0.0
     p.filter(n, kind, hz, q=q, gain_db=gain_db)
@@ -23,9 +23,9 @@ def echo(p, rows, bpm=None, note="16", tones=(), repeat=None, loop=None, space=N
     p.wet(mix)
     for n, (at, gain, pan) in enumerate(rows, 1):
         p.tap(n, at, gain, pan, side=side)
-    for n, spec in enumerate(tones, 1):
-        if spec:
-            tone(p, n, spec)
+    for n, shape in enumerate(tones, 1):
+        if shape:
+            tone(p, n, shape)
     if repeat:
         tap, amount = repeat
         p.feedback(tap, amount, post=p.delay_seconds(tap) >= 0.1 and bool(p[f"kActiveFilter{tap - 1}"]))
