@@ -9,6 +9,7 @@
 
 #include "editor/vek417_editor.h"
 #include "effect/dsp/engine_timing.h"
+#include "effect/processor_check.h"
 #include "platform/os/debug_trace.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr VstInt32 kUniqueId = ('V' << 24) | ('4' << 16) | ('1' << 8) | '7';
 }  // namespace
 
 VEK417::VEK417(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaster) {
+    // The 32-bit build sets denormals-are-zero only where the processor and the system run SSE2.
+    if (tapestrine::kBuildChecksProcessor) engine.mxcsrMask = tapestrine::denormalModeMask();
     // The engine state has been built with its start values, flags cleared and status 4
     // (constructed). Only these two AEffect functions scale ZoomDel for the host.
     cEffect.setParameter = setParameterClass;
@@ -62,6 +65,8 @@ VEK417Editor* VEK417::getEffectEditor() {
 }
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+    // The 32-bit build refuses a processor it cannot run on before it asks the host anything.
+    if (tapestrine::kBuildChecksProcessor && !tapestrine::admitProcessor()) return nullptr;
     if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     VEK417* effect = nullptr;
     try {

@@ -29,7 +29,7 @@ TEST_F(EditorObjectTest, ExistsWithItsRectangleButNoWindow) {
     EXPECT_EQ(rect->bottom - rect->top, 583);
     EXPECT_FALSE(editor->isOpen());
     EXPECT_EQ(editor->getEditedParameter(), kNumParams);
-    EXPECT_EQ(AEffGUIEditor::getKnobMode(), kLinearMode);
+    EXPECT_EQ(editor->getKnobMode(), kLinearMode);
     // With no window every refresh returns at once.
     editor->setParameter(kMIDIEvents, 1.0f);
     editor->setParameter(-5, 1.0f);

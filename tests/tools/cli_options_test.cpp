@@ -63,6 +63,19 @@ TEST(CliOptions, ParsesAFullCommandLine) {
     EXPECT_EQ(o.saveChunk, "c.bin");
 }
 
+TEST(CliOptions, ToneBurstsAndSummary) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--plugin", "x.so", "--tone-bursts", "1@440,1.5@660.5,0@20", "--summary"}, o, error)) << error;
+    ASSERT_EQ(o.toneBursts.size(), 3u);
+    EXPECT_DOUBLE_EQ(o.toneBursts[0].startSeconds, 1.0);
+    EXPECT_DOUBLE_EQ(o.toneBursts[0].hz, 440.0);
+    EXPECT_DOUBLE_EQ(o.toneBursts[1].startSeconds, 1.5);
+    EXPECT_DOUBLE_EQ(o.toneBursts[1].hz, 660.5);
+    EXPECT_DOUBLE_EQ(o.toneBursts[2].startSeconds, 0.0);
+    EXPECT_TRUE(o.summary);
+}
+
 TEST(CliOptions, NameWithEqualsSplitsAtTheLastOne) {
     Options o;
     std::string error;
@@ -93,6 +106,16 @@ TEST(CliOptions, RefusesBadCommandLines) {
         {"--plugin", "x.so", "--in", "a.wav", "--impulse-at", "3"},  // two inputs
         {"--plugin", "x.so", "--out", "o.wav"},                      // output without input
         {"--plugin", "x.so", "--time"},                              // timing without input
+        {"--plugin", "x.so", "--summary"},                           // summary without input
+        {"--plugin", "x.so", "--tone-bursts", "1"},                  // no frequency
+        {"--plugin", "x.so", "--tone-bursts", "1@"},
+        {"--plugin", "x.so", "--tone-bursts", "@440"},
+        {"--plugin", "x.so", "--tone-bursts", "1@0"},  // no pitch
+        {"--plugin", "x.so", "--tone-bursts", "-1@440"},
+        {"--plugin", "x.so", "--tone-bursts", "1@440,"},  // an empty burst
+        {"--plugin", "x.so", "--tone-bursts", "1@440;2@880"},
+        {"--plugin", "x.so", "--tone-bursts", "1@440", "--impulse-at", "3"},  // two inputs
+        {"--plugin", "x.so", "--tone-bursts", "1@440", "--in", "a.wav"},
     };
     for (const auto& args : cases) {
         Options o;

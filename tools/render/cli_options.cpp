@@ -40,6 +40,26 @@ bool parseSetting(const std::string& text, ParamSetting& out) {
     return true;
 }
 
+// "SECONDS@HZ[,SECONDS@HZ...]": a start time from 0 and a frequency above 0 for each burst.
+bool parseToneBursts(const std::string& text, std::vector<ToneBurst>& out) {
+    std::vector<ToneBurst> bursts;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const size_t at = item.find('@');
+        ToneBurst burst;
+        if (at == std::string::npos || !parseDouble(item.substr(0, at), burst.startSeconds, 0.0, 1e6) ||
+            !parseDouble(item.substr(at + 1), burst.hz, 1e-3, 1e6))
+            return false;
+        bursts.push_back(burst);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    out = bursts;
+    return true;
+}
+
 using Handler = bool (*)(Options&, const std::string&);
 
 struct OptionEntry {
@@ -89,6 +109,7 @@ const OptionEntry kOptions[] = {
          o.impulseAt = n;
          return true;
      }},
+    {"--tone-bursts", true, [](Options& o, const std::string& v) { return parseToneBursts(v, o.toneBursts); }},
     {"--length", true, [](Options& o, const std::string& v) { return parseInt(v, o.length, 1, kMaxLength); }},
     {"--rate", true, [](Options& o, const std::string& v) { return parseDouble(v, o.rate, 1000.0, 1536000.0); }},
     {"--block", true,
@@ -113,6 +134,7 @@ const OptionEntry kOptions[] = {
      }},
     {"--program-chunk", false, [](Options& o, const std::string&) { return o.programChunk = true; }},
     {"--time", false, [](Options& o, const std::string&) { return o.time = true; }},
+    {"--summary", false, [](Options& o, const std::string&) { return o.summary = true; }},
     {"--log-edits", false, [](Options& o, const std::string&) { return o.logEdits = true; }},
     {"--log-file", true,
      [](Options& o, const std::string& v) {
@@ -168,13 +190,13 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         error = "--plugin is required";
         return false;
     }
-    if (!out.inPath.empty() && out.impulseAt) {
-        error = "--in and --impulse-at exclude each other";
+    const int inputs = int{!out.inPath.empty()} + int{out.impulseAt.has_value()} + int{!out.toneBursts.empty()};
+    if (inputs > 1) {
+        error = "--in, --impulse-at and --tone-bursts exclude each other";
         return false;
     }
-    const bool renders = !out.inPath.empty() || out.impulseAt.has_value();
-    if (!renders && (out.time || !out.outPath.empty())) {
-        error = "--out and --time need an input: --in or --impulse-at";
+    if (inputs == 0 && (out.time || out.summary || !out.outPath.empty())) {
+        error = "--out, --time and --summary need an input: --in, --impulse-at or --tone-bursts";
         return false;
     }
     return true;
@@ -191,6 +213,8 @@ const char* usageText() {
            "  --program-chunk        use the current program's chunk instead of the bank's\n"
            "  --in FILE              audio input (mono is duplicated to both channels)\n"
            "  --impulse-at N         generate an input: a unit impulse at frame N ...\n"
+           "  --tone-bursts LIST     generate an input: decaying 80 ms sine bursts, LIST is\n"
+           "                         SECONDS@HZ[,SECONDS@HZ...] (amplitude 0.5, 20 ms decay) ...\n"
            "  --length N             ... in N frames (default 48000)\n"
            "  --out FILE             write the processed audio as 32-bit float stereo WAV\n"
            "  --rate HZ              sample rate for generated input (default 48000; files keep theirs)\n"
@@ -200,6 +224,8 @@ const char* usageText() {
            "  --stopped              report the transport as stopped (default playing)\n"
            "  --time                 print processing time: ns per stereo sample and real-time factor\n"
            "                         (audio time / processing time)\n"
+           "  --summary              print length, peak and onsets (sounds starting out of quiet)\n"
+           "                         of the input and the output\n"
            "  --log-edits            log automate, begin/end edit and update-display calls to stderr\n"
            "  --log-file FILE        ... to FILE instead\n";
 }

@@ -15,6 +15,7 @@
 #include "tools/render/chunk_file.h"
 #include "tools/render/cli_options.h"
 #include "tools/render/report.h"
+#include "tools/render/signals.h"
 
 namespace tapestrine::render {
 namespace {
@@ -61,6 +62,11 @@ int renderAudio(const Options& options, host::PluginInstance& plugin, host::Host
         std::printf("time: frames=%zu block=%d ns_per_sample=%.3f realtime_factor=%.2f\n", stats.frames,
                     renderer.blockSize(), stats.nsPerSample(), stats.realTimeFactor(input.sampleRate));
     }
+    if (options.summary) {
+        const AudioSummary in = summarize(input), out = summarize(output);
+        std::printf("summary: seconds=%.2f input_peak=%.3f input_onsets=%d peak=%.3f onsets=%d\n", out.seconds,
+                    static_cast<double>(in.peak), in.onsets, static_cast<double>(out.peak), out.onsets);
+    }
     return 0;
 }
 
@@ -78,12 +84,14 @@ int run(int argc, const char* const* argv) {
 
     // The input decides the sample rate, so read it before the plug-in is created.
     host::StereoBuffer input;
-    const bool renders = !options.inPath.empty() || options.impulseAt.has_value();
+    const bool renders = !options.inPath.empty() || options.impulseAt.has_value() || !options.toneBursts.empty();
     if (!options.inPath.empty()) {
         if (!host::readAudioFile(options.inPath, input, error)) return fail(error);
     } else if (options.impulseAt) {
         input = host::makeImpulse(static_cast<size_t>(options.length), static_cast<size_t>(*options.impulseAt), 1.0f,
                                   options.rate);
+    } else if (!options.toneBursts.empty()) {
+        input = makeToneBursts(options.toneBursts, static_cast<size_t>(options.length), options.rate);
     }
 
     std::unique_ptr<FILE, FileCloser> logFile;
