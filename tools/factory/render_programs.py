@@ -7,13 +7,13 @@
 The host sees a single program, so a program of the bank is reached the way a host restores one:
 the bank chunk is saved once, its current-program field is set to the program, and the chunk is
 loaded back before the render. For each program it writes NNN-impulse.wav (10 s with an impulse at
-1.25 s, when the taps have faded in after the program was applied) and, with --in, NNN-phrase.wav,
-and prints the program's name (as the bank stores it) with the peak and RMS level of each render.
-The renders run in a scratch settings folder, so the user's settings stay untouched.
+1.25 s, when the taps have faded in after the program was applied) and NNN-phrase.wav (the --in
+file, or four tone bursts from 1.25 s in 10 s), and prints the program's name as the bank stores it
+with the render tool's summary of each (peak and onsets). The renders run in a scratch settings
+folder, so the user's settings stay untouched.
 """
 
 import argparse
-import math
 import struct
 import subprocess
 import sys
@@ -26,28 +26,12 @@ from parameters import read_program_names  # noqa: E402
 ROOT = Path(__file__).resolve().parents[2]
 CHUNK_HEAD = 8  # host chunk: format version and unique ID, then the bank blob
 CURRENT_PROGRAM = CHUNK_HEAD + 17  # the bank blob header's current-program field
+PHRASE = "1.25@440,1.75@660,2.25@550,3.0@330"  # seconds@hz: four bursts after the taps' fade-in
 
 
 def program_range(text):
     first, _, last = text.partition("-")
     return range(int(first), int(last or first) + 1)
-
-
-def wav_levels(path):
-    """Peak and RMS in dBFS of a 32-bit float WAV (both channels)."""
-    data = path.read_bytes()
-    at, samples = 12, b""
-    while at + 8 <= len(data):
-        tag, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
-        if tag == b"data":
-            samples = data[at + 8:at + 8 + size]
-            break
-        at += 8 + size + (size & 1)
-    values = struct.unpack(f"<{len(samples) // 4}f", samples[: len(samples) // 4 * 4])
-    peak = max((abs(v) for v in values), default=0.0)
-    rms = math.sqrt(sum(v * v for v in values) / max(1, len(values)))
-    db = lambda x: 20 * math.log10(x) if x > 0 else float("-inf")
-    return db(peak), db(rms)
 
 
 def main():
@@ -77,16 +61,18 @@ def main():
             struct.pack_into("<I", chunk, CURRENT_PROGRAM, n)
             selected = Path(scratch) / "program.chunk"
             selected.write_bytes(chunk)
-            renders = {"impulse": ["--impulse-at", "60000", "--length", "480000"]}
-            if args.phrase:
-                renders["phrase"] = ["--in", str(args.phrase)]
-            levels = []
+            renders = {
+                "impulse": ["--impulse-at", "60000", "--length", "480000"],
+                "phrase": ["--in", str(args.phrase)] if args.phrase else
+                          ["--tone-bursts", PHRASE, "--length", "480000"],
+            }
+            summaries = []
             for kind, source in renders.items():
                 wav = args.out / f"{n:03d}-{kind}.wav"
-                render("--load-chunk", str(selected), *source, "--out", str(wav))
-                peak, rms = wav_levels(wav)
-                levels.append(f"{kind} peak {peak:6.1f} dB rms {rms:6.1f} dB")
-            print(f"{n:3d} {names[n][:23]:23}  " + "  ".join(levels))
+                out = render("--load-chunk", str(selected), *source, "--out", str(wav), "--summary")
+                summary = next((line for line in out.splitlines() if line.startswith("summary:")), "summary: -")
+                summaries.append(f"{kind} {summary[len('summary: '):]}")
+            print(f"{n:3d} {names[n][:23]:23}  " + "  ".join(summaries))
     return 0
 
 
