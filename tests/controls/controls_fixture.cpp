@@ -1,27 +1,61 @@
-// Shared pieces of the control-library tests.
+// Shared pieces of the control library's tests.
 #include "tests/controls/controls_fixture.h"
 
-#include "platform/gui/cbitmap.h"
-#include "resources/embedded_images.h"
+#include <cstdio>
+
+#include "platform/gui/platform_surface.h"
 
 namespace controlstest {
 
-namespace {
-bool serveEmbedded(int32_t id, const uint8_t** png, size_t* size) {
-    const tapestrine::resources::EmbeddedImage* image = tapestrine::resources::findEmbeddedImage(id);
-    if (!image) return false;
-    *png = image->png;
-    *size = image->size;
-    return true;
+void LoggingNewListener::valueChanged(CControl* control) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", control->getValue());
+    log.push_back("listener changed " + std::to_string(control->getTag()) + " " + value);
 }
-}  // namespace
-
-EmbeddedImages::EmbeddedImages() {
-    setBitmapResourceProvider(serveEmbedded);
+void LoggingNewListener::controlBeginEdit(CControl* control) {
+    log.push_back("listener begin " + std::to_string(control->getTag()));
+}
+void LoggingNewListener::controlEndEdit(CControl* control) {
+    log.push_back("listener end " + std::to_string(control->getTag()));
 }
 
-EmbeddedImages::~EmbeddedImages() {
-    setBitmapResourceProvider(nullptr);
+EventLog told(int tag, std::initializer_list<const char*> values) {
+    EventLog expected;
+    for (const char* v : values) expected.push_back("listener changed " + std::to_string(tag) + " " + v);
+    return expected;
+}
+
+EventLog gesture(int tag, std::initializer_list<const char*> values) {
+    const std::string t = std::to_string(tag);
+    EventLog expected{"listener begin " + t, "editor begin " + t};
+    for (const std::string& line : told(tag, values)) expected.push_back(line);
+    expected.push_back("editor end " + t);
+    expected.push_back("listener end " + t);
+    return expected;
+}
+
+CMouseEventResult FrameTest::down(CCoord x, CCoord y, int32_t buttons) {
+    CPoint p(x, y);
+    return frame->platformOnMouseDown(p, buttons);
+}
+
+CMouseEventResult FrameTest::move(CCoord x, CCoord y, int32_t buttons) {
+    CPoint p(x, y);
+    return frame->platformOnMouseMoved(p, buttons);
+}
+
+CMouseEventResult FrameTest::up(CCoord x, CCoord y, int32_t buttons) {
+    CPoint p(x, y);
+    return frame->platformOnMouseUp(p, buttons);
+}
+
+bool FrameTest::wheel(CCoord x, CCoord y, float distance, int32_t buttons) {
+    return frame->platformOnMouseWheel(CPoint(x, y), kMouseWheelAxisY, distance, buttons);
+}
+
+CColor FrameTest::shown(int x, int y) {
+    frame->redrawInvalid();
+    return frame->getPicture()->pixel(x, y);
 }
 
 }  // namespace controlstest

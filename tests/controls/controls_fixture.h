@@ -1,40 +1,48 @@
-// Shared pieces of the control-library tests: a headless frame with a logging listener and editor
-// (from the toolkit tests' fixture), mouse and wheel events sent through the frame as the window
-// would send them, pixels read back from the frame's picture, and the plug-in's own images served
-// through the bitmap resource seam.
+// Shared pieces of the control library's tests: a listener that is the editors' listener base and
+// logs what reaches it in the toolkit fixture's format, and a headless NewFrame at a small size
+// with a logging editor interface and helpers that inject the mouse as the platform window would.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/gui/cframe.h"
-#include "platform/gui/platform_surface.h"
+#include "controls/cnew_control_listener.h"
+#include "controls/new_frame.h"
 #include "tests/platform_gui/gui_fixture.h"
 
 namespace controlstest {
 
 using guitest::EventLog;
 
-// Serves the plug-in's embedded images while it lives (replacing any served before).
-class EmbeddedImages {
+// Logs "listener changed <tag> <value>", "listener begin <tag>", "listener end <tag>".
+class LoggingNewListener : public CNewControlListener {
 public:
-    EmbeddedImages();
-    ~EmbeddedImages();
-    EmbeddedImages(const EmbeddedImages&) = delete;
-    EmbeddedImages& operator=(const EmbeddedImages&) = delete;
+    explicit LoggingNewListener(EventLog& log) : log(log) {}
+    void valueChanged(CControl* control) override;
+    void controlBeginEdit(CControl* control) override;
+    void controlEndEdit(CControl* control) override;
+
+private:
+    EventLog& log;
 };
 
-// A headless frame whose listener and editor write every call into one log.
-struct FrameFixture : ::testing::Test {
+// The log of one edit gesture of tag telling the listener each of values in turn.
+EventLog gesture(int tag, std::initializer_list<const char*> values);
+// The log of a bare listener call for each of values (no edit gesture).
+EventLog told(int tag, std::initializer_list<const char*> values);
+
+struct FrameTest : ::testing::Test {
+    guitest::TestBitmaps bitmaps;
+    guitest::ScopedManualClock time{1000};
     EventLog log;
-    guitest::LoggingListener listener{log};
+    LoggingNewListener listener{log};
     guitest::LoggingEditor editor{log};
-    CFrame* frame = guitest::makeHeadlessFrame(&editor);
+    NewFrame* frame = new NewFrame(CRect(0, 0, 200, 100), nullptr, &editor);
 
-    ~FrameFixture() override { frame->close(); }
+    ~FrameTest() override { frame->close(); }
 
-    // Adds a view, paints the frame once and clears the log, so a test starts from a clean state.
+    // Adds view to the frame, paints it once and clears the log.
     template <typename View>
     View* add(View* view) {
         frame->addView(view);
@@ -42,26 +50,12 @@ struct FrameFixture : ::testing::Test {
         log.clear();
         return view;
     }
-    CMouseEventResult down(CCoord x, CCoord y, int32_t buttons = kLButton) {
-        CPoint p(x, y);
-        return frame->platformOnMouseDown(p, buttons);
-    }
-    CMouseEventResult move(CCoord x, CCoord y, int32_t buttons = kLButton) {
-        CPoint p(x, y);
-        return frame->platformOnMouseMoved(p, buttons);
-    }
-    CMouseEventResult up(CCoord x, CCoord y, int32_t buttons = kLButton) {
-        CPoint p(x, y);
-        return frame->platformOnMouseUp(p, buttons);
-    }
-    bool wheel(CCoord x, CCoord y, float distance, int32_t buttons = 0) {
-        return frame->platformOnMouseWheel(CPoint(x, y), kMouseWheelAxisY, distance, buttons);
-    }
-    // The frame's picture after painting what is invalid.
-    CColor shown(int x, int y) {
-        frame->redrawInvalid();
-        return frame->getPicture()->pixel(x, y);
-    }
+    CMouseEventResult down(CCoord x, CCoord y, int32_t buttons = kLButton);
+    CMouseEventResult move(CCoord x, CCoord y, int32_t buttons = 0);
+    CMouseEventResult up(CCoord x, CCoord y, int32_t buttons = kLButton);
+    bool wheel(CCoord x, CCoord y, float distance, int32_t buttons = 0);
+    // The frame's picture at (x, y) after painting what is invalid or dirty.
+    CColor shown(int x, int y);
 };
 
 }  // namespace controlstest
