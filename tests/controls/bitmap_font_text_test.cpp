@@ -7,12 +7,14 @@
 
 #include "controls/bitmap_font_text.h"
 #include "platform/gui/cbitmap.h"
+#include "platform/gui/platform_surface.h"
 #include "resources/image_ids.h"
 #include "tests/controls/controls_fixture.h"
+#include "tests/controls/embedded_images.h"
 
 namespace {
 
-using controlstest::FrameFixture;
+using controlstest::FrameTest;
 using guitest::makePng;
 
 enum : int32_t { kBigGlyphs = 201, kSeparators = 202, kLineBackground = 203, kSmallGlyphs = 204 };
@@ -36,13 +38,18 @@ public:
     static CColor separatorColor(int frame) { return CColor{200, uint8_t(100 + frame), 50, 255}; }
 };
 
-struct TextDisplayTest : FrameFixture {
+struct TextDisplayTest : FrameTest {
     TestFonts fonts;
     CBitmap* glyphs = new CBitmap(kBigGlyphs);
     CBitmap* separators = new CBitmap(kSeparators);
     CBitmap* face = new CBitmap(kLineBackground);
     CBitmap* smallGlyphs = new CBitmap(kSmallGlyphs);
 
+    TextDisplayTest() {
+        // Wide enough for the value line.
+        frame->close();
+        frame = new NewFrame(CRect(0, 0, 240, 120), nullptr, &editor);
+    }
     ~TextDisplayTest() override {
         for (CBitmap* b : {glyphs, separators, face, smallGlyphs}) b->forget();
     }
