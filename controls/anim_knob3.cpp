@@ -55,12 +55,9 @@ float CAnimKnob3::dragRangeFor(const CButtonState& buttons) const {
 }
 
 CMouseEventResult CAnimKnob3::startDrag(CPoint& where, const CButtonState& buttons) {
-    anchorValue = value;
-    anchorButtons = buttons;
-    dragRange = dragRangeFor(buttons);
+    scale.start(value, buttons, dragRangeFor(buttons), getMax() - getMin());
     setFineMode((buttons & kShift) != 0);
     downPoint = where;
-    dragCoef = (getMax() - getMin()) / dragRange;
     return onMouseMoved(where, buttons);
 }
 
@@ -73,16 +70,11 @@ CMouseEventResult CAnimKnob3::onMouseDown(CPoint& where, const CButtonState& but
 CMouseEventResult CAnimKnob3::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     if (!(buttons & kLButton)) return kMouseEventHandled;
     const auto distance = static_cast<float>((where.x - downPoint.x) + (downPoint.y - where.y));
-    if (static_cast<int32_t>(buttons) != anchorButtons) {
-        // A new scale from here on: the anchor moves so that the value does not jump.
-        dragRange = dragRangeFor(buttons);
+    if (scale.buttonsChanged(buttons)) {
+        scale.rescale(buttons, dragRangeFor(buttons), getMax() - getMin(), distance);
         setFineMode((buttons & kShift) != 0);
-        const float coef = (getMax() - getMin()) / dragRange;
-        anchorValue += (dragCoef - coef) * distance;
-        dragCoef = coef;
-        anchorButtons = buttons;
     }
-    value = anchorValue + dragCoef * distance;
+    value = scale.valueAt(distance);
     bounceValue();
     if (isDirty()) {
         valueChanged();

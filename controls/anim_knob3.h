@@ -12,6 +12,7 @@
 // through the toolkit's setValue (one aligned float). Nothing here allocates.
 #pragma once
 
+#include "controls/drag_scale.h"
 #include "controls/hover_handlers.h"
 #include "controls/value_list.h"
 #include "platform/gui/cknob.h"
@@ -56,11 +57,8 @@ private:
 
     float wheelStep = 1.0f / 24.0f;
     float fineWheelFactor = 0.25f;
-    float anchorValue = 0;
-    int32_t anchorButtons = 0;
+    tapestrine::controls::DragScale scale;
     CPoint downPoint;
-    float dragRange = 0;
-    float dragCoef = 0;
     float sensitivity = 0.25f;
     float fineFactor = 10.0f;
     bool fineMode = false;

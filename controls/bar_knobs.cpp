@@ -12,37 +12,42 @@ int32_t truncated(CCoord x) {
 }
 }  // namespace
 
-CBarAnimKnob::CBarAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t frameCount,
-                           int32_t frameHeight, CBitmap* strip, const CPoint& offset, const CRect& groupRect)
-    : CNewKnob(size, listener, tag, frameCount, frameHeight, strip, offset),
-      painter(groupRect),
-      barHeight(truncated(size.bottom - size.top)) {
-    setWheelInc(kBarWheelStep);
-}
+using tapestrine::controls::PaintingBar;
 
-void CBarAnimKnob::beginStroke() {
-    painter.start(*this);
-    dragOriginY = truncated(size.top - 1.0);
-}
+PaintingBar::PaintingBar(const CRect& size, CControlListener* listener, int32_t tag, int32_t frameCount,
+                         int32_t frameHeight, CBitmap* strip, const CPoint& offset, const CRect& groupRect)
+    : CNewKnob(size, listener, tag, frameCount, frameHeight, strip, offset), painter(groupRect) {}
 
-float CBarAnimKnob::positionValue(const CPoint& where) const {
-    return 1.0f - static_cast<float>(where.y - dragOriginY) / static_cast<float>(barHeight);
-}
-
-CMouseEventResult CBarAnimKnob::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+CMouseEventResult PaintingBar::onMouseMoved(CPoint& where, const CButtonState& buttons) {
     float v = 0;
     if (!followMove(where, buttons, v)) return kMouseEventHandled;
     return painter.paint(*this, where, v);
 }
 
-CMouseEventResult CBarAnimKnob::onMouseUp(CPoint&, const CButtonState&) {
+CMouseEventResult PaintingBar::onMouseUp(CPoint&, const CButtonState&) {
     return painter.release(*this);
 }
 
-bool CBarAnimKnob::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) {
+bool PaintingBar::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) {
     const bool used = CNewKnob::onWheel(where, distance, buttons);
     if (used && isDirty()) invalid();
     return used;
+}
+
+CBarAnimKnob::CBarAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t frameCount,
+                           int32_t frameHeight, CBitmap* strip, const CPoint& offset, const CRect& groupRect)
+    : PaintingBar(size, listener, tag, frameCount, frameHeight, strip, offset, groupRect),
+      barHeight(truncated(size.bottom - size.top)) {
+    setWheelInc(kBarWheelStep);
+}
+
+void CBarAnimKnob::beginStroke() {
+    PaintingBar::beginStroke();
+    dragOriginY = truncated(size.top - 1.0);
+}
+
+float CBarAnimKnob::positionValue(const CPoint& where) const {
+    return 1.0f - static_cast<float>(where.y - dragOriginY) / static_cast<float>(barHeight);
 }
 
 CMouseEventResult CBarAnimKnobValue::onMouseDown(CPoint& where, const CButtonState& buttons) {
@@ -93,8 +98,7 @@ CMouseEventResult CBarHorizintalKnob::onMouseUp(CPoint&, const CButtonState&) {
 CFocusHorizintalKnob::CFocusHorizintalKnob(const CRect& size, CControlListener* listener, int32_t tag,
                                            int32_t frameCount, int32_t frameHeight, CBitmap* strip,
                                            const CPoint& offset, int32_t borderInset, const CRect& groupRect)
-    : CNewKnob(size, listener, tag, frameCount, frameHeight, strip, offset),
-      painter(groupRect),
+    : PaintingBar(size, listener, tag, frameCount, frameHeight, strip, offset, groupRect),
       barRect(size),
       innerWidth(truncated(size.getWidth() - 2.0 * borderInset)),
       borderInset(borderInset) {
@@ -102,7 +106,7 @@ CFocusHorizintalKnob::CFocusHorizintalKnob(const CRect& size, CControlListener* 
 }
 
 void CFocusHorizintalKnob::beginStroke() {
-    painter.start(*this);
+    PaintingBar::beginStroke();
     dragOriginX = truncated(barRect.left - 1.0 + borderInset);
 }
 
@@ -120,19 +124,8 @@ bool CFocusHorizintalKnob::checkDefaultValue(CButtonState button) {
     return true;
 }
 
-CMouseEventResult CFocusHorizintalKnob::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    float v = 0;
-    if (!followMove(where, buttons, v)) return kMouseEventHandled;
-    return painter.paint(*this, where, v);
-}
-
-CMouseEventResult CFocusHorizintalKnob::onMouseUp(CPoint&, const CButtonState&) {
-    return painter.release(*this);
-}
-
 bool CFocusHorizintalKnob::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) {
-    const bool used = CNewKnob::onWheel(where, distance, buttons);
-    if (used && isDirty()) invalid();
+    const bool used = PaintingBar::onWheel(where, distance, buttons);
     doIdleStuff();
     return used;
 }

@@ -20,10 +20,14 @@
 #include "controls/group_painter.h"
 #include "controls/value_list.h"
 
-class CBarAnimKnob : public CNewKnob {
+namespace tapestrine::controls {
+
+// A bar that paints across its group: the stroke's moves and release, and the wheel, which
+// repaints the bar when it changed it.
+class PaintingBar : public CNewKnob {
 public:
-    CBarAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t frameCount, int32_t frameHeight,
-                 CBitmap* strip, const CPoint& offset, const CRect& groupRect);
+    PaintingBar(const CRect& size, CControlListener* listener, int32_t tag, int32_t frameCount, int32_t frameHeight,
+                CBitmap* strip, const CPoint& offset, const CRect& groupRect);
 
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
@@ -31,11 +35,25 @@ public:
     using CNewKnob::onWheel;
 
 protected:
+    // The stroke starts on this bar; subclasses take their origin after calling this.
+    void beginStroke() override { painter.start(*this); }
+
+private:
+    GroupPainter painter;
+};
+
+}  // namespace tapestrine::controls
+
+class CBarAnimKnob : public tapestrine::controls::PaintingBar {
+public:
+    CBarAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t frameCount, int32_t frameHeight,
+                 CBitmap* strip, const CPoint& offset, const CRect& groupRect);
+
+protected:
     float positionValue(const CPoint& where) const override;
     void beginStroke() override;
 
 private:
-    tapestrine::controls::GroupPainter painter;
     int32_t dragOriginY = 0;
     int32_t barHeight;
 };
@@ -72,16 +90,15 @@ private:
     int32_t barWidth;
 };
 
-class CFocusHorizintalKnob : public CNewKnob {
+class CFocusHorizintalKnob : public tapestrine::controls::PaintingBar {
 public:
     CFocusHorizintalKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t frameCount,
                          int32_t frameHeight, CBitmap* strip, const CPoint& offset, int32_t borderInset,
                          const CRect& groupRect);
 
-    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    // Also runs the editor's idle work, whether or not the wheel changed the bar.
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
-    using CNewKnob::onWheel;
+    using PaintingBar::onWheel;
     // Left + control, with or without alt.
     bool checkDefaultValue(CButtonState button) override;
 
@@ -91,7 +108,6 @@ protected:
     CRect stripRect() const override { return barRect; }
 
 private:
-    tapestrine::controls::GroupPainter painter;
     CRect barRect;
     int32_t dragOriginX = 0;
     int32_t innerWidth;

@@ -27,10 +27,7 @@ CMouseEventResult CInvisableKnob::onMouseDown(CPoint& where, const CButtonState&
     downPoint = where;
     prevPoint = where;
     accumX = where.x;
-    anchorValue = value;
-    anchorButtons = buttons;
-    dragRange = (buttons & kShift) ? kFineUnitsAtPress : kUnitsForRange;
-    dragCoef = (getMax() - getMin()) / dragRange;
+    scale.start(value, buttons, (buttons & kShift) ? kFineUnitsAtPress : kUnitsForRange, getMax() - getMin());
     return onMouseMoved(where, buttons);
 }
 
@@ -42,14 +39,10 @@ CMouseEventResult CInvisableKnob::onMouseMoved(CPoint& where, const CButtonState
     const float s = d < 0 ? -shaped : shaped;
     accumX = std::trunc(accumX + s);
     const auto distance = static_cast<float>((accumX - downPoint.x) * 0.5);
-    if (static_cast<int32_t>(buttons) != anchorButtons) {
-        dragRange = (buttons & kShift) ? kFineUnitsMidDrag : kUnitsForRange;
-        const float coef = (getMax() - getMin()) / dragRange;
-        anchorValue += (dragCoef - coef) * distance;
-        dragCoef = coef;
-        anchorButtons = buttons;
+    if (scale.buttonsChanged(buttons)) {
+        scale.rescale(buttons, (buttons & kShift) ? kFineUnitsMidDrag : kUnitsForRange, getMax() - getMin(), distance);
     }
-    value = anchorValue + dragCoef * distance;
+    value = scale.valueAt(distance);
     bounceValue();
     if (isDirty()) {
         if (listener) listener->valueChanged(this);

@@ -12,6 +12,7 @@
 // through the toolkit's setValue (one aligned float). Nothing here allocates.
 #pragma once
 
+#include "controls/drag_scale.h"
 #include "controls/hover_handlers.h"
 #include "platform/gui/ccontrol.h"
 
@@ -32,12 +33,9 @@ public:
 
 private:
     CPoint downPoint;
-    float dragRange = 0;
-    float dragCoef = 0;
-    int32_t anchorButtons = 0;
+    tapestrine::controls::DragScale scale;
     CPoint prevPoint;
     // Press x plus the shaped distance so far; a whole number after every move.
     double accumX = 0;
-    float anchorValue = 0;
     float wheelFactor = 0.01f;
 };

@@ -7,7 +7,7 @@
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 
-using tapestrine::controls::EntryStepper;
+using tapestrine::controls::LoopSelectorBase;
 using tapestrine::controls::truncatedEntry;
 
 namespace {
@@ -20,57 +20,59 @@ bool anyButton(const CButtonState& buttons) {
     return (buttons & (kLButton | kMButton | kRButton)) != 0;
 }
 
-// The value of the current entry, stored without the selectors' own setValue (which would
-// recompute the entry from it).
-void showEntry(CControl& control, const EntryStepper& entry) {
-    control.CControl::setValue(entry.value());
+}  // namespace
+
+LoopSelectorBase::LoopSelectorBase(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* strip,
+                                   int32_t maxIndex)
+    : CControl(size, listener, tag, strip) {
+    entry.maxIndex = maxIndex;
 }
 
-// A move with the left button held, on a selector with a listener: reported whether or not the
-// entry changed.
-CMouseEventResult dragStep(CControl& control, EntryStepper& entry, const CPoint& where, float step) {
+CMouseEventResult LoopSelectorBase::onMouseUp(CPoint& where, const CButtonState&) {
+    if (entry.click(where, size)) {
+        showEntry();
+        if (listener) listener->valueChanged(this);
+        invalid();
+    }
+    endEdit();
+    return kMouseEventHandled;
+}
+
+CMouseEventResult LoopSelectorBase::onMouseEntered(CPoint&, const CButtonState&) {
+    return tapestrine::controls::hoverEntered(*this);
+}
+
+CMouseEventResult LoopSelectorBase::onMouseExited(CPoint&, const CButtonState&) {
+    tapestrine::controls::hoverExited(*this);
+    setDirty(true);
+    return kMouseEventHandled;
+}
+
+CMouseEventResult LoopSelectorBase::dragMove(const CPoint& where, const CButtonState& buttons, float step) {
+    if (!(buttons & kLButton)) return kMouseEventHandled;
+    if (!listener) return kMouseEventNotHandled;
     entry.drag(where, step);
-    showEntry(control, entry);
-    control.getListener()->valueChanged(&control);
-    control.invalid();
+    showEntry();
+    listener->valueChanged(this);
+    invalid();
     return kMouseEventHandled;
 }
 
-// The release: a click that did not move steps the entry; the press's edit ends either way.
-CMouseEventResult releaseStep(CControl& control, EntryStepper& entry, const CPoint& where) {
-    if (entry.click(where, control.getViewSize())) {
-        showEntry(control, entry);
-        if (CControlListener* listener = control.getListener()) listener->valueChanged(&control);
-        control.invalid();
-    }
-    control.endEdit();
-    return kMouseEventHandled;
-}
-
-CMouseEventResult exitedAndDirty(CControl& control) {
-    tapestrine::controls::hoverExited(control);
-    control.setDirty(true);
-    return kMouseEventHandled;
-}
-
-bool wheelStep(CControl& control, EntryStepper& entry, float distance) {
-    control.beginEdit();
+bool LoopSelectorBase::wheelStep(float distance) {
+    beginEdit();
     entry.wheel(distance);
-    showEntry(control, entry);
-    if (control.isDirty()) {
-        control.valueChanged();
-        control.invalid();
+    showEntry();
+    if (isDirty()) {
+        valueChanged();
+        invalid();
     }
-    control.endEdit();
+    endEdit();
     return true;
 }
-}  // namespace
 
 CVEK417LoopSelector::CVEK417LoopSelector(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* strip,
                                          int32_t entryCount)
-    : CControl(size, listener, tag, strip) {
-    entry.maxIndex = entryCount - 1 > 1 ? entryCount - 1 : 1;
-}
+    : LoopSelectorBase(size, listener, tag, strip, entryCount - 1 > 1 ? entryCount - 1 : 1) {}
 
 void CVEK417LoopSelector::setValue(float newValue) {
     float v = newValue;
@@ -99,45 +101,29 @@ CMouseEventResult CVEK417LoopSelector::onMouseDown(CPoint& where, const CButtonS
 }
 
 CMouseEventResult CVEK417LoopSelector::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!(buttons & kLButton)) return kMouseEventHandled;
-    if (!listener) return kMouseEventNotHandled;
-    return dragStep(*this, entry, where, kDragStep);
-}
-
-CMouseEventResult CVEK417LoopSelector::onMouseUp(CPoint& where, const CButtonState&) {
-    return releaseStep(*this, entry, where);
-}
-
-CMouseEventResult CVEK417LoopSelector::onMouseEntered(CPoint&, const CButtonState&) {
-    return tapestrine::controls::hoverEntered(*this);
-}
-
-CMouseEventResult CVEK417LoopSelector::onMouseExited(CPoint&, const CButtonState&) {
-    return exitedAndDirty(*this);
+    return dragMove(where, buttons, kDragStep);
 }
 
 bool CVEK417LoopSelector::onWheel(const CPoint&, const float& distance, const CButtonState&) {
-    return wheelStep(*this, entry, distance);
+    return wheelStep(distance);
 }
 
 CVEK417LoopSelectorWithList::CVEK417LoopSelectorWithList(const CRect& size, const CRect& listRect,
                                                          CControlListener* listener, int32_t tag, CBitmap* strip,
                                                          CBitmap* hoverBitmap, CBitmap* selectedBitmap,
                                                          int32_t entryCount)
-    : CControl(size, listener, tag, strip),
+    : LoopSelectorBase(size, listener, tag, strip, entryCount - 1),
       listRect(listRect),
       closedRect(size),
       hoverBitmap(hoverBitmap),
       selectedBitmap(selectedBitmap),
       cellWidth(size.getWidth()) {
-    entry.maxIndex = entryCount - 1;
     if (hoverBitmap) hoverBitmap->remember();
     if (selectedBitmap) selectedBitmap->remember();
 }
 
 CVEK417LoopSelectorWithList::CVEK417LoopSelectorWithList(const CVEK417LoopSelectorWithList& other)
-    : CControl(other),
-      entry(other.entry),
+    : LoopSelectorBase(other),
       listRect(other.listRect),
       closedRect(other.closedRect),
       listOpen(other.listOpen),
@@ -203,7 +189,7 @@ CMouseEventResult CVEK417LoopSelectorWithList::onMouseDown(CPoint& where, const 
         entry.index = hoverIndex;
         looseFocus();
         if (entry.index > entry.maxIndex) entry.index = entry.maxIndex;
-        showEntry(*this, entry);
+        showEntry();
         if (listener) listener->valueChanged(this);
         invalid();
         endEdit();
@@ -234,21 +220,7 @@ CMouseEventResult CVEK417LoopSelectorWithList::onMouseMoved(CPoint& where, const
         invalid();
         return kMouseEventHandled;
     }
-    if (!(buttons & kLButton)) return kMouseEventHandled;
-    if (!listener) return kMouseEventNotHandled;
-    return dragStep(*this, entry, where, kListDragStep);
-}
-
-CMouseEventResult CVEK417LoopSelectorWithList::onMouseUp(CPoint& where, const CButtonState&) {
-    return releaseStep(*this, entry, where);
-}
-
-CMouseEventResult CVEK417LoopSelectorWithList::onMouseEntered(CPoint&, const CButtonState&) {
-    return tapestrine::controls::hoverEntered(*this);
-}
-
-CMouseEventResult CVEK417LoopSelectorWithList::onMouseExited(CPoint&, const CButtonState&) {
-    return exitedAndDirty(*this);
+    return dragMove(where, buttons, kListDragStep);
 }
 
 bool CVEK417LoopSelectorWithList::onWheel(const CPoint&, const float& distance, const CButtonState&) {
@@ -256,5 +228,5 @@ bool CVEK417LoopSelectorWithList::onWheel(const CPoint&, const float& distance, 
         looseFocus();
         return true;
     }
-    return wheelStep(*this, entry, distance);
+    return wheelStep(distance);
 }

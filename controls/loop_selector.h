@@ -20,30 +20,51 @@
 #include "controls/entry_stepper.h"
 #include "platform/gui/ccontrol.h"
 
-class CVEK417LoopSelector : public CControl {
+namespace tapestrine::controls {
+
+// What both selectors share: the current entry and its stepping, the release that steps by a
+// click, the drag and wheel steps, and the hover handlers (leaving also marks the selector dirty).
+class LoopSelectorBase : public CControl {
+public:
+    LoopSelectorBase(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* strip, int32_t maxIndex);
+
+    // A press that did not move steps by the half of the control released over; the edit ends.
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons) override;
+    // Writes -1 into the hover tag and marks the selector dirty.
+    CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
+
+protected:
+    // A move of a press: with the left button and a listener, one drag step, told at every move.
+    CMouseEventResult dragMove(const CPoint& where, const CButtonState& buttons, float step);
+    // One wheel step inside an edit, told when the selector shows something new.
+    bool wheelStep(float distance);
+    // Stores the entry's value (without the selectors' own setValue, which would recompute the
+    // entry from it).
+    void showEntry() { CControl::setValue(entry.value()); }
+
+    EntryStepper entry;
+};
+
+}  // namespace tapestrine::controls
+
+class CVEK417LoopSelector : public tapestrine::controls::LoopSelectorBase {
 public:
     // The strip holds one frame per entry, each as tall as the control. N below 2 counts as 2.
     CVEK417LoopSelector(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* strip, int32_t entryCount);
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons) override;
-    // Writes -1 into the hover tag and marks the selector dirty.
-    CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
     using CControl::onWheel;
     // The entry is the value clamped to 0..1 times (N - 1), truncated.
     void setValue(float value) override;
 
     CLASS_METHODS(CVEK417LoopSelector, CControl)
-
-private:
-    tapestrine::controls::EntryStepper entry;
 };
 
-class CVEK417LoopSelectorWithList : public CControl {
+class CVEK417LoopSelectorWithList : public tapestrine::controls::LoopSelectorBase {
 public:
     // size is one cell of the strip; listRect is where the whole strip shows while the list is
     // open at entry 0. The strip holds N cells side by side; the overlays are drawn from their top
@@ -55,11 +76,7 @@ public:
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons) override;
-    // Writes -1 into the hover tag and marks the selector dirty.
-    CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
     using CControl::onWheel;
     // Closes the list, if open, without picking.
@@ -72,7 +89,6 @@ public:
 private:
     void openList();
 
-    tapestrine::controls::EntryStepper entry;
     CRect listRect;
     CRect closedRect;
     bool listOpen = false;
