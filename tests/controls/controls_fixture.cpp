@@ -19,6 +19,15 @@ void LoggingNewListener::controlEndEdit(CControl* control) {
     log.push_back("listener end " + std::to_string(control->getTag()));
 }
 
+void serveColourStrips(const std::map<int32_t, int>& pictureCounts, int frameWidth, int frameHeight) {
+    std::map<int32_t, std::vector<uint8_t>> table;
+    for (const auto& [id, count] : pictureCounts) {
+        table[id] = guitest::makePng(frameWidth, frameHeight * count,
+                                     [frameHeight](int, int y) { return kPictureColours[y / frameHeight]; });
+    }
+    guitest::installTestPngs(std::move(table));
+}
+
 EventLog told(int tag, std::initializer_list<const char*> values) {
     EventLog expected;
     for (const char* v : values) expected.push_back("listener changed " + std::to_string(tag) + " " + v);
