@@ -16,16 +16,17 @@ namespace controlstest {
 
 using guitest::EventLog;
 
-// Logs "listener changed <tag> <value>", "listener begin <tag>", "listener end <tag>".
+// The editors' listener base logging as the toolkit fixture's listener does: "listener changed <tag>
+// <value>", "listener begin <tag>", "listener end <tag>".
 class LoggingNewListener : public CNewControlListener {
 public:
-    explicit LoggingNewListener(EventLog& log) : log(log) {}
-    void valueChanged(CControl* control) override;
-    void controlBeginEdit(CControl* control) override;
-    void controlEndEdit(CControl* control) override;
+    explicit LoggingNewListener(EventLog& log) : logger(log) {}
+    void valueChanged(CControl* control) override { logger.valueChanged(control); }
+    void controlBeginEdit(CControl* control) override { logger.controlBeginEdit(control); }
+    void controlEndEdit(CControl* control) override { logger.controlEndEdit(control); }
 
 private:
-    EventLog& log;
+    guitest::LoggingListener logger;
 };
 
 // Distinct solid colours for the pictures of a test strip: picture i is kPictureColours[i].
