@@ -1,22 +1,17 @@
 // Shared pieces of the control library's tests.
 #include "tests/controls/controls_fixture.h"
 
-#include <cstdio>
-
 #include "platform/gui/platform_surface.h"
 
 namespace controlstest {
 
-void LoggingNewListener::valueChanged(CControl* control) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%g", control->getValue());
-    log.push_back("listener changed " + std::to_string(control->getTag()) + " " + value);
-}
-void LoggingNewListener::controlBeginEdit(CControl* control) {
-    log.push_back("listener begin " + std::to_string(control->getTag()));
-}
-void LoggingNewListener::controlEndEdit(CControl* control) {
-    log.push_back("listener end " + std::to_string(control->getTag()));
+void serveColourStrips(const std::map<int32_t, int>& pictureCounts, int frameWidth, int frameHeight) {
+    std::map<int32_t, std::vector<uint8_t>> table;
+    for (const auto& [id, count] : pictureCounts) {
+        table[id] = guitest::makePng(frameWidth, frameHeight * count,
+                                     [frameHeight](int, int y) { return kPictureColours[y / frameHeight]; });
+    }
+    guitest::installTestPngs(std::move(table));
 }
 
 EventLog told(int tag, std::initializer_list<const char*> values) {

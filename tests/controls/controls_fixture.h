@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "controls/cnew_control_listener.h"
@@ -15,17 +16,26 @@ namespace controlstest {
 
 using guitest::EventLog;
 
-// Logs "listener changed <tag> <value>", "listener begin <tag>", "listener end <tag>".
+// The editors' listener base logging as the toolkit fixture's listener does: "listener changed <tag>
+// <value>", "listener begin <tag>", "listener end <tag>".
 class LoggingNewListener : public CNewControlListener {
 public:
-    explicit LoggingNewListener(EventLog& log) : log(log) {}
-    void valueChanged(CControl* control) override;
-    void controlBeginEdit(CControl* control) override;
-    void controlEndEdit(CControl* control) override;
+    explicit LoggingNewListener(EventLog& log) : logger(log) {}
+    void valueChanged(CControl* control) override { logger.valueChanged(control); }
+    void controlBeginEdit(CControl* control) override { logger.controlBeginEdit(control); }
+    void controlEndEdit(CControl* control) override { logger.controlEndEdit(control); }
 
 private:
-    EventLog& log;
+    guitest::LoggingListener logger;
 };
+
+// Distinct solid colours for the pictures of a test strip: picture i is kPictureColours[i].
+constexpr CColor kPictureColours[] = {
+    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255},
+};
+// Serves, in place of the toolkit fixture's test bitmaps, one vertical strip per id of the given
+// number of frameWidth x frameHeight pictures coloured from kPictureColours (at most five).
+void serveColourStrips(const std::map<int32_t, int>& pictureCounts, int frameWidth, int frameHeight);
 
 // The log of one edit gesture of tag telling the listener each of values in turn.
 EventLog gesture(int tag, std::initializer_list<const char*> values);
