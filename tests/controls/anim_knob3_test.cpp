@@ -204,4 +204,15 @@ TEST_F(AnimKnobTest, WithoutAListenerPressesAreNotHandledButTheWheelStillTurns) 
     EXPECT_EQ(down(12, 12, kRButton), kMouseEventNotHandled);
 }
 
+TEST_F(AnimKnobTest, EnteringAndLeavingWriteTheHoverTag) {
+    knob();
+    auto* list = add(new CAnimKnob3_5(CRect(30, 10, 36, 14), &listener, 43, kFrames, kFrameHeight, strip));
+    move(12, 12);
+    EXPECT_EQ(listener.hoveredTag, kTag);
+    move(32, 12);
+    EXPECT_EQ(listener.hoveredTag, list->getTag());
+    move(90, 90);
+    EXPECT_EQ(listener.hoveredTag, -1);
+}
+
 }  // namespace

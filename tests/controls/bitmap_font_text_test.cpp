@@ -264,6 +264,8 @@ TEST_F(TextDisplayTest, DisplaysNeverAnswerTheMouseOrTheListener) {
     EXPECT_EQ(down(20, 25), kMouseEventNotImplemented);
     up(20, 25);
     EXPECT_FALSE(wheel(20, 25, 1));
+    move(20, 25);
+    EXPECT_EQ(listener.hoveredTag, -1);
     EXPECT_TRUE(log.empty());
 }
 

@@ -145,6 +145,14 @@ TEST_F(InvisibleKnobTest, WheelStepsByTheKnobsFactorTimesTheWheelIncrement) {
     EXPECT_FALSE(k->onWheel(CPoint(kX, kY), 1.0f, 0));
 }
 
+TEST_F(InvisibleKnobTest, EnteringAndLeavingWriteTheHoverTag) {
+    knob();
+    move(50, 50);
+    EXPECT_EQ(listener.hoveredTag, kTag);
+    move(90, 90);
+    EXPECT_EQ(listener.hoveredTag, -1);
+}
+
 TEST_F(InvisibleKnobTest, NeverPaintsOverTheReadoutBeneath) {
     auto* readout = add(new guitest::LoggingView(CRect(30, 30, 90, 70), "readout", log));
     readout->fill = CColor{10, 200, 30, 255};
