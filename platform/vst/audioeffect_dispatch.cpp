@@ -3,7 +3,8 @@
 // Called on the host thread (through dispatchEffectClass, which catches exceptions). What the host
 // passes is checked here: a null buffer or an index outside the program / parameter range is
 // answered with 0 and reaches no virtual. Text buffers are emptied first, so an override that
-// writes nothing still leaves a terminated text.
+// writes nothing, or an index outside the parameters, still leaves a terminated empty text and
+// never the stale bytes of the host's buffer.
 #include "platform/vst/aeffeditor.h"
 #include "platform/vst/audioeffect.h"
 
@@ -49,8 +50,9 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         case effGetParamLabel:
         case effGetParamDisplay:
         case effGetParamName:
-            if (!text || !inRange(index, numParams)) return 0;
+            if (!text) return 0;
             text[0] = 0;
+            if (!inRange(index, numParams)) return 0;
             if (opcode == effGetParamLabel)
                 getParameterLabel(index, text);
             else if (opcode == effGetParamDisplay)
