@@ -13,10 +13,6 @@ namespace {
 
 constexpr float kBarZoomBase = 6.0f;  // ZoomDel 6 + n shows n bars
 
-int32_t noteDelay(int32_t units, float noteUnitSamples) noexcept {
-    return truncClamped(static_cast<double>(units) * noteUnitSamples, 0, INT32_MAX);
-}
-
 }  // namespace
 
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
@@ -29,7 +25,7 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     s.working[kTempoParameter] = tempoValueFromBpm(bpm);
     hooks.storeProgramValue(kTempoParameter, s.working[kTempoParameter]);
     computeBarArithmetic(s, s.activeRate);
-    for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteDelay(s.tapNoteUnits[t], s.noteUnitSamples);
+    for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
     s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
     if (s.lfoSync != 0.0f) s.working[kFreqModParameter] = applyLfoTempoRule(s);
     return true;
@@ -43,9 +39,9 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
         // Units never go below 0, so the loop ends at the latest with a delay of 0.
         while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
             s.tapNoteUnits[t] -= 1;
-            s.tapDelaySamples[t] = noteDelay(s.tapNoteUnits[t], s.noteUnitSamples);
+            s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
         }
-        s.tapDelayMs[t] = truncClamped(s.tapDelaySamples[t] * 1000.0 / rate + 0.5, 0, INT32_MAX);
+        s.tapDelayMs[t] = samplesToMsRounded(s.tapDelaySamples[t], rate);
         s.tapDelayValue[t] = static_cast<float>(s.tapDelaySamples[t]) / n;
         s.tapDelayFraction[t] = s.tapDelayValue[t];
         hooks.storeProgramValue(kFirstDelayParameter + t, s.tapDelayValue[t]);

@@ -22,7 +22,10 @@ bool beginRateChange(EngineState& state, float rate) noexcept {
     }
     state.sampleRateValid = 1;
     state.activeRate = rate;
-    state.bufferLength = bufferLengthForRate(rate);
+    const int32_t length = bufferLengthForRate(rate);
+    const bool newLength = length != state.bufferLength;
+    state.bufferLength = length;
+    if (newLength) rescaleTapDelaysToLine(state);
     // A host may process after a rate change without resuming: nothing may point past the new line.
     state.writePosition = 0;
     if (state.barSpanSamples > state.bufferLength) state.barSpanSamples = state.bufferLength;

@@ -20,9 +20,9 @@ inline bool isSyncMode(const EngineState& s) noexcept {
 }
 
 // DelayT of a tap: stores the working value (clamped to 0..1) and derives samples, milliseconds,
-// note units and fraction. In Time mode the delay is trunc(N v); in Tempo and Sync it snaps to
-// whole note units within the bar span while the working value stays as given. The fraction is
-// always the delay actually used, samples / N.
+// note units and fraction. In Time mode the delay is trunc(N v) and the fraction shown is v; in
+// Tempo and Sync the delay snaps to whole note units within the bar span while the working value
+// stays as given, and the fraction shown is the delay actually used, samples / N.
 void setTapDelayValue(EngineState& s, int tap, float value) noexcept;
 
 // One step of a tap's delay: a millisecond in Time mode (0..8000 ms), a note unit in Tempo and Sync

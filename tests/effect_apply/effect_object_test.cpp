@@ -37,17 +37,22 @@ TEST_F(EffectParameters, SelectingAProgramLeavesTheBankAsItWas) {
     EXPECT_EQ(effect->getParameterInternal(kGainTap0), program.values[kGainTap0]);
 }
 
-TEST_F(EffectParameters, DelayReadBackEqualsTheEngineDelay) {
+TEST_F(EffectParameters, DelayReadBackShowsTheValueInTimeAndTheDelayInTempo) {
     createEffect();
     effect->setSampleRate(96000.0f);
     effect->resume();
+    // Time mode shows the value the host set; Tempo the delay the taps snapped to.
     for (float mode : {0.0f, 0.5f}) {
         effect->setParameter(kTimeTempoSync, mode);
         for (int tap = 0; tap < 8; ++tap) effect->setParameter(kDelayTimeTap0 + tap, 0.11f * (tap + 1));
         for (int tap = 0; tap < 8; ++tap) {
-            const float samples =
-                effect->getParameterInternal(kDelayDisplay0 + tap) * effect->getParameterInternal(kBufferSize);
-            EXPECT_EQ(std::lround(samples), effect->getEngine().tapDelaySamples[tap]) << mode << " " << tap;
+            const float shown = effect->getParameterInternal(kDelayDisplay0 + tap);
+            if (mode == 0.0f) {
+                EXPECT_EQ(shown, 0.11f * (tap + 1)) << tap;
+            } else {
+                const float samples = shown * effect->getParameterInternal(kBufferSize);
+                EXPECT_EQ(std::lround(samples), effect->getEngine().tapDelaySamples[tap]) << tap;
+            }
         }
     }
 }
