@@ -74,8 +74,7 @@ void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float 
     const float v = clampToRange(index, value);
 
     // Any change ends MIDI learn, and the host values are stale until the next block ends.
-    s.midiLearnFlag = 0.0f;
-    s.learnedCc = kNoLearnedCc;
+    endMidiLearn(s);
     s.mirrorPending.store(1, std::memory_order_relaxed);
     hooks.editorSetParameter(kMIDILearnVEK417, 0.0f);
 
@@ -99,6 +98,16 @@ void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float 
     }
     if (!handled) applyPrivateRule(s, ruleIndex, v);
     if (c.runTail) runTail(c, v);
+}
+
+void endMidiLearn(EngineState& s) noexcept {
+    s.midiLearnFlag = 0.0f;
+    s.learnedCc = kNoLearnedCc;
+}
+
+void markFilterTypesStale(EngineState& s) noexcept {
+    for (int32_t& type : s.filterType) type = dsp::kStaleFilterType;
+    s.fbFilterType = dsp::kStaleFilterType;
 }
 
 void mirrorParameters(EngineState& s) noexcept {

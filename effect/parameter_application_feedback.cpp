@@ -15,7 +15,6 @@ namespace {
 enum FeedbackMode : int32_t { kTapestrine = 0, kMultiTap = 1, kMultiFb = 2 };
 constexpr float kShortestPostFeedbackDelay = 0.0125f;  // of the line: 100 ms
 constexpr float kLowestSelectFb = 0.125f;              // tap 1
-constexpr int32_t kStaleFilterType = 10;
 
 int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
@@ -149,7 +148,7 @@ void applyFeedbackMode(RuleContext& c, float v) noexcept {
 
 void applyMasterFilterType(RuleContext& c, float v) noexcept {
     EngineState& s = c.s;
-    if (c.hooks.applyingPreset()) s.fbFilterType = kStaleFilterType;
+    if (c.hooks.applyingPreset()) s.fbFilterType = dsp::kStaleFilterType;
     c.store(kTypeFilterFB, v);
     // A new filter starts from silence: the master and per-tap feedback signals and its states.
     s.masterFeedbackSignal.fill(0.0f);

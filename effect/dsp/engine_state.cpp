@@ -41,7 +41,7 @@ EngineState::EngineState() noexcept {
     for (const WorkingStart& s : kWorkingStarts)
         for (int k = 0; k < s.count; ++k) working[s.first + k] = s.value;
 
-    for (int i = 0; i < kTapCount; ++i) filterType[i] = 10;
+    for (int i = 0; i < kTapCount; ++i) filterType[i] = kStaleFilterType;
 
     tapFadeGains.fill(1.0f);
     preDriveDry.fill(1.0f);

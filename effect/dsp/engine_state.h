@@ -67,7 +67,10 @@ inline int32_t ringFrames(int32_t bufferLength) noexcept {
 // Reverb lines A1-A8 (0-7), B1-B8 (8-15), C1-C4 (16-19).
 constexpr int kReverbLineCount = 20;
 
-constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
+constexpr uint32_t kDefaultMxcsrMask = 0x8840;
+
+// A filter type no filter has: the next type value sets the filter up afresh.
+constexpr int32_t kStaleFilterType = 10;  // flush-to-zero, denormals-are-zero, precision mask
 
 struct alignas(16) EngineState {
     EngineState() noexcept;
@@ -143,7 +146,7 @@ struct alignas(16) EngineState {
     float tapWidthMid[kTapCount] = {};
     float tapWidthSide[kTapCount] = {};
     float tapPadMode = 0.0f;
-    int32_t filterType[kTapCount] = {};  // 10 = stale: the next type is applied in full
+    int32_t filterType[kTapCount] = {};  // kStaleFilterType at construction
     int32_t filterKind[kTapCount] = {};
     float filterQ[kTapCount] = {};
     float filterOn[kTapCount] = {};
@@ -200,7 +203,7 @@ struct alignas(16) EngineState {
     float feedbackPanLeft = 0.0f;
     float feedbackPanRight = 0.0f;
     float feedbackPanLinked = 0.0f;
-    int32_t fbFilterType = 10;  // stale
+    int32_t fbFilterType = kStaleFilterType;
     int32_t fbFilterOutput = 0;
     float fbFilterCutoffHz = 0.0f;
     float fbModDepth = 0.0f;

@@ -57,6 +57,20 @@ TEST_F(EffectParameters, DelayReadBackShowsTheValueInTimeAndTheDelayInTempo) {
     }
 }
 
+TEST_F(EffectParameters, DefaultsApplyEveryFilterTypeInFull) {
+    createEffect();
+    tapestrine::dsp::EngineState& engine = effect->getEngine();
+    // Types already at their defaults, with set-ups that do not belong to them: the defaults must
+    // set every filter up afresh rather than trust the type they find.
+    for (int tap = 0; tap < 8; ++tap) engine.filterKind[tap] = 7;
+    engine.fbFilterOutput = 2;
+    engine.midiLearnFlag = 1.0f;
+    effect->setDefaultParameters();
+    for (int tap = 0; tap < 8; ++tap) EXPECT_EQ(engine.filterKind[tap], 0) << tap;
+    EXPECT_EQ(engine.fbFilterOutput, 0);
+    EXPECT_EQ(effect->getParameterInternal(kMIDILearnVEK417), 0.0f);
+}
+
 TEST_F(EffectParameters, SyncTakesTheHostTempo) {
     VstTimeInfo info{};
     info.tempo = 90.0;
