@@ -57,7 +57,8 @@ public:
 // setParameterInternal: entry, rule, tail.
 void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
 
-// hostValues := working values for all host parameters; mirrorPending := 0. Run after a block.
+// mirrorPending := 0, then hostValues := working values for all host parameters. Run at the end of a
+// block (audio thread).
 void mirrorParameters(dsp::EngineState& s) noexcept;
 
 // MIDI learn ends: no learn mode, no controller heard.

@@ -2,6 +2,7 @@
 // post-processing feedback choice and its feed to the master feedback, the source tap, the
 // master feedback's level, pans, filter, modulation and drive, and its switch.
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo_state.h"
 #include "effect/parameter_application_curves.h"
 #include "effect/parameter_application_rules.h"
 
@@ -13,8 +14,7 @@ using dsp::kTapCount;
 namespace {
 
 enum FeedbackMode : int32_t { kTapestrine = 0, kMultiTap = 1, kMultiFb = 2 };
-constexpr float kShortestPostFeedbackDelay = 0.0125f;  // of the line: 100 ms
-constexpr float kLowestSelectFb = 0.125f;              // tap 1
+constexpr float kLowestSelectFb = 0.125f;  // tap 1
 
 int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
@@ -53,7 +53,7 @@ void routeFeedback(EngineState& s) noexcept {
 void applyPostFeedback(RuleContext& c, int tap, float v) noexcept {
     EngineState& s = c.s;
     c.storeHost(kAmtPostTap0 + tap, v);
-    const bool tooShort = s.tapDelayValue[tap] < kShortestPostFeedbackDelay;
+    const bool tooShort = s.tapDelayValue[tap] < dsp::kShortestPostFeedbackDelay;
     setPostFeedback(s, tap, tooShort ? 0.0f : flagOf(v));
     routeFeedback(s);
 }

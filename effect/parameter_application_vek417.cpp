@@ -60,6 +60,9 @@ void VEK417::setParameter(VstInt32 index, float value) {
 }
 
 void VEK417::setParameterInternal(VstInt32 index, float value) {
+    // One change at a time from the host and GUI threads, never during a rate change or a program
+    // load on another thread; a block's own changes on the audio thread pass at once.
+    const tapestrine::effect::GateLock lock(gate);
     EffectParameterHooks hooks(*this);
     tapestrine::effect::applyParameter(engine, hooks, index, value);
 }

@@ -2,9 +2,11 @@
 // by createEffectInstance from the library's entry function and deleted by the host's effClose.
 //
 // Threads: the host thread (dispatcher, setParameter, getParameter, setSampleRate, resume,
-// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. No lock
-// is taken: work is handed across through the byte flags of `engine`. Only the constructor,
-// setSampleRate and resume allocate. The engine state (flags, status, tables, buffers, working values) lives in `engine`.
+// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. The audio
+// thread takes no lock: work is handed to it through the byte flags of `engine`. The other threads
+// take turns through `gate` (effect/engine_gate.h), which also keeps blocks out of the engine while
+// buffers or programs are replaced. Only the constructor, setSampleRate and resume allocate. The
+// engine state (flags, status, tables, buffers, working values) lives in `engine`.
 //
 // The operations are grouped by concern; each group's bodies live in their own file:
 //   vek417.cpp                       construction, destruction, createEffectInstance
@@ -21,6 +23,7 @@
 #include <cstdint>
 
 #include "effect/dsp/engine_state.h"
+#include "effect/engine_gate.h"
 #include "effect/parameter_index.h"
 #include "preset/cpreset_system_effect.h"
 
@@ -113,7 +116,12 @@ protected:
     static void setParameterClass(AEffect* e, VstInt32 index, float value);
     static float getParameterClass(AEffect* e, VstInt32 index);
 
+    // A program load keeps the audio blocks out of the engine.
+    void holdProcessing() override;
+    void releaseProcessing() override;
+
     tapestrine::dsp::EngineState engine;
+    tapestrine::effect::EngineGate gate{engine};
 };
 
 // The product's factory for the entry glue: null when the host answers 0 to audioMasterVersion or

@@ -71,12 +71,16 @@ template <typename Read>
 bool readShowSelect(CPresetSystemEditor& editor, CPresetSystemEffect* owner, LoadedKind kind, Read read) {
     if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
     PresetBank& bank = *owner->getPresetBank();
+    // No block runs from before the read to the end of the pushes (see CPresetSystemEffect).
+    owner->beginProgramLoad();
     const BlobLoadResult result = read(bank, *owner);
+    if (result.accepted) owner->applyProgram(result.presetToSelect);
+    owner->endProgramLoad();
     if (!result.accepted) return false;
     const NameText name(bank.presets[result.presetToSelect]);
     editor.showPresetName(name.text);
     if (kind == LoadedKind::kSingleProgram) owner->setCurrentPresetName(name.text);
-    owner->selectPreset(result.presetToSelect);
+    owner->announceProgram();
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "effect/parameter_table.h"
 #include "preset/save_format_bytes.h"
 #include "preset/save_format_messages.h"
 #include "preset/save_format_old.h"
@@ -106,7 +107,8 @@ BlobLoadResult readBankRecords(PresetBank& bank, const PresetBlobHeader& header,
             // Checked before the index test: a bad value of an unknown parameter is still reported.
             const float value = checkPresetValue(ValueCheck::kLoadBank, loadF32(body + kValueFieldOffset, swap),
                                                  int32_t(parameter), index, preset.name);
-            if (parameter < uint32_t(kPresetValueCount)) preset.values[parameter] = value;
+            if (parameter < uint32_t(kPresetValueCount))
+                preset.values[parameter] = clampToParameterRange(int32_t(parameter), value);
         }
     });
     return {true, current};
@@ -126,9 +128,9 @@ BlobLoadResult readPresetRecords(PresetBank& bank, const PresetBlobHeader& heade
         } else if (isValueRecord(head)) {
             const uint32_t parameter = loadU32(body, swap);
             if (parameter >= uint32_t(kPresetValueCount)) return;  // passed over without a check
-            preset.values[parameter] =
-                checkPresetValue(ValueCheck::kLoadPreset, loadF32(body + kValueFieldOffset, swap), int32_t(parameter),
-                                 current, preset.name);
+            preset.values[parameter] = clampToParameterRange(
+                int32_t(parameter), checkPresetValue(ValueCheck::kLoadPreset, loadF32(body + kValueFieldOffset, swap),
+                                                     int32_t(parameter), current, preset.name));
         }
     });
     return {true, current};

@@ -17,6 +17,12 @@ float limitSum(float x) noexcept {
     return x < -kTapLimit ? -kTapLimit : (x > kTapLimit ? kTapLimit : x);
 }
 
+// A NaN or infinite input sample enters the engine as silence: once in a delay line it would come
+// back from every tap, and again with every pass of feedback. (x - x is 0 only for finite x.)
+float finiteOrSilence(float x) noexcept {
+    return x - x == 0.0f ? x : 0.0f;
+}
+
 }  // namespace
 
 template <int Groups>
@@ -30,8 +36,8 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
     int32_t wp = s.writePosition;
 
     for (int32_t i = 0; i < io.frames; ++i) {
-        const float inL = io.inLeft[i];
-        const float inR = io.inRight[i];
+        const float inL = finiteOrSilence(io.inLeft[i]);
+        const float inR = finiteOrSilence(io.inRight[i]);
         const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
         const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
 

@@ -6,7 +6,6 @@
 namespace tapestrine::dsp {
 namespace {
 
-constexpr int kSuspendPolls = 200;
 constexpr float kTwoPi = 6.28318531f;
 
 }  // namespace
@@ -68,8 +67,6 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
 
 void suspendEngine(EngineState& state) noexcept {
     state.effectReady = 0;
-    for (int poll = 0; poll < kSuspendPolls && state.processingBusy.load() != 0; ++poll) {}
-    state.processingBusy = 0;
     state.effectStatus = kStatusSuspended;
     state.writePosition = 0;
     resetDspState(state);

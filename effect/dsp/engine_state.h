@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "effect/dsp/lanes.h"
+#include "effect/dsp/shared_float.h"
 
 namespace tapestrine::dsp {
 
@@ -84,6 +85,7 @@ struct alignas(16) EngineState {
     std::atomic<uint8_t> sampleRateValid{0};
     std::atomic<uint8_t> reverbReady{0};
     std::atomic<uint8_t> processingBusy{0};
+    std::atomic<uint8_t> engineHeld{0};  // a host or GUI thread owns the engine: no block runs (engine_hold.h)
     std::atomic<uint8_t> processingStarted{0};
     std::atomic<uint8_t> reinitPending{0};
     std::atomic<uint8_t> muteRequest{0};
@@ -103,9 +105,9 @@ struct alignas(16) EngineState {
     float* reverbLines[kReverbLineCount] = {};           // reverbLineMask + 1 floats each
     int32_t reverbLineMask = 0x7fff;
 
-    // ---- Parameter values (one per host parameter) ----
-    float hostValues[kHostParamCount] = {};  // what the host reads back
-    float working[kHostParamCount] = {};     // the effect's own values; start values in the constructor
+    // ---- Parameter values (one per host parameter), handed to the end of each block ----
+    SharedFloat hostValues[kHostParamCount];  // what the host reads back
+    SharedFloat working[kHostParamCount];     // the effect's own values; start values in the constructor
 
     // ---- Tempo, note and bar arithmetic ----
     float timeMode = 0.0f;  // 0.0 Time, 0.5 Tempo, 1.0 Sync

@@ -11,6 +11,10 @@
 
 namespace tapestrine::dsp {
 
+// A tap whose delay is shorter than this fraction of the line (100 ms at any rate) takes its
+// feedback before its processing.
+constexpr float kShortestPostFeedbackDelay = 0.0125f;
+
 // Time mode is working TimeMode 0.0; Tempo (0.5) and Sync (1.0) lock the taps to note units.
 inline bool isTimeMode(const EngineState& s) noexcept {
     return s.timeMode < 0.25f;

@@ -2,6 +2,7 @@
 // the echo must come out on the exact sample the delay arithmetic gives, in every build alike, and
 // stay there across a suspend and resume.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "tests/effect/effect_fixture.h"
@@ -97,6 +98,43 @@ TEST_F(EchoTiming, ANoteLockedDelayCarriedIntoTimeModeSurvivesResume) {
     e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     EXPECT_EQ(echoDelay(e, 92618), 92618);
+}
+
+TEST_F(EchoTiming, NonFiniteInputEntersTheLinesAsSilence) {
+    // A NaN and an infinity in the input must not come back from the tap a quarter second later
+    // (limited to -16 they would replay as a full-scale slab), nor reach the output at once.
+    AEffect* e = start();
+    e->setParameter(e, kOutputMix, 0.5f);
+    e->setParameter(e, kTimeTempoSync, 0.0f);
+    e->setParameter(e, kDelayTimeTap0, 0.03125f);  // 250 ms
+    render(e, kFadeSettled, SIZE_MAX);
+    const size_t frames = 32 * kBlock;  // past the quarter second
+    std::vector<float> inL(frames, 0.0f), inR(frames, 0.0f), outL(frames), outR(frames);
+    inL[10] = std::numeric_limits<float>::quiet_NaN();
+    inR[10] = std::numeric_limits<float>::infinity();
+    inL[11] = -std::numeric_limits<float>::infinity();
+    for (size_t at = 0; at < frames; at += kBlock) {
+        float* inputs[2] = {&inL[at], &inR[at]};
+        float* outputs[2] = {&outL[at], &outR[at]};
+        e->processReplacing(e, inputs, outputs, kBlock);
+    }
+    for (size_t i = 0; i < frames; ++i) {
+        ASSERT_EQ(outL[i], 0.0f) << i;
+        ASSERT_EQ(outR[i], 0.0f) << i;
+    }
+}
+
+TEST_F(EchoTiming, MissingInputsGiveSilenceNotStaleOutput) {
+    AEffect* e = start();
+    std::vector<float> left(kBlock, 0.5f);
+    float* inputs[2] = {left.data(), nullptr};
+    for (float** in : {static_cast<float**>(nullptr), inputs}) {
+        std::vector<float> outL(kBlock, 7.0f), outR(kBlock, 7.0f);
+        float* outputs[2] = {outL.data(), outR.data()};
+        e->processReplacing(e, in, outputs, kBlock);
+        EXPECT_EQ(outL, std::vector<float>(kBlock, 0.0f));
+        EXPECT_EQ(outR, std::vector<float>(kBlock, 0.0f));
+    }
 }
 
 }  // namespace
