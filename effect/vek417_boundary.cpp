@@ -10,6 +10,11 @@
 
 static_assert(kZoomDelay == 7, "the host-scaled parameter");
 
+using tapestrine::dsp::kInputLeftMeter;
+using tapestrine::dsp::kInputRightMeter;
+using tapestrine::dsp::kOutputLeftMeter;
+using tapestrine::dsp::kOutputRightMeter;
+
 namespace {
 
 bool inNumberSpace(VstInt32 index) {
@@ -56,15 +61,15 @@ void VEK417::requestReset(bool reset) {
 
 void VEK417::readInputPeaks(float* left, float* right) {
     // A peak raised between the read and the clear is lost; the meters tolerate that.
-    if (left) *left = engine.peakMeters[0];
-    if (right) *right = engine.peakMeters[1];
-    engine.peakMeters[0] = 0.0f;
-    engine.peakMeters[1] = 0.0f;
+    if (left) *left = engine.peakMeters[kInputLeftMeter];
+    if (right) *right = engine.peakMeters[kInputRightMeter];
+    engine.peakMeters[kInputLeftMeter] = 0.0f;
+    engine.peakMeters[kInputRightMeter] = 0.0f;
 }
 
 void VEK417::readOutputPeaks(float* left, float* right) {
-    if (left) *left = engine.peakMeters[2];
-    if (right) *right = engine.peakMeters[3];
-    engine.peakMeters[2] = 0.0f;
-    engine.peakMeters[3] = 0.0f;
+    if (left) *left = engine.peakMeters[kOutputLeftMeter];
+    if (right) *right = engine.peakMeters[kOutputRightMeter];
+    engine.peakMeters[kOutputLeftMeter] = 0.0f;
+    engine.peakMeters[kOutputRightMeter] = 0.0f;
 }

@@ -12,11 +12,13 @@
 #include "preset/cpreset_system_effect.h"
 #include "preset/save_format.h"
 
+namespace tapestrine {
+
 namespace {
 
 // Private index of the MIDI map's channel read-back, and the first MIDI assignment read-back.
 constexpr VstInt32 kMidiChannelReadBack = 441;
-constexpr VstInt32 kFirstMidiAssignReadBack = 216;
+constexpr VstInt32 kFirstMidiAssignReadBack = kNumParams;
 
 ParameterSet storedParameters(CPresetSystemEffect& owner) {
     ParameterSet stored;
@@ -156,3 +158,5 @@ bool CPresetSystemEditor::loadStoredPreset(const void* data, size_t size, bool r
         return loadPresetBlob(item.body, item.bodySize, item.header, item.swap);
     return false;
 }
+
+}  // namespace tapestrine

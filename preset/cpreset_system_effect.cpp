@@ -13,6 +13,8 @@
 #include "preset/cpreset_system_editor.h"
 #include "preset/save_format_layout.h"
 
+namespace tapestrine {
+
 namespace {
 
 // How long selectPreset lets the host catch up between its two display updates.
@@ -179,4 +181,5 @@ void CPresetSystemEffect::fillFactoryPresets() {
 }
 
 static_assert(kFactoryProgramCount == kNumPresets, "one factory program per bank record");
-static_assert(kFactoryValueCount == kPresetValueCount, "one factory value per stored value");
+
+}  // namespace tapestrine

@@ -16,6 +16,8 @@
 #include "platform/vst/audioeffectx.h"
 #include "preset/preset_types.h"
 
+namespace tapestrine {
+
 class CPresetSystemEditor;
 
 class CPresetSystemEffect : public AudioEffectX {
@@ -49,7 +51,7 @@ public:
 
     // ---- Operations of the preset system ----
     virtual VstInt32 getCurrentPresetIndex();
-    // Makes program index (0..258) current and applies it: 216 pushes through setParameter with
+    // Makes program index (0..258) current and applies it: one push per host parameter through setParameter with
     // isApplyingPreset set, updateDisplay, 150 ms pause, updateDisplay, begin/end edit of 0.
     virtual void selectPreset(VstInt32 index);
     // Renames the current program (null: only updates the display).
@@ -106,3 +108,5 @@ protected:
     std::atomic<uint8_t> loadingPreset{0};
     bool readyFlag = false;
 };
+
+}  // namespace tapestrine

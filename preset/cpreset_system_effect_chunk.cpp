@@ -8,6 +8,8 @@
 #include "preset/save_format_chunk.h"
 #include "preset/save_format_old.h"
 
+namespace tapestrine {
+
 namespace {
 
 template <typename Predicate>
@@ -54,3 +56,5 @@ VstInt32 CPresetSystemEffect::setOldChunk(void* data, VstInt32 byteSize, bool is
     return loadProgramsInto(
         *this, [&] { return readOldHostChunk(*presetBank, static_cast<const uint8_t*>(data), byteSize, swap, taken); });
 }
+
+}  // namespace tapestrine

@@ -7,6 +7,8 @@
 
 #include "preset/preset_types.h"
 
+namespace tapestrine {
+
 namespace {
 
 struct ValueMessages {
@@ -87,3 +89,5 @@ float checkOldChunkValue(float value, int32_t parameter) {
     }
     return value;
 }
+
+}  // namespace tapestrine

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace tapestrine {
+
 // The operation that checks a value: picks the message texts and the preset's integer format.
 enum class ValueCheck : uint8_t { kSaveBank, kLoadBank, kSavePreset, kLoadPreset };
 
@@ -22,3 +24,5 @@ float checkMidiValue(float value, int32_t parameter);
 // Old host chunk reader: a NaN, an infinity (with the NaN text) or a value below 0.0 is reported
 // and replaced by 0.0.
 float checkOldChunkValue(float value, int32_t parameter);
+
+}  // namespace tapestrine

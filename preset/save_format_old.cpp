@@ -9,6 +9,8 @@
 #include "preset/save_format_bytes.h"
 #include "preset/save_format_messages.h"
 
+namespace tapestrine {
+
 namespace {
 
 // Bytes of one entry with `valueCount` floats, in 64 bits so no count can overflow it.
@@ -80,3 +82,5 @@ BlobLoadResult readOldHostChunk(PresetBank& bank, const uint8_t* data, int32_t b
                   checkOldChunkValue);
     return {true, current};
 }
+
+}  // namespace tapestrine

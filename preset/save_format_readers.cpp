@@ -8,6 +8,8 @@
 #include "preset/save_format_messages.h"
 #include "preset/save_format_old.h"
 
+namespace tapestrine {
+
 namespace {
 
 struct RecordHead {
@@ -188,3 +190,5 @@ BlobLoadResult loadPresetData(PresetBank& bank, const uint8_t* data, size_t size
         return readOldPreset(bank, item.body, item.bodySize, item.swap, item.oldValueCount, oldLayoutValues);
     return readPresetRecords(bank, item.header, item.body, item.bodySize, item.swap);
 }
+
+}  // namespace tapestrine

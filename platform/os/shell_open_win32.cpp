@@ -2,8 +2,10 @@
 #include "platform/os/platform_services.h"
 #include "platform/os/win32_text.h"
 
-#include <shellapi.h>
+// windows.h first: shellapi.h builds on its declarations.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace tapestrine::os::platform {
 

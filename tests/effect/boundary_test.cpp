@@ -1,6 +1,8 @@
 // The AEffect boundary (ZoomDel scaling), the status byte, the reset request and the peak meters.
 #include "tests/effect/effect_fixture.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using BoundaryTest = EffectTest;

@@ -6,13 +6,15 @@
 
 #include "tests/effect/effect_fixture.h"
 
+using namespace tapestrine;
+
 namespace {
 
 // Records every value the preset system pushes through the effect's setParameter slot. Calls the
 // effect makes into the same slot while applying a value (derived changes) are not pushes.
 class ProbeEffect : public VEK417 {
 public:
-    using VEK417::VEK417;
+    explicit ProbeEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
     struct Push {
         VstInt32 index;
         float value;

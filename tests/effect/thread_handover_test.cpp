@@ -10,6 +10,8 @@
 #include "tests/effect/audio_thread.h"
 #include "tests/effect/effect_fixture.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using std::chrono::milliseconds;

@@ -9,6 +9,8 @@
 
 #include "tests/effect/effect_fixture.h"
 
+using namespace tapestrine;
+
 class EffectParameters : public EffectTest {};
 
 TEST_F(EffectParameters, HostChangesReachTheEngineAndTheCurrentProgram) {
