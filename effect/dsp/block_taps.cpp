@@ -53,8 +53,8 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held.
         glideLevels(s, slowGain, slowPole);
-        takeInput(s, inL, inR);
-        writeInputFrames(lines, wp, Vec4::load(s.inputFrameLeft.data()), Vec4::load(s.inputFrameRight.data()));
+        const InputFrames input = takeInput(s, inL, inR);
+        writeInputFrames(lines, wp, input.left, input.right);
 
         // 7. Tap gain glide.
         for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
@@ -97,9 +97,9 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
             wetLeft += sums.sendLeft;
             wetRight += sums.sendRight;
         }
-        mixOutput(s, wetLeft, wetRight);
-        io.outLeft[i] = s.lastOutputLeft;
-        io.outRight[i] = s.lastOutputRight;
+        const StereoSample out = mixOutput(s, input, wetLeft, wetRight);
+        io.outLeft[i] = out.left;
+        io.outRight[i] = out.right;
         wp = nextFrame(wp, frames);
     }
 

@@ -64,19 +64,33 @@ inline void glideLevels(LevelState& s, Vec4 gain, Vec4 pole) noexcept {
         .store(s.levelVectorSmoothed.data());
 }
 
+struct InputFrames {
+    Vec4 left;
+    Vec4 right;
+};
+
 // This sample's input frames: the input times the glided input gain in all four lanes.
-inline void takeInput(LevelState& s, float inL, float inR) noexcept {
+inline InputFrames takeInput(LevelState& s, float inL, float inR) noexcept {
     const float gain = s.levelVectorSmoothed[kInputGainLane];
-    Vec4::broadcast(inL * gain).store(s.inputFrameLeft.data());
-    Vec4::broadcast(inR * gain).store(s.inputFrameRight.data());
+    const InputFrames frames{Vec4::broadcast(inL * gain), Vec4::broadcast(inR * gain)};
+    frames.left.store(s.inputFrameLeft.data());
+    frames.right.store(s.inputFrameRight.data());
+    return frames;
 }
 
+struct StereoSample {
+    float left;
+    float right;
+};
+
 // The output mix: the dry input plus the wet signal, both with their glided gains.
-inline void mixOutput(LevelState& s, float wetLeft, float wetRight) noexcept {
+inline StereoSample mixOutput(LevelState& s, const InputFrames& input, float wetLeft, float wetRight) noexcept {
     const float dry = s.levelVectorSmoothed[kDryLane];
     const float wet = s.levelVectorSmoothed[kWetLane];
-    s.lastOutputLeft = dry * s.inputFrameLeft[0] + wet * wetLeft;
-    s.lastOutputRight = dry * s.inputFrameRight[0] + wet * wetRight;
+    const StereoSample out{dry * input.left.first() + wet * wetLeft, dry * input.right.first() + wet * wetRight};
+    s.lastOutputLeft = out.left;
+    s.lastOutputRight = out.right;
+    return out;
 }
 
 }  // namespace tapestrine::dsp

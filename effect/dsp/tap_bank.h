@@ -86,16 +86,19 @@ void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFra
                      const int32_t* readPositions) noexcept {
     Lane fade = Lane::load(s.tapFadeGains.data() + first);
     if (rising) {
-        fade = min(fade + Lane::load(s.tapFadeStep.data() + first % 4), Lane::broadcast(1.0f));
+        // The step is the same in all four lanes.
+        fade = min(fade + Lane::load(s.tapFadeStep.data()), Lane::broadcast(1.0f));
         fade.store(s.tapFadeGains.data() + first);
     }
     alignas(16) float readLeft[Lane::kWidth];
     alignas(16) float readRight[Lane::kWidth];
     for (int j = 0; j < Lane::kWidth; ++j) {
         const int tap = first + j;
+        // A four-lane step starts at a group's first tap, so its lane j is the tap's lane in the line.
+        const int lane = Lane::kWidth == 4 ? j : tap % 4;
         const int32_t p = readPositions[tap];
-        readLeft[j] = left[p].lane[tap % 4];
-        readRight[j] = right[p].lane[tap % 4];
+        readLeft[j] = left[p].lane[lane];
+        readRight[j] = right[p].lane[lane];
     }
     (fade * Lane::load(readLeft)).store(s.tapSignalLeft.data() + first);
     (fade * Lane::load(readRight)).store(s.tapSignalRight.data() + first);

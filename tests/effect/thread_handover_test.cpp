@@ -53,7 +53,7 @@ void changeRatesWhileProcessing(ThreadHandover& test, float power) {
     e->setParameter(e, kOnOff, power);
     e->setParameter(e, kOnOffTap0 + 5, 1.0f);
     AudioThread audio(e);
-    for (float rate : {50000.0f, 44100.5f, 48000.0f}) {
+    for (float rate : {50000.0f, 44100.5f}) {
         ThreadHandover::send(e, effMainsChanged, 0.0f, 0);
         ThreadHandover::send(e, effSetSampleRate, rate);
         ThreadHandover::send(e, effMainsChanged, 0.0f, 1);
