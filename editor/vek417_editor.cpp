@@ -14,6 +14,8 @@
 #include "platform/os/utf16.h"
 #include "preset/product_key.h"
 
+using tapestrine::kProductKeyPath;
+
 namespace {
 
 constexpr char16_t kMidiFolderValue[] = u"CurrDirMIDISet";
@@ -22,7 +24,11 @@ constexpr uint32_t kMidiFolderValueBytes = 514;
 
 }  // namespace
 
-VEK417Editor::VEK417Editor(AudioEffect* effect) : CPresetSystemEditor(effect) {
+EffectEditor* makeVEK417Editor(VEK417* effect) {
+    return new VEK417Editor(effect);
+}
+
+VEK417Editor::VEK417Editor(AudioEffect* effect) : EffectEditor(effect) {
     rect.top = 0;
     rect.left = 0;
     rect.bottom = kBackgroundHeight;

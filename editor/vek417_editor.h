@@ -9,11 +9,9 @@
 
 #include <cstdint>
 
-#include "preset/cpreset_system_editor.h"
+#include "effect/effect_editor.h"
 
-class VEK417;
-
-class VEK417Editor : public CPresetSystemEditor {
+class VEK417Editor : public EffectEditor {
 public:
     // Size of the background image, which gives the editor its rectangle.
     static constexpr int16_t kBackgroundWidth = 870;
@@ -28,12 +26,12 @@ public:
     // Refreshes the controls and readouts showing index; nothing while the window is closed.
     void setParameter(VstInt32 index, float value) override;
     // Shows 320 * tempo + 30 BPM on the tempo digits; skipped while they do not exist.
-    void showTempoDigits(float tempo);
+    void showTempoDigits(float tempo) override;
     // Reloads the graph bars of the current edit row; skipped while they do not exist.
-    void refreshGraphBars();
+    void refreshGraphBars() override;
     // Shows the effect's LFO rate on its knob and digits; skipped while they do not exist.
-    void refreshLfoRate();
-    // The ParameterIndex being edited by the user; kNumParams (216) when none or no window.
+    void refreshLfoRate() override;
+    // The ParameterIndex being edited by the user; kNumParams when none or no window.
     VstInt32 getEditedParameter();
     // Stamps the time of the last MIDI-driven change; hover hints wait 2000 ms after it.
     void markMidiChange();
@@ -47,10 +45,6 @@ public:
     const char* getMidiSettingsFolder() const { return midiSettingsFolder; }
     uint32_t getLastMidiChangeTick() const { return lastMidiChangeTick; }
 
-    // The ZoomDel value the idle last displayed; the effect writes 19 (never a real value) while a
-    // program is applied, so the next idle redraws.
-    float shownZoomDelay = 0.0f;
-
 private:
     VEK417* owner();
 
@@ -58,3 +52,6 @@ private:
     char midiSettingsFolder[kPathBufferSize] = {};
     uint32_t lastMidiChangeTick = 0;
 };
+
+// The effect's editor factory (EffectEditorFactory): a VEK417Editor for the effect under construction.
+EffectEditor* makeVEK417Editor(VEK417* effect);

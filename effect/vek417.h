@@ -2,12 +2,14 @@
 // by createEffectInstance from the library's entry function and deleted by the host's effClose.
 //
 // Threads: the host thread (dispatcher, setParameter, getParameter, setSampleRate, resume,
-// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. No lock
-// is taken: work is handed across through the byte flags of `engine`. Only the constructor,
-// setSampleRate and resume allocate. The engine state (flags, status, tables, buffers, working values) lives in `engine`.
+// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. The audio
+// thread takes no lock: work is handed to it through the byte flags of `engine`. The other threads
+// take turns through `gate` (effect/engine_gate.h), which also keeps blocks out of the engine while
+// buffers or programs are replaced. Only the constructor, setSampleRate and resume allocate. The
+// engine state (flags, status, tables, buffers, working values) lives in `engine`.
 //
 // The operations are grouped by concern; each group's bodies live in their own file:
-//   vek417.cpp                       construction, destruction, createEffectInstance
+//   vek417.cpp                       construction, destruction
 //   vek417_identity.cpp              names, vendor, version, capabilities, category, version text
 //   vek417_boundary.cpp              the AEffect parameter functions (ZoomDel scaling), status,
 //                                    reset, meters
@@ -21,19 +23,21 @@
 #include <cstdint>
 
 #include "effect/dsp/engine_state.h"
+#include "effect/effect_editor.h"
+#include "effect/engine_gate.h"
 #include "effect/parameter_index.h"
 #include "preset/cpreset_system_effect.h"
 
-class VEK417Editor;
-
-class VEK417 : public CPresetSystemEffect {
+class VEK417 : public tapestrine::CPresetSystemEffect {
 public:
     // ZoomDel (parameter 7) is held 0..18 inside the effect; the host sees 0..1.
     static constexpr float zoomDelayScale = 18.0f;
     // Size of the buffer getVersionText writes (the longest text and its NUL).
     static constexpr int kVersionTextSize = 36;
 
-    explicit VEK417(audioMasterCallback audioMaster);
+    // makeEditor creates the effect's editor object (the effect owns it); without one the effect
+    // runs without an editor.
+    VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor);
     ~VEK417() override;
 
     // ---- Lifecycle ----
@@ -107,8 +111,8 @@ public:
     virtual void calcReverbCoefficients();
     virtual void clearReverb();
 
-    // The effect's editor object; exists from construction to destruction.
-    VEK417Editor* getEffectEditor();
+    // The effect's editor object; exists from construction to destruction when a factory was given.
+    EffectEditor* getEffectEditor();
     // Engine state, for the editor's read-backs and the tests.
     tapestrine::dsp::EngineState& getEngine() { return engine; }
 
@@ -117,9 +121,14 @@ protected:
     static void setParameterClass(AEffect* e, VstInt32 index, float value);
     static float getParameterClass(AEffect* e, VstInt32 index);
 
+    // A program load keeps the audio blocks out of the engine.
+    void holdProcessing() override;
+    void releaseProcessing() override;
+
     tapestrine::dsp::EngineState engine;
+    tapestrine::effect::EngineGate gate{engine};
 };
 
-// The product's factory for the entry glue: null when the host answers 0 to audioMasterVersion or
-// the effect cannot be created.
+// The product's factory for the entry glue (plugin/create_effect_instance.cpp): null when the host
+// answers 0 to audioMasterVersion or the effect cannot be created.
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster);

@@ -20,6 +20,8 @@
 #include "preset/cpreset_system_effect.h"
 #include "preset/product_key.h"
 
+namespace tapestrine {
+
 namespace {
 
 // Largest REG_SZ value read back into a path buffer: 257 wide characters.
@@ -76,3 +78,5 @@ void CPresetSystemEditor::loadLastPaths() {
     loadText(key.get(), u"CurrBank", lastBankFile, sizeof lastBankFile);
     loadText(key.get(), u"CurrPreset", lastPresetFile, sizeof lastPresetFile);
 }
+
+}  // namespace tapestrine

@@ -13,6 +13,8 @@
 #include "platform/gui/aeffguieditor.h"
 #include "preset/preset_types.h"
 
+namespace tapestrine {
+
 class CPresetSystemEffect;
 
 class CPresetSystemEditor : public AEffGUIEditor {
@@ -67,3 +69,5 @@ protected:
     char lastBankFile[kPathBufferSize] = {};
     char lastPresetFile[kPathBufferSize] = {};
 };
+
+}  // namespace tapestrine

@@ -1,0 +1,46 @@
+// EngineGate (see engine_gate.h).
+#include "effect/engine_gate.h"
+
+#include "effect/dsp/engine_hold.h"
+
+namespace tapestrine::effect {
+namespace {
+
+thread_local int audioCallbackDepth = 0;
+
+}  // namespace
+
+EngineGate::AudioScope::AudioScope() noexcept {
+    ++audioCallbackDepth;
+}
+
+EngineGate::AudioScope::~AudioScope() {
+    --audioCallbackDepth;
+}
+
+bool EngineGate::onAudioThread() noexcept {
+    return audioCallbackDepth > 0;
+}
+
+void EngineGate::lock() {
+    if (!onAudioThread()) mutex_.lock();
+}
+
+void EngineGate::unlock() {
+    if (!onAudioThread()) mutex_.unlock();
+}
+
+bool EngineGate::hold() {
+    if (onAudioThread()) return true;  // inside a block: the engine is the caller's already
+    mutex_.lock();
+    if (holdDepth_++ == 0) quiet_ = dsp::holdProcessing(engine_);
+    return quiet_;
+}
+
+void EngineGate::release() {
+    if (onAudioThread()) return;
+    if (--holdDepth_ == 0) dsp::releaseProcessing(engine_);
+    mutex_.unlock();
+}
+
+}  // namespace tapestrine::effect
