@@ -6,7 +6,16 @@
 namespace tapestrine::effect {
 namespace {
 
-thread_local int audioCallbackDepth = 0;
+// In the static TLS block where the format has one: a dynamic TLS variable of a library the host
+// loads at run time is allocated on each thread's first touch, which would be the audio thread's
+// first block (and it would outlive the library's unloading in the sanitizers' bookkeeping).
+#if defined(__ELF__)
+#define TAPESTRINE_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define TAPESTRINE_STATIC_TLS
+#endif
+
+TAPESTRINE_STATIC_TLS thread_local int audioCallbackDepth = 0;
 
 }  // namespace
 
