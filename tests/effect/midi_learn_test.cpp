@@ -103,8 +103,11 @@ TEST_F(MidiLearn, TagsTranslateToTheParameterTheControlEdits) {
         map().reset();
         learn(50, c.tag);
         EXPECT_EQ(map().entry(50), c.parameter < 0 ? kUnassignedCc : uint8_t(c.parameter));
-        for (int32_t cc = 0; cc < tapestrine::effect::kMidiCcMapSize; ++cc)
-            if (cc != 50) EXPECT_EQ(map().entry(cc), kUnassignedCc) << cc;
+        for (int32_t cc = 0; cc < tapestrine::effect::kMidiCcMapSize; ++cc) {
+            if (cc != 50) {
+                EXPECT_EQ(map().entry(cc), kUnassignedCc) << cc;
+            }
+        }
         EXPECT_FALSE(learning());
     }
 }

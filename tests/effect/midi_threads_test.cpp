@@ -55,8 +55,11 @@ protected:
             EXPECT_EQ(ed->getEditedParameter(), round % 3 == 0 ? VstInt32{kAmtTap3} : VstInt32{kNumParams});
             dispatch(effEditIdle);
             ed->refreshMailbox().drain([&](const tapestrine::editor::EditorMailbox::Item& item) {
-                if (item.index == kMIDIEvents) EXPECT_EQ(item.value, 1.0f);
-                if (item.index == kMIDILearnVEK417) EXPECT_EQ(item.value, 0.0f);
+                if (item.index == kMIDIEvents) {
+                    EXPECT_EQ(item.value, 1.0f);
+                } else if (item.index == kMIDILearnVEK417) {
+                    EXPECT_EQ(item.value, 0.0f);
+                }
                 ++shown;
             });
             (void)effect->getParameterInternal(kMIDIEvents);
