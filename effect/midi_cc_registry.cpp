@@ -10,9 +10,15 @@ namespace {
 
 using os::RegistryKey;
 
+// A value that already holds its entry as a 32-bit number is left alone: a registry store that
+// writes each value through to disk would otherwise pay for 119 writes at every close.
 void writeValues(RegistryKey& key, const MidiCcMap& map) {
-    for (int32_t cc = kFirstLearnableCc; cc <= kLastLearnableCc; ++cc)
-        os::setDwordValue(key, midiCcValueName(cc), map.entry(cc));
+    for (int32_t cc = kFirstLearnableCc; cc <= kLastLearnableCc; ++cc) {
+        const std::u16string name = midiCcValueName(cc);
+        uint32_t stored = 0;
+        if (os::queryDwordValue(key, name, stored) && stored == map.entry(cc)) continue;
+        os::setDwordValue(key, name, map.entry(cc));
+    }
 }
 
 // A stored value becomes an entry only when it names something an entry may hold.
@@ -46,7 +52,9 @@ void loadMidiMap(MidiCcMap& map) {
 }
 
 void saveMidiMap(const MidiCcMap& map) {
-    if (auto key = os::registry().openKey(kMidiSubKeyPath, os::RegAccess::Write)) writeValues(*key, map);
+    // Only an existing key is written; it is opened for reading and writing like a created one.
+    if (!os::registry().openKey(kMidiSubKeyPath, os::RegAccess::Read)) return;
+    if (auto key = os::registry().createKey(kMidiSubKeyPath)) writeValues(*key, map);
 }
 
 }  // namespace tapestrine::effect

@@ -48,8 +48,10 @@ VstInt32 VEK417::processEvents(VstEvents* events) {
     if (!events || events->numEvents < 1) return 1;
     const VstInt32 count = events->numEvents < kMaxEventsPerCall ? events->numEvents : kMaxEventsPerCall;
 
+    // The host allocates the pointer array past the two entries VstEvents declares.
+    VstEvent* const* list = events->events;
     for (VstInt32 i = 0; i < count; ++i) {
-        const VstEvent* event = events->events[i];
+        const VstEvent* event = list[i];
         // A hole in the list means its count cannot be trusted either: nothing past it is read.
         if (!event) break;
         if (event->type != kVstMidiType) continue;

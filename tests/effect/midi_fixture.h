@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -28,9 +29,10 @@ public:
             e.deltaFrames = i < deltas.size() ? deltas[i] : 0;
             for (int b = 0; b < 3; ++b) e.midiData[b] = static_cast<char>(messages[i][size_t(b)]);
         }
-        storage_.assign(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*), 0);
+        storage_.assign(offsetof(VstEvents, events) + (messages.size() + 2) * sizeof(VstEvent*), 0);
         list()->numEvents = static_cast<VstInt32>(messages.size());
-        for (size_t i = 0; i < messages.size(); ++i) list()->events[i] = reinterpret_cast<VstEvent*>(&events_[i]);
+        VstEvent** slots = list()->events;  // the pointers run past the two VstEvents declares
+        for (size_t i = 0; i < messages.size(); ++i) slots[i] = reinterpret_cast<VstEvent*>(&events_[i]);
     }
 
     VstEvents* list() { return reinterpret_cast<VstEvents*>(storage_.data()); }

@@ -93,6 +93,8 @@ TEST(CliOptions, RefusesBadCommandLines) {
         {"--plugin", "x.so", "--in", "a.wav", "--impulse-at", "3"},  // two inputs
         {"--plugin", "x.so", "--out", "o.wav"},                      // output without input
         {"--plugin", "x.so", "--time"},                              // timing without input
+        {"--plugin", "x.so", "--midi", "s.txt"},                     // MIDI without input
+        {"--plugin", "x.so", "--midi", "", "--impulse-at", "0"},     // no script named
     };
     for (const auto& args : cases) {
         Options o;

@@ -111,6 +111,11 @@ const OptionEntry kOptions[] = {
          o.loadChunk = v;
          return !v.empty();
      }},
+    {"--midi", true,
+     [](Options& o, const std::string& v) {
+         o.midiScript = v;
+         return !v.empty();
+     }},
     {"--program-chunk", false, [](Options& o, const std::string&) { return o.programChunk = true; }},
     {"--time", false, [](Options& o, const std::string&) { return o.time = true; }},
     {"--log-edits", false, [](Options& o, const std::string&) { return o.logEdits = true; }},
@@ -173,8 +178,8 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         return false;
     }
     const bool renders = !out.inPath.empty() || out.impulseAt.has_value();
-    if (!renders && (out.time || !out.outPath.empty())) {
-        error = "--out and --time need an input: --in or --impulse-at";
+    if (!renders && (out.time || !out.outPath.empty() || !out.midiScript.empty())) {
+        error = "--out, --time and --midi need an input: --in or --impulse-at";
         return false;
     }
     return true;
@@ -193,6 +198,9 @@ const char* usageText() {
            "  --impulse-at N         generate an input: a unit impulse at frame N ...\n"
            "  --length N             ... in N frames (default 48000)\n"
            "  --out FILE             write the processed audio as 32-bit float stereo WAV\n"
+           "  --midi FILE            send the MIDI messages of a script while rendering; one per line:\n"
+           "                         'FRAME cc CHANNEL CONTROLLER VALUE' or 'FRAME STATUS DATA1 DATA2'\n"
+           "                         (decimal or 0x hex; '#' starts a comment)\n"
            "  --rate HZ              sample rate for generated input (default 48000; files keep theirs)\n"
            "  --block N              block size, 1..65536 (default 512)\n"
            "  --tempo BPM            tempo reported to the plug-in (default 120)\n"

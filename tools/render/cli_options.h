@@ -32,6 +32,7 @@ struct Options {
     bool stopped = false;
     std::string saveChunk;
     std::string loadChunk;
+    std::string midiScript;
     bool programChunk = false;
     bool time = false;
     bool logEdits = false;

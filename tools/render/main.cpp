@@ -14,6 +14,7 @@
 #include "tools/host/wav_io.h"
 #include "tools/render/chunk_file.h"
 #include "tools/render/cli_options.h"
+#include "tools/render/midi_script.h"
 #include "tools/render/report.h"
 
 namespace tapestrine::render {
@@ -51,8 +52,11 @@ int configure(const Options& options, host::PluginInstance& plugin) {
 }
 
 int renderAudio(const Options& options, host::PluginInstance& plugin, host::HostContext& host,
-                const host::StereoBuffer& input) {
+                const host::StereoBuffer& input, host::MidiSchedule& midi) {
     host::Renderer renderer(plugin, host, options.block);
+    renderer.setMidi(&midi);
+    const size_t late = midi.countFrom(static_cast<int64_t>(input.frames()));
+    if (late > 0) std::fprintf(stderr, "tapestrine-render: %zu MIDI events lie past the end and are not sent\n", late);
     host::StereoBuffer output;
     const host::RenderStats stats = renderer.render(input, output);
     std::string error;
@@ -86,6 +90,13 @@ int run(int argc, const char* const* argv) {
                                   options.rate);
     }
 
+    host::MidiSchedule midi;
+    if (!options.midiScript.empty()) {
+        std::vector<host::TimedMidi> events;
+        if (!readMidiScript(options.midiScript, events, error)) return fail(error);
+        midi = host::MidiSchedule(std::move(events));
+    }
+
     std::unique_ptr<FILE, FileCloser> logFile;
     host::HostContext host;
     host.transport.sampleRate = renders ? input.sampleRate : options.rate;
@@ -112,7 +123,7 @@ int run(int argc, const char* const* argv) {
         if (!plugin->getChunk(options.programChunk, chunk)) return fail("the plug-in gave no chunk");
         if (!writeChunkFile(options.saveChunk, chunk, error)) return fail(error);
     }
-    if (renders) return renderAudio(options, *plugin, host, input);
+    if (renders) return renderAudio(options, *plugin, host, input, midi);
     return 0;
 }
 
