@@ -3,6 +3,7 @@
 // idle on the other. Run it under ThreadSanitizer (label "threads"): every value that crosses
 // between the two must be an atomic, and nothing the audio thread calls may lock or touch a view.
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -29,7 +30,13 @@ protected:
         std::vector<float> left(kFrames, 0.0f), right(kFrames, 0.0f);
         float* channels[2] = {left.data(), right.data()};
         AEffect* e = effect->getAeffect();
-        for (int block = 0; block < kBlocks; ++block) {
+        // Run on until some controller has driven a parameter (the GUI thread learns only now and
+        // then, and may be kept off the processor for a while), within a bound in time.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int block = 0;; ++block) {
+            if (block >= kBlocks &&
+                (editor()->getLastMidiChangeTick() != 0 || std::chrono::steady_clock::now() > giveUp))
+                break;
             const uint8_t value = uint8_t(block % 128);
             const uint8_t learnable = uint8_t(kFirstLearnedCc + block % 8);
             EventList events({{0xB0, 64, value}, {0xB1, learnable, value}, {0x90, 60, 100}}, {0, 17, 40});
@@ -45,11 +52,13 @@ protected:
         uint32_t round = 0;
         while (!audioDone.load()) {
             const VstInt32 tap = VstInt32(round % 8);
-            // What the learn button's setParameter stores; its parameter tail is the host
-            // boundary's, not this hand-over's.
-            effect->getEngine().midiLearnFlag.store(1.0f);
-            std::this_thread::yield();
-            effect->learnMidiForTag(kGainTap0Display + tap);
+            if (round % 4 == 0) {
+                // What the learn button's setParameter stores; its parameter tail is the host
+                // boundary's, not this hand-over's.
+                effect->getEngine().midiLearnFlag.store(1.0f);
+                std::this_thread::yield();
+                effect->learnMidiForTag(kGainTap0Display + tap);
+            }
             EXPECT_LE(effect->findMidiCC(kGainTap0 + tap), 128);
             ed->noteEditState(round % 3 == 0, kAmtTap3Display);
             EXPECT_EQ(ed->getEditedParameter(), round % 3 == 0 ? VstInt32{kAmtTap3} : VstInt32{kNumParams});
@@ -64,7 +73,11 @@ protected:
             });
             (void)effect->getParameterInternal(kMIDIEvents);
             (void)ed->getLastMidiChangeTick();
-            if (round % 50 == 49) effect->resetMidiMap();
+            if (round % 50 == 49) {
+                // The reset button, then a settings file that brings controller 64 back.
+                effect->resetMidiMap();
+                map().setEntry(64, kAmtTap3);
+            }
             ++round;
         }
         ed->noteEditState(false, 0);
