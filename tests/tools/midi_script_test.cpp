@@ -22,10 +22,11 @@ TEST(MidiScript, LinesBecomeTimedMessages) {
                         "0 cc 1 64 127\n"
                         "  480\tcc 16 0 0   # last channel\n"
                         "0x100 0x90 60 100\n"
-                        "7 255 0 0x7F\n",
+                        "7 255 0 0x7F\n"
+                        "010 0XB0 010 0\n",
                         events, error))
         << error;
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].frame, 0);
     EXPECT_EQ(events[0].bytes, (Bytes{0xB0, 64, 127}));
     EXPECT_EQ(events[1].frame, 480);
@@ -33,6 +34,9 @@ TEST(MidiScript, LinesBecomeTimedMessages) {
     EXPECT_EQ(events[2].frame, 256);
     EXPECT_EQ(events[2].bytes, (Bytes{0x90, 60, 100}));
     EXPECT_EQ(events[3].bytes, (Bytes{0xFF, 0, 0x7F}));
+    // A leading zero is decimal, never octal.
+    EXPECT_EQ(events[4].frame, 10);
+    EXPECT_EQ(events[4].bytes, (Bytes{0xB0, 10, 0}));
 }
 
 TEST(MidiScript, BadLinesAreRefusedWithTheirNumber) {
@@ -48,6 +52,8 @@ TEST(MidiScript, BadLinesAreRefusedWithTheirNumber) {
         {"0 cc 1 64 200", "line 1: cc needs a channel 1..16"},
         {"0 176 64 256", "line 1: bad byte '256' (0..255)"},
         {"0 176 64 -1", "line 1: bad byte '-1' (0..255)"},
+        {"0 0x0xB0 64 0", "line 1: bad byte '0x0xB0' (0..255)"},
+        {"0 0x 64 0", "line 1: bad byte '0x' (0..255)"},
         {"0 176 64", "line 1: expected"},
         {"0 cc 1 64", "line 1: expected"},
         {"\n\n0 176 64 0 9", "line 3: expected"},

@@ -1,6 +1,8 @@
 // Command-line parsing for tapestrine-render. See cli_options.h.
 #include "tools/render/cli_options.h"
 
+#include "tools/render/number_text.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -20,13 +22,7 @@ bool parseDouble(const std::string& text, double& out, double min, double max) {
 }
 
 bool parseInt(const std::string& text, int64_t& out, int64_t min, int64_t max) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || value < min || value > max) return false;
-    out = value;
-    return true;
+    return parseInteger(text, min, max, out);
 }
 
 bool parseSetting(const std::string& text, ParamSetting& out) {

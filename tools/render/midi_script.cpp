@@ -1,10 +1,11 @@
 // Parsing of MIDI scripts. See midi_script.h.
 #include "tools/render/midi_script.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cctype>
 #include <fstream>
 #include <sstream>
+
+#include "tools/render/number_text.h"
 
 namespace tapestrine::render {
 namespace {
@@ -12,14 +13,14 @@ namespace {
 // Frames a render can reach (the render tool's longest input).
 constexpr int64_t kMaxFrame = int64_t{1} << 40;
 
+// Decimal, or hexadecimal after "0x"; a leading 0 is no octal sign.
 bool parseNumber(const std::string& word, int64_t min, int64_t max, int64_t& out) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(word.c_str(), &end, 0);
-    if (errno != 0 || end == nullptr || *end != '\0' || value < min || value > max) return false;
-    out = value;
-    return true;
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    if (!hex) return parseInteger(word, min, max, out);
+    const std::string digits = word.substr(2);
+    for (char c : digits)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return parseInteger(digits, min, max, out, 16);
 }
 
 bool parseLine(const std::vector<std::string>& words, host::TimedMidi& event, std::string& reason) {
