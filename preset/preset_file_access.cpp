@@ -73,8 +73,9 @@ int32_t readFile(StoredFile* file, void* buffer, int32_t bytes) {
 }
 
 void writeFile(StoredFile* file, const void* buffer, int32_t bytes) {
-    if (!file || !file->forWriting || bytes < 0 || (bytes > 0 && !buffer)) return;
-    if (std::fwrite(buffer, 1, size_t(bytes), file->stream) != size_t(bytes)) file->writeFailed = true;
+    if (!file || !file->forWriting) return;
+    if (bytes < 0 || (bytes > 0 && !buffer) || std::fwrite(buffer, 1, size_t(bytes), file->stream) != size_t(bytes))
+        file->writeFailed = true;
 }
 
 bool closeFile(StoredFile* file) {

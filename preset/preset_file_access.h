@@ -29,8 +29,8 @@ int32_t openFile(const char* fileName, const char* folder, StoredFile** file, bo
 // Nothing, 0, for a null file, a file opened for writing or a negative count.
 int32_t readFile(StoredFile* file, void* buffer, int32_t bytes);
 
-// Writes bytes bytes; a failure is remembered, so that closeFile keeps the old target. Nothing for a
-// null file or a file opened for reading.
+// Writes bytes bytes; a failure (also a negative count or a null buffer) is remembered, so that
+// closeFile keeps the old target. Nothing for a null file or a file opened for reading.
 void writeFile(StoredFile* file, const void* buffer, int32_t bytes);
 
 // Closes the file and releases it. A file opened for writing takes the target's place now, when
