@@ -107,6 +107,26 @@ const OptionEntry kOptions[] = {
          o.loadChunk = v;
          return !v.empty();
      }},
+    {"--load-bank", true,
+     [](Options& o, const std::string& v) {
+         o.loadBank = v;
+         return !v.empty();
+     }},
+    {"--save-bank", true,
+     [](Options& o, const std::string& v) {
+         o.saveBank = v;
+         return !v.empty();
+     }},
+    {"--load-preset", true,
+     [](Options& o, const std::string& v) {
+         o.loadPreset = v;
+         return !v.empty();
+     }},
+    {"--save-preset", true,
+     [](Options& o, const std::string& v) {
+         o.savePreset = v;
+         return !v.empty();
+     }},
     {"--midi", true,
      [](Options& o, const std::string& v) {
          o.midiScript = v;
@@ -190,6 +210,10 @@ const char* usageText() {
            "  --load-chunk FILE      restore the plug-in's chunk from FILE (bank unless --program-chunk)\n"
            "  --save-chunk FILE      save the plug-in's chunk to FILE after all settings\n"
            "  --program-chunk        use the current program's chunk instead of the bank's\n"
+           "  --load-bank FILE       load a VEK 417 Tapestrine bank file (.vkb) and select its first program\n"
+           "  --load-preset FILE     load a VEK 417 Tapestrine preset file (.vek) into the current program\n"
+           "  --save-bank FILE       save the bank as a bank file after all settings\n"
+           "  --save-preset FILE     save the current program as a preset file after all settings\n"
            "  --in FILE              audio input (mono is duplicated to both channels)\n"
            "  --impulse-at N         generate an input: a unit impulse at frame N ...\n"
            "  --length N             ... in N frames (default 48000)\n"

@@ -33,6 +33,10 @@ struct Options {
     std::string saveChunk;
     std::string loadChunk;
     std::string midiScript;
+    std::string loadBank;
+    std::string saveBank;
+    std::string loadPreset;
+    std::string savePreset;
     bool programChunk = false;
     bool time = false;
     bool logEdits = false;

@@ -15,6 +15,7 @@
 #include "tools/render/chunk_file.h"
 #include "tools/render/cli_options.h"
 #include "tools/render/midi_script.h"
+#include "tools/render/preset_files.h"
 #include "tools/render/report.h"
 
 namespace tapestrine::render {
@@ -32,7 +33,8 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// Program, chunk and parameter settings, in that order, so that explicit settings win.
+// Chunk, bank file, program, preset file and parameter settings, in that order, so that explicit
+// settings win.
 int configure(const Options& options, host::PluginInstance& plugin) {
     std::string error;
     if (!options.loadChunk.empty()) {
@@ -40,9 +42,11 @@ int configure(const Options& options, host::PluginInstance& plugin) {
         if (!readChunkFile(options.loadChunk, chunk, error)) return fail(error);
         if (!plugin.setChunk(options.programChunk, chunk)) return fail("the plug-in keeps no chunks");
     }
+    if (!options.loadBank.empty() && !loadBankFile(plugin, options.loadBank, error)) return fail(error);
     if (options.program && !plugin.setProgram(*options.program))
         return fail("no program " + std::to_string(*options.program) + " (the plug-in has " +
                     std::to_string(plugin.numPrograms()) + ")");
+    if (!options.loadPreset.empty() && !loadPresetFile(plugin, options.loadPreset, error)) return fail(error);
     for (const ParamSetting& setting : options.settings) {
         const int32_t index = plugin.findParam(setting.nameOrIndex);
         if (index < 0) return fail("no parameter '" + setting.nameOrIndex + "'");
@@ -123,6 +127,8 @@ int run(int argc, const char* const* argv) {
         if (!plugin->getChunk(options.programChunk, chunk)) return fail("the plug-in gave no chunk");
         if (!writeChunkFile(options.saveChunk, chunk, error)) return fail(error);
     }
+    if (!options.saveBank.empty() && !saveBankFile(*plugin, options.saveBank, error)) return fail(error);
+    if (!options.savePreset.empty() && !savePresetFile(*plugin, options.savePreset, error)) return fail(error);
     if (renders) return renderAudio(options, *plugin, host, input, midi);
     return 0;
 }
