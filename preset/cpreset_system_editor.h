@@ -108,7 +108,9 @@ protected:
     // recallMemoA / recallMemoB: the memory's value into the current program, with the effect's
     // loadingPreset flag raised around the read once the value is known to be ours.
     void recallMemo(const char16_t* name);
-    // The bodies of the four file operations (bank: true for bank files, false for preset files).
+    // The bodies of the four dialogs and the four file operations (bank: true for bank files,
+    // false for preset files). The dialog titles are "Load bank", "Save preset" and so on.
+    void fileDialog(bool bank, bool save, bool reversed);
     bool loadFile(const char* path, bool reversed, bool bank);
     bool saveFile(const char* path, bool bank);
     // Splits a chosen path into lastFolder and fileName; false, with both untouched, when it does

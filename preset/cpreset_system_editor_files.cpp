@@ -184,36 +184,35 @@ bool CPresetSystemEditor::savePresetFile(const char* path) {
     return saveFile(path, false);
 }
 
-void CPresetSystemEditor::loadBankDialog(bool reversed) {
+void CPresetSystemEditor::fileDialog(bool bank, bool save, bool reversed) {
     if (!frame) return;
+    const FileKind& kind = bank ? kBankFile : kPresetFile;
+    const std::string title =
+        std::string(save ? "Save " : "Load ") + kind.noun + (reversed ? " (endian-reversed)" : "");
+    const char* defaultName = save ? (bank ? lastBankFile : lastPresetFile) : "";
     std::string path;
-    const char* title = reversed ? "Load bank (endian-reversed)" : "Load bank";
-    if (tapestrine::preset::chooseOneFile(frame, dialogSpec(kBankFile, false, title, lastFolder, ""), path))
-        loadBankFile(path.c_str(), reversed);
+    if (!tapestrine::preset::chooseOneFile(frame, dialogSpec(kind, save, title.c_str(), lastFolder, defaultName), path))
+        return;
+    if (save)
+        saveFile(path.c_str(), bank);
+    else
+        loadFile(path.c_str(), reversed, bank);
+}
+
+void CPresetSystemEditor::loadBankDialog(bool reversed) {
+    fileDialog(true, false, reversed);
 }
 
 void CPresetSystemEditor::saveBankDialog() {
-    if (!frame) return;
-    std::string path;
-    if (tapestrine::preset::chooseOneFile(frame, dialogSpec(kBankFile, true, "Save bank", lastFolder, lastBankFile),
-                                          path))
-        saveBankFile(path.c_str());
+    fileDialog(true, true, false);
 }
 
 void CPresetSystemEditor::loadPresetDialog(bool reversed) {
-    if (!frame) return;
-    std::string path;
-    const char* title = reversed ? "Load preset (endian-reversed)" : "Load preset";
-    if (tapestrine::preset::chooseOneFile(frame, dialogSpec(kPresetFile, false, title, lastFolder, ""), path))
-        loadPresetFile(path.c_str(), reversed);
+    fileDialog(false, false, reversed);
 }
 
 void CPresetSystemEditor::savePresetDialog() {
-    if (!frame) return;
-    std::string path;
-    if (tapestrine::preset::chooseOneFile(
-            frame, dialogSpec(kPresetFile, true, "Save preset", lastFolder, lastPresetFile), path))
-        savePresetFile(path.c_str());
+    fileDialog(false, true, false);
 }
 
 bool CPresetSystemEditor::exportFactoryHeader(const char* path) {

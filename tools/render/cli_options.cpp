@@ -38,6 +38,13 @@ bool parseSetting(const std::string& text, ParamSetting& out) {
 
 using Handler = bool (*)(Options&, const std::string&);
 
+// Options whose value is a file name: any text but an empty one.
+template <std::string Options::*field>
+bool setText(Options& o, const std::string& v) {
+    o.*field = v;
+    return !v.empty();
+}
+
 struct OptionEntry {
     const char* name;
     bool takesValue;
@@ -47,11 +54,7 @@ struct OptionEntry {
 constexpr int64_t kMaxLength = int64_t{1} << 30;
 
 const OptionEntry kOptions[] = {
-    {"--plugin", true,
-     [](Options& o, const std::string& v) {
-         o.plugin = v;
-         return !v.empty();
-     }},
+    {"--plugin", true, setText<&Options::plugin>},
     {"--info", false, [](Options& o, const std::string&) { return o.info = true; }},
     {"--list", false, [](Options& o, const std::string&) { return o.list = true; }},
     {"--set", true,
@@ -68,16 +71,8 @@ const OptionEntry kOptions[] = {
          o.program = static_cast<int32_t>(n);
          return true;
      }},
-    {"--in", true,
-     [](Options& o, const std::string& v) {
-         o.inPath = v;
-         return !v.empty();
-     }},
-    {"--out", true,
-     [](Options& o, const std::string& v) {
-         o.outPath = v;
-         return !v.empty();
-     }},
+    {"--in", true, setText<&Options::inPath>},
+    {"--out", true, setText<&Options::outPath>},
     {"--impulse-at", true,
      [](Options& o, const std::string& v) {
          int64_t n = 0;
@@ -97,41 +92,13 @@ const OptionEntry kOptions[] = {
     {"--tempo", true, [](Options& o, const std::string& v) { return parseDouble(v, o.tempo, 1.0, 999.0); }},
     {"--ppq", true, [](Options& o, const std::string& v) { return parseDouble(v, o.ppq, 0.0, 1e9); }},
     {"--stopped", false, [](Options& o, const std::string&) { return o.stopped = true; }},
-    {"--save-chunk", true,
-     [](Options& o, const std::string& v) {
-         o.saveChunk = v;
-         return !v.empty();
-     }},
-    {"--load-chunk", true,
-     [](Options& o, const std::string& v) {
-         o.loadChunk = v;
-         return !v.empty();
-     }},
-    {"--load-bank", true,
-     [](Options& o, const std::string& v) {
-         o.loadBank = v;
-         return !v.empty();
-     }},
-    {"--save-bank", true,
-     [](Options& o, const std::string& v) {
-         o.saveBank = v;
-         return !v.empty();
-     }},
-    {"--load-preset", true,
-     [](Options& o, const std::string& v) {
-         o.loadPreset = v;
-         return !v.empty();
-     }},
-    {"--save-preset", true,
-     [](Options& o, const std::string& v) {
-         o.savePreset = v;
-         return !v.empty();
-     }},
-    {"--midi", true,
-     [](Options& o, const std::string& v) {
-         o.midiScript = v;
-         return !v.empty();
-     }},
+    {"--save-chunk", true, setText<&Options::saveChunk>},
+    {"--load-chunk", true, setText<&Options::loadChunk>},
+    {"--load-bank", true, setText<&Options::loadBank>},
+    {"--save-bank", true, setText<&Options::saveBank>},
+    {"--load-preset", true, setText<&Options::loadPreset>},
+    {"--save-preset", true, setText<&Options::savePreset>},
+    {"--midi", true, setText<&Options::midiScript>},
     {"--program-chunk", false, [](Options& o, const std::string&) { return o.programChunk = true; }},
     {"--time", false, [](Options& o, const std::string&) { return o.time = true; }},
     {"--log-edits", false, [](Options& o, const std::string&) { return o.logEdits = true; }},
