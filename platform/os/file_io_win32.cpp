@@ -42,8 +42,11 @@ bool flushToDisk(std::FILE* file) {
 }
 
 bool replaceFile(const std::string& source, const std::string& target) {
-    return ::MoveFileExW(wide(source).c_str(), wide(target).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring to = wide(target);
+    // A file that may not be written is not replaced either.
+    const DWORD attributes = ::GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
+    return ::MoveFileExW(wide(source).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool removeFile(const std::string& path) {
