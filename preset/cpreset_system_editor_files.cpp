@@ -19,7 +19,7 @@
 
 namespace {
 
-using tapestrine::preset::FileDialogSpec;
+using tapestrine::preset::FileDialogSettings;
 using tapestrine::preset::StoredFile;
 
 // A file type of the dialogs and the kinds of stored item it may hold.
@@ -96,16 +96,16 @@ bool writeWholeFile(const char* name, const char* folder, const void* blob, int3
     return tapestrine::preset::closeFile(file);
 }
 
-FileDialogSpec dialogSpec(const FileKind& kind, bool save, const char* title, const char* folder,
-                          const char* defaultName) {
-    FileDialogSpec spec;
-    spec.save = save;
-    spec.title = title;
-    spec.initialFolder = folder;
-    spec.defaultName = defaultName;
-    spec.typeName = kind.typeName;
-    spec.extension = kind.extension;
-    return spec;
+FileDialogSettings dialogSettings(const FileKind& kind, bool save, const char* title, const char* folder,
+                                  const char* defaultName) {
+    FileDialogSettings settings;
+    settings.save = save;
+    settings.title = title;
+    settings.initialFolder = folder;
+    settings.defaultName = defaultName;
+    settings.typeName = kind.typeName;
+    settings.extension = kind.extension;
+    return settings;
 }
 
 }  // namespace
@@ -191,7 +191,8 @@ void CPresetSystemEditor::fileDialog(bool bank, bool save, bool reversed) {
         std::string(save ? "Save " : "Load ") + kind.noun + (reversed ? " (endian-reversed)" : "");
     const char* defaultName = save ? (bank ? lastBankFile : lastPresetFile) : "";
     std::string path;
-    if (!tapestrine::preset::chooseOneFile(frame, dialogSpec(kind, save, title.c_str(), lastFolder, defaultName), path))
+    if (!tapestrine::preset::chooseOneFile(frame, dialogSettings(kind, save, title.c_str(), lastFolder, defaultName),
+                                           path))
         return;
     if (save)
         saveFile(path.c_str(), bank);

@@ -5,15 +5,15 @@
 
 namespace tapestrine::preset {
 
-bool chooseOneFile(CFrame* parent, const FileDialogSpec& spec, std::string& path) {
-    CNewFileSelector* selector =
-        CNewFileSelector::create(parent, spec.save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
+bool chooseOneFile(CFrame* parent, const FileDialogSettings& settings, std::string& path) {
+    CNewFileSelector* selector = CNewFileSelector::create(
+        parent, settings.save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
     if (!selector) return false;
-    selector->setTitle(spec.title);
-    selector->setInitialDirectory(spec.initialFolder);
-    const CFileExtension type(spec.typeName, spec.extension);
-    if (spec.save) {
-        selector->setDefaultSaveName(spec.defaultName);
+    selector->setTitle(settings.title);
+    selector->setInitialDirectory(settings.initialFolder);
+    const CFileExtension type(settings.typeName, settings.extension);
+    if (settings.save) {
+        selector->setDefaultSaveName(settings.defaultName);
         selector->setDefaultExtension(type);
     } else {
         selector->addFileExtension(type);

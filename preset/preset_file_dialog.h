@@ -9,7 +9,7 @@ class CFrame;
 
 namespace tapestrine::preset {
 
-struct FileDialogSpec {
+struct FileDialogSettings {
     bool save = false;
     const char* title = "";
     const char* initialFolder = "";
@@ -20,6 +20,6 @@ struct FileDialogSpec {
 
 // Shows the dialog over parent. True, with the full path in path, when exactly one file was
 // chosen; false when the dialog was cancelled, chose several files, or cannot be shown.
-bool chooseOneFile(CFrame* parent, const FileDialogSpec& spec, std::string& path);
+bool chooseOneFile(CFrame* parent, const FileDialogSettings& settings, std::string& path);
 
 }  // namespace tapestrine::preset

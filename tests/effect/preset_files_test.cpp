@@ -268,12 +268,12 @@ TEST_F(PresetFiles, DialogsNeedTheEditorWindow) {
 TEST(PresetFileDialog, AsksForOneFileOfItsType) {
     tapestrine::gui::ScriptedFileDialog dialog;
     tapestrine::gui::ScopedFileDialog installed{dialog};
-    tapestrine::preset::FileDialogSpec load;
+    tapestrine::preset::FileDialogSettings load;
     load.title = "Load bank (endian-reversed)";
     load.initialFolder = "/banks/";
     load.typeName = "VEK Bank";
     load.extension = "vkb";
-    tapestrine::preset::FileDialogSpec save = load;
+    tapestrine::preset::FileDialogSettings save = load;
     save.save = true;
     save.title = "Save bank";
     save.defaultName = "last.vkb";
