@@ -3,8 +3,12 @@
 // is handed a factory for it at construction and owns what the factory makes.
 //
 // Callers: the effect on the thread of each parameter change (the GUI thread, the host thread, the
-// audio thread for learned MIDI controllers). Each operation returns at once while no window is open.
+// audio thread for learned MIDI controllers and MIDI activity). Every operation here, and the
+// editor's setParameter, is lock-free and allocates nothing: the editor records what it is told and
+// shows it in its idle on the GUI thread.
 #pragma once
+
+#include <atomic>
 
 #include "preset/cpreset_system_editor.h"
 
@@ -20,10 +24,15 @@ public:
     virtual void refreshGraphBars() = 0;
     // Shows the effect's LFO rate on its knob and digits.
     virtual void refreshLfoRate() = 0;
+    // The ParameterIndex the user is editing at this moment; kNumParams when no control is being
+    // edited.
+    virtual VstInt32 getEditedParameter() = 0;
+    // Stamps the time of the last MIDI-driven change; hover hints wait 2000 ms after it.
+    virtual void markMidiChange() = 0;
 
     // The ZoomDel value the editor's idle last displayed; the effect writes 19 (never a real value)
     // while a program is applied, so the next idle redraws.
-    float shownZoomDelay = 0.0f;
+    std::atomic<float> shownZoomDelay{0.0f};
 };
 
 // Makes the editor object of an effect under construction; the effect owns the result.

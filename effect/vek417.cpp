@@ -2,7 +2,8 @@
 //
 // Runs on the host thread that creates or closes the instance. The constructor calls back into the
 // host (audioMasterVersion before it, audioMasterCanDo / audioMasterWantMidi through resume), into
-// the registry (start-up defaults, last paths) and creates the editor object.
+// the registry (the MIDI controller map, start-up defaults, last paths) and creates the editor
+// object. The destructor saves the MIDI controller map first.
 #include "effect/vek417.h"
 
 #include "effect/dsp/engine_timing.h"
@@ -28,6 +29,8 @@ VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor) 
     engine.midiLearnFlag = 0.0f;
     engine.lastMidiTick = 0;
     engine.learnedCc = 128;
+    midiCcMap.reset();
+    loadMidiMap();
 
     if (makeEditor) setEditor(makeEditor(this));
     setNumInputs(2);
@@ -42,6 +45,7 @@ VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor) 
 }
 
 VEK417::~VEK417() {
+    saveMidiMap();
     engine.effectReady.store(0, std::memory_order_relaxed);
     engine.sampleRateValid.store(0, std::memory_order_relaxed);
     engine.effectStatus.store(tapestrine::dsp::kStatusConstructed, std::memory_order_relaxed);

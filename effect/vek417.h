@@ -17,6 +17,7 @@
 //   vek417_display.cpp               parameter display texts
 //   vek417_lifecycle.cpp             sample rate, buffers, resume and suspend, reverb set-up
 //   vek417_process.cpp               processReplacing and the block processors
+//   vek417_midi.cpp                  processEvents, MIDI learn and the controller map
 //   parameter_application_vek417.cpp setParameter / getParameter and their internal forms
 #pragma once
 
@@ -25,6 +26,7 @@
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
+#include "effect/midi_cc_map.h"
 #include "effect/parameter_index.h"
 #include "preset/cpreset_system_effect.h"
 
@@ -51,6 +53,9 @@ public:
     void processMultiFb(float** inputs, float** outputs, VstInt32 sampleFrames);
     void processFourTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
     void processEightTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
+
+    // Learned controllers become parameter changes (audio thread, no allocation). Answers 1.
+    VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Host parameters ----
     void setParameter(VstInt32 index, float value) override;
@@ -94,6 +99,27 @@ public:
     virtual void readOutputPeaks(float* left, float* right);
     virtual void readInputPeaks(float* left, float* right);
 
+    // ---- MIDI controller map and learn (vek417_midi.cpp) ----
+    // Learning, the map accessors and the registry run on the GUI thread (load and save in the
+    // constructor and destructor); processEvents on the audio thread. The map's entries are atomic
+    // bytes, so the two sides never need a lock.
+    // The same as resetMidiMap.
+    virtual void clearMidiMap();
+    // Gives the controller heard while learning to parameter (removing it from every other
+    // controller of 1..119), then ends learning in every case.
+    virtual void learnMidiCC(VstInt32 parameter);
+    // The lowest controller of 1..119 that drives parameter; 128 when none does.
+    virtual VstInt32 findMidiCC(VstInt32 parameter);
+    // The map itself, for the editor's MIDI settings file.
+    virtual tapestrine::effect::MidiCcMap* getMidiMap();
+    // learnMidiCC for the parameter a control's tag edits; a control that cannot be learned only
+    // ends learning.
+    virtual void learnMidiForTag(VstInt32 tag);
+    virtual void loadMidiMap();
+    virtual void saveMidiMap();
+    // Every controller unassigned.
+    virtual void resetMidiMap();
+
     // For DelayT1-8 (24-31) the tap fades in again from silence; other indices are ignored.
     virtual void restartTapFade(VstInt32 index);
 
@@ -127,6 +153,7 @@ protected:
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine};
+    tapestrine::effect::MidiCcMap midiCcMap;
 };
 
 // The product's factory for the entry glue (plugin/create_effect_instance.cpp): null when the host

@@ -59,7 +59,10 @@ void CPresetSystemEditor::showPresetName(const char* name) {
 }
 
 void CPresetSystemEditor::loadStartupDefaults() {
+    loadDefaultBank();
     if (CPresetSystemEffect* owner = presetEffect()) owner->selectPreset(0);
+    // Into the current program, which is program 0 now.
+    loadDefaultPreset();
     loadDefaultMidi();
     loadLastPaths();
 }

@@ -137,9 +137,11 @@ struct alignas(16) EngineState : DelayLineState,
 
     // ---- Meters and MIDI learn (editor) ----
     float meterMode = 0.5f;
-    float midiLearnFlag = 0.0f;
-    uint32_t lastMidiTick = 0;
-    uint8_t learnedCc = 128;  // 128 = none heard
+    // MIDI learn crosses threads: the flag is set on the GUI thread and read by processEvents on
+    // the audio thread, which writes the last controller heard and the time of the last event.
+    std::atomic<float> midiLearnFlag{0.0f};
+    std::atomic<uint32_t> lastMidiTick{0};
+    std::atomic<uint8_t> learnedCc{128};  // 128 = none heard
 
     // ---- Tables ----
     float octaveRatioTable[kOctaveRatioEntries];
