@@ -54,7 +54,8 @@ public:
     void processFourTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
     void processEightTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
 
-    // Learned controllers become parameter changes (audio thread, no allocation). Answers 1.
+    // Learned controllers become parameter changes (audio thread, no allocation, no lock; nothing
+    // while a host or GUI thread holds the engine). Answers 1.
     VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Host parameters ----
@@ -150,6 +151,10 @@ protected:
     // A program load keeps the audio blocks out of the engine.
     void holdProcessing() override;
     void releaseProcessing() override;
+
+    // processEvents' work once it is inside the engine: the activity light, learning's controller,
+    // and the parameter changes of learned controllers (audio thread).
+    void applyMidiEvents(VstEvents* events) noexcept;
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine};

@@ -2,8 +2,13 @@
 //
 // processEvents runs on the audio thread: no allocation, no lock, no registry; it reads the map's
 // atomic entries and the learn flag, and calls the editor object only through its lock-free
-// recording calls (the editor shows them in its idle on the GUI thread). Learning and the map
-// accessors run on the GUI thread; loadMidiMap and saveMidiMap in the constructor and destructor.
+// recording calls (the editor shows them in its idle on the GUI thread). It marks its thread as
+// the audio thread, so the parameter changes it makes never take the engine gate's mutex, and it
+// enters the engine as a block does: while a host or GUI thread holds the engine (a rate change or
+// a program load, a few milliseconds) the whole list is dropped; a controller's next message
+// brings its value. Learning and the map accessors run on the GUI thread; loadMidiMap and
+// saveMidiMap in the constructor and destructor.
+#include "effect/dsp/engine_hold.h"
 #include "effect/midi_cc_registry.h"
 #include "effect/midi_learn_tags.h"
 #include "effect/vek417.h"
@@ -41,10 +46,17 @@ ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
 }  // namespace
 
 VstInt32 VEK417::processEvents(VstEvents* events) {
+    const tapestrine::effect::EngineGate::AudioScope audioThread;
+    if (tapestrine::dsp::enterEvents(engine)) applyMidiEvents(events);
+    tapestrine::dsp::leaveBlock(engine);
+    return 1;
+}
+
+void VEK417::applyMidiEvents(VstEvents* events) noexcept {
     EffectEditor* editor = getEffectEditor();
     // Asked once per call: a controller driving the parameter being dragged is left alone.
     const VstInt32 edited = editor ? editor->getEditedParameter() : kEndMIDIparameters;
-    if (!events || events->numEvents < 1) return 1;
+    if (!events || events->numEvents < 1) return;
     const VstInt32 count = events->numEvents < kMaxEventsPerCall ? events->numEvents : kMaxEventsPerCall;
 
     // The host allocates the pointer array past the two entries VstEvents declares.
@@ -80,7 +92,6 @@ VstInt32 VEK417::processEvents(VstEvents* events) {
         }
         if (editor) editor->markMidiChange();
     }
-    return 1;
 }
 
 void VEK417::learnMidiCC(VstInt32 parameter) {

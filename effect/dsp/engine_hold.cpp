@@ -15,6 +15,10 @@ constexpr std::chrono::microseconds kPollSleep{200};
 
 bool enterBlock(EngineState& s) noexcept {
     s.processingStarted.store(1, std::memory_order_relaxed);
+    return enterEvents(s);
+}
+
+bool enterEvents(EngineState& s) noexcept {
     s.processingBusy.store(1, std::memory_order_seq_cst);
     return s.engineHeld.load(std::memory_order_seq_cst) == 0;
 }

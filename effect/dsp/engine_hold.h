@@ -2,14 +2,14 @@
 // a whole program: while a hold is raised no block touches the engine, and a hold is granted only
 // once the block in progress has ended.
 //
-// The audio thread enters and leaves each block (enterBlock / leaveBlock): it raises
-// processingBusy, then looks at engineHeld; a held engine gets no block at all, only the input
-// copied to the output. A host or GUI thread raises engineHeld, then waits for processingBusy to
+// The audio thread enters and leaves each block (enterBlock / leaveBlock), and in the same way the
+// block's events (enterEvents / leaveBlock): it raises processingBusy, then looks at engineHeld; a
+// held engine gets no block at all, only the input copied to the output, and no events. A host or GUI thread raises engineHeld, then waits for processingBusy to
 // fall (holdProcessing). Both first store and then load, sequentially consistent, so one of the two
 // always sees the other: either the block sees the hold and stays out, or the hold sees the block
 // and waits for its end, whose release store hands over everything the block wrote.
 //
-// enterBlock, leaveBlock and passInputThrough: audio thread, noexcept, no allocation, no lock, no
+// enterBlock, enterEvents, leaveBlock and passInputThrough: audio thread, noexcept, no allocation, no lock, no
 // system call. holdProcessing and releaseProcessing: host or GUI threads only (the wait yields and
 // sleeps); callers serialise their holds among themselves (effect/engine_gate.h).
 #pragma once
@@ -27,6 +27,10 @@ constexpr std::chrono::milliseconds kBlockWaitLimit{1000};
 // Start of a block. False when the engine is held: the caller runs no block, only the pass-through,
 // and still calls leaveBlock.
 bool enterBlock(EngineState& s) noexcept;
+// Start of the events that come with a block (processEvents): the same hand-over, without marking
+// that processing has started. False when the engine is held: the caller applies none of them, and
+// still calls leaveBlock.
+bool enterEvents(EngineState& s) noexcept;
 void leaveBlock(EngineState& s) noexcept;
 
 // The block of a held engine: input to output, nothing else read or written.
