@@ -50,6 +50,15 @@ inline Vec4 selectNonZero(Vec4 cond, Vec4 then, Vec4 otherwise) noexcept {
     return {_mm_or_ps(_mm_and_ps(mask, then.v), _mm_andnot_ps(mask, otherwise.v))};
 }
 
+// Whole-run tests, so that a stage can pass over work no lane needs: any lane not 0.0 (NaN counts
+// as not 0); every lane equal (NaN equals nothing).
+inline bool anyNonZero(Vec4 x) noexcept {
+    return _mm_movemask_ps(_mm_cmpneq_ps(x.v, _mm_setzero_ps())) != 0;
+}
+inline bool allEqual(Vec4 a, Vec4 b) noexcept {
+    return _mm_movemask_ps(_mm_cmpeq_ps(a.v, b.v)) == 0xf;
+}
+
 // Sum of the four lanes as ((0 + 1) + (2 + 3)): one fixed order, so sums agree bit for bit
 // wherever the same lanes are summed.
 inline float sumLanes(Vec4 x) noexcept {
