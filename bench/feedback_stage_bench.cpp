@@ -12,7 +12,7 @@
 
 #include "effect/dsp/engine_state.h"
 #include "effect/dsp/engine_timing.h"
-#include "effect/dsp/feedback_state.h"
+#include "effect/dsp/feedback.h"
 #include "effect/dsp/feedback_taps.h"
 #include "effect/dsp/lookup_tables.h"
 #include "effect/dsp/master_feedback.h"

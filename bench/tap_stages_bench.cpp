@@ -145,7 +145,7 @@ void filterStages(benchmark::State& state) {
                 glideTapFilterGains<Vec4>(s.filter, 4 * g, slowGain, slowPole);
                 const Vec4 hz = modulateTapCutoffs<Vec4>(s.cutoff, 4 * g, m.envelope, m.lfoA, m.lfoB,
                                                          t.octaveRatioTable, fastGain, fastPole);
-                const StereoLanes<Vec4> o =
+                const TapOutput<Vec4> o =
                     runTapFilterAndDrive<Vec4>(s.filter, s.drive, 4 * g, hz, t.biquadTanTable,
                                                {Vec4::broadcast(l), Vec4::broadcast(r)}, Vec4::broadcast(1.0f));
                 sumL += o.left;

@@ -2,14 +2,9 @@
 #include "effect/dsp/engine_lifecycle.h"
 
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo_lfo.h"
 
 namespace tapestrine::dsp {
-namespace {
-
-constexpr int kSuspendPolls = 200;
-constexpr float kTwoPi = 6.28318531f;
-
-}  // namespace
 
 bool beginRateChange(EngineState& state, float rate) noexcept {
     state.effectReady = 0;
@@ -22,7 +17,10 @@ bool beginRateChange(EngineState& state, float rate) noexcept {
     }
     state.sampleRateValid = 1;
     state.activeRate = rate;
-    state.bufferLength = bufferLengthForRate(rate);
+    const int32_t length = bufferLengthForRate(rate);
+    const bool newLength = length != state.bufferLength;
+    state.bufferLength = length;
+    if (newLength) rescaleTapDelaysToLine(state);
     // A host may process after a rate change without resuming: nothing may point past the new line.
     state.writePosition = 0;
     if (state.barSpanSamples > state.bufferLength) state.barSpanSamples = state.bufferLength;
@@ -48,7 +46,7 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
     computeBarArithmetic(state, rate);
     retimeTapsForResume(state, rate);
     resetReadPositions(state);
-    state.lfoPhaseStep = state.lfoRateHz * kTwoPi / rate;
+    state.lfoPhaseStep = lfoPhaseStepFor(state.lfoRateHz, rate);
     computeEnvelopeCoefficients(state, rate, envelopeTimeForSpeed(speedEf));
     computeSmoothing(state, rate);
     state.midiLearnFlag = 0.0f;
@@ -65,8 +63,6 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
 
 void suspendEngine(EngineState& state) noexcept {
     state.effectReady = 0;
-    for (int poll = 0; poll < kSuspendPolls && state.processingBusy.load() != 0; ++poll) {}
-    state.processingBusy = 0;
     state.effectStatus = kStatusSuspended;
     state.writePosition = 0;
     resetDspState(state);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "effect/dsp/engine_state.h"
-#include "effect/dsp/lane_ops.h"
+#include "effect/dsp/table_read.h"
+#include "effect/dsp/table_sizes.h"
 
 namespace tapestrine::dsp {
 namespace {
@@ -52,7 +52,7 @@ void resetEnvelope(EnvelopeState& f) noexcept {
 }
 
 float stepEnvelope(EnvelopeState& f, float left, float right, const float* squareTable) noexcept {
-    const double x = min((magnitude(left) + magnitude(right)) / 2.0f, 1.0f);
+    const double x = std::min((magnitude(left) + magnitude(right)) / 2.0f, 1.0f);
     const double slow = f.envelopeSlowCoef;
 
     const double mean = settle(towards(f.envelopeMean, x, slow));

@@ -1,4 +1,4 @@
-// The envelope follower's state: its source choice and the two speeds SpeedEF sets, the slow mean
+// The envelope follower's state: its source and the two speeds SpeedEF sets, the slow mean
 // and spread of the level and the window they span, the fast level, and the output.
 //
 // Ownership and threads: one per effect instance, part of the engine. followerSource and the two
@@ -19,6 +19,9 @@ enum FollowerSource : int32_t {
 struct EnvelopeState {
     // ---- Parameter side ----
     int32_t followerSource = kFollowInput;
+    // The signal followed, chosen by the SourceEF rule (the engine's constructor starts it on the input).
+    const float* followerInputLeft = nullptr;
+    const float* followerInputRight = nullptr;
     float envelopeFastCoef = 0.0f;
     float envelopeSlowCoef = 0.0f;
 

@@ -17,11 +17,11 @@
 
 #include <cstdint>
 
-#include "effect/dsp/engine_state.h"
-#include "effect/dsp/feedback_state.h"
-#include "effect/dsp/lane_ops.h"
+#include "effect/dsp/delay_lines.h"
+#include "effect/dsp/feedback.h"
 #include "effect/dsp/master_feedback.h"
 #include "effect/dsp/simd4.h"
+#include "effect/dsp/tap_bank.h"
 
 namespace tapestrine::dsp {
 
@@ -37,29 +37,26 @@ inline FeedbackInput gatherFeedbackSources(FeedbackState& fb, DelayLineFrame* co
     }
     Vec4::lanes(sumLeft, sumRight, sumLeft, sumRight).store(fb.sendSum.data());
 
-    alignas(16) float rawLeft[kTapCount];
-    alignas(16) float rawRight[kTapCount];
-    for (int t = 0; t < kTapCount; ++t) {
-        const int g = t / 4;
-        const int32_t p = readPositions[t];
-        rawLeft[t] = lines[kLineLeftTaps1to4 + g][p].lane[t % 4];
-        rawRight[t] = lines[kLineRightTaps1to4 + g][p].lane[t % 4];
-    }
+#pragma GCC unroll 2
     for (int g = 0; g < kTapGroups; ++g) {
         const Vec4 send = Vec4::load(fb.tapFeedbackSend.group(g));
-        (send * Vec4::load(rawLeft + 4 * g)).store(fb.preFeedbackTapsLeft.group(g));
-        (send * Vec4::load(rawRight + 4 * g)).store(fb.preFeedbackTapsRight.group(g));
+        (send * readTaps<Vec4>(lines[kLineLeftTaps1to4 + g], 4 * g, readPositions))
+            .store(fb.preFeedbackTapsLeft.group(g));
+        (send * readTaps<Vec4>(lines[kLineRightTaps1to4 + g], 4 * g, readPositions))
+            .store(fb.preFeedbackTapsRight.group(g));
     }
 
     const int32_t selected = fb.selectedFbTap;
-    fb.selectedTapSignal[0] = rawLeft[selected];
-    fb.selectedTapSignal[1] = rawRight[selected];
+    const int32_t at = readPositions[selected];
+    fb.selectedTapSignal[0] = lines[kLineLeftTaps1to4 + selected / 4][at].lane[selected % 4];
+    fb.selectedTapSignal[1] = lines[kLineRightTaps1to4 + selected / 4][at].lane[selected % 4];
     return {*fb.masterFeedbackInputLeft, *fb.masterFeedbackInputRight};
 }
 
 template <int Groups>
 inline void addOwnFeedback(const FeedbackState& fb, DelayLineFrame* const* lines, int32_t wp) noexcept {
     static_assert(Groups == 1 || Groups == 2, "one or two groups of four taps");
+#pragma GCC unroll 2
     for (int g = 0; g < Groups; ++g) {
         const int t = 4 * g;
         const Vec4 left = Vec4::lanes(*fb.tapOwnFeedbackLeft[t], *fb.tapOwnFeedbackLeft[t + 1],
@@ -73,13 +70,12 @@ inline void addOwnFeedback(const FeedbackState& fb, DelayLineFrame* const* lines
     }
 }
 
-// Lanes from lane0 (one tap on float, four on Vec4); mixShare is the taps' tapReverbDry.
-template <typename T>
-inline void storePostFeedback(FeedbackState& fb, int lane0, T mixShare, T outLeft, T outRight) noexcept {
-    using L = LaneTraits<T>;
-    const T share = L::load(fb.tapFeedbackSend.data() + lane0) * mixShare;
-    L::store(share * outLeft, fb.postFeedbackTapsLeft.data() + lane0);
-    L::store(share * outRight, fb.postFeedbackTapsRight.data() + lane0);
+// Lanes from lane0 (one tap on Scalar, four on Vec4); mixShare is the taps' tapReverbDry.
+template <typename Lane>
+inline void storePostFeedback(FeedbackState& fb, int lane0, Lane mixShare, Lane outLeft, Lane outRight) noexcept {
+    const Lane share = Lane::load(fb.tapFeedbackSend.data() + lane0) * mixShare;
+    (share * outLeft).store(fb.postFeedbackTapsLeft.data() + lane0);
+    (share * outRight).store(fb.postFeedbackTapsRight.data() + lane0);
 }
 
 }  // namespace tapestrine::dsp

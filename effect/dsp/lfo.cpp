@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "effect/dsp/engine_state.h"
-#include "effect/dsp/lane_ops.h"
+#include "effect/dsp/table_read.h"
+#include "effect/dsp/table_sizes.h"
 
 namespace tapestrine::dsp {
 namespace {
@@ -114,8 +114,7 @@ bool syncLfoToBar(LfoState& lfo, double ppqPos, float tempoBpm) noexcept {
     if (static_cast<double>(position) == lfo.lastPpqPos) return false;
     lfo.lastPpqPos = position;
 
-    const int32_t n = lfo.lfoNumeratorIndex;
-    const float numerator = lfo.lfoNumerators[n < 0 ? 0 : (n >= kLfoNumeratorCount ? kLfoNumeratorCount - 1 : n)];
+    const float numerator = chosenLfoNumerator(lfo);
     const float inSpan = std::fmod(position, 4.0f * numerator);
     const double cycles = double(inSpan) * lfo.lfoRateHz * 60.0 / tempoBpm;
     // A song position before the start (a pre-roll) gives a negative fraction: one turn either

@@ -36,7 +36,7 @@ struct LfoState {
     float lfoBarSync = 0.0f;     // not 0: the phase follows the host's song position
     float syncedLfoRate = 0.0f;  // the FreqMod value the tempo rule last set
     float lfoRateHz = 0.01f;
-    float lfoPhaseStep = 0.0f;    // radians per sample; set for the rate by resume
+    float lfoPhaseStep = 0.0f;    // radians per sample, for the rate
     float lfoPhaseOffset = 0.0f;  // (PhaseMod - 0.5) x pi
     int32_t lfoWave = 0;
     int32_t lfoShape = kLfoOff;
@@ -56,5 +56,20 @@ struct LfoState {
     double lastPpqPos = 0.0;
     Random15 random;
 };
+
+namespace detail {
+inline int32_t nearestIndex(int32_t index, int32_t count) noexcept {
+    return index < 0 ? 0 : (index >= count ? count - 1 : index);
+}
+}  // namespace detail
+
+// The note value's numerator and denominator the indices choose; an index outside its list takes
+// the nearest entry.
+inline float chosenLfoNumerator(const LfoState& lfo) noexcept {
+    return lfo.lfoNumerators[detail::nearestIndex(lfo.lfoNumeratorIndex, kLfoNumeratorCount)];
+}
+inline float chosenLfoDenominator(const LfoState& lfo) noexcept {
+    return lfo.lfoDenominators[detail::nearestIndex(lfo.lfoDenominatorIndex, kLfoDenominatorCount)];
+}
 
 }  // namespace tapestrine::dsp

@@ -4,7 +4,7 @@
 // It works on one four-lane vector (left, right, left, right). The gain is lane-wise; the pan
 // matrix is one multiply and one pairwise add, after which lanes 0 and 2 hold the new left and
 // lanes 1 and 3 the new right; filter, limit and drive are lane-wise again. shapeMasterFeedback
-// is the lane-wise part written once for float (one lane: the reference form of the tests) and
+// is the lane-wise part written once for Scalar (one lane: the reference form of the tests) and
 // Vec4 (four lanes: the block processors), so the two agree bit for bit.
 //
 // The filter is either a state-variable filter run in five passes per sample (types 0-2, the
@@ -20,11 +20,13 @@
 
 #include <cstdint>
 
-#include "effect/dsp/engine_state.h"
-#include "effect/dsp/feedback_state.h"
-#include "effect/dsp/lane_ops.h"
+#include "effect/dsp/delay_lines.h"
+#include "effect/dsp/feedback.h"
 #include "effect/dsp/modulation_sources.h"
+#include "effect/dsp/scalar_lane.h"
 #include "effect/dsp/simd4.h"
+#include "effect/dsp/table_read.h"
+#include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_biquad.h"
 #include "effect/dsp/tap_cutoff.h"
 #include "effect/dsp/tap_drive.h"
@@ -51,19 +53,18 @@ constexpr int kSvfFullPasses = 4;  // and a fifth without the band update
 
 // Five passes of the state-variable filter on lanes from lane0; f is the frequency coefficient,
 // d the damping. The result weighs the outputs after each pass 1/16, 1/16, 1/8, 1/4, 1/2.
-template <typename T>
-inline T runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, T x, T f, T d) noexcept {
-    using L = LaneTraits<T>;
+template <typename Lane>
+inline Lane runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, Lane x, Lane f, Lane d) noexcept {
     float* const slot[4] = {fb.fbFilterState[kSvfScratch].data() + lane0, fb.fbFilterState[kSvfLow].data() + lane0,
                             fb.fbFilterState[kSvfHigh].data() + lane0, fb.fbFilterState[kSvfBand].data() + lane0};
-    T s = L::load(slot[0]);
-    T l = L::load(slot[1]);
-    T h = L::load(slot[2]);
-    T b = L::load(slot[3]);
-    const T sixth = L::broadcast(1.0f / 6.0f);
+    Lane s = Lane::load(slot[0]);
+    Lane l = Lane::load(slot[1]);
+    Lane h = Lane::load(slot[2]);
+    Lane b = Lane::load(slot[3]);
+    const Lane sixth = Lane::broadcast(1.0f / 6.0f);
     const auto selected = [&] { return output == kSvfLowPass ? l : (output == kSvfBandPass ? b : h); };
 
-    T o[kSvfFullPasses + 1];
+    Lane o[kSvfFullPasses + 1];
     for (int pass = 0; pass <= kSvfFullPasses; ++pass) {
         s = x - d * b;
         l = l + f * b;
@@ -71,19 +72,19 @@ inline T runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, T x, T f, 
         if (pass < kSvfFullPasses) b = b + f * h - b * b * b * sixth;
         o[pass] = selected();
     }
-    const T result = o[4] * L::broadcast(0.5f) + o[3] * L::broadcast(0.25f) + o[2] * L::broadcast(0.125f) +
-                     o[1] * L::broadcast(0.0625f) + o[0] * L::broadcast(0.0625f);
+    const Lane result = o[4] * Lane::broadcast(0.5f) + o[3] * Lane::broadcast(0.25f) + o[2] * Lane::broadcast(0.125f) +
+                        o[1] * Lane::broadcast(0.0625f) + o[0] * Lane::broadcast(0.0625f);
 
     // Driven past its stable range (a loud input at a high cutoff) the band's cubic term
     // overshoots and the filter runs away to infinity and NaN within a sample. Such a lane starts
     // again from silence instead of staying dead; a filter that stays finite is left as it is.
-    const T all = s + l + h + b + result;
-    const T broken = all - all;  // 0 while every value is finite, NaN otherwise
-    const T zero = L::broadcast(0.0f);
-    L::store(selectNonZero(broken, zero, s), slot[0]);
-    L::store(selectNonZero(broken, zero, l), slot[1]);
-    L::store(selectNonZero(broken, zero, h), slot[2]);
-    L::store(selectNonZero(broken, zero, b), slot[3]);
+    const Lane all = s + l + h + b + result;
+    const Lane broken = all - all;  // 0 while every value is finite, NaN otherwise
+    const Lane zero = Lane::broadcast(0.0f);
+    selectNonZero(broken, zero, s).store(slot[0]);
+    selectNonZero(broken, zero, l).store(slot[1]);
+    selectNonZero(broken, zero, h).store(slot[2]);
+    selectNonZero(broken, zero, b).store(slot[3]);
     return selectNonZero(broken, zero, result);
 }
 
@@ -93,32 +94,32 @@ inline int32_t biquadKindOf(int32_t type) noexcept {
 }
 
 // Filter (when on), limit, drive (when on) of lanes from lane0, at the module's cutoff in Hz.
-template <typename T>
-inline T shapeMasterFeedback(FeedbackState& fb, int lane0, T x, float cutoffHz,
-                             const MasterFeedbackTables& tables) noexcept {
-    using L = LaneTraits<T>;
+template <typename Lane>
+inline Lane shapeMasterFeedback(FeedbackState& fb, int lane0, Lane x, float cutoffHz,
+                                const MasterFeedbackTables& tables) noexcept {
     const int32_t type = fb.fbFilterType;
     if (fb.fbFilterOn != 0.0f && type >= 0 && type < kFeedbackFilterTypeCount) {
-        const T q = L::load(fb.fbFilterQ.data() + lane0);
+        const Lane q = Lane::load(fb.fbFilterQ.data() + lane0);
         if (type <= kSvfHighPass) {
-            const T f =
-                L::broadcast(tableAt(tables.svfCoefficients, kFilterTableEntries - 1, cutoffHz * kSvfTableScale));
-            const T m = min(L::broadcast(2.0f) / f - f / L::broadcast(2.0f), L::broadcast(2.0f));
-            const T d = q * m * m / L::broadcast(4.0f);
-            x = runFeedbackSvf<T>(fb, lane0, fb.fbFilterOutput, x, f, d);
+            const Lane f =
+                Lane::broadcast(tableAt(tables.svfCoefficients, kFilterTableEntries - 1, cutoffHz * kSvfTableScale));
+            const Lane m = min(Lane::broadcast(2.0f) / f - f / Lane::broadcast(2.0f), Lane::broadcast(2.0f));
+            const Lane d = q * m * m / Lane::broadcast(4.0f);
+            x = runFeedbackSvf<Lane>(fb, lane0, fb.fbFilterOutput, x, f, d);
         } else {
             const FilterKindRow& row = kFilterKindRows[biquadKindOf(type)];
-            const T k = L::broadcast(tableAt(tables.biquadTan, kFilterTableEntries - 1, cutoffHz * kBiquadTableScale));
-            const T one = L::broadcast(1.0f);
-            const FilterPolynomials<T> p =
-                polynomialsOfRow<T>([&](int term) { return L::broadcast(row.w[term]); }, one / q, one, one);
-            const Biquad<T> c = biquadAt<T>(p, k);
+            const Lane k =
+                Lane::broadcast(tableAt(tables.biquadTan, kFilterTableEntries - 1, cutoffHz * kBiquadTableScale));
+            const Lane one = Lane::broadcast(1.0f);
+            const FilterPolynomials<Lane> p =
+                polynomialsOfRow<Lane>([&](int term) { return Lane::broadcast(row.w[term]); }, one / q, one, one);
+            const Biquad<Lane> c = biquadAt<Lane>(p, k);
             x = stepBiquad(fb.fbFilterState[kFbX1].data() + lane0, fb.fbFilterState[kFbX2].data() + lane0,
                            fb.fbFilterState[kFbY1].data() + lane0, fb.fbFilterState[kFbY2].data() + lane0, c, x);
         }
     }
-    x = clamp(x, L::broadcast(-kFeedbackLimit), L::broadcast(kFeedbackLimit));
-    if (fb.fbDriveOn != 0.0f) x = drive(x, L::load(fb.fbDriveShape.data() + lane0));
+    x = clamp(x, Lane::broadcast(-kFeedbackLimit), Lane::broadcast(kFeedbackLimit));
+    if (fb.fbDriveOn != 0.0f) x = drive(x, Lane::load(fb.fbDriveShape.data() + lane0));
     return x;
 }
 
@@ -137,6 +138,7 @@ inline Vec4 runMasterFeedback(FeedbackState& fb, FeedbackInput in, float cutoffH
 inline void addMasterFeedback(DelayLineFrame* const* lines, int32_t wp, Vec4 module) noexcept {
     const Vec4 left = broadcastLane<0>(module);
     const Vec4 right = broadcastLane<1>(module);
+#pragma GCC unroll 2
     for (int g = 0; g < 2; ++g) {
         float* frameLeft = lines[kLineLeftTaps1to4 + g][wp].lane;
         float* frameRight = lines[kLineRightTaps1to4 + g][wp].lane;

@@ -1,4 +1,4 @@
-// The tap filters' biquad for a run of lanes (one tap on float, four on Vec4): each lane's
+// The tap filters' biquad for a run of lanes (one tap on Scalar, four on Vec4): each lane's
 // coefficients for its kind from the tangent table, and one step of the filter.
 //
 // Every kind is one form in K = tan(pi fc / rate), read from biquadTanTable at the glided cutoff:
@@ -17,10 +17,12 @@
 // no transcendental maths; the tangent table's index is clamped, so no cutoff leaves it.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
-#include "effect/dsp/engine_state.h"
-#include "effect/dsp/lane_ops.h"
+#include "effect/dsp/table_read.h"
+#include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_filter_state.h"
 
 namespace tapestrine::dsp {
@@ -43,21 +45,32 @@ constexpr FilterKindRow kFilterKindRows[kFilterKindCount] = {
     {{1, 0, 1, 0, 0, 1, 0, /**/ 1, 0, 0, 0, 1, 0, 1}},  // HSHC       (K^2 + K/Q + 1) / (K^2 + hK + g)
 };
 
-template <typename T>
+template <typename Lane>
 struct Biquad {
-    T b0, b1, b2, a1, a2;
+    Lane b0, b1, b2, a1, a2;
 };
+
+// The run's ints all equal: one compare for four lanes.
+template <typename Lane>
+inline bool sameInts(const int32_t* a, const int32_t* b) noexcept {
+    if constexpr (Lane::kWidth == 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xffff;
+    } else {
+        return *a == *b;
+    }
+}
 
 // Renews the weights and 1 / Q of each lane whose kind or Q changed (a kind outside the list
 // counts as LPF); true when any lane changed.
-template <typename T>
+template <typename Lane>
 inline bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
-    using L = LaneTraits<T>;
-    if (L::sameInts(f.filterKind + lane0, f.rowKind + lane0) &&
-        allEqual(L::load(f.filterQ.data() + lane0), L::load(f.rowQ.data() + lane0)))
+    if (sameInts<Lane>(f.filterKind + lane0, f.rowKind + lane0) &&
+        allEqual(Lane::load(f.filterQ.data() + lane0), Lane::load(f.rowQ.data() + lane0)))
         return false;
     bool changed = false;
-    for (int j = lane0; j < lane0 + LaneTraits<T>::kWidth; ++j) {
+    for (int j = lane0; j < lane0 + Lane::kWidth; ++j) {
         const size_t lane = static_cast<size_t>(j);
         const int32_t kind = f.filterKind[j];
         const float q = f.filterQ[lane];
@@ -72,34 +85,33 @@ inline bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
     return changed;
 }
 
-template <typename T>
+template <typename Lane>
 struct FilterPolynomials {
-    T nA, nB, nC, dA, dB, dC;
+    Lane nA, nB, nC, dA, dB, dC;
 };
 
 // The numerator and denominator polynomials in K of one kind's row: w(term) is the row's weight of
 // each term, invQ the reciprocal of Q, g the gain and h its root. The master feedback filter's
 // biquads use the same rows.
-template <typename T, typename Weights>
-inline FilterPolynomials<T> polynomialsOfRow(const Weights& w, T invQ, T g, T h) noexcept {
-    const T gq = g * invQ;
+template <typename Lane, typename Weights>
+inline FilterPolynomials<Lane> polynomialsOfRow(const Weights& w, Lane invQ, Lane g, Lane h) noexcept {
+    const Lane gq = g * invQ;
     return {w(kNumK2) + w(kNumK2g) * g, w(kNumKq) * invQ + w(kNumKqg) * gq + w(kNumKh) * h, w(kNum1) + w(kNum1g) * g,
             w(kDenK2) + w(kDenK2g) * g, w(kDenKq) * invQ + w(kDenKqg) * gq + w(kDenKh) * h, w(kDen1) + w(kDen1g) * g};
 }
 
 // The coefficients of polynomials p at the tangent k.
-template <typename T>
-inline Biquad<T> biquadAt(const FilterPolynomials<T>& p, T k) noexcept {
-    using L = LaneTraits<T>;
-    const T k2 = k * k;
-    const T nA = p.nA * k2;
-    const T nB = p.nB * k;
-    const T nC = p.nC;
-    const T dA = p.dA * k2;
-    const T dB = p.dB * k;
-    const T dC = p.dC;
-    const T two = L::broadcast(2.0f);
-    const T inv = L::broadcast(1.0f) / (dA + dB + dC);
+template <typename Lane>
+inline Biquad<Lane> biquadAt(const FilterPolynomials<Lane>& p, Lane k) noexcept {
+    const Lane k2 = k * k;
+    const Lane nA = p.nA * k2;
+    const Lane nB = p.nB * k;
+    const Lane nC = p.nC;
+    const Lane dA = p.dA * k2;
+    const Lane dB = p.dB * k;
+    const Lane dC = p.dC;
+    const Lane two = Lane::broadcast(2.0f);
+    const Lane inv = Lane::broadcast(1.0f) / (dA + dB + dC);
     return {(nA + nB + nC) * inv, two * (nA - nC) * inv, (nA - nB + nC) * inv, two * (dA - dC) * inv,
             (dA - dB + dC) * inv};
 }
@@ -107,68 +119,66 @@ inline Biquad<T> biquadAt(const FilterPolynomials<T>& p, T k) noexcept {
 // Each lane's numerator and denominator polynomials in K from its kind's row, Q, gain and root.
 // Made again only when one of those has moved in some lane of the run (true then): while the
 // cutoff alone is modulated, a sample costs the tangent and the evaluation in tapBiquad.
-template <typename T>
-inline bool refreshFilterPolynomials(TapFilterState& f, int lane0, T g, T h) noexcept {
-    using L = LaneTraits<T>;
+template <typename Lane>
+inline bool refreshFilterPolynomials(TapFilterState& f, int lane0, Lane g, Lane h) noexcept {
     const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
-    const bool rowsChanged = refreshFilterRows<T>(f, lane0);
-    if (!rowsChanged && allEqual(g, L::load(lanes(f.polynomialGain))) && allEqual(h, L::load(lanes(f.polynomialRoot))))
+    const bool rowsChanged = refreshFilterRows<Lane>(f, lane0);
+    if (!rowsChanged && allEqual(g, Lane::load(lanes(f.polynomialGain))) &&
+        allEqual(h, Lane::load(lanes(f.polynomialRoot))))
         return false;
-    const FilterPolynomials<T> p =
-        polynomialsOfRow<T>([&](int term) { return L::load(lanes(f.row[term])); }, L::load(lanes(f.rowInvQ)), g, h);
-    L::store(p.nA, lanes(f.polynomial[kNA]));
-    L::store(p.nB, lanes(f.polynomial[kNB]));
-    L::store(p.nC, lanes(f.polynomial[kNC]));
-    L::store(p.dA, lanes(f.polynomial[kDA]));
-    L::store(p.dB, lanes(f.polynomial[kDB]));
-    L::store(p.dC, lanes(f.polynomial[kDC]));
-    L::store(g, lanes(f.polynomialGain));
-    L::store(h, lanes(f.polynomialRoot));
+    const FilterPolynomials<Lane> p = polynomialsOfRow<Lane>([&](int term) { return Lane::load(lanes(f.row[term])); },
+                                                             Lane::load(lanes(f.rowInvQ)), g, h);
+    p.nA.store(lanes(f.polynomial[kNA]));
+    p.nB.store(lanes(f.polynomial[kNB]));
+    p.nC.store(lanes(f.polynomial[kNC]));
+    p.dA.store(lanes(f.polynomial[kDA]));
+    p.dB.store(lanes(f.polynomial[kDB]));
+    p.dC.store(lanes(f.polynomial[kDC]));
+    g.store(lanes(f.polynomialGain));
+    h.store(lanes(f.polynomialRoot));
     return true;
 }
 
 // The coefficients of each lane's kind at the glided cutoff, gain and root; those of the last
 // sample while neither the tangent nor the polynomials have moved in any lane of the run (the
 // same values again).
-template <typename T>
-inline Biquad<T> tapBiquad(TapFilterState& f, int lane0, T cutoffHz, const float* tanTable) noexcept {
-    using L = LaneTraits<T>;
+template <typename Lane>
+inline Biquad<Lane> tapBiquad(TapFilterState& f, int lane0, Lane cutoffHz, const float* tanTable) noexcept {
     const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
-    const bool renewed = refreshFilterPolynomials(f, lane0, L::load(lanes(f.filterGainSmoothed)),
-                                                  L::load(lanes(f.filterGainRootSmoothed)));
+    const bool renewed = refreshFilterPolynomials(f, lane0, Lane::load(lanes(f.filterGainSmoothed)),
+                                                  Lane::load(lanes(f.filterGainRootSmoothed)));
     // Keyed on the tangent itself, not the cutoff: a table filled for another rate is seen at once.
-    const T k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * L::broadcast(kBiquadTableScale));
-    const auto c = [&](int term) { return L::load(lanes(f.coefficient[term])); };
-    if (!renewed && allEqual(k, L::load(lanes(f.coefficientTan)))) return {c(kB0), c(kB1), c(kB2), c(kA1), c(kA2)};
+    const Lane k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * Lane::broadcast(kBiquadTableScale));
+    const auto c = [&](int term) { return Lane::load(lanes(f.coefficient[term])); };
+    if (!renewed && allEqual(k, Lane::load(lanes(f.coefficientTan)))) return {c(kB0), c(kB1), c(kB2), c(kA1), c(kA2)};
 
-    const auto p = [&](int term) { return L::load(lanes(f.polynomial[term])); };
-    const Biquad<T> b = biquadAt<T>({p(kNA), p(kNB), p(kNC), p(kDA), p(kDB), p(kDC)}, k);
-    L::store(k, lanes(f.coefficientTan));
-    L::store(b.b0, lanes(f.coefficient[kB0]));
-    L::store(b.b1, lanes(f.coefficient[kB1]));
-    L::store(b.b2, lanes(f.coefficient[kB2]));
-    L::store(b.a1, lanes(f.coefficient[kA1]));
-    L::store(b.a2, lanes(f.coefficient[kA2]));
+    const auto p = [&](int term) { return Lane::load(lanes(f.polynomial[term])); };
+    const Biquad<Lane> b = biquadAt<Lane>({p(kNA), p(kNB), p(kNC), p(kDA), p(kDB), p(kDC)}, k);
+    k.store(lanes(f.coefficientTan));
+    b.b0.store(lanes(f.coefficient[kB0]));
+    b.b1.store(lanes(f.coefficient[kB1]));
+    b.b2.store(lanes(f.coefficient[kB2]));
+    b.a1.store(lanes(f.coefficient[kA1]));
+    b.a2.store(lanes(f.coefficient[kA2]));
     return b;
 }
 
 // Direct form I: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 on the history at x1, x2, y1, y2.
-template <typename T>
-inline T stepBiquad(float* x1, float* x2, float* y1, float* y2, const Biquad<T>& c, T x) noexcept {
-    using L = LaneTraits<T>;
-    const T px1 = L::load(x1);
-    const T py1 = L::load(y1);
-    const T y = c.b0 * x + c.b1 * px1 + c.b2 * L::load(x2) - c.a1 * py1 - c.a2 * L::load(y2);
-    L::store(px1, x2);
-    L::store(x, x1);
-    L::store(py1, y2);
-    L::store(y, y1);
+template <typename Lane>
+inline Lane stepBiquad(float* x1, float* x2, float* y1, float* y2, const Biquad<Lane>& c, Lane x) noexcept {
+    const Lane px1 = Lane::load(x1);
+    const Lane py1 = Lane::load(y1);
+    const Lane y = c.b0 * x + c.b1 * px1 + c.b2 * Lane::load(x2) - c.a1 * py1 - c.a2 * Lane::load(y2);
+    px1.store(x2);
+    x.store(x1);
+    py1.store(y2);
+    y.store(y1);
     return y;
 }
 
 // The tap biquad on the history slots from first (kX1Left or kX1Right).
-template <typename T>
-inline T runBiquad(TapFilterState& f, int first, int lane0, const Biquad<T>& c, T x) noexcept {
+template <typename Lane>
+inline Lane runBiquad(TapFilterState& f, int first, int lane0, const Biquad<Lane>& c, Lane x) noexcept {
     return stepBiquad(f.filterState[first].data() + lane0, f.filterState[first + 1].data() + lane0,
                       f.filterState[first + 2].data() + lane0, f.filterState[first + 3].data() + lane0, c, x);
 }

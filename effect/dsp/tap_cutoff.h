@@ -9,12 +9,11 @@
 // clamped index).
 #pragma once
 
-#include <cstdint>
-
-#include "effect/dsp/engine_state.h"
-#include "effect/dsp/lane_ops.h"
 #include "effect/dsp/lanes.h"
-#include "effect/dsp/tap_filter_state.h"
+#include "effect/dsp/scalar_lane.h"
+#include "effect/dsp/table_read.h"
+#include "effect/dsp/table_sizes.h"
+#include "effect/dsp/tap_bank.h"
 
 namespace tapestrine::dsp {
 
@@ -24,64 +23,59 @@ constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kStartCutoffHz = 0.5f;  // before the first sample's glide
 
 struct TapCutoffState {
-    TapCutoffState() noexcept {
-        modAmountA.fill(1.0f);
-        tapCutoffTarget.fill(kStartCutoffHz);
-        tapCutoffSmoothed.fill(kStartCutoffHz);
-    }
-
     // ---- Parameter side ----
-    float modDepth[kFilterTaps] = {};  // 2 (DepthFT - 0.5)
-    Lanes8 modAmountA{};               // the LFO's share: (1 - SourceF) x modDepth
-    Lanes8 modAmountB{};               // the follower's share: SourceF x modDepth
-    Lanes8 lfoPhaseSelect{};           // 1: the tap follows LFO output B, 0: output A
-    Lanes8 filterCutoffHz{};           // unmodulated cutoff
+    float modDepth[kTapCount] = {};          // 2 (DepthFT - 0.5)
+    Lanes8 modAmountA = filledLanes8(1.0f);  // the LFO's share: (1 - SourceF) x modDepth
+    Lanes8 modAmountB{};                     // the follower's share: SourceF x modDepth
+    Lanes8 lfoPhaseSelect{};                 // 1: the tap follows LFO output B, 0: output A
+    Lanes8 filterCutoffHz{};                 // unmodulated cutoff
     float fbModDepth = 0.0f;
     float fbModAmountA = 1.0f;
     float fbModAmountB = 0.0f;
     float fbFilterCutoffHz = 0.0f;
 
     // ---- Audio thread ----
-    Lanes8 tapCutoffTarget{};
-    Lanes8 tapCutoffSmoothed{};  // what the tap filters use
+    Lanes8 tapCutoffTarget = filledLanes8(kStartCutoffHz);
+    Lanes8 tapCutoffSmoothed = filledLanes8(kStartCutoffHz);  // what the tap filters use
     float fbCutoffTarget = kStartCutoffHz;
     float fbCutoffSmoothed = kStartCutoffHz;  // what the master feedback filter uses
 };
 
 // cutoffHz x 2^(3m) for a modulation m of -1..1, from the table.
-template <typename T>
-inline T modulatedCutoff(T cutoffHz, T m, const float* octaveRatioTable) noexcept {
-    using L = LaneTraits<T>;
+template <typename Lane>
+inline Lane modulatedCutoff(Lane cutoffHz, Lane m, const float* octaveRatioTable) noexcept {
     return cutoffHz * tableAt(octaveRatioTable, kOctaveRatioEntries - 1,
-                              (m + L::broadcast(1.0f)) * L::broadcast(kOctaveRatioScale));
+                              (m + Lane::broadcast(1.0f)) * Lane::broadcast(kOctaveRatioScale));
 }
 
 // One sample of the taps' cutoffs from lane0 on; returns the glided cutoffs.
-template <typename T>
-inline T modulateTapCutoffs(TapCutoffState& c, int lane0, float envelope, float lfoA, float lfoB,
-                            const float* octaveRatioTable, T fastGain, T fastPole) noexcept {
-    using L = LaneTraits<T>;
-    const T amountA = L::load(c.modAmountA.data() + lane0);
-    const T amountB = L::load(c.modAmountB.data() + lane0);
-    T target = L::load(c.filterCutoffHz.data() + lane0);
+template <typename Lane>
+inline Lane modulateTapCutoffs(TapCutoffState& c, int lane0, float envelope, float lfoA, float lfoB,
+                               const float* octaveRatioTable, Lane fastGain, Lane fastPole) noexcept {
+    const Lane amountA = Lane::load(c.modAmountA.data() + lane0);
+    const Lane amountB = Lane::load(c.modAmountB.data() + lane0);
+    Lane target = Lane::load(c.filterCutoffHz.data() + lane0);
     // Without depth in any lane the ratio is the table's centre entry, exactly 1.
     if (anyNonZero(amountA) || anyNonZero(amountB)) {
-        const T lfo = selectNonZero(L::load(c.lfoPhaseSelect.data() + lane0), L::broadcast(lfoB), L::broadcast(lfoA));
-        target = modulatedCutoff(target, amountB * L::broadcast(envelope) + amountA * lfo, octaveRatioTable);
+        const Lane lfo =
+            selectNonZero(Lane::load(c.lfoPhaseSelect.data() + lane0), Lane::broadcast(lfoB), Lane::broadcast(lfoA));
+        target = modulatedCutoff(target, amountB * Lane::broadcast(envelope) + amountA * lfo, octaveRatioTable);
     }
-    L::store(target, c.tapCutoffTarget.data() + lane0);
-    const T glided = clamp(fastGain * target + fastPole * L::load(c.tapCutoffSmoothed.data() + lane0),
-                           L::broadcast(kMinCutoffHz), L::broadcast(kMaxCutoffHz));
-    L::store(glided, c.tapCutoffSmoothed.data() + lane0);
+    target.store(c.tapCutoffTarget.data() + lane0);
+    const Lane glided = clamp(fastGain * target + fastPole * Lane::load(c.tapCutoffSmoothed.data() + lane0),
+                              Lane::broadcast(kMinCutoffHz), Lane::broadcast(kMaxCutoffHz));
+    glided.store(c.tapCutoffSmoothed.data() + lane0);
     return glided;
 }
 
 // One sample of the master feedback filter's cutoff; it always follows LFO output A.
 inline float modulateFeedbackCutoff(TapCutoffState& c, float envelope, float lfoA, const float* octaveRatioTable,
                                     float fastGain, float fastPole) noexcept {
-    const float m = c.fbModAmountB * envelope + c.fbModAmountA * lfoA;
-    c.fbCutoffTarget = modulatedCutoff(c.fbFilterCutoffHz, m, octaveRatioTable);
-    c.fbCutoffSmoothed = clamp(fastGain * c.fbCutoffTarget + fastPole * c.fbCutoffSmoothed, kMinCutoffHz, kMaxCutoffHz);
+    const Scalar m{c.fbModAmountB * envelope + c.fbModAmountA * lfoA};
+    c.fbCutoffTarget = modulatedCutoff(Scalar{c.fbFilterCutoffHz}, m, octaveRatioTable).v;
+    c.fbCutoffSmoothed = clamp(Scalar{fastGain * c.fbCutoffTarget + fastPole * c.fbCutoffSmoothed},
+                               Scalar{kMinCutoffHz}, Scalar{kMaxCutoffHz})
+                             .v;
     return c.fbCutoffSmoothed;
 }
 

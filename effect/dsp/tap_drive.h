@@ -6,33 +6,27 @@
 // processed sample; the drive has no state of its own. Header only; noexcept, no allocation.
 #pragma once
 
-#include "effect/dsp/lane_ops.h"
 #include "effect/dsp/lanes.h"
-#include "effect/dsp/tap_filter_state.h"
+#include "effect/dsp/tap_bank.h"
 
 namespace tapestrine::dsp {
 
 constexpr float kStartDriveShape = 100.0f;  // the knee of DriveT 0
 
 struct TapDriveState {
-    TapDriveState() noexcept {
-        preDriveDry.fill(1.0f);
-        postDriveDry.fill(1.0f);
-        driveShape.fill(kStartDriveShape);
-    }
-
-    float drivePre[kFilterTaps] = {};  // PreDrvT flags
-    float driveOn[kFilterTaps] = {};   // ActDrvT flags
+    float drivePre[kTapCount] = {};  // PreDrvT flags
+    float driveOn[kTapCount] = {};   // ActDrvT flags
     // Off: 0, 1, 0, 1; before the filter: 1, 0, 0, 1; after it: 0, 1, 1, 0.
     Lanes8 preDriveWet{};
-    Lanes8 preDriveDry{};
+    Lanes8 preDriveDry = filledLanes8(1.0f);
     Lanes8 postDriveWet{};
-    Lanes8 postDriveDry{};
-    Lanes8 driveShape{};  // k
+    Lanes8 postDriveDry = filledLanes8(1.0f);
+    Lanes8 driveShape = filledLanes8(kStartDriveShape);  // k
 };
 
-template <typename T>
-inline T drive(T x, T k) noexcept {
+// D(x), lane by lane.
+template <typename Lane>
+inline Lane drive(Lane x, Lane k) noexcept {
     return k * x / (k + abs(x));
 }
 

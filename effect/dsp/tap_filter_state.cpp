@@ -11,7 +11,7 @@ constexpr float kStartQ = 0.70794578f;  // the Q of resonance 0, so that no coef
 }  // namespace
 
 TapFilterState::TapFilterState() noexcept {
-    for (int j = 0; j < kFilterTaps; ++j) {
+    for (int j = 0; j < kTapCount; ++j) {
         filterType[j] = kStaleFilterType;
         rowKind[j] = -1;  // no kind yet: the first sample fills each lane's weights
     }
@@ -21,7 +21,7 @@ TapFilterState::TapFilterState() noexcept {
 }
 
 void clearTapFilter(TapFilterState& state, int tap) noexcept {
-    if (tap < 0 || tap >= kFilterTaps) return;
+    if (tap < 0 || tap >= kTapCount) return;
     for (Lanes8& block : state.filterState) block[static_cast<size_t>(tap)] = 0.0f;
 }
 

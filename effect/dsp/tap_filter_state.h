@@ -16,14 +16,15 @@
 #include <cstdint>
 
 #include "effect/dsp/lanes.h"
+#include "effect/dsp/tap_bank.h"
 
 namespace tapestrine::dsp {
 
-constexpr int kFilterTaps = 8;
-
 // Filter types as TypeFT chooses them.
 enum FilterType : int32_t { kLpf, kBpf, kHpf, kPeak, kLshb, kLshc, kHshb, kHshc };
-constexpr int32_t kStaleFilterType = 10;  // no type yet: the next TypeFT is applied in full
+// A type no filter has: the next type value sets the filter up in full (also the master feedback
+// filter's start).
+constexpr int32_t kStaleFilterType = 10;
 
 // What the biquad computes: PEAK splits into cut and boost, by GainFT.
 enum FilterKind : int32_t {
@@ -57,7 +58,7 @@ enum FilterStateSlot : int {
 enum FilterPolynomial : int { kNA, kNB, kNC, kDA, kDB, kDC, kFilterPolynomialTerms };
 enum BiquadCoefficient : int { kB0, kB1, kB2, kA1, kA2, kBiquadCoefficients };
 
-// The terms a kind weighs into its numerator and denominator; see tap_filter.h.
+// The terms a kind weighs into its numerator and denominator; see tap_biquad.h.
 enum FilterRowTerm : int {
     kNumK2,
     kNumK2g,
@@ -80,9 +81,9 @@ struct TapFilterState {
     TapFilterState() noexcept;
 
     // ---- Parameter side ----
-    int32_t filterType[kFilterTaps];
-    int32_t filterKind[kFilterTaps] = {};
-    float filterOn[kFilterTaps] = {};
+    int32_t filterType[kTapCount];
+    int32_t filterKind[kTapCount] = {};
+    float filterOn[kTapCount] = {};
     Lanes8 filterQ{};
     Lanes8 filterGain{};
     Lanes8 filterGainRoot{};  // sqrt(2 x filterGain)
@@ -94,7 +95,7 @@ struct TapFilterState {
     Lanes8 filterGainRootSmoothed{};
     Lanes8 filterState[kFilterStateSlots]{};
     // Each lane's kind weights and 1 / Q, renewed when its kind or Q differs from these.
-    int32_t rowKind[kFilterTaps];
+    int32_t rowKind[kTapCount];
     Lanes8 rowQ{};
     Lanes8 rowInvQ{};
     Lanes8 row[kFilterRowTerms]{};

@@ -6,14 +6,15 @@
 // Nothing fades: the rig has no delay changes.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "effect/dsp/feedback_state.h"
+#include "effect/dsp/feedback.h"
 #include "effect/dsp/feedback_taps.h"
 #include "effect/dsp/master_feedback.h"
-#include "effect/dsp/tap_chain.h"
+#include "effect/dsp/tap_bank.h"
 #include "tests/dsp_filters/filter_fixture.h"
 
 namespace tapestrine::dsp::testing {
@@ -94,8 +95,8 @@ public:
         }
         stepBank<Vec4>(bank, tables, Modulation{}, gainedL, gainedR, chainOn, out.tapLeft, out.tapRight);
         for (int t = 0; t < kTapCount; ++t) {
-            out.tapLeft[t] = clamp(out.tapLeft[t], -kTapLimit, kTapLimit) * chainOn[t];
-            out.tapRight[t] = clamp(out.tapRight[t], -kTapLimit, kTapLimit) * chainOn[t];
+            out.tapLeft[t] = std::clamp(out.tapLeft[t], -kTapLimit, kTapLimit) * chainOn[t];
+            out.tapRight[t] = std::clamp(out.tapRight[t], -kTapLimit, kTapLimit) * chainOn[t];
         }
         alignas(16) float share[kTapCount], outL[kTapCount], outR[kTapCount];
         for (int t = 0; t < kTapCount; ++t) {
@@ -112,8 +113,8 @@ public:
             sumL += share[t] * outL[t];
             sumR += share[t] * outR[t];
         }
-        out.sumLeft = clamp(sumL, -kTapLimit, kTapLimit);
-        out.sumRight = clamp(sumR, -kTapLimit, kTapLimit);
+        out.sumLeft = std::clamp(sumL, -kTapLimit, kTapLimit);
+        out.sumRight = std::clamp(sumR, -kTapLimit, kTapLimit);
         if (++wp == ringFrames(length)) wp = 0;
         return out;
     }

@@ -133,7 +133,7 @@ double filterGain(const Tables& t, float rate, int32_t type, float hz, float q, 
     double a = 0.0, b = 0.0;
     for (size_t n = 0; n < settle + window; ++n) {
         const double w = 2.0 * kPi * f * double(n) / rate;
-        const float y = shapeMasterFeedback<float>(fb, 0, 0.1f * float(std::sin(w)), hz, tables);
+        const float y = shapeMasterFeedback<Scalar>(fb, 0, Scalar{0.1f * float(std::sin(w))}, hz, tables).v;
         if (n >= settle) {
             a += y * std::sin(w);
             b += y * std::cos(w);
@@ -244,8 +244,9 @@ TEST(MasterFeedback, BiquadTypesAreTheTapFilterKinds) {
             const float x = noise(rng);
             const float hz = 100.0f + 4.0f * float(n);
             runMasterFeedback(fb, {x, 0.0f}, hz, tables);
-            refreshFilterRows<float>(tap, 0);
-            const float y = runBiquad<float>(tap, kX1Left, 0, tapBiquad<float>(tap, 0, hz, t.tan.data()), x);
+            refreshFilterRows<Scalar>(tap, 0);
+            const float y =
+                runBiquad<Scalar>(tap, kX1Left, 0, tapBiquad<Scalar>(tap, 0, Scalar{hz}, t.tan.data()), Scalar{x}).v;
             ASSERT_TRUE(sameFloat(fb.masterFeedbackSignal[0], y)) << "type " << c.type << ", sample " << n;
         }
     }
@@ -284,7 +285,7 @@ TEST(MasterFeedback, VectorFormEqualsTheScalarReference) {
                     const float* c = ref.feedbackPanVector.data() + 2 * (j % 2);
                     const float* g = ref.feedbackGainVector.data() + 2 * (j % 2);
                     const float panned = c[0] * (g[0] * in.left) + c[1] * (g[1] * in.right);
-                    lane[j] = shapeMasterFeedback<float>(ref, j, panned, hz, tables);
+                    lane[j] = shapeMasterFeedback<Scalar>(ref, j, Scalar{panned}, hz, tables).v;
                 }
                 for (int j = 0; j < 4; ++j)
                     ASSERT_TRUE(sameFloat(vec.masterFeedbackSignal[size_t(j)], lane[j]))

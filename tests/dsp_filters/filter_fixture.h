@@ -2,7 +2,7 @@
 // buffers of their exact sizes (so that a read past an end is an AddressSanitizer report), a bank
 // of the tap stages (filter, drive, cutoff), lane set-ups with nothing left to glide, and runners
 // that drive the bank as the block processors do, in the vector form or the scalar reference;
-// and a running LFO.
+// and a running LFO. Signal arrays handed to the runners are 16-byte aligned.
 #pragma once
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/lfo.h"
 #include "effect/dsp/lookup_tables.h"
+#include "effect/dsp/scalar_lane.h"
 #include "effect/dsp/tap_cutoff.h"
 #include "effect/dsp/tap_filter.h"
 #include "effect/dsp/tempo_lfo.h"
@@ -77,40 +78,30 @@ struct Modulation {
 };
 
 // One processed sample of all eight taps, as the block processors run steps 9 and 10: glides,
-// cutoff modulation, then filter and drive, with T = Vec4 (two groups) or float (eight taps).
-template <typename T>
+// cutoff modulation, then filter and drive, with Lane = Vec4 (two groups) or Scalar (eight taps).
+template <typename Lane>
 void stepBank(TapBank& b, const Tables& t, const Modulation& m, const float (&inL)[8], const float (&inR)[8],
               const float (&tapOn)[8], float (&outL)[8], float (&outR)[8]) {
-    using L = LaneTraits<T>;
-    for (int lane0 = 0; lane0 < 8; lane0 += L::kWidth) {
-        glideTapFilterGains<T>(b.filter, lane0, L::broadcast(t.slowGain), L::broadcast(t.slowPole));
-        const T hz = modulateTapCutoffs<T>(b.cutoff, lane0, m.envelope, m.lfoA, m.lfoB, t.octave.data(),
-                                           L::broadcast(t.fastGain), L::broadcast(t.fastPole));
-        alignas(16) float in[2][4];
-        alignas(16) float on[4];
-        for (int j = 0; j < L::kWidth; ++j) {
-            in[0][j] = inL[lane0 + j];
-            in[1][j] = inR[lane0 + j];
-            on[j] = tapOn[lane0 + j];
-        }
-        const StereoLanes<T> out = runTapFilterAndDrive<T>(b.filter, b.drive, lane0, hz, t.tan.data(),
-                                                           {L::load(in[0]), L::load(in[1])}, L::load(on));
-        alignas(16) float o[2][4];
-        L::store(out.left, o[0]);
-        L::store(out.right, o[1]);
-        for (int j = 0; j < L::kWidth; ++j) {
-            outL[lane0 + j] = o[0][j];
-            outR[lane0 + j] = o[1][j];
-        }
+    for (int lane0 = 0; lane0 < 8; lane0 += Lane::kWidth) {
+        glideTapFilterGains<Lane>(b.filter, lane0, Lane::broadcast(t.slowGain), Lane::broadcast(t.slowPole));
+        const Lane hz = modulateTapCutoffs<Lane>(b.cutoff, lane0, m.envelope, m.lfoA, m.lfoB, t.octave.data(),
+                                                 Lane::broadcast(t.fastGain), Lane::broadcast(t.fastPole));
+        const TapOutput<Lane> out =
+            runTapFilterAndDrive<Lane>(b.filter, b.drive, lane0, hz, t.tan.data(),
+                                       {Lane::load(inL + lane0), Lane::load(inR + lane0)}, Lane::load(tapOn + lane0));
+        out.left.store(outL + lane0);
+        out.right.store(outR + lane0);
     }
 }
 
 // The same signal into every tap, every tap on, no modulation; frames of each tap's left output.
 inline std::vector<std::vector<float>> runMono(TapBank& b, const Tables& t, const std::vector<float>& x) {
     std::vector<std::vector<float>> out(8, std::vector<float>(x.size()));
-    const float on[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    alignas(16) const float on[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     for (size_t n = 0; n < x.size(); ++n) {
-        float in[8], oL[8], oR[8];
+        alignas(16) float in[8];
+        alignas(16) float oL[8];
+        alignas(16) float oR[8];
         for (float& v : in) v = x[n];
         stepBank<Vec4>(b, t, Modulation{}, in, in, on, oL, oR);
         for (int j = 0; j < 8; ++j) out[size_t(j)][n] = oL[j];

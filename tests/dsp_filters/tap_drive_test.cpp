@@ -18,10 +18,11 @@ TEST(TapDrive, CurveValuesAndBounds) {
         {100.0f, 1.0f, 0.990099f}, {1.0f, 1.0f, 0.5f},  {0.1f, 1.0f, 0.0909091f}, {1.0f, -1.0f, -0.5f},
         {0.1f, 0.0f, 0.0f},        {1.0f, 3.0f, 0.75f}, {100.0f, 1e-6f, 1e-6f},  // slope 1 at 0
     };
-    for (const Case& c : cases) EXPECT_NEAR(drive(c.x, c.k), c.expected, 1e-6f) << c.k << " " << c.x;
+    const auto d = [](float x, float k) { return drive(Scalar{x}, Scalar{k}).v; };
+    for (const Case& c : cases) EXPECT_NEAR(d(c.x, c.k), c.expected, 1e-6f) << c.k << " " << c.x;
     // The magnitude never exceeds the knee, however loud the input.
     for (float k : {100.0f, 1.0f, 0.1f}) {
-        for (float x : {1.0f, 10.0f, 1e6f, 1e30f, -1e30f}) EXPECT_LE(std::fabs(drive(x, k)), k) << k << " " << x;
+        for (float x : {1.0f, 10.0f, 1e6f, 1e30f, -1e30f}) EXPECT_LE(std::fabs(d(x, k)), k) << k << " " << x;
     }
 }
 
@@ -47,7 +48,7 @@ TEST(TapDrive, BeforeTheFilterDrivesItsInputAfterItDrivesItsOutput) {
     const Tables t(48000.0f);
     const std::vector<float> x = noise(4000);
     std::vector<float> driven(x.size());
-    for (size_t n = 0; n < x.size(); ++n) driven[n] = drive(x[n], 0.3f);
+    for (size_t n = 0; n < x.size(); ++n) driven[n] = drive(Scalar{x[n]}, Scalar{0.3f}).v;
 
     TapBank pre = lowPassWithDrive(true, true), plain = lowPassWithDrive(false, false);
     const auto preOut = runMono(pre, t, x)[0];
@@ -57,7 +58,7 @@ TEST(TapDrive, BeforeTheFilterDrivesItsInputAfterItDrivesItsOutput) {
     TapBank post = lowPassWithDrive(true, false), plainAgain = lowPassWithDrive(false, false);
     const auto postOut = runMono(post, t, x)[0];
     const auto filtered = runMono(plainAgain, t, x)[0];
-    for (size_t n = 0; n < x.size(); ++n) ASSERT_EQ(postOut[n], drive(filtered[n], 0.3f)) << n;
+    for (size_t n = 0; n < x.size(); ++n) ASSERT_EQ(postOut[n], drive(Scalar{filtered[n]}, Scalar{0.3f}).v) << n;
     EXPECT_NE(preOut, postOut);  // the order is heard
 }
 
@@ -82,12 +83,14 @@ TEST(TapDrive, AnOffTapIsSilentWhileItsFilterRuns) {
         setFilter(*b, 2, kKindBpf, 1500.0f, 3.0f, 2.0f);
         setDrive(*b, 2, true, false, 1.0f);
     }
-    const float tapsOn[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    float tapsOff[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    alignas(16) const float tapsOn[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    alignas(16) float tapsOff[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     tapsOff[2] = 0.0f;
     const std::vector<float> x = noise(500);
     for (float v : x) {
-        float in[8], oL[8], oR[8];
+        alignas(16) float in[8];
+        alignas(16) float oL[8];
+        alignas(16) float oR[8];
         for (float& s : in) s = v;
         stepBank<Vec4>(on, t, Modulation{}, in, in, tapsOn, oL, oR);
         stepBank<Vec4>(off, t, Modulation{}, in, in, tapsOff, oL, oR);

@@ -67,14 +67,20 @@ TEST(TapStageLanes, VectorFormEqualsTheScalarReferenceBitForBit) {
                 for (int j = 0; j < 8; j += 3) vector.filter.filterKind[j] = scalar.filter.filterKind[j] = (n + j) % 9;
             }
             const Modulation m{signal(gen) / 2, std::sin(float(n) / 300.0f), std::cos(float(n) / 170.0f)};
-            float inL[8], inR[8], on[8], vL[8], vR[8], sL[8], sR[8];
+            alignas(16) float inL[8];
+            alignas(16) float inR[8];
+            alignas(16) float on[8];
+            alignas(16) float vL[8];
+            alignas(16) float vR[8];
+            alignas(16) float sL[8];
+            alignas(16) float sR[8];
             for (int j = 0; j < 8; ++j) {
                 inL[j] = signal(gen);
                 inR[j] = signal(gen);
                 on[j] = (j + round) % 4 ? 1.0f : 0.0f;
             }
             stepBank<Vec4>(vector, t, m, inL, inR, on, vL, vR);
-            stepBank<float>(scalar, t, m, inL, inR, on, sL, sR);
+            stepBank<Scalar>(scalar, t, m, inL, inR, on, sL, sR);
             for (int j = 0; j < 8; ++j) {
                 ASSERT_TRUE(sameFloat(vL[j], sL[j]) && sameFloat(vR[j], sR[j]))
                     << "round " << round << " sample " << n << " tap " << j;
@@ -96,14 +102,15 @@ TEST(TapStageLanes, HostileValuesKeepEveryIndexInItsTableAndTheFiltersRecoverAft
     TapBank b;
     randomise(b, gen);
     for (int j = 0; j < 8; ++j) b.cutoff.filterCutoffHz[j] = j % 2 ? 20.0f : 20000.0f;  // both ends, modulated beyond
-    const float on[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    float oL[8], oR[8];
+    alignas(16) const float on[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    alignas(16) float oL[8];
+    alignas(16) float oR[8];
     for (float bad : hostile) {
         for (int n = 0; n < 64; ++n) {
-            float in[8];
+            alignas(16) float in[8];
             for (float& v : in) v = n % 3 ? bad : 0.25f;
             stepBank<Vec4>(b, t, Modulation{bad, bad, -bad}, in, in, on, oL, oR);
-            stepBank<float>(b, t, Modulation{bad, bad, -bad}, in, in, on, oL, oR);
+            stepBank<Scalar>(b, t, Modulation{bad, bad, -bad}, in, in, on, oL, oR);
         }
         for (int j = 0; j < 8; ++j) {
             EXPECT_GE(b.cutoff.tapCutoffSmoothed[j], kMinCutoffHz) << bad;
@@ -114,7 +121,7 @@ TEST(TapStageLanes, HostileValuesKeepEveryIndexInItsTableAndTheFiltersRecoverAft
     // The history may hold anything now; a reset clears it, and clean input gives clean output.
     resetTapFilters(b.filter);
     for (int n = 0; n < 2000; ++n) {
-        float in[8];
+        alignas(16) float in[8];
         for (float& v : in) v = std::sin(float(n) / 10.0f);
         stepBank<Vec4>(b, t, Modulation{0.5f, -0.5f, 0.25f}, in, in, on, oL, oR);
         for (int j = 0; j < 8; ++j) ASSERT_TRUE(std::isfinite(oL[j]) && std::isfinite(oR[j])) << n << " " << j;
@@ -143,8 +150,10 @@ TEST(TapStageLanes, KeptPolynomialsFollowEveryInputAtTheNextSample) {
             TapBank b;
             for (int j = 0; j < 8; ++j)
                 setFilter(b, j, j % kFilterKindCount, 300.0f * float(j + 1), 1.0f + float(j), 2.0f);
-            const float on[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-            float in[8] = {}, oL[8], oR[8];
+            alignas(16) const float on[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+            alignas(16) float in[8] = {};
+            alignas(16) float oL[8];
+            alignas(16) float oR[8];
             for (int n = 0; n < 64; ++n) stepBank<Vec4>(b, t, Modulation{}, in, in, on, oL, oR);  // everything settled
             c.apply(b, lane);
             TapBank fresh;
