@@ -68,6 +68,8 @@ int rowIndexOf(int32_t tag) {
 bool CPresetSystemEditor::open(void* ptr) {
     CPresetSystemEffect* owner = presetEffect();
     if (!frame || !owner) return false;
+    // Controls of an earlier window went with its frame.
+    for (CControl*& control : rowControls) control = nullptr;
     RowBitmaps bitmaps;
     CControlListener* listener = this;
     const PresetBank* bank = owner->getPresetBank();

@@ -161,6 +161,10 @@ TEST_F(PresetRowTest, BuildsNothingWithoutFrameOrEffectAndStopsWithoutTheSwitchP
     EXPECT_EQ(orphan.getFrame()->getNbViews(), 2);
     orphan.close();
 
+    // A window opened before, and taken down without the base's close, leaves nothing behind for
+    // the one that stops short.
+    openWindow();
+    editor->AEffGUIEditor::close();
     setBitmapResourceProvider(serveAllButTheHintsSwitch);
     EXPECT_FALSE(editor->open(nullptr));
     EXPECT_EQ(frame()->getNbViews(), 2 + 15);
