@@ -34,15 +34,14 @@ inline void fadeAndReadGroup(EngineState& s, int g, bool rising, const DelayLine
         fade = min(fade + Vec4::load(s.tapFadeStep.data()), Vec4::broadcast(1.0f));
         fade.store(s.tapFadeGains.group(g));
     }
-    alignas(16) float readLeft[4];
-    alignas(16) float readRight[4];
-    for (int j = 0; j < 4; ++j) {
-        const int32_t p = readPositions[4 * g + j];
-        readLeft[j] = left[p].lane[j];
-        readRight[j] = right[p].lane[j];
-    }
-    (fade * Vec4::load(readLeft)).store(s.tapSignalLeft.group(g));
-    (fade * Vec4::load(readRight)).store(s.tapSignalRight.group(g));
+    // The four lanes are gathered in registers: writing them one by one to memory and loading them
+    // back as one vector stalls on the failed store forwarding.
+    const int32_t* p = readPositions + 4 * g;
+    const Vec4 readLeft = Vec4::lanes(left[p[0]].lane[0], left[p[1]].lane[1], left[p[2]].lane[2], left[p[3]].lane[3]);
+    const Vec4 readRight =
+        Vec4::lanes(right[p[0]].lane[0], right[p[1]].lane[1], right[p[2]].lane[2], right[p[3]].lane[3]);
+    (fade * readLeft).store(s.tapSignalLeft.group(g));
+    (fade * readRight).store(s.tapSignalRight.group(g));
 }
 
 // Gain, then the width matrix weighted by the balance of each side; the drive and filter stages
