@@ -19,6 +19,8 @@ float limitSum(float x) noexcept {
 
 }  // namespace
 
+// Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
+// loop, and that makes the eight-tap path about half again as costly.
 template <int Groups>
 void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
     static_assert(Groups == 1 || Groups == 2, "one or two groups of four taps");
@@ -60,14 +62,17 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         // 4. Modulation sources (envelope follower, LFO) go here.
         // 5.-6. Feedback sources and the master feedback into all four lines go here.
 
+#pragma GCC unroll 2
         // 7. Tap gain glide; the taps' own feedback into their lanes follows it here.
         for (int g = 0; g < Groups; ++g) glideGroup(s.tapGainSmoothed, s.tapGain, g, slowGain, slowPole);
 
         // 8. Fades and reads.
         const bool rising = s.tapFadeCounter > s.tapFadeWait;
+#pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g)
             fadeAndReadGroup(s, g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g], readPositions);
 
+#pragma GCC unroll 2
         // 9. Cutoff modulation goes here; balance glide.
         for (int g = 0; g < Groups; ++g) {
             glideGroup(s.tapBalanceASmoothed, s.tapBalanceA, g, slowGain, slowPole);
@@ -77,6 +82,7 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         // 10.-11. Tap chain, then the split between the mix and the reverb sends. The groups are
         // added lane by lane before the lanes are summed, so taps 1-4 sum alike in both processors.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
+#pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             const TapGroupOutput out = tapChainGroup(s, g);
             const Vec4 dry = Vec4::load(s.tapReverbDry.group(g));
