@@ -8,23 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/audio_thread/thread_watch.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TAPESTRINE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TAPESTRINE_SANITIZED 1
-#endif
-#endif
-
-#if defined(__SANITIZE_THREAD__)
-#define TAPESTRINE_THREAD_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TAPESTRINE_THREAD_SANITIZED 1
-#endif
-#endif
 
 namespace detail = tapestrine::test::detail;
 

@@ -28,6 +28,7 @@
 #include "preset/save_format_layout.h"
 #include "tests/audio_thread/midi_block.h"
 #include "tests/audio_thread/thread_watch.h"
+#include "tests/platform_os/temp_folder.h"
 #include "tools/host/host_context.h"
 
 namespace tapestrine::test {
@@ -41,17 +42,14 @@ class AudioPath : public ::testing::Test {
 protected:
     void SetUp() override {
         // The plug-in's registry lives in a scratch folder, never the user's.
-        char pattern[] = "/tmp/tapestrine-audio-thread-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        configDir_ = pattern;
-        setenv("XDG_CONFIG_HOME", configDir_.c_str(), 1);
+        ASSERT_FALSE(config_.path().empty());
+        setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
         mapControllers();
     }
-    void TearDown() override { std::system(("rm -rf '" + configDir_ + "'").c_str()); }
 
     // Controller c drives parameter 29c mod 216 (the host parameter count): 119 parameters from every part of the table.
     void mapControllers() {
-        os::FileRegistryStore store(configDir_ + "/tapestrine-registry");
+        os::FileRegistryStore store(config_.path() + "/tapestrine-registry");
         auto key = store.createKey(kMidiSubKeyPath);
         ASSERT_NE(key, nullptr);
         for (int cc = kFirstController; cc <= kLastController; ++cc) {
@@ -80,7 +78,7 @@ protected:
         });
     }
 
-    std::string configDir_;
+    TempFolder config_;
 };
 
 TEST_F(AudioPath, WatchCatchesWhatAnAudioThreadMustNotDo) {

@@ -5,9 +5,13 @@
 // (while the thread is watched) and makes it from there, with the registers the thread had, so the
 // thread goes on as if nothing happened, and the filter can stay until the thread ends. Returning
 // from the handler (rt_sigreturn) passes too.
+//
+// Not in sanitizer builds: their runtimes make system calls of their own on the thread (a first
+// dynamic type check probes memory through a pipe, for one).
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/audio_thread/thread_watch.h"
 
-#if defined(__linux__) && defined(__x86_64__)
+#if defined(__linux__) && defined(__x86_64__) && !defined(TAPESTRINE_SANITIZED)
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
