@@ -195,18 +195,19 @@ Function next(Function& cached, const char* name) noexcept {
 
 }  // namespace
 
-#define TAPESTRINE_LOCK_HOOK(name, Object)         \
-    extern "C" int name(Object* object) noexcept { \
-        static int (*real)(Object*) = nullptr;     \
-        tapestrine::test::detail::countLock();     \
-        return next(real, #name)(object);          \
+// The pthread calls are declared not to throw; sem_wait, a cancellation point, is not.
+#define TAPESTRINE_LOCK_HOOK(name, Object, ...)       \
+    extern "C" int name(Object* object) __VA_ARGS__ { \
+        static int (*real)(Object*) = nullptr;        \
+        tapestrine::test::detail::countLock();        \
+        return next(real, #name)(object);             \
     }
 
-TAPESTRINE_LOCK_HOOK(pthread_mutex_lock, pthread_mutex_t)
-TAPESTRINE_LOCK_HOOK(pthread_mutex_trylock, pthread_mutex_t)
-TAPESTRINE_LOCK_HOOK(pthread_rwlock_rdlock, pthread_rwlock_t)
-TAPESTRINE_LOCK_HOOK(pthread_rwlock_wrlock, pthread_rwlock_t)
-TAPESTRINE_LOCK_HOOK(pthread_spin_lock, pthread_spinlock_t)
+TAPESTRINE_LOCK_HOOK(pthread_mutex_lock, pthread_mutex_t, noexcept)
+TAPESTRINE_LOCK_HOOK(pthread_mutex_trylock, pthread_mutex_t, noexcept)
+TAPESTRINE_LOCK_HOOK(pthread_rwlock_rdlock, pthread_rwlock_t, noexcept)
+TAPESTRINE_LOCK_HOOK(pthread_rwlock_wrlock, pthread_rwlock_t, noexcept)
+TAPESTRINE_LOCK_HOOK(pthread_spin_lock, pthread_spinlock_t, noexcept)
 TAPESTRINE_LOCK_HOOK(sem_wait, sem_t)
 #endif
 
