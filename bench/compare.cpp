@@ -40,7 +40,7 @@ struct Options {
 };
 
 constexpr double kLineSeconds = 9.0;  // the eight-second line and a second more
-constexpr int kSettleSteps = 50;       // blocks of the settling time, 10 ms apart
+constexpr int kSettleSteps = 50;      // blocks of the settling time, 10 ms apart
 
 struct Entry {
     std::string name;
