@@ -37,6 +37,7 @@ public:
     double rate() const noexcept { return host_.transport.sampleRate; }
     int32_t block() const noexcept { return block_; }
     host::PluginInstance& plugin() noexcept { return *plugin_; }
+    const host::HostContext& host() const noexcept { return host_; }
     // The last block's output.
     const float* outLeft() const noexcept { return out_[0].data(); }
     const float* outRight() const noexcept { return out_[1].data(); }

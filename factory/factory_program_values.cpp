@@ -6,14 +6,16 @@
 #include "factory/factory_program_table.h"
 #include "factory/factory_programs.h"
 
-static_assert(kFactoryValueCount == kNumParams, "one value per host parameter");
+namespace tapestrine {
 
 void factoryProgramValues(int index, float* values) {
     if (index < 0 || index >= kFactoryProgramCount || !values) return;
     fillDefaultValues(values);
-    const tapestrine::factory::FactoryProgramRow& row = tapestrine::factory::kFactoryRows[index];
+    const factory::FactoryProgramRow& row = factory::kFactoryRows[index];
     for (int32_t i = row.first; i < row.first + row.count; ++i) {
-        const tapestrine::factory::FactoryChange& change = tapestrine::factory::kFactoryChanges[i];
+        const factory::FactoryChange& change = factory::kFactoryChanges[i];
         values[change.index] = static_cast<float>(change.value);
     }
 }
+
+}  // namespace tapestrine

@@ -108,6 +108,14 @@ make_prefix() {
   fi
 }
 
+# Programs that create windows (the text box test) run on Wine's null display driver: windows,
+# focus and messages without an X display.
+use_null_display() {
+  local loader="$1" prefix="$2"
+  WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+    >/dev/null 2>&1
+}
+
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -121,6 +129,7 @@ elif [ -z "$wineserver" ]; then
   problem64="no wineserver (see scripts/install-deps.sh)"
 else
   problem64="$(make_prefix win64 "$wine64" "$prefix_root/win64")"
+  [ -z "$problem64" ] && use_null_display "$wine64" "$prefix_root/win64"
 fi
 run_32bit_probe
 probe32=$?
@@ -134,6 +143,7 @@ elif [ -z "$wineserver" ]; then
   problem32="no wineserver (see scripts/install-deps.sh)"
 else
   problem32="$(make_prefix win32 "$wine32" "$prefix_root/win32")"
+  [ -z "$problem32" ] && use_null_display "$wine32" "$prefix_root/win32"
 fi
 
 # The Linux build's output for the programs that compare with it.

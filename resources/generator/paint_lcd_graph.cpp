@@ -2,6 +2,7 @@
 // zoom legend under it, the zoom key and the vertical edit-row label.
 #include <cstdio>
 
+#include "editor/tap_graph_grid.h"
 #include "resources/generator/lcd_pixels.h"
 #include "resources/generator/painters.h"
 
@@ -30,25 +31,11 @@ void graphBackground(Image& img) {
     }
 }
 
-// The graph's time grid: column offsets from the time origin, by zoom step (1-19), as the graph
-// control draws them; the legend labels the same columns.
+// The graph's time grid as the graph control draws it, by zoom step (1-19); the legend labels the
+// same columns.
 std::vector<int> gridColumns(int zoom) {
-    switch (zoom) {
-        case 9:
-        case 12:
-            return {50, 99, 147, 196, 245, 294};
-        case 11:
-        case 16:
-            return {30, 60, 89, 118, 147, 177, 206, 235, 265, 294};
-        case 13:
-            return {43, 85, 127, 168, 210, 252, 294};
-        case 15:
-            return {34, 66, 99, 131, 164, 196, 229, 261, 294};
-        case 17:
-            return {28, 54, 81, 107, 134, 161, 187, 214, 241, 267, 294};
-        default:
-            return {38, 74, 111, 147, 184, 221, 257, 294};
-    }
+    const editor::GridColumns grid = editor::gridColumnsForZoom(zoom);
+    return std::vector<int>(grid.offsets, grid.offsets + grid.count);
 }
 
 struct ZoomRange {

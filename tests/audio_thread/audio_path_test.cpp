@@ -156,6 +156,8 @@ TEST_P(EveryConfiguration, ProcessesWithoutAllocationLockOrSystemCall) {
         // blocks all happen in it.
         const ThreadActivity a = processWatched(*runner, runner->blocksFor(0.5));
         EXPECT_TRUE(a.clean()) << a.describe();
+        // The mapped controllers did move parameters, and the host heard of it.
+        EXPECT_GT(runner->host().edits.automate, 0);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "factory/factory_programs.h"
 #include "tests/effect/effect_fixture.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using FactoryBankTest = EffectTest;

@@ -14,6 +14,8 @@
 
 #include "tests/factory/program_reading.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using namespace tapestrine::factory::testing;

@@ -20,6 +20,8 @@
 #include "tests/factory/program_reading.h"
 #include "tests/factory/program_runner.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using namespace tapestrine::factory::testing;

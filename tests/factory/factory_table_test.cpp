@@ -13,6 +13,8 @@
 
 #include "tests/factory/program_reading.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using namespace tapestrine::factory::testing;

@@ -140,6 +140,7 @@ TEST_F(DrawingTest, RectanglesLinesAndPointsCoverExactlyTheirPixels) {
         {"stroked rect", [](CDrawContext& c) { c.drawRect(CRect(2, 3, 6, 9), kDrawStroked); }, CRect(2, 3, 6, 9)},
         {"horizontal line", [](CDrawContext& c) { c.drawLine(CPoint(1, 4), CPoint(7, 4)); }, CRect(1, 4, 8, 5)},
         {"vertical line", [](CDrawContext& c) { c.drawLine(CPoint(3, 0), CPoint(3, 9)); }, CRect(3, 0, 4, 10)},
+        {"line of one pixel", [](CDrawContext& c) { c.drawLine(CPoint(4, 2), CPoint(4, 2)); }, CRect(4, 2, 5, 3)},
         {"point", [](CDrawContext& c) { c.drawPoint(CPoint(5, 6), kBlackCColor); }, CRect(5, 6, 6, 7)},
     };
     for (const Case& test : cases) {

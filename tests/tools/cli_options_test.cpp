@@ -41,11 +41,23 @@ TEST(CliOptions, ParsesAFullCommandLine) {
                        "--save-chunk",
                        "c.bin",
                        "--program-chunk",
+                       "--load-bank",
+                       "in.vkb",
+                       "--load-preset",
+                       "in.vek",
+                       "--save-bank",
+                       "out.vkb",
+                       "--save-preset",
+                       "out.vek",
                        "--info",
                        "--list"},
                       o, error))
         << error;
     EXPECT_EQ(o.plugin, "/p/x.so");
+    EXPECT_EQ(o.loadBank, "in.vkb");
+    EXPECT_EQ(o.loadPreset, "in.vek");
+    EXPECT_EQ(o.saveBank, "out.vkb");
+    EXPECT_EQ(o.savePreset, "out.vek");
     ASSERT_EQ(o.settings.size(), 2u);
     EXPECT_EQ(o.settings[0].nameOrIndex, "Delay 0 time");
     EXPECT_FLOAT_EQ(o.settings[0].value, 0.25f);
@@ -116,6 +128,10 @@ TEST(CliOptions, RefusesBadCommandLines) {
         {"--plugin", "x.so", "--tone-bursts", "1@440;2@880"},
         {"--plugin", "x.so", "--tone-bursts", "1@440", "--impulse-at", "3"},  // two inputs
         {"--plugin", "x.so", "--tone-bursts", "1@440", "--in", "a.wav"},
+        {"--plugin", "x.so", "--midi", "s.txt"},  // MIDI without input
+        {"--plugin", "x.so", "--load-bank"},      // no file named
+        {"--plugin", "x.so", "--save-preset", ""},
+        {"--plugin", "x.so", "--midi", "", "--impulse-at", "0"},  // no script named
     };
     for (const auto& args : cases) {
         Options o;

@@ -49,8 +49,8 @@ void checkCreation(uint32_t edx, bool refused, uint32_t mxcsrMask) {
         WINE_CHECK(box.shown.empty());
     }
     delete effect;
-    // The constructor's own choice, also where creation would refuse the processor.
-    const std::unique_ptr<VEK417> direct(new VEK417(hostCallback));
+    // The constructor's own choice, also where creation would refuse the processor (no editor needed).
+    const std::unique_ptr<VEK417> direct(new VEK417(hostCallback, nullptr));
     WINE_CHECK(direct->getEngine().mxcsrMask == mxcsrMask);
 }
 

@@ -35,6 +35,11 @@ struct Options {
     bool stopped = false;
     std::string saveChunk;
     std::string loadChunk;
+    std::string midiScript;
+    std::string loadBank;
+    std::string saveBank;
+    std::string loadPreset;
+    std::string savePreset;
     bool programChunk = false;
     bool time = false;
     bool summary = false;

@@ -60,6 +60,13 @@ public:
         cairo_set_dash(cr, dashed ? dash : nullptr, dashed ? 2 : 0, 0);
         // Square caps reach half a width past each end, so both end pixels are covered.
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        if (from == to) {
+            // cairo draws no cap on a line of length zero (it cannot tell the cap's direction),
+            // but the line still covers its one end pixel.
+            cairo_rectangle(cr, from.x + 0.5 - width / 2, from.y + 0.5 - width / 2, width, width);
+            cairo_fill(cr);
+            return;
+        }
         cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
         cairo_line_to(cr, to.x + 0.5, to.y + 0.5);
         cairo_stroke(cr);
