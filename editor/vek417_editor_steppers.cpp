@@ -105,18 +105,16 @@ void repeatTempo(VEK417Editor& ed, VEK417& vek, uint32_t now, bool up) {
 
 // The taps linked to tap n follow its step from old to now: in the TIME mode proportionally (a
 // tap at 0 jumps to the stepped tap's delay), under tempo sync or with shift by the same change.
+// From a stepped tap at 0 there is no proportion: the other linked taps keep their delays.
 void followLinkedTaps(VEK417Editor& ed, VEK417& vek, int n, float old, float now, int32_t buttons) {
     if (vek.getParameterInternal(kLinkTap0 + n) == 0.0f || buttons == kLeftAndAlt) return;
     const bool proportional = vek.getParameterInternal(kTimeTempoSync) == 0.0f && buttons != kLeftAndShift;
-    const float diff = old - now;
+    const float ratio = old == 0.0f ? 1.0f : now / old;
     for (int j = 0; j < VEK417Editor::kTaps; ++j) {
         if (j == n || vek.getParameterInternal(kLinkTap0 + j) == 0.0f) continue;
         const float c = vek.getParameterInternal(kDelayTimeTap0 + j);
-        float value = c - diff;
-        if (proportional && c == 0.0f) value = now;
-        // From a stepped tap at 0 there is no proportion: the same change as the stepped tap.
-        else if (proportional && old != 0.0f)
-            value = c * (now / old);
+        float value = c + (now - old);
+        if (proportional) value = c == 0.0f ? now : c * ratio;
         vek.setParameter(kDelayTimeTap0 + j, clampedUnit(value));
         refreshDelayKnob(ed, vek, j);
     }
