@@ -183,7 +183,9 @@ void showValuesChangedElsewhere(VEK417Editor& ed, const Snapshot& s) {
     }
 }
 
-// The MIDI lamp goes out more than 100 ms after the last MIDI event (the effect's own stamp).
+// The MIDI lamp goes out more than 100 ms after the last MIDI event (the effect's own stamp). The
+// stamp is compared as an unsigned count, not as floats: a float loses whole milliseconds late in the
+// count's range and goes negative across its wrap, which would leave the lamp lit.
 void dimMidiLamp(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
     const uint32_t lastEvent = vek.getEngine().lastMidiTick.load(std::memory_order_relaxed);
     if (ed.midiLight && s.now - lastEvent > kMidiLampHoldMs) ed.midiLight->setValueFromHost(0.0f);

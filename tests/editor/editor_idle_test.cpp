@@ -265,13 +265,18 @@ TEST_F(EditorIdle, TheMidiLampGoesOutMoreThan100MsAfterTheLastEvent) {
     events.events[0] = reinterpret_cast<VstEvent*>(&note);
     AEffect* e = effect->getAeffect();
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-    e->dispatcher(e, effProcessEvents, 0, 0, &events, 0.0f);
-    ed().midiLight->setValueFromHost(1.0f);  // what the event's refresh shows
 
-    idleAfter(100);
-    EXPECT_EQ(ed().midiLight->getValue(), 1.0f);
-    idleAfter(1);
-    EXPECT_EQ(ed().midiLight->getValue(), 0.0f);
+    // Late in the tick count's range a float no longer holds every millisecond, and the count wraps.
+    for (uint32_t eventTick : {100000u, 0x7FFFFFF0u, 0xFFFFFFC0u}) {
+        SCOPED_TRACE(eventTick);
+        clock.set(eventTick);
+        e->dispatcher(e, effProcessEvents, 0, 0, &events, 0.0f);
+        ed().midiLight->setValueFromHost(1.0f);  // what the event's refresh shows
+        idleAfter(100);
+        EXPECT_EQ(ed().midiLight->getValue(), 1.0f);
+        idleAfter(1);
+        EXPECT_EQ(ed().midiLight->getValue(), 0.0f);
+    }
 }
 
 TEST_F(EditorIdle, ValuesChangedOutsideTheEditorReachTheirDisplaysWithinOnePass) {
