@@ -142,6 +142,12 @@ void DisplayTest::openDisplay() {
     });
 }
 
+void DisplayTest::openForIdlePasses() {
+    clock.set(100000);
+    openDisplay();
+    idle();
+}
+
 std::string DisplayTest::valueLine() {
     const CRect& r = editor()->bigText->getViewSize();
     std::string text;

@@ -20,6 +20,10 @@ namespace editortest {
 class DisplayTest : public EditorTest {
 protected:
     void openDisplay();
+    // For suites of idle passes: the clock well past the 2 s that open's zero stamp of the last
+    // MIDI-driven change keeps the readout quiet, then openDisplay and one pass.
+    void openForIdlePasses();
+    VEK417Editor& ed() { return *editor(); }
 
     // The characters of the value line's 12 cells and of the hint line's 35 columns as drawn
     // (blanks included; a cell drawn with no glyph reads '?').

@@ -20,13 +20,7 @@ namespace {
 
 class EditorIdle : public editortest::DisplayTest {
 protected:
-    void SetUp() override {
-        // Open stamps the last MIDI-driven change at tick 0: start well past its quiet time.
-        clock.set(100000);
-        openDisplay();
-        idle();
-    }
-    VEK417Editor& ed() { return *editor(); }
+    void SetUp() override { openForIdlePasses(); }
     void hover(int32_t tag) { ed().hoveredTag = tag; }
     void learn(bool on) { effect->getEngine().midiLearnFlag.store(on ? 1.0f : 0.0f); }
 };

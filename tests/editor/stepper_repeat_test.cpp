@@ -17,13 +17,7 @@ constexpr float kMsPerBuffer = 8000.0f;  // the tap delays are fractions of an 8
 
 class StepperRepeat : public editortest::DisplayTest {
 protected:
-    void SetUp() override {
-        // Open stamps the last MIDI-driven change at tick 0: start well past its quiet time.
-        clock.set(100000);
-        openDisplay();
-        idle();
-    }
-    VEK417Editor& ed() { return *editor(); }
+    void SetUp() override { openForIdlePasses(); }
     uint32_t now() { return clock.tickCountMs(); }
     float value(int32_t index) { return effect->getParameterInternal(index); }
 
