@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controls/cnew_control_listener.h"
 #include "platform/gui/aeffguieditor.h"
 #include "preset/preset_file_access.h"
 #include "preset/preset_types.h"
@@ -24,7 +25,7 @@ namespace tapestrine {
 
 class CPresetSystemEffect;
 
-class CPresetSystemEditor : public AEffGUIEditor {
+class CPresetSystemEditor : public AEffGUIEditor, public CNewControlListener {
 public:
     // Folder and file-name buffers: 256 characters and a NUL.
     static constexpr int kPathBufferSize = tapestrine::preset::kPathBufferSize;
@@ -32,6 +33,17 @@ public:
     explicit CPresetSystemEditor(AudioEffect* effect);
     // Writes the last paths (the base version, never an override) to the registry.
     ~CPresetSystemEditor() override;
+
+    // ---- The window (GUI thread) ----
+    // Adds the preset row to the frame the derived editor has built: false, and nothing added,
+    // without a frame or an effect. The row's controls are the frame's (it releases them).
+    bool open(void* ptr) override { return frame && effect; }
+    // Forgets the preset row's controls; neither touches the frame nor releases anything.
+    void close() override {}
+    // The binding's idle (the frame redraws what is dirty).
+    void idle() override { AEffGUIEditor::idle(); }
+    // The listener of the preset row's controls (tags 429-454); other tags are left alone.
+    void valueChanged(CControl* control) override {}
 
     // Shows a program name in the preset row; nothing while the window is closed.
     virtual void showPresetName(const char* name);
