@@ -184,8 +184,9 @@ void VEK417Editor::valueChanged(CControl* control) {
         tapestrine::editor::learn(*this, tag);
     } else {
         const float value = control->getValue();
-        if (!tapestrine::editor::editGlobal(*this, tag, value, buttons))
-            tapestrine::editor::editTapGroup(*this, tag, value, buttons);
+        if (!tapestrine::editor::editGlobal(*this, tag, value, buttons) &&
+            !tapestrine::editor::editTapGroup(*this, tag, value, buttons))
+            tapestrine::editor::runCommand(*this, *control, tag, commonEnding);
     }
     if (!commonEnding) return;
     for (CFocusHorizintalKnob* knob : delayTimeKnobs) tapestrine::editor::redrawIfDirty(knob);
