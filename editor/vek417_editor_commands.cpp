@@ -12,6 +12,7 @@
 
 #include "controls/anim_knob3.h"
 #include "controls/bar_knobs.h"
+#include "editor/delay_view.h"
 #include "editor/edit_rows.h"
 #include "editor/editor_steps.h"
 #include "editor/tap_groups.h"
@@ -22,32 +23,29 @@ namespace tapestrine::editor {
 
 namespace {
 
-constexpr float kZoomTimeWhole = 5.0f;    // the largest zoom level of TIME mode: the 8000 ms range
-constexpr float kZoomOneBar = 6.0f;       // the note modes' level of one bar; + n for n + 1 bars
-constexpr float kZoomLevels = 18.0f;      // the note modes' whole buffer
 constexpr float kNoteStep = 0.0625f;      // one of the sixteen note values
 constexpr float kTempoStep = 0.0003125f;  // 0.1 BPM on 30 + 320 x value
-constexpr float kSyncMode = 0.9f;
 constexpr int8_t kLastEditRow = VEK417Editor::kNoEditRow - 1;
 
 bool pressed(float value) {
     return value != 0.0f;
 }
 
-// Zoom in (plus) or out one level. TIME mode has the levels 0-5; the note modes 6 (one bar) up to
-// one bar more than the buffer holds, and 18 for the whole buffer.
+// Zoom in (plus) or out one level. TIME mode has the levels 0-5; the note modes one beat up to the
+// bars the buffer holds, and the whole buffer.
 void stepZoom(VEK417Editor& e, bool plus) {
     VEK417& fx = *e.owner();
     const float zoom = fx.getParameterInternal(kZoomDelay);
     e.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
     float next = 0.0f;
     if (fx.getParameterInternal(kTimeTempoSync) == 0.0f) {
-        next = plus ? std::max(0.0f, zoom - 1.0f) : std::min(kZoomTimeWhole, zoom + 1.0f);
+        next = plus ? std::max(0.0f, zoom - 1.0f) : std::min(float(kLastTimeZoom), zoom + 1.0f);
     } else if (plus) {
-        next = std::max(kZoomOneBar, zoom >= kZoomLevels ? float(e.zoomBars) + kZoomOneBar : zoom - 1.0f);
+        const float bufferBars = float(e.zoomBars + kOneBeatZoom);
+        next = std::max(float(kOneBeatZoom), zoom >= float(kWholeBufferZoom) ? bufferBars : zoom - 1.0f);
     } else {
         next = zoom + 1.0f;
-        if (next >= float(e.zoomBars) + kZoomOneBar + 1.0f) next = kZoomLevels;
+        if (next >= float(e.zoomBars + kOneBeatZoom) + 1.0f) next = float(kWholeBufferZoom);
     }
     fx.setParameter(kZoomDelay, next);
 }
@@ -88,7 +86,7 @@ void stepNote(VEK417Editor& e, bool up, float value) {
 // skipped.
 bool stepTempo(VEK417Editor& e, bool up, float value) {
     VEK417& fx = *e.owner();
-    if (fx.getParameterInternal(kTimeTempoSync) >= kSyncMode) return false;
+    if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return false;
     float tempo = fx.getParameterInternal(kCurrentTempo);
     holdStepper(e.tempoRepeatHeld, e.tempoRepeatFirst, e.tempoRepeatTime, value,
                 [&] { tempo = up ? std::min(1.0f, tempo + kTempoStep) : std::max(0.0f, tempo - kTempoStep); });

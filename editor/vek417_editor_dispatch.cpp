@@ -16,6 +16,7 @@
 #include "controls/invisible_knob.h"
 #include "controls/new_frame.h"
 #include "editor/cdelay_time_volume.h"
+#include "editor/delay_view.h"
 #include "editor/editor_steps.h"
 #include "editor/gui_thread.h"
 #include "editor/vek417_editor.h"
@@ -27,10 +28,6 @@ namespace tapestrine::editor {
 
 namespace {
 
-constexpr float kSyncMode = 0.9f;
-// The whole delay buffer in TIME mode (8000 ms), and the zoom of one bar in the other modes.
-constexpr float kTimeWholeBufferZoom = 5.0f;
-constexpr float kOneBarZoomBase = 6.0f;
 // The modulation rate's steppers: NumMod in quarters, DenomMod in twelfths.
 constexpr float kNumModStep = 0.25f;
 constexpr float kDenomModStep = 1.0f / 12.0f;
@@ -45,7 +42,7 @@ void zoomToWholeBuffer(VEK417Editor& e) {
     VEK417& fx = *e.owner();
     e.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
     const float zoom =
-        fx.getParameterInternal(kTimeTempoSync) == 0.0f ? kTimeWholeBufferZoom : float(e.zoomBars) + kOneBarZoomBase;
+        fx.getParameterInternal(kTimeTempoSync) == 0.0f ? float(kLastTimeZoom) : float(e.zoomBars + kOneBeatZoom);
     fx.setParameter(kZoomDelay, zoom);
 }
 
@@ -68,7 +65,7 @@ void stepModulationRate(VEK417Editor& e, int32_t index, float step, float value,
 // The tempo knob: in SYNC mode the host's tempo rules, so nothing is sent and the knob returns.
 void editTempo(VEK417Editor& e, float value) {
     VEK417& fx = *e.owner();
-    if (fx.getParameterInternal(kTimeTempoSync) < kSyncMode) automate(e, kCurrentTempo, value);
+    if (fx.getParameterInternal(kTimeTempoSync) < kSyncModeFrom) automate(e, kCurrentTempo, value);
     placeDelays(e);
     showValue(e.currentTempoKnob, fx.getParameterInternal(kCurrentTempo));
     for (CNewMovieBitmap* digit : e.tempoDigits) redrawIfDirty(digit);

@@ -16,6 +16,7 @@
 #include "controls/invisible_knob.h"
 #include "controls/loop_selector.h"
 #include "editor/cdelay_time_volume.h"
+#include "editor/delay_view.h"
 #include "editor/editor_steps.h"
 #include "editor/tap_groups.h"
 #include "editor/vek417_editor.h"
@@ -25,11 +26,7 @@ namespace tapestrine::editor {
 
 namespace {
 
-// Zoom levels: 0-5 the TIME ranges of 100 .. 8000 ms, 6 one beat, 7-17 one to eleven bars, 18 the
-// whole delay buffer.
-constexpr float kZoomLevels = 18.0f;
-constexpr int8_t kOneBeatZoom = 6;
-constexpr int8_t kWholeBufferZoom = 18;
+constexpr float kZoomLevels = float(kWholeBufferZoom);
 // One bar as a fraction of the delay buffer carries this much above the bar's own span.
 constexpr float kBarSpanMargin = 0.00005f;
 // The TIME ranges as fractions of the 8-second buffer, with the knob scale of each.

@@ -15,6 +15,7 @@
 #include "controls/cnew_strips.h"
 #include "controls/loop_buttons.h"
 #include "controls/loop_selector.h"
+#include "editor/delay_view.h"
 #include "editor/editor_steps.h"
 #include "editor/tap_groups.h"
 #include "editor/vek417_editor.h"
@@ -31,8 +32,6 @@ constexpr float kSlowestTempo = 30.0f;
 constexpr float kTempoRange = 320.0f;
 constexpr float kFastestTempo = kSlowestTempo + kTempoRange;
 constexpr float kMsPerMinute = 60000.0f;
-// The timing mode at and above which the host's tempo rules (SYNC).
-constexpr float kSyncMode = 0.9f;
 // TAP mode: taps 2..9 set the delays of taps 1..8.
 constexpr uint8_t kDelayTaps = 9;
 
@@ -89,7 +88,7 @@ void tapDelays(VEK417Editor& e, float value) {
 // TEMPO mode: from the second tap on, the average tempo over every interval since the first.
 void tapTempo(VEK417Editor& e, float value) {
     VEK417& fx = *e.owner();
-    if (fx.getParameterInternal(kTimeTempoSync) >= kSyncMode) return;
+    if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return;
     if (!countedPress(e, value)) return;
     const uint32_t now = tapTick(e);
     if (e.tapCount == 0) e.tapFirstTime = now;

@@ -12,20 +12,14 @@
 
 namespace {
 
+using edittest::Automations;
 using edittest::EditTest;
-using Automations = std::vector<std::pair<int32_t, float>>;
 
 class CommandTest : public EditTest {
 protected:
     CommandTest() {
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+        resumeAt44100();
         buildControls();
-    }
-    void plainSet(int32_t index, float value) {
-        tapestrine::editor::GuiThreadScope gui;
-        effect->setParameter(index, value);
     }
     // A kick button's click: the press, then the release.
     void click(int32_t tag) {

@@ -18,21 +18,14 @@
 
 namespace {
 
+using edittest::Automations;
 using edittest::EditTest;
-using Automations = std::vector<std::pair<int32_t, float>>;
 
 class DispatchTest : public EditTest {
 protected:
     DispatchTest() {
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+        resumeAt44100();
         buildControls();
-    }
-    // A value set by the effect itself (no host told, the window refreshed at once).
-    void plainSet(int32_t index, float value) {
-        tapestrine::editor::GuiThreadScope gui;
-        effect->setParameter(index, value);
     }
     void learnOn() {
         reportTag(kMIDILearnVEK417, 1.0f);

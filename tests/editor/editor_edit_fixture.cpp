@@ -9,6 +9,7 @@
 #include "controls/cnew_strips.h"
 #include "controls/invisible_knob.h"
 #include "editor/cdelay_time_volume.h"
+#include "editor/gui_thread.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "resources/image_ids.h"
@@ -96,6 +97,17 @@ EditTest::~EditTest() {
     for (TagControl* control : tagControls) control->forget();
 }
 
+void EditTest::resumeAt44100() {
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+}
+
+void EditTest::plainSet(int32_t index, float value) {
+    tapestrine::editor::GuiThreadScope gui;
+    effect->setParameter(index, value);
+}
+
 void EditTest::holdButtons(int32_t buttons) {
     // A move outside the window: the frame records the state and no control is touched.
     CPoint outside(-50, -50);
@@ -135,8 +147,8 @@ void EditTest::sendControlChange(int controller, int value) {
     e->dispatcher(e, effProcessEvents, 0, 0, &events, 0.0f);
 }
 
-std::vector<std::pair<int32_t, float>> EditTest::automations() const {
-    std::vector<std::pair<int32_t, float>> found;
+Automations EditTest::automations() const {
+    Automations found;
     for (const HostCall& call : host.callsOf(audioMasterAutomate)) found.emplace_back(call.index, call.opt);
     return found;
 }

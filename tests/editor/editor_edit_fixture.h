@@ -16,6 +16,9 @@
 
 namespace edittest {
 
+// What reached the host as automation: index and value, in order.
+using Automations = std::vector<std::pair<int32_t, float>>;
+
 // A control that is only a tag and a value: what valueChanged reads of any control.
 class TagControl : public CControl {
 public:
@@ -31,6 +34,11 @@ protected:
     VEK417Editor& ed() const { return *editor(); }
     // The effect's working value of index.
     float fx(int32_t index) const { return effect->getParameterInternal(index); }
+
+    // Sample rate 44100 Hz and the effect resumed: an 8 s delay buffer of 352800 samples.
+    void resumeAt44100();
+    // A value set by the effect itself (the host not told), shown in the window at once.
+    void plainSet(int32_t index, float value);
 
     // Builds the controls the edit tests click and read (the global knobs and buttons the tests
     // name, and every tap's gain, width, modulation source, filter switch, delay knob, graph bar and
@@ -53,7 +61,7 @@ protected:
     void sendControlChange(int controller, int value);
 
     // What the effect told the host since the last clearHost, in order.
-    std::vector<std::pair<int32_t, float>> automations() const;
+    Automations automations() const;
     std::vector<int32_t> editGestures() const;  // +tag for begin, -tag - 1 for end
     void clearHost() { host.clear(); }
 

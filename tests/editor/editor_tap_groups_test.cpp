@@ -13,24 +13,18 @@
 
 namespace {
 
+using edittest::Automations;
 using edittest::EditTest;
-using Automations = std::vector<std::pair<int32_t, float>>;
 
 class TapGroupTest : public EditTest {
 protected:
     TapGroupTest() {
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+        resumeAt44100();
         // TIME mode over the whole 8 s buffer: a delay knob's position is the tap's delay.
         hostSets(kTimeTempoSync, 0.0f);
         hostSets(kZoomDelay, 5.0f / 18.0f);
         idle();
         buildControls();
-    }
-    void plainSet(int32_t index, float value) {
-        tapestrine::editor::GuiThreadScope gui;
-        effect->setParameter(index, value);
     }
     void link(std::initializer_list<int> taps) {
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) plainSet(kLinkTap0 + tap, 0.0f);

@@ -19,10 +19,7 @@ constexpr float kTempoMode = 1.0f;
 class TapPadTest : public EditTest {
 protected:
     TapPadTest() {
-        // 44100 Hz: a delay buffer of 8 s is 352800 samples.
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+        resumeAt44100();
         hostSets(kTimeTempoSync, 0.0f);
         idle();
     }

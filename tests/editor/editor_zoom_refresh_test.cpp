@@ -14,11 +14,7 @@ using edittest::EditTest;
 
 class ZoomRefreshTest : public EditTest {
 protected:
-    ZoomRefreshTest() {
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-    }
+    ZoomRefreshTest() { resumeAt44100(); }
     // The host sets the timing mode, the tempo and then the zoom level; the idle shows them.
     void zoomTo(float mode, float bpm, int level) {
         hostSets(kTimeTempoSync, mode);
