@@ -7,7 +7,7 @@
 //
 // GUI thread, inside a GuiThreadScope: every call to the effect returns only after the effect has
 // called the editor's setParameter back, so the controls of that index are already refreshed when
-// the next step runs. No lock; nothing here allocates.
+// the next step runs. No lock; nothing here allocates but the tap pad's idle image.
 #include <algorithm>
 
 #include "controls/bar_knobs.h"
