@@ -96,8 +96,8 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions);
         if constexpr (!MultiFb) runMasterFeedbackStep(s, s, mod, masterTables, feedbackIn, lines, wp);
 
-            // 7. Tap gain glide and each tap's own feedback into its lane.
 #pragma GCC unroll 2
+        // 7. Tap gain glide and each tap's own feedback into its lane.
         for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
         addOwnFeedback<Groups>(s, lines, wp);
 
