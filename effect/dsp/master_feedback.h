@@ -103,8 +103,9 @@ inline Lane shapeMasterFeedback(FeedbackState& fb, int lane0, Lane x, float cuto
         if (type <= kSvfHighPass) {
             const Lane f =
                 Lane::broadcast(tableAt(tables.svfCoefficients, kFilterTableEntries - 1, cutoffHz * kSvfTableScale));
-            const Lane m = min(Lane::broadcast(2.0f) / f - f / Lane::broadcast(2.0f), Lane::broadcast(2.0f));
-            const Lane d = q * m * m / Lane::broadcast(4.0f);
+            // Halving and quartering as multiplies: the same bits as the divisions, off the critical path.
+            const Lane m = min(Lane::broadcast(2.0f) / f - f * Lane::broadcast(0.5f), Lane::broadcast(2.0f));
+            const Lane d = q * m * m * Lane::broadcast(0.25f);
             x = runFeedbackSvf<Lane>(fb, lane0, fb.fbFilterOutput, x, f, d);
         } else {
             const FilterKindRow& row = kFilterKindRows[biquadKindOf(type)];
