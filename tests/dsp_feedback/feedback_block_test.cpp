@@ -173,6 +173,24 @@ TEST(MultiFbProcessor, OffTapRingsOnUntilItsEchoesDie) {
     }
 }
 
+// Every tap off: the input reaches no lane, so nothing is heard and the lines stay silent.
+TEST(MultiFbProcessor, EveryTapOffKeepsTheInputOutOfTheLines) {
+    auto e = makeRunningEngine();
+    for (int t = 0; t < kTapCount; ++t) {
+        e->tapDelaySamples[t] = 10 * (t + 1);
+        e->tapFeedbackSend[static_cast<size_t>(t)] = 0.5f;
+    }
+    setMode(*e, kMultiFb, {true, false, true, false, true, false, true, false});
+    const Stereo out = run(*e, impulse(300, 3, 1.0f, 1.0f), 64, TapGroups::MultiFb);
+    EXPECT_TRUE(nonZero(out.left).empty());
+    EXPECT_TRUE(nonZero(out.right).empty());
+    for (int k = 0; k < kDelayLineCount; ++k) {
+        for (int32_t i = 0; i < 300; ++i) {
+            for (float v : e->delayBuffers[k][i].lane) ASSERT_EQ(v, 0.0f) << "line " << k << ", frame " << i;
+        }
+    }
+}
+
 // A delay change restarts the tap's fade: the eight-tap processor is silent through the wait,
 // MULTIFB plays the new delay at once.
 TEST(MultiFbProcessor, DelayChangeIsHeardWithoutAFade) {
