@@ -42,8 +42,6 @@ struct TapSums {
     float mixLeft, mixRight, sendLeft, sendRight;
 };
 
-}  // namespace
-
 // Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
 // loop, and that makes the eight-tap path about half again as costly.
 template <int Groups, bool MultiFb>
@@ -168,6 +166,8 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     for (int t = 0; t < kTapCount; ++t) s.tapReadPositions[t] = readPositions[t];
     s.writePosition = wp;
 }
+
+}  // namespace
 
 template <int Groups>
 void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
