@@ -1,8 +1,9 @@
 // Processing cost of the plug-in as a host sees it: processReplacing on a running instance at
 // 48 kHz, reported as ns per stereo sample and real-time factor (audio time / processing time).
 //
-// Configurations: the default program, four taps and eight taps (Time mode, spread delays), each
-// at block sizes 64 and 512. The plug-in path comes from the build (TAPESTRINE_PLUGIN) or from the
+// Configurations: the default program, four taps and eight taps (Time mode, spread delays), and
+// eight taps with filters of mixed kinds, drive, LFO and follower on; each at block sizes 64 and
+// 512. The plug-in path comes from the build (TAPESTRINE_PLUGIN) or from the
 // environment variable TAPESTRINE_BENCH_PLUGIN, so an installed copy can be measured too.
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr double kRate = 48000.0;
 
 struct Setting {
-    const char* name;
+    std::string name;
     float value;
 };
 
@@ -29,36 +30,48 @@ struct Configuration {
     std::vector<Setting> settings;
 };
 
+const std::vector<Setting> kFourTaps = {{"TimeMode", 0.0f}, {"DelayT1", 0.02f}, {"DelayT2", 0.05f},
+                                        {"DelayT3", 0.11f}, {"DelayT4", 0.3f},  {"ActTap1", 1.0f},
+                                        {"ActTap2", 1.0f},  {"ActTap3", 1.0f},  {"ActTap4", 1.0f}};
+
+std::vector<Setting> eightTaps() {
+    std::vector<Setting> s = kFourTaps;
+    const float delays[] = {0.37f, 0.5f, 0.71f, 0.9f};
+    for (int tap = 5; tap <= 8; ++tap) {
+        s.push_back({"DelayT" + std::to_string(tap), delays[tap - 5]});
+        s.push_back({"ActTap" + std::to_string(tap), 1.0f});
+    }
+    return s;
+}
+
+// Eight taps, each with its filter on (the eight types in turn, gains above and below 0 dB so
+// that PEAK runs as cut and as boost), drive before the filter, and the cutoff moved by both the
+// LFO (sine) and the envelope follower (on the input).
+std::vector<Setting> eightTapsFiltered() {
+    std::vector<Setting> s = eightTaps();
+    for (int tap = 0; tap < 8; ++tap) {
+        const std::string n = std::to_string(tap + 1);
+        const std::vector<Setting> perTap = {{"ActFltT" + n, 1.0f},
+                                             {"TypeFT" + n, float(tap) / 7.0f},
+                                             {"GainFT" + n, tap % 2 ? 0.3f : 0.7f},
+                                             {"ResoFT" + n, 0.3f},
+                                             {"DepthFT" + n, 0.85f},
+                                             {"SourceF" + n, 0.5f},
+                                             {"PhaseFT" + n, float(tap % 2)},
+                                             {"ActDrvT" + n, 1.0f},
+                                             {"PreDrvT" + n, 1.0f},
+                                             {"DriveT" + n, 0.6f}};
+        s.insert(s.end(), perTap.begin(), perTap.end());
+    }
+    s.insert(s.end(), {{"ActMod", 1.0f}, {"WaveMod", 0.0f}, {"FreqMod", 0.3f}, {"SourceEF", 0.0f}});
+    return s;
+}
+
 const Configuration kConfigurations[] = {
     {"default_program", {}},
-    {"four_taps",
-     {{"TimeMode", 0.0f},
-      {"DelayT1", 0.02f},
-      {"DelayT2", 0.05f},
-      {"DelayT3", 0.11f},
-      {"DelayT4", 0.3f},
-      {"ActTap1", 1.0f},
-      {"ActTap2", 1.0f},
-      {"ActTap3", 1.0f},
-      {"ActTap4", 1.0f}}},
-    {"eight_taps",
-     {{"TimeMode", 0.0f},
-      {"DelayT1", 0.02f},
-      {"DelayT2", 0.05f},
-      {"DelayT3", 0.11f},
-      {"DelayT4", 0.3f},
-      {"DelayT5", 0.37f},
-      {"DelayT6", 0.5f},
-      {"DelayT7", 0.71f},
-      {"DelayT8", 0.9f},
-      {"ActTap1", 1.0f},
-      {"ActTap2", 1.0f},
-      {"ActTap3", 1.0f},
-      {"ActTap4", 1.0f},
-      {"ActTap5", 1.0f},
-      {"ActTap6", 1.0f},
-      {"ActTap7", 1.0f},
-      {"ActTap8", 1.0f}}},
+    {"four_taps", kFourTaps},
+    {"eight_taps", eightTaps()},
+    {"eight_taps_filters_drive_modulation", eightTapsFiltered()},
 };
 
 std::string pluginPath() {
@@ -77,7 +90,14 @@ void processPlugin(benchmark::State& state, const Configuration* config) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (const Setting& s : config->settings) plugin->setParam(plugin->findParam(s.name), s.value);
+    for (const Setting& s : config->settings) {
+        const int32_t index = plugin->findParam(s.name);
+        if (index < 0) {
+            state.SkipWithError(("no parameter " + s.name).c_str());
+            return;
+        }
+        plugin->setParam(index, s.value);
+    }
 
     std::vector<float> in[2], out[2];
     std::mt19937 gen(1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the processing benchmarks: ns per stereo sample and real-time factor at 48 kHz
-# for the default program, four taps and eight taps at block sizes 64 and 512; then the tap filter,
-# drive and modulation stages alone beside the plain eight-tap engine.
+# for the default program, four taps, eight taps, and eight taps with filters of mixed kinds, drive,
+# LFO and follower on, at block sizes 64 and 512; then the tap filter, drive and modulation stages
+# alone beside the plain eight-tap engine. On a loaded machine compare the CPU column.
 # Usage: scripts/bench.sh [build-dir] [plugin .so to measure instead of the built one]
 set -euo pipefail
 cd "$(dirname "$0")/.."
