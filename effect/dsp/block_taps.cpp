@@ -33,6 +33,8 @@ struct TapSums {
 
 }  // namespace
 
+// Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
+// loop, and that makes the eight-tap path about half again as costly.
 template <int Groups>
 void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
     static_assert(Groups == 1 || Groups == 2, "one or two groups of four taps");
@@ -65,17 +67,20 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         const ModulationValues mod =
             runModulationSources(s, s, *s.followerInputLeft, *s.followerInputRight, s.lfoSineTable, s.squareTable);
 
+#pragma GCC unroll 2
         // 7. Tap gain glide.
         for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
 
         // 8. Fades and reads.
         const bool rising = s.tapFadeCounter > s.tapFadeWait;
+#pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g)
             fadeAndReadTaps<Vec4>(s, 4 * g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g],
                                   readPositions);
 
         // 9. Cutoff modulation, then the balance and filter gain glides.
         Vec4 cutoffHz[Groups];
+#pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             cutoffHz[g] = modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB, s.octaveRatioTable,
                                                    fastGain, fastPole);
@@ -88,6 +93,7 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         // split between the mix and the reverb sends. The groups are added lane by lane before the
         // lanes are summed, so taps 1-4 sum alike in both processors.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
+#pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             const Vec4 on = Vec4::load(s.tapOnVector.group(g));
             const TapOutput<Vec4> balanced = tapBalance<Vec4>(s, 4 * g);
