@@ -27,6 +27,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
+        syncLfoToSongPosition(s, hooks);
     }
     placeReadPositions(s);
     {
