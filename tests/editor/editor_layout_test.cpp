@@ -400,7 +400,9 @@ TEST_F(EditorLayoutTest, EveryControlHasItsClassTagPlaceBitmapAndValue) {
                        std::string(row.name) != "delayBars") {
                 EXPECT_EQ(bitmap, nullptr);
             }
-            if (row.value != Value::kNone) EXPECT_FLOAT_EQ(control->getValue(), expectedValue(row, i, control));
+            if (row.value != Value::kNone) {
+                EXPECT_FLOAT_EQ(control->getValue(), expectedValue(row, i, control));
+            }
         }
     }
     // The table names every control the editor made, once.
