@@ -282,5 +282,28 @@ TEST_F(EditorViewsTest, EditRowIndicatorAndZoomFollowTheirValues) {
     }
 }
 
+// The window opens with the meter mode shown on its switch and its lamps: the channel marks of both
+// meters and the source labels IN/OUT, as the mode has them.
+TEST_F(EditorViewsTest, OpenShowsTheMeterModeOnItsSwitchAndLamps) {
+    struct Case {
+        float mode;
+        float lamps[4];
+    };
+    const Case cases[] = {
+        {0.0f, {1.0f, 1.0f, 0.0f, 0.0f}},
+        {0.5f, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {1.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        effect->setParameter(kMeterMode, c.mode);
+        openWindow();
+        EXPECT_FLOAT_EQ(editor()->meterModeSwitch->getValue(), c.mode);
+        for (int lamp = 0; lamp < 4; ++lamp)
+            EXPECT_FLOAT_EQ(editor()->meterScaleLamps[lamp]->getValue(), c.lamps[lamp]);
+        closeWindow();
+    }
+}
+
 }  // namespace
 }  // namespace editortest
