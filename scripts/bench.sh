@@ -2,7 +2,7 @@
 # Builds and runs the benchmarks: the processing suite (ns per stereo sample and real-time factor of
 # every named configuration; by default at 48 kHz, blocks 64 and 512, long delays; with --full at
 # 44.1/48/96/192 kHz, blocks 1/64/512/4096, short and long delays), then bench/compare: the same
-# configurations against LSP Artistic Delay Stereo in one process, with the ratios; then the tap
+# configurations against LSP Artistic Delay Stereo in one process, with the ratios; last, the tap
 # filter, drive and modulation stages alone beside the plain eight-tap engine, and the feedback
 # network's stages alone, per feedback mode.
 # Usage: scripts/bench.sh [--full] [build-dir] [plugin .so to measure instead of the built one]

@@ -49,6 +49,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             processTapSamples<1>(s, io);
         }
     }
+    publishMeterPeaks(s);
     hooks.endOfBlock();
     leaveBlock(s);
 }

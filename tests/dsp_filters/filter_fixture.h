@@ -19,10 +19,9 @@
 #include "effect/dsp/tap_cutoff.h"
 #include "effect/dsp/tap_filter.h"
 #include "effect/dsp/tempo_lfo.h"
+#include "tests/dsp_filters/filter_response.h"
 
 namespace tapestrine::dsp::testing {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Tables {
     std::vector<float> tan, svf, octave, sine, square;

@@ -3,82 +3,11 @@
 // four rates; with the gains each kind promises at its centre, at DC and at Nyquist.
 #include <gtest/gtest.h>
 
-#include <complex>
-
 #include "tests/dsp_filters/filter_fixture.h"
+#include "tests/dsp_filters/filter_response.h"
 
 namespace tapestrine::dsp::testing {
 namespace {
-
-using Complex = std::complex<double>;
-
-struct LaneSetup {
-    const char* what;
-    int32_t kind;
-    float hz;
-    float q;
-    float gain;
-};
-
-// The analog prototype of each kind at s = j tan(pi f / rate) / tan(pi fc / rate).
-double analyticMagnitude(const LaneSetup& l, double f, double rate) {
-    const double k = std::tan(kPi * double(l.hz) / rate);
-    const Complex s(0.0, f >= rate / 2 ? 1e12 : std::tan(kPi * f / rate) / k);
-    const double q = l.q, g = l.gain, h = std::sqrt(2.0 * g);
-    const Complex plain = s * s + s / q + 1.0;
-    Complex hs;
-    switch (l.kind) {
-        case kKindLpf:
-            hs = 1.0 / plain;
-            break;
-        case kKindBpf:
-            hs = g * s / q / plain;
-            break;
-        case kKindHpf:
-            hs = s * s / plain;
-            break;
-        case kKindPeakCut:
-            hs = plain / (s * s + g * s / q + 1.0);
-            break;
-        case kKindPeakBoost:
-            hs = (s * s + g * s / q + 1.0) / plain;
-            break;
-        case kKindLowShelfBoost:
-            hs = (s * s + h * s + g) / plain;
-            break;
-        case kKindLowShelfCut:
-            hs = plain / (s * s + h * s + g);
-            break;
-        case kKindHighShelfBoost:
-            hs = (g * s * s + h * s + 1.0) / plain;
-            break;
-        default:
-            hs = plain / (g * s * s + h * s + 1.0);
-            break;
-    }
-    return std::abs(hs);
-}
-
-// Amplitude of frequency f in y (an integer number of cycles long): DC as the mean, Nyquist as
-// the alternating mean, anything else by projection on sine and cosine.
-double amplitudeAt(const std::vector<float>& y, size_t from, double f, double rate) {
-    const size_t n = y.size() - from;
-    double a = 0.0, b = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const double w = 2.0 * kPi * f * double(i) / rate;
-        const double v = y[from + i];
-        if (f == 0.0) {
-            a += v;
-        } else if (f >= rate / 2) {
-            a += (i % 2 ? -v : v);
-        } else {
-            a += v * std::sin(w);
-            b += v * std::cos(w);
-        }
-    }
-    if (f == 0.0 || f >= rate / 2) return std::abs(a) / double(n);
-    return 2.0 * std::hypot(a, b) / double(n);
-}
 
 std::vector<float> sine(double f, double rate, size_t frames, float amplitude) {
     std::vector<float> x(frames);
@@ -117,10 +46,6 @@ const LaneSetup kPasses[2][8] = {
 // Frequencies in whole cycles of the tenth-of-a-second window; 0 is DC, -1 Nyquist.
 const double kFrequencies[] = {0, 60, 250, 1000, 4000, 12000, -1};
 
-double dB(double x) {
-    return 20.0 * std::log10(x);
-}
-
 class TapFilterResponse : public ::testing::TestWithParam<float> {};
 
 TEST_P(TapFilterResponse, EveryKindMatchesItsAnalyticResponse) {
@@ -134,7 +59,7 @@ TEST_P(TapFilterResponse, EveryKindMatchesItsAnalyticResponse) {
             for (int j = 0; j < 8; ++j) setFilter(b, j, pass[j].kind, pass[j].hz, pass[j].q, pass[j].gain);
             const auto out = runMono(b, t, sine(f, rate, settle + window, 0.5f));
             for (int j = 0; j < 8; ++j) {
-                const double measured = amplitudeAt(out[size_t(j)], settle, f, rate) / 0.5;
+                const double measured = amplitudeAt(out[size_t(j)].data() + settle, window, f, rate) / 0.5;
                 const double expected = analyticMagnitude(pass[j], f, rate);
                 // Within 0.03 dB: the single-precision coefficients of a 20 Hz filter at 192 kHz
                 // already move its response by 0.02 dB.
@@ -188,7 +113,7 @@ TEST_P(TapFilterResponse, CentreAndEdgeGains) {
         for (size_t j = 0; j < r.lanes.size(); ++j) setFilter(b, int(j), r.lanes[j].kind, 1000, 1.5f, g);
         const auto out = runMono(b, t, sine(f, rate, settle + window, 0.5f));
         for (size_t j = 0; j < r.lanes.size(); ++j) {
-            EXPECT_NEAR(amplitudeAt(out[j], settle, f, rate) / 0.5 / r.lanes[j].gain, 1.0, 1e-3)
+            EXPECT_NEAR(amplitudeAt(out[j].data() + settle, window, f, rate) / 0.5 / r.lanes[j].gain, 1.0, 1e-3)
                 << r.lanes[j].what << " at " << rate;
         }
     }
