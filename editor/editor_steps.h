@@ -23,6 +23,8 @@ void showHostValue(Control* control, float value) {
 }
 // A dirty control is drawn at once instead of at the next idle.
 void redrawIfDirty(CControl* control);
+// value held to 0..1; NaN gives 0.
+float clampUnit(float value);
 // A float truncated toward zero into a signed byte (the zoom level, the bars in the buffer); out of
 // range saturates, NaN gives 0.
 int8_t truncToInt8(float value);
