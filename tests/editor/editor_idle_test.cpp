@@ -10,6 +10,7 @@
 #include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
+#include "controls/invisible_knob.h"
 #include "controls/loop_selector.h"
 #include "controls/new_frame.h"
 #include "editor/cdelay_time_volume.h"
@@ -340,6 +341,28 @@ TEST_F(EditorIdle, ASyncedTempoChangeFromTheHostMovesTheDelayKnobsAndTempoDigits
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
             EXPECT_FLOAT_EQ(ed().delayTimeKnobs[tap]->getValue(), shown[tap]) << "tap " << tap;
     }
+}
+
+// Step 10 through the editor's refresh: the LFO rate, the tempo and the zoom set by the host (the
+// controls put back after the effect's own call) reach their knobs, digits and zoom button.
+TEST_F(EditorIdle, HostValuesReachTheirKnobsDigitsAndZoomButtonAtTheNextPass) {
+    {
+        tapestrine::editor::GuiThreadScope gui;
+        effect->setParameter(kFreqMod, 0.75f);
+        effect->setParameter(kCurrentTempo, 0.375f);
+        effect->setParameter(kZoomDelay, 3.0f);
+    }
+    ed().freqModKnob->setValue(0.0f);
+    ed().currentTempoKnob->setValue(0.0f);
+    ed().showLfoRateDigits(0.0f);
+    ed().showTempoDigits(0.0f);
+    ed().zoomDelayButton->setValueFromHost(0.0f);
+    idle();
+    EXPECT_EQ(ed().freqModKnob->getValue(), 0.75f);
+    EXPECT_EQ(lfoRateDigitsShown(), tapestrine::editor::lfoRateGlyphs(0.75f));
+    EXPECT_EQ(ed().currentTempoKnob->getValue(), 0.375f);
+    EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.375f));
+    EXPECT_FLOAT_EQ(ed().zoomDelayButton->getValue(), 3.0f / 18.0f);
 }
 
 }  // namespace
