@@ -14,6 +14,12 @@ class VEK417Editor;
 
 namespace tapestrine::editor {
 
+// The tempo steppers' step: 0.1 BPM on the tempo's 30 + 320 x value.
+inline constexpr float kTempoStep = 0.0003125f;
+// The note after note on the note steppers, a press or a held repeat: the sixteen note values
+// (1/16 .. 1), wrapping at both ends.
+float nextNote(float note, bool up);
+
 // The toolkit's setValue (clamped, the listener not told).
 void showValue(CControl* control, float value);
 // The maker's setValueFromHost.

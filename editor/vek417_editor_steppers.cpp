@@ -10,11 +10,9 @@ namespace tapestrine::editor {
 
 namespace {
 
-constexpr float kNoteStep = 1.0f / 16.0f;
 constexpr uint32_t kNoteFirstWaitMs = 1500;
 constexpr uint32_t kNoteIntervalMs = 200;
 
-constexpr float kTempoStep = 0.0003125f;    // 0.1 BPM
 constexpr float kTempoFastStep = 0.00125f;  // 0.4 BPM
 constexpr uint32_t kTempoFirstWaitMs = 500;
 constexpr uint32_t kTempoIntervalMs = 50;
@@ -45,11 +43,7 @@ bool pressed(const CQuickKickButton* button) {
 void repeatNote(VEK417Editor& ed, VEK417& vek, uint32_t now, bool up) {
     if (!pressed(up ? ed.noteUpButton : ed.noteDownButton) || !ed.noteRepeatHeld) return;
     if (repeatDue(ed.noteRepeatFirst, ed.noteRepeatTime, now, kNoteFirstWaitMs, kNoteIntervalMs)) {
-        const float note = vek.getParameterInternal(kCurrentNote);
-        float next = up ? note + kNoteStep : note - kNoteStep;
-        if (up && next > 1.0f) next = kNoteStep;
-        if (!up && next < kNoteStep) next = 1.0f;
-        vek.setParameterAutomated(kCurrentNote, next);
+        vek.setParameterAutomated(kCurrentNote, nextNote(vek.getParameterInternal(kCurrentNote), up));
         ed.noteRepeatTime = now;
         ed.showParameter(up ? kCurrentNoteUp : kCurrentNoteDown);
     }
