@@ -1,9 +1,9 @@
-// The steps the editor's refresh, edit dispatch and commands share: showing a value on a control,
-// redrawing a dirty control at once, placing the delay knobs and graph bars at the effect's delays
-// for the current zoom, and the entries of each concern (refresh of an index, a tap group's edit,
-// a command).
+// The steps the editor's refresh, edit dispatch, commands and held-stepper repeat share: showing a
+// value on a control, redrawing a dirty control at once, placing the delay knobs and graph bars at
+// the effect's delays for the current zoom, the note and tempo steppers' steps, and the entries of
+// each concern (refresh of an index, a tap group's edit, a command).
 //
-// Callers: VEK417Editor's setParameter and valueChanged, on the GUI thread inside a
+// Callers: VEK417Editor's setParameter, valueChanged and idle, on the GUI thread inside a
 // GuiThreadScope, while the window is open. Missing controls are skipped. Nothing here allocates.
 #pragma once
 
