@@ -13,6 +13,7 @@
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/lanes.h"
+#include "effect/dsp/shared_float.h"
 
 namespace tapestrine::dsp {
 
@@ -20,12 +21,13 @@ constexpr int kTapCount = 8;
 constexpr float kTapLimit = 16.0f;  // each tap's output and the sum of the taps stay within +-16
 
 struct TapBankState {
-    // Delay bookkeeping (timing rules, block start).
-    int32_t tapNoteUnits[kTapCount] = {};
-    int32_t tapDelaySamples[kTapCount] = {};
-    int32_t tapDelayMs[kTapCount] = {};
-    float tapDelayValue[kTapCount] = {};     // working DelayT: fraction of bufferLength
-    float tapDelayFraction[kTapCount] = {};  // the delay shown: fraction of bufferLength
+    // Delay bookkeeping: written by the timing rules (any thread) and the block start (audio thread),
+    // read by both, so each value is a relaxed atomic.
+    SharedInt32 tapNoteUnits[kTapCount];
+    SharedInt32 tapDelaySamples[kTapCount];
+    SharedInt32 tapDelayMs[kTapCount];
+    SharedFloat tapDelayValue[kTapCount];     // working DelayT: fraction of bufferLength
+    SharedFloat tapDelayFraction[kTapCount];  // the delay shown: fraction of bufferLength
     int32_t tapReadPositions[kTapCount] = {};
 
     // Fades after a delay jump.
