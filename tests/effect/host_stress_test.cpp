@@ -156,8 +156,7 @@ void HostStress::stress(bool setParameters) {
                 break;
             }
             case kProgram:
-                e->dispatcher(e, effSetProgram, 0, std::uniform_int_distribution<int>(0, e->numPrograms - 1)(random),
-                              nullptr, 0.0f);
+                effect->selectPreset(std::uniform_int_distribution<int>(0, tapestrine::kNumPresets - 1)(random));
                 break;
             case kLoad: {
                 const int which = pick % 3;

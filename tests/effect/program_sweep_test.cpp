@@ -5,7 +5,8 @@
 // decaying tails slow the processor down. The caller's floating-point mode must be the same after
 // each block as before it.
 //
-// Label "sweep"; one CTest test per rate and processor, each a few seconds natively.
+// Label "sweep"; one CTest test per rate and processor, each up to two seconds natively. The
+// sanitizer builds (unoptimised, several times slower) take every fifth program.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -14,7 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include "factory/factory_programs.h"
 #include "platform/os/fpu.h"
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
 
 using namespace tapestrine;
@@ -31,6 +34,11 @@ const char* processorName(Processor p) {
 constexpr float kOutputBound = 256.0f;
 constexpr VstInt32 kBlock = 331;  // odd, so blocks end at every phase of the engine's counters
 constexpr int kUpperTapFirst = 4;
+#ifdef TAPESTRINE_SANITIZED
+constexpr int kProgramStep = 5;
+#else
+constexpr int kProgramStep = 1;
+#endif
 
 enum class Signal { Noise, SilenceAfterNoise, Dc, Square, DenormalHiss };
 struct Segment {
@@ -38,12 +46,14 @@ struct Segment {
     const char* name;
     double seconds;
 };
+// A program's taps wait half a second after its delays are set, then fade in: the noise lasts past
+// the wait, and its echoes arrive during the silence.
 constexpr Segment kSegments[] = {
-    {Signal::Noise, "noise", 0.08},
-    {Signal::SilenceAfterNoise, "silence after noise", 0.25},
-    {Signal::Dc, "DC", 0.06},
-    {Signal::Square, "full-scale square", 0.06},
-    {Signal::DenormalHiss, "denormal hiss", 0.03},
+    {Signal::Noise, "noise", 0.55},
+    {Signal::SilenceAfterNoise, "silence after noise", 0.2},
+    {Signal::Dc, "DC", 0.05},
+    {Signal::Square, "full-scale square", 0.05},
+    {Signal::DenormalHiss, "denormal hiss", 0.02},
 };
 
 // Fills one block of the signal; `n` counts the segment's frames so far.
@@ -138,12 +148,14 @@ TEST_P(ProgramSweep, EveryFactoryProgramStaysFiniteBoundedAndFreeOfDenormals) {
     ASSERT_EQ(hostMode & (os::kMxcsrFlushToZero | os::kMxcsrDenormalsAreZero), 0u) << "the test thread's own mode";
 
     int failures = 0;
-    float peak = 0.0f;
     uint32_t seed = 1;
-    for (int program = 0; program < e->numPrograms && failures < 10; ++program) {
-        dispatch(effSetProgram, 0, program);
+    int tails = 0;  // programs whose taps sounded in the silence after the noise
+    int programs = 0;
+    for (int program = 0; program < kFactoryProgramCount && failures < 10; program += kProgramStep, ++programs) {
+        effect->selectPreset(program);
         force(processor);
         bool checkedProcessor = false;
+        bool tail = false;
         for (const Segment& segment : kSegments) {
             const int64_t frames = int64_t(segment.seconds * rate);
             for (int64_t n = 0; n < frames && failures < 10; n += kBlock) {
@@ -160,7 +172,7 @@ TEST_P(ProgramSweep, EveryFactoryProgramStaysFiniteBoundedAndFreeOfDenormals) {
                 for (int i = 0; i < kBlock; ++i) {
                     for (float x : {outL[size_t(i)], outR[size_t(i)]}) {
                         if (std::isfinite(x) && std::fabs(x) < kOutputBound && zeroOrNormal(x)) {
-                            peak = std::max(peak, std::fabs(x));
+                            tail = tail || (segment.signal == Signal::SilenceAfterNoise && x != 0.0f);
                             continue;
                         }
                         if (failures++ < 10)
@@ -171,9 +183,10 @@ TEST_P(ProgramSweep, EveryFactoryProgramStaysFiniteBoundedAndFreeOfDenormals) {
                 }
             }
         }
+        tails += tail ? 1 : 0;
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_GT(peak, 0.0f) << "the programs made no sound at all";
+    EXPECT_GT(tails, programs / 2) << "most programs should echo the noise";
 }
 
 INSTANTIATE_TEST_SUITE_P(RatesAndProcessors, ProgramSweep,
