@@ -6,7 +6,9 @@
 // glides and signals by the block processors (audio thread). The per-sample steps are templated on
 // the lane type: Vec4 runs a group of four taps at once, Scalar one tap, and both give the same
 // bits, so the scalar form is the reference in tests. Group or tap t's lanes start at lane `first`
-// of every eight-lane block. noexcept, allocation-free, no transcendental maths.
+// of every eight-lane block. noexcept, allocation-free, no transcendental maths. The per-sample steps
+// are declared inline: a function template that is not gets GCC's small limit for inlining on its
+// own judgement, and the sample loops then call them (and spill their registers around each call).
 #pragma once
 
 #include <cstdint>
@@ -76,7 +78,7 @@ inline void resetTapBank(TapBankState& s) noexcept {
 
 // One-pole glide of the lanes from `first` towards their target.
 template <typename Lane>
-void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lane pole) noexcept {
+inline void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lane pole) noexcept {
     (gain * Lane::load(target.data() + first) + pole * Lane::load(smoothed.data() + first))
         .store(smoothed.data() + first);
 }
@@ -85,7 +87,7 @@ void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lan
 // four reads are gathered in registers: stored one by one and loaded back as one vector, they stall
 // on the failed store forwarding.
 template <typename Lane>
-Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readPositions) noexcept {
+inline Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readPositions) noexcept {
     const int32_t* p = readPositions + first;
     if constexpr (Lane::kWidth == 4) {
         // A four-lane step starts at a group's first tap, so its lane j is the tap's lane in the line.
@@ -98,8 +100,8 @@ Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readPosition
 // Fade (rising once the shared counter has passed the wait) and each tap's read of its own lane of
 // `left` and `right` at its read position: whole frames, no interpolation.
 template <typename Lane>
-void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left, const DelayLineFrame* right,
-                     const int32_t* readPositions) noexcept {
+inline void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left,
+                            const DelayLineFrame* right, const int32_t* readPositions) noexcept {
     Lane fade = Lane::load(s.tapFadeGains.data() + first);
     if (rising) {
         // The step is the same in all four lanes.
@@ -113,7 +115,7 @@ void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFra
 // Gain, then the width matrix weighted by the balance of each side; the drive and filter stages
 // take their place between the balance and the limit. The result is limited and switched.
 template <typename Lane>
-TapOutput<Lane> tapChain(const TapBankState& s, int first) noexcept {
+inline TapOutput<Lane> tapChain(const TapBankState& s, int first) noexcept {
     const Lane gain = Lane::load(s.tapGainSmoothed.data() + first);
     const Lane xL = Lane::load(s.tapSignalLeft.data() + first) * gain;
     const Lane xR = Lane::load(s.tapSignalRight.data() + first) * gain;
