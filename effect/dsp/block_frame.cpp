@@ -27,6 +27,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
+        syncLfoToSongPosition(s, hooks);
     }
     placeReadPositions(s);
     {
@@ -46,6 +47,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             processTapSamples<1>(s, io);
         }
     }
+    publishMeterPeaks(s);
     hooks.endOfBlock();
     leaveBlock(s);
 }

@@ -1,13 +1,17 @@
 // See engine_reset.h.
 #include "effect/dsp/engine_reset.h"
 
+#include "effect/dsp/envelope.h"
+#include "effect/dsp/lfo.h"
+
 namespace tapestrine::dsp {
 
 void resetDspState(EngineState& s) noexcept {
     resetFeedback(s);
     resetTapBank(s);
     resetTapFilters(s);
-    resetModulation(s);
+    resetLfo(s);
+    resetEnvelope(s);
     resetLevels(s);
 
     // Reverb damping and tone filters.
