@@ -41,6 +41,8 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             }
             s.muteRequest.store(0, std::memory_order_relaxed);
             processBypassedSamples(s, io);
+        } else if (groups == TapGroups::MultiFb) {
+            processMultiFbSamples(s, io);
         } else if (groups == TapGroups::Eight) {
             processTapSamples<2>(s, io);
         } else {
