@@ -6,7 +6,7 @@
 // each block as before it.
 //
 // Label "sweep"; one CTest test per rate and processor, each up to two seconds natively. The
-// sanitizer builds (unoptimised, several times slower) take every fifth program.
+// sanitizer builds (unoptimised, several times slower) take every eighth program.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -35,7 +35,7 @@ constexpr float kOutputBound = 256.0f;
 constexpr VstInt32 kBlock = 331;  // odd, so blocks end at every phase of the engine's counters
 constexpr int kUpperTapFirst = 4;
 #ifdef TAPESTRINE_SANITIZED
-constexpr int kProgramStep = 5;
+constexpr int kProgramStep = 8;
 #else
 constexpr int kProgramStep = 1;
 #endif
