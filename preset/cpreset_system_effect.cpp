@@ -63,12 +63,12 @@ CPresetSystemEditor* CPresetSystemEffect::presetEditor() {
 }
 
 void CPresetSystemEffect::setParameter(VstInt32 index, float value) {
-    if (presetBank && isStoredIndex(index)) getCurrentPreset()->values[index] = value;
+    if (presetBank && isStoredIndex(index)) getCurrentPreset()->setSharedValue(index, value);
 }
 
 float CPresetSystemEffect::getParameter(VstInt32 index) {
     if (!presetBank || !isStoredIndex(index)) return -1.0f;
-    return getCurrentPreset()->values[index];
+    return getCurrentPreset()->sharedValue(index);
 }
 
 void CPresetSystemEffect::setProgramName(char* name) {

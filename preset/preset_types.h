@@ -50,6 +50,18 @@ struct Preset {
     void setValue(int32_t index, float value) {
         if (index >= 0 && index < kPresetValueCount) values[index] = value;
     }
+
+    // One value of the current program, which an audio block may store into (a tempo fit, a learned
+    // controller) while a host thread sets, reads or saves it: relaxed atomic accesses (plain moves
+    // on x86). `index` must lie in 0..215.
+    float sharedValue(int32_t index) const noexcept {
+        float value;
+        __atomic_load(&values[index], &value, __ATOMIC_RELAXED);
+        return value;
+    }
+    void setSharedValue(int32_t index, float value) noexcept {
+        __atomic_store(&values[index], &value, __ATOMIC_RELAXED);
+    }
 };
 static_assert(sizeof(Preset) == 888, "Preset is stored and copied as 888 raw bytes");
 static_assert(offsetof(Preset, values) == 24, "values follow the 24 name bytes directly");

@@ -54,7 +54,7 @@ uint8_t* writeProgram(uint8_t* p, const Preset& preset, uint32_t presetIndex, co
     p = writeNameRecord(p, presetIndex, preset.name);
     for (int32_t k = 0; k < kPresetValueCount; ++k) {
         if (!stored.test(size_t(k))) continue;
-        const float value = checkPresetValue(check, preset.values[k], k, reportedPreset, preset.name);
+        const float value = checkPresetValue(check, preset.sharedValue(k), k, reportedPreset, preset.name);
         p = writeValueShapedRecord(p, PresetRecordType::kPresetValueRecord, presetIndex, k, value, 0.0f);
     }
     return p;

@@ -40,7 +40,7 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
     for (int t = 0; t < kTapCount; ++t) {
         // Units never go below 0, so the loop ends at the latest with a delay of 0.
         while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
-            s.tapNoteUnits[t] -= 1;
+            s.tapNoteUnits[t] = s.tapNoteUnits[t] - 1;
             s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
         }
         s.tapDelayMs[t] = samplesToMsRounded(s.tapDelaySamples[t], rate);

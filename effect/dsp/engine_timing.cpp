@@ -74,7 +74,8 @@ void computeBarArithmetic(EngineState& state, float rate) noexcept {
 void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept {
     const int32_t n = state.bufferLength;
     const float unit = state.noteUnitSamples;
-    int32_t units = state.tapNoteUnits[tap] > 0 ? state.tapNoteUnits[tap] : 0;
+    const int32_t stored = state.tapNoteUnits[tap];
+    int32_t units = stored > 0 ? stored : 0;
     // Start no further above the span than one unit, so that the shortening below stays short.
     if (unit > 0.0f) {
         const int32_t fit = truncClamped(state.barSpanSamples / static_cast<double>(unit) + 1.0, 0, INT32_MAX);

@@ -7,25 +7,34 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace tapestrine::dsp {
 
-class SharedFloat {
+// Shared<T> is the same for the engine's whole-number bookkeeping (int32_t).
+template <typename T>
+class Shared {
 public:
-    SharedFloat() noexcept = default;
-    SharedFloat(const SharedFloat&) = delete;
-    SharedFloat& operator=(const SharedFloat&) = delete;
+    Shared() noexcept = default;
+    constexpr Shared(T value) noexcept : value_(value) {}
+    Shared(const Shared&) = delete;
+    // Assigning one to another copies the value (two relaxed accesses, not one atomic step).
+    Shared& operator=(const Shared& other) noexcept { return *this = T(other); }
 
-    operator float() const noexcept { return value_.load(std::memory_order_relaxed); }
-    SharedFloat& operator=(float x) noexcept {
+    operator T() const noexcept { return value_.load(std::memory_order_relaxed); }
+    Shared& operator=(T x) noexcept {
         value_.store(x, std::memory_order_relaxed);
         return *this;
     }
 
 private:
-    std::atomic<float> value_{0.0f};
+    std::atomic<T> value_{T{}};
 };
 
+using SharedFloat = Shared<float>;
+using SharedInt32 = Shared<int32_t>;
+
 static_assert(std::atomic<float>::is_always_lock_free, "a float is handed over without a lock");
+static_assert(std::atomic<int32_t>::is_always_lock_free, "a whole number is handed over without a lock");
 
 }  // namespace tapestrine::dsp

@@ -6,13 +6,16 @@
 // glides and signals by the block processors (audio thread). The per-sample steps are templated on
 // the lane type: Vec4 runs a group of four taps at once, Scalar one tap, and both give the same
 // bits, so the scalar form is the reference in tests. Group or tap t's lanes start at lane `first`
-// of every eight-lane block. noexcept, allocation-free, no transcendental maths.
+// of every eight-lane block. noexcept, allocation-free, no transcendental maths. The per-sample steps
+// are declared inline: a function template that is not gets GCC's small limit for inlining on its
+// own judgement, and the sample loops then call them (and spill their registers around each call).
 #pragma once
 
 #include <cstdint>
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/lanes.h"
+#include "effect/dsp/shared_float.h"
 
 namespace tapestrine::dsp {
 
@@ -20,12 +23,13 @@ constexpr int kTapCount = 8;
 constexpr float kTapLimit = 16.0f;  // each tap's output and the sum of the taps stay within +-16
 
 struct TapBankState {
-    // Delay bookkeeping (timing rules, block start).
-    int32_t tapNoteUnits[kTapCount] = {};
-    int32_t tapDelaySamples[kTapCount] = {};
-    int32_t tapDelayMs[kTapCount] = {};
-    float tapDelayValue[kTapCount] = {};     // working DelayT: fraction of bufferLength
-    float tapDelayFraction[kTapCount] = {};  // the delay shown: fraction of bufferLength
+    // Delay bookkeeping: written by the timing rules (any thread) and the block start (audio thread),
+    // read by both, so each value is a relaxed atomic.
+    SharedInt32 tapNoteUnits[kTapCount];
+    SharedInt32 tapDelaySamples[kTapCount];
+    SharedInt32 tapDelayMs[kTapCount];
+    SharedFloat tapDelayValue[kTapCount];     // working DelayT: fraction of bufferLength
+    SharedFloat tapDelayFraction[kTapCount];  // the delay shown: fraction of bufferLength
     int32_t tapReadPositions[kTapCount] = {};
 
     // Fades after a delay jump.
@@ -74,7 +78,7 @@ inline void resetTapBank(TapBankState& s) noexcept {
 
 // One-pole glide of the lanes from `first` towards their target.
 template <typename Lane>
-void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lane pole) noexcept {
+inline void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lane pole) noexcept {
     (gain * Lane::load(target.data() + first) + pole * Lane::load(smoothed.data() + first))
         .store(smoothed.data() + first);
 }
@@ -83,7 +87,7 @@ void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lan
 // four reads are gathered in registers: stored one by one and loaded back as one vector, they stall
 // on the failed store forwarding.
 template <typename Lane>
-Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readPositions) noexcept {
+inline Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readPositions) noexcept {
     const int32_t* p = readPositions + first;
     if constexpr (Lane::kWidth == 4) {
         // A four-lane step starts at a group's first tap, so its lane j is the tap's lane in the line.
@@ -96,8 +100,8 @@ Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readPosition
 // Fade (rising once the shared counter has passed the wait) and each tap's read of its own lane of
 // `left` and `right` at its read position: whole frames, no interpolation.
 template <typename Lane>
-void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left, const DelayLineFrame* right,
-                     const int32_t* readPositions) noexcept {
+inline void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left,
+                            const DelayLineFrame* right, const int32_t* readPositions) noexcept {
     Lane fade = Lane::load(s.tapFadeGains.data() + first);
     if (rising) {
         // The step is the same in all four lanes.
@@ -111,7 +115,7 @@ void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFra
 // Gain, then the width matrix weighted by the balance of each side: what the tap's drive and
 // filter stage (tap_filter.h) takes.
 template <typename Lane>
-TapOutput<Lane> tapBalance(const TapBankState& s, int first) noexcept {
+inline TapOutput<Lane> tapBalance(const TapBankState& s, int first) noexcept {
     const Lane gain = Lane::load(s.tapGainSmoothed.data() + first);
     const Lane xL = Lane::load(s.tapSignalLeft.data() + first) * gain;
     const Lane xR = Lane::load(s.tapSignalRight.data() + first) * gain;
@@ -124,7 +128,7 @@ TapOutput<Lane> tapBalance(const TapBankState& s, int first) noexcept {
 
 // After the drive and filter stage: the tap's limit, then its switch.
 template <typename Lane>
-TapOutput<Lane> limitTap(const TapBankState& s, int first, TapOutput<Lane> x) noexcept {
+inline TapOutput<Lane> limitTap(const TapBankState& s, int first, TapOutput<Lane> x) noexcept {
     const Lane on = Lane::load(s.tapOnVector.data() + first);
     const Lane lo = Lane::broadcast(-kTapLimit);
     const Lane hi = Lane::broadcast(kTapLimit);

@@ -1,25 +1,28 @@
 // Tempo, note and bar arithmetic of the tap delays: the values the timing rules, resume and the
 // block start keep consistent (engine_timing.h, tempo_state.h) and the editor reads back.
 //
-// Plain data; written by the timing rules (any thread, whole values), resume (host thread) and the
-// block start (audio thread).
+// Written by the timing rules (host thread, or the audio thread for a learned controller), resume
+// (host thread) and the block start (audio thread), and read by all of them: each value is a relaxed
+// atomic.
 #pragma once
 
 #include <cstdint>
 
+#include "effect/dsp/shared_float.h"
+
 namespace tapestrine::dsp {
 
 struct TimingState {
-    float timeMode = 0.0f;  // 0.0 Time, 0.5 Tempo, 1.0 Sync
-    float tempoBpm = 120.0f;
-    float lastHostTempo = 120.0f;
-    int32_t noteDivision = 16;
-    float noteUnitSamples = 5512.5f;
-    float barSamples = 0.0f;
-    int32_t barsInBuffer = 1;
-    int32_t barSpanSamples = 352800;
-    float barSpanFraction = 1.0f;
-    float zoomDelay = 18.0f;
+    SharedFloat timeMode{0.0f};  // 0.0 Time, 0.5 Tempo, 1.0 Sync
+    SharedFloat tempoBpm{120.0f};
+    SharedFloat lastHostTempo{120.0f};
+    SharedInt32 noteDivision{16};
+    SharedFloat noteUnitSamples{5512.5f};
+    SharedFloat barSamples{0.0f};
+    SharedInt32 barsInBuffer{1};
+    SharedInt32 barSpanSamples{352800};
+    SharedFloat barSpanFraction{1.0f};
+    SharedFloat zoomDelay{18.0f};
 };
 
 }  // namespace tapestrine::dsp

@@ -1,5 +1,7 @@
-// The MIDI a test host hands over before each block: every controller 1-119 with a value that moves
-// from block to block (0, 64, 127), a note on and off and a pitch bend, spread over the block.
+// The MIDI a test host hands over before a block: every controller 1-119 with a value that moves
+// from block to block (0, 64, 127), a note on and off and a pitch bend, spread over the block. Blocks
+// shorter than 64 frames get it once every 64 frames (a full sweep before every single frame would
+// be a thousand parameter changes a millisecond).
 //
 // Test-only. Construction allocates the events; send() rewrites them in place and allocates nothing,
 // so it may run on a watched audio thread.
@@ -36,6 +38,8 @@ public:
 
     // effProcessEvents with this block's messages, placed inside frames.
     void send(AEffect* effect, int64_t block, int32_t frames) noexcept {
+        constexpr int32_t kFramesPerSweep = 64;
+        if (frames < kFramesPerSweep && block % (kFramesPerSweep / frames) != 0) return;
         const char value = static_cast<char>((block % 3) * 127 / 2);
         const auto at = [frames](size_t i) { return static_cast<VstInt32>(int64_t(i) * 7 % frames); };
         size_t i = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,16 +17,17 @@
 #include "platform/os/registry_memory_store.h"
 #include "tests/support/recording_host.h"
 
-// A clock whose sleeps also run a hook, so a test can see where in a sequence a pause falls.
+// A clock whose sleeps also run a hook, so a test can see where in a sequence a pause falls. The
+// time is atomic: the audio thread reads it (MIDI marks) while a host thread's pause moves it.
 class HookedClock final : public tapestrine::os::ClockSource {
 public:
-    uint32_t tickCountMs() noexcept override { return now; }
+    uint32_t tickCountMs() noexcept override { return now.load(); }
     void sleepMs(uint32_t ms) override {
         sleeps.push_back(ms);
         if (onSleep) onSleep(ms);
         now += ms;
     }
-    uint32_t now = 0;
+    std::atomic<uint32_t> now{0};
     std::vector<uint32_t> sleeps;
     std::function<void(uint32_t)> onSleep;
 };

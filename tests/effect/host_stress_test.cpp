@@ -1,0 +1,231 @@
+// The effect under a busy host for a few seconds: one thread runs audio blocks (with MIDI) while the
+// host's thread, in a seeded random order, sets parameters, selects programs, loads bank and program
+// chunks, saves chunks, reads displays, and suspends, changes the rate and resumes. Run under
+// ThreadSanitizer (label "threads"): any unordered hand-over between the two is a report, and a
+// freed line still in use is one under AddressSanitizer. The output must stay finite and bounded
+// all along, and the effect must end in a state it can save and process.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "tests/effect/audio_thread.h"
+#include "tests/effect/midi_fixture.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kStressTime{3000};
+// Two rates: a rate change clears and refills the lines, which at 192 kHz takes most of a second
+// (the program sweep covers the higher rates).
+constexpr float kRates[] = {44100.0f, 48000.0f};
+// Full-scale input through the loudest gains stays well inside this; a runaway feedback loop or a
+// read from a freed line does not.
+constexpr float kOutputBound = 256.0f;
+
+std::vector<uint8_t> chunkOf(AEffect* e, bool program) {
+    void* data = nullptr;
+    const VstIntPtr size = e->dispatcher(e, effGetChunk, program ? 1 : 0, 0, &data, 0.0f);
+    if (size <= 0 || !data) return {};
+    return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// The audio thread: a learned controller and a note before each block, output checked as it comes.
+// Blocks come at a device's pace, one a millisecond: a caller with no pause between blocks would keep
+// every hold of the engine waiting until its limit.
+class MidiAudioThread {
+public:
+    explicit MidiAudioThread(AEffect* e) : effect_(e), in_(2, std::vector<float>(kFrames)), out_(in_) {
+        for (int i = 0; i < kFrames; ++i) {
+            in_[0][size_t(i)] = (i / 8) % 2 ? 1.0f : -1.0f;  // full-scale square
+            in_[1][size_t(i)] = 0.5f * std::sin(0.1f * float(i));
+        }
+        thread_ = std::thread([this] { run(); });
+    }
+    ~MidiAudioThread() { stop(); }
+    void stop() {
+        running_.store(false);
+        if (thread_.joinable()) thread_.join();
+    }
+    int blocks() const { return blocks_.load(); }
+    float peak() const { return peak_.load(); }
+    bool finite() const { return finite_.load(); }
+
+private:
+    static constexpr int kFrames = 96;
+
+    void run() {
+        float* inputs[2] = {in_[0].data(), in_[1].data()};
+        float* outputs[2] = {out_[0].data(), out_[1].data()};
+        auto next = std::chrono::steady_clock::now();
+        for (int block = 0; running_.load(); ++block) {
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+            const uint8_t value = uint8_t(block % 128);
+            EventList events({{0xB0, 7, value}, {0x90, 60, 100}, {0xB0, 74, uint8_t(127 - value)}}, {0, 10, 50});
+            effect_->dispatcher(effect_, effProcessEvents, 0, 0, events.list(), 0.0f);
+            effect_->processReplacing(effect_, inputs, outputs, kFrames);
+            float peak = peak_.load(std::memory_order_relaxed);
+            for (const std::vector<float>& channel : out_) {
+                for (float x : channel) {
+                    if (!std::isfinite(x)) finite_.store(false);
+                    peak = std::max(peak, std::fabs(x));
+                }
+            }
+            peak_.store(peak, std::memory_order_relaxed);
+            blocks_.fetch_add(1);
+        }
+    }
+
+    AEffect* effect_;
+    std::vector<std::vector<float>> in_, out_;
+    std::atomic<bool> running_{true};
+    std::atomic<int> blocks_{0};
+    std::atomic<float> peak_{0.0f};
+    std::atomic<bool> finite_{true};
+    std::thread thread_;
+};
+
+class HostStress : public MidiTest {
+protected:
+    void SetUp() override {
+        MidiTest::SetUp();
+        dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        dispatch(effMainsChanged, 0, 1);
+    }
+
+    // Learns the two controllers the audio thread sends, so its blocks change parameters too.
+    void learnControllers() {
+        map().setEntry(7, kAmtTap0 + 1);
+        map().setEntry(74, kCutFilter0 + 2);
+    }
+
+    // setParameters: the host also changes parameters while blocks run (off: it only reads them).
+    void stress(bool setParameters);
+
+    // A value a host might send for parameter k: anything in 0..1; ModeFB takes its modes 0..2.
+    static float randomValue(VstInt32 k, std::mt19937& random) {
+        if (k == kModeFB) return float(std::uniform_int_distribution<int>(0, 2)(random));
+        return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    }
+};
+
+void HostStress::stress(bool setParameters) {
+    AEffect* e = effect->getAeffect();
+    // Two banks and a program to swap in: the factory state and one with every tap and stage on.
+    const std::vector<uint8_t> factoryBank = chunkOf(e, false);
+    for (VstInt32 t = 0; t < 8; ++t) {
+        e->setParameter(e, kOnOffTap0 + t, 1.0f);
+        e->setParameter(e, kActiveFilter0 + t, 1.0f);
+        e->setParameter(e, kTapToFB0 + t, 1.0f);
+    }
+    e->setParameter(e, kActiveRev, 1.0f);
+    e->setParameter(e, kActiveMod, 1.0f);
+    e->setParameter(e, kModeFB, 2.0f);
+    const std::vector<uint8_t> busyBank = chunkOf(e, false);
+    const std::vector<uint8_t> busyProgram = chunkOf(e, true);
+    ASSERT_FALSE(factoryBank.empty());
+    ASSERT_FALSE(busyProgram.empty());
+
+    std::mt19937 random(24);
+    enum Op { kSet, kProgram, kLoad, kSave, kDisplay, kRate, kOpCount };
+    int counts[kOpCount] = {};
+    MidiAudioThread audio(e);
+    // A rate change clears and refills every line (a quarter of a second natively, seconds under
+    // ThreadSanitizer), so it comes on a clock; the other operations come in a random order.
+    auto nextRateChange = std::chrono::steady_clock::now();
+    repeatFor(kStressTime, [&](int) {
+        const int pick = std::uniform_int_distribution<int>(0, 99)(random);
+        const bool rateDue = std::chrono::steady_clock::now() >= nextRateChange;
+        const Op op = rateDue     ? kRate
+                      : pick < 55 ? kSet
+                      : pick < 70 ? kProgram
+                      : pick < 78 ? kLoad
+                      : pick < 88 ? kSave
+                                  : kDisplay;
+        ++counts[op];
+        switch (op) {
+            case kSet: {
+                const VstInt32 k = std::uniform_int_distribution<VstInt32>(0, kNumParams - 1)(random);
+                const float value = randomValue(k, random);
+                if (setParameters) e->setParameter(e, k, value);
+                e->getParameter(e, k);
+                break;
+            }
+            case kProgram:
+                effect->selectPreset(std::uniform_int_distribution<int>(0, tapestrine::kNumPresets - 1)(random));
+                break;
+            case kLoad: {
+                const int which = pick % 3;
+                std::vector<uint8_t> chunk = which == 0 ? factoryBank : which == 1 ? busyBank : busyProgram;
+                EXPECT_EQ(
+                    e->dispatcher(e, effSetChunk, which == 2 ? 1 : 0, VstIntPtr(chunk.size()), chunk.data(), 0.0f), 0);
+                break;
+            }
+            case kSave:
+                EXPECT_FALSE(chunkOf(e, pick % 2 == 0).empty());
+                break;
+            case kDisplay: {
+                char text[kVstMaxParamStrLen * 4] = {};
+                e->dispatcher(e, effGetParamDisplay, std::uniform_int_distribution<int>(0, kNumParams - 1)(random), 0,
+                              text, 0.0f);
+                break;
+            }
+            default: {
+                // The host's order, and every third time a host that changes the rate without suspending.
+                const float rate = kRates[counts[kRate] % 2];
+                const bool suspend = counts[kRate] % 3 != 0;
+                if (suspend) e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+                e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, rate);
+                if (suspend) e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+                nextRateChange = std::chrono::steady_clock::now() + milliseconds(400);
+                break;
+            }
+        }
+    });
+    const int blocksDuringStress = audio.blocks();
+    audio.stop();
+
+    for (int c : counts) EXPECT_GT(c, 0);
+    EXPECT_GT(blocksDuringStress, 100);
+    EXPECT_TRUE(audio.finite());
+    EXPECT_LT(audio.peak(), kOutputBound);
+
+    // Whatever the storm left behind loads back and processes.
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    const std::vector<uint8_t> finalBank = chunkOf(e, false);
+    std::vector<uint8_t> reload = finalBank;
+    EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, VstIntPtr(reload.size()), reload.data(), 0.0f), 0);
+    EXPECT_TRUE(chunkOf(e, false) == finalBank);
+    AudioThread after(e, 64);
+    after.waitBlocks(4);
+    after.stop();
+    EXPECT_TRUE(after.outputFinite());
+}
+
+// Program selections and chunk loads replace every value, but under the engine's hold, so blocks
+// pass their input through meanwhile.
+TEST_F(HostStress, ProgramsChunksAndRatesAgainstRunningAudio) {
+    stress(false);
+}
+
+// A parameter change runs its rule on the host's thread while a block reads the rule's targets
+// (tap switches, gains, widths, filter and feedback coefficients): plain floats and lane blocks,
+// written whole but not atomically, so ThreadSanitizer reports them. Run with
+// --gtest_also_run_disabled_tests once the targets are handed over to the blocks atomically.
+TEST_F(HostStress, DISABLED_ParameterChangesAgainstRunningAudio) {
+    stress(true);
+}
+
+// Learned controllers run the parameter rules on the audio thread, without the gate, while the
+// host's thread runs them under it: both write the same engine fields (tap switches and their
+// feedback routing, filter state, the read-back values).
+TEST_F(HostStress, DISABLED_LearnedControllersAgainstHostParameterChanges) {
+    learnControllers();
+    stress(true);
+}
+
+}  // namespace
