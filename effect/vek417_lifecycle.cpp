@@ -53,7 +53,9 @@ void VEK417::setupReverb() {
 }
 
 void VEK417::calcReverbCoefficients() {
-    tapestrine::dsp::computeReverbCoefficients(engine, engine.working[kDampRev], engine.activeRate);
+    engine.reverbAlgorithm = tapestrine::dsp::reverbAlgorithmFor(engine.reverbType, engine.reverbVariation);
+    tapestrine::dsp::computeReverbCoefficients(engine.reverbCoefficients, engine.reverbAlgorithm,
+                                               engine.working[kDampRev], engine.activeRate);
 }
 
 void VEK417::clearReverb() {

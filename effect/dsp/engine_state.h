@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "effect/dsp/lanes.h"
+#include "effect/dsp/reverb_state.h"
 
 namespace tapestrine::dsp {
 
@@ -63,9 +64,6 @@ static_assert(sizeof(DelayLineFrame) == 16, "one aligned frame is four taps");
 inline int32_t ringFrames(int32_t bufferLength) noexcept {
     return bufferLength + 1;
 }
-
-// Reverb lines A1-A8 (0-7), B1-B8 (8-15), C1-C4 (16-19).
-constexpr int kReverbLineCount = 20;
 
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
@@ -233,21 +231,7 @@ struct alignas(16) EngineState {
     float reverbDampState[8] = {};
     float reverbFilterLeft[4] = {};  // last two inputs, last two outputs
     float reverbFilterRight[4] = {};
-    float reverbBandB0 = 0.0f;  // b2 = -b0, b1 = 0
-    float reverbBandA1 = 0.0f;
-    float reverbBandA2 = 0.0f;
-    float reverbDecay = 0.0f;
-    float reverbDiffusion = 0.0f;
-    float reverbDamping = 0.0f;
-    float reverbDampShape = 0.0f;
-    float springDampingA = 0.0f;
-    float springDampingB = 0.0f;
-    float springGain1 = 0.0f;
-    float springGain2 = 0.0f;
-    float springGain3 = 0.0f;
-    float plateDamping = 0.0f;
-    float plateFeedback = 0.0f;
-    float plateInputGain = 0.0f;
+    ReverbCoefficients reverbCoefficients;
 
     // ---- Output, meters, MIDI learn ----
     float lastOutputLeft = 0.0f;

@@ -117,10 +117,10 @@ TEST_F(EffectLifecycleTest, ReverbParametersSetUpTheNetworkAndItsDamping) {
 
     // Damping changes only the coefficients: at 96 kHz the plate's 0.4 + 0.4 d takes its root.
     effect->setParameter(kDampRev, 1.0f);
-    EXPECT_NEAR(engine().reverbDamping, std::sqrt(0.8f), 1e-6f);
+    EXPECT_NEAR(engine().reverbCoefficients.damping, std::sqrt(0.8f), 1e-6f);
     effect->setParameter(kDampRev, 0.0f);
-    EXPECT_NEAR(engine().reverbDamping, std::sqrt(0.4f), 1e-6f);
-    EXPECT_NEAR(engine().reverbDecay, 0.5f, 1e-6f);
+    EXPECT_NEAR(engine().reverbCoefficients.damping, std::sqrt(0.4f), 1e-6f);
+    EXPECT_NEAR(engine().reverbCoefficients.decay, 0.5f, 1e-6f);
 }
 
 }  // namespace

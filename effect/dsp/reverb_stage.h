@@ -1,0 +1,35 @@
+// The reverb stage of a processed sample: the network of the running algorithm between the
+// stage's input (the taps' sends in TAP mode, the finished mix in OUT mode) and its output, with
+// AmtRev crossfading from the input to the network's return.
+//
+// Called by the block processors on the audio thread, once per processed sample while the reverb
+// is on, after prepareReverbBlock (reverb_setup.h) ran at the block start. noexcept,
+// allocation-free, no transcendental maths, no branch beyond the choice of network.
+#pragma once
+
+#include "effect/dsp/reverb_state.h"
+
+namespace tapestrine::dsp {
+
+struct ReverbOutput {
+    float left;
+    float right;
+};
+
+// The small offset that keeps the recursive filters out of the denormal range: +1e-18 at the
+// start of each block, its sign changed before every processed sample (also while the reverb
+// is off). Block-local.
+class DenormalOffset {
+public:
+    float next() noexcept { return value_ = -value_; }
+
+private:
+    float value_ = 1e-18f;
+};
+
+// inLeft and inRight get the offset added; the network hears their sum. While a set-up is still
+// clearing (or the lines were never placed) the stage returns that input and its positions stand
+// still. amount is the smoothed AmtRev: 0 gives the input, 1 the network's return.
+ReverbOutput runReverbSample(ReverbState& state, float inLeft, float inRight, float amount, float offset) noexcept;
+
+}  // namespace tapestrine::dsp

@@ -1,0 +1,153 @@
+// Where each network reads its lines: the delays at 44.1 kHz, the same lengths in milliseconds at
+// every other rate, the line size per rate, and an allocation that fails part-way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/os/aligned_memory.h"
+#include "tests/dsp_reverb/reverb_fixture.h"
+
+namespace tapestrine::dsp::testing {
+namespace {
+
+struct LineLength {
+    ReverbLine line;
+    int32_t samplesAt44k;
+    double ms;
+};
+
+struct Network {
+    int32_t algorithm;
+    std::vector<LineLength> lines;  // every other line is unused: delay 0
+};
+
+const Network kNetworks[] = {
+    {kLegacySpring,
+     {{kA1, 2384, 54.04},
+      {kA2, 2384, 54.04},
+      {kA3, 2874, 65.16},
+      {kA4, 2874, 65.16},
+      {kA5, 3466, 78.58},
+      {kA6, 3466, 78.58},
+      {kB1, 75, 1.70},
+      {kB2, 75, 1.70},
+      {kB3, 63, 1.41},
+      {kB4, 63, 1.41},
+      {kB5, 57, 1.28},
+      {kB6, 57, 1.28},
+      {kC1, 380, 8.60},
+      {kC2, 374, 8.47},
+      {kC3, 310, 7.02},
+      {kC4, 315, 7.12}}},
+    {kLegacyPlate,
+     {{kB1, 10708, 242.80},
+      {kB2, 8959, 203.14},
+      {kB3, 11089, 251.45},
+      {kB4, 8433, 191.20},
+      {kB5, 10310, 233.77},
+      {kB6, 9840, 223.11},
+      {kC1, 2107, 47.76},
+      {kC2, 790, 17.89},
+      {kC3, 1540, 34.90},
+      {kC4, 595, 13.48}}},
+    {kRefinedSpring,
+     {{kA1, 1383, 31.35},
+      {kA2, 1385, 31.39},
+      {kA3, 1688, 38.27},
+      {kA4, 1691, 38.33},
+      {kA5, 1534, 34.77},
+      {kA6, 1536, 34.81},
+      {kB1, 146, 3.31},
+      {kB2, 142, 3.21},
+      {kB3, 251, 5.67},
+      {kB4, 245, 5.55},
+      {kB5, 197, 4.46},
+      {kB6, 194, 4.39}}},
+    {kRefinedPlate,
+     {{kA1, 1591, 36.05},
+      {kA2, 1683, 38.15},
+      {kA3, 1745, 39.55},
+      {kA4, 1961, 44.45},
+      {kA5, 2023, 45.85},
+      {kA6, 2146, 48.65},
+      {kA7, 2301, 52.15},
+      {kA8, 2424, 54.95},
+      {kB1, 751, 17},
+      {kB2, 839, 19},
+      {kB3, 1015, 23},
+      {kB4, 1280, 29},
+      {kB5, 1368, 31},
+      {kB6, 1633, 37},
+      {kB7, 1809, 41},
+      {kB8, 1897, 43}}},
+};
+
+TEST(ReverbLines, DelaysAt44kAsEachNetworkIsTuned) {
+    for (const Network& net : kNetworks) {
+        SCOPED_TRACE(::testing::Message() << "algorithm " << net.algorithm);
+        auto s = makeReverb(44100.0f, net.algorithm);
+        std::vector<int32_t> expected(kReverbLineCount, 0);
+        for (const LineLength& l : net.lines) expected[l.line] = l.samplesAt44k;
+        EXPECT_EQ(std::vector<int32_t>(std::begin(s->delay), std::end(s->delay)), expected);
+        EXPECT_EQ(s->inputOffset, net.algorithm == kRefinedPlate ? 1434 : 0);
+        EXPECT_EQ(s->writeIndex, 0x7fff);
+    }
+}
+
+TEST(ReverbLines, TheSameLengthsInTimeAtEveryRate) {
+    // The rates where each mask changes, and the fastest rate that keeps a mask, where the lines
+    // are longest for their ring.
+    const struct {
+        float rate;
+        int32_t mask;
+    } rates[] = {{44100.0f, 0x7fff}, {48000.0f, 0x7fff}, {49999.0f, 0x7fff},   {50000.0f, 0xffff},
+                 {96000.0f, 0xffff}, {99999.0f, 0xffff}, {100000.0f, 0x1ffff}, {192000.0f, 0x1ffff}};
+    for (const auto& r : rates) {
+        // A length is a whole number of samples, rounded up by at most one and a half, from a time
+        // given to 0.01 ms.
+        const double tolerance = 1.5 + 0.005 * r.rate / 1000.0;
+        for (const Network& net : kNetworks) {
+            SCOPED_TRACE(::testing::Message() << "algorithm " << net.algorithm << " at " << r.rate);
+            auto s = makeReverb(r.rate, net.algorithm);
+            ASSERT_EQ(s->mask, r.mask);
+            for (const LineLength& l : net.lines) {
+                EXPECT_NEAR(s->delay[l.line], l.ms * r.rate / 1000.0, tolerance) << "line " << l.line;
+                EXPECT_LT(s->delay[l.line], s->mask) << "line " << l.line;
+            }
+            if (net.algorithm == kRefinedPlate) {
+                EXPECT_NEAR(s->inputOffset, 32.55 * r.rate / 1000.0, tolerance);
+            }
+            // Every sample of every line is ours: the last one included.
+            for (float* line : s->lines) line[s->mask] = 1.0f;
+        }
+    }
+}
+
+TEST(ReverbLines, AFailedAllocationLeavesAStageThatDoesNothing) {
+    for (unsigned n : {1u, 7u, 20u}) {
+        ReverbState s;
+        os::failNthAllocationForTesting(n);
+        const bool complete = allocateReverb(s, 48000.0f);
+        os::failNthAllocationForTesting(0);
+        EXPECT_FALSE(complete) << n;
+        EXPECT_FALSE(reverbAllocated(s));
+        requestReverbSetup(s, kRefinedPlate);
+        prepareReverbBlock(s, kBlock);
+        EXPECT_FALSE(s.running);
+        clearReverb(s);
+        DenormalOffset offset;
+        const float o = offset.next();
+        const ReverbOutput out = runReverbSample(s, 0.5f, -0.25f, 1.0f, o);
+        EXPECT_EQ(out.left, 0.5f + o);
+        EXPECT_EQ(out.right, -0.25f + o);
+        // A later allocation that succeeds brings the network back.
+        ASSERT_TRUE(allocateReverb(s, 48000.0f));
+        settle(s);
+        EXPECT_TRUE(s.running);
+        EXPECT_EQ(s.algorithm, kRefinedPlate);
+    }
+}
+
+}  // namespace
+}  // namespace tapestrine::dsp::testing
