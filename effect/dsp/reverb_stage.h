@@ -4,7 +4,8 @@
 //
 // Called by the block processors on the audio thread, once per processed sample while the reverb
 // is on, after prepareReverbBlock (reverb_setup.h) ran at the block start. noexcept,
-// allocation-free, no transcendental maths, no branch beyond the choice of network.
+// allocation-free, no transcendental maths; per sample it branches only on the set-up still
+// clearing and on the choice of network.
 #pragma once
 
 #include "effect/dsp/reverb_state.h"

@@ -104,8 +104,7 @@ TEST(ReverbLines, TheSameLengthsInTimeAtEveryRate) {
     } rates[] = {{44100.0f, 0x7fff}, {48000.0f, 0x7fff}, {49999.0f, 0x7fff},   {50000.0f, 0xffff},
                  {96000.0f, 0xffff}, {99999.0f, 0xffff}, {100000.0f, 0x1ffff}, {192000.0f, 0x1ffff}};
     for (const auto& r : rates) {
-        // A length is a whole number of samples, rounded up by at most one and a half, from a time
-        // given to 0.01 ms.
+        // A length is a whole number of samples, within one and a half of a time given to 0.01 ms.
         const double tolerance = 1.5 + 0.005 * r.rate / 1000.0;
         for (const Network& net : kNetworks) {
             SCOPED_TRACE(::testing::Message() << "algorithm " << net.algorithm << " at " << r.rate);
