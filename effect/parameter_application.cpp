@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "effect/parameter_application_rules.h"
+#include "effect/parameter_table.h"
 #include "effect/private_indices.h"
 
 namespace tapestrine::effect {
@@ -38,13 +39,6 @@ constexpr RuleFamily kRuleFamilies[] = {
     applyLevelRule, applyModulationRule, applyTapRule, applyFilterRule, applyFeedbackRule, applyTimingRule,
 };
 
-// Host values are 0..1, except ZoomDel (0..18, unscaled) and ModeFB (0..2).
-float clampToRange(int32_t index, float v) noexcept {
-    const float high = index == kZoomDelay ? 18.0f : (index == kModeFB ? 2.0f : 1.0f);
-    if (v < 0.0f) return 0.0f;
-    return v > high ? high : v;
-}
-
 // Private indices whose only effect is on the engine; all others pass straight to the tail.
 void applyPrivateRule(EngineState& s, int32_t index, float v) noexcept {
     if (index == kMeterMode) {
@@ -71,12 +65,10 @@ void runTail(RuleContext& c, float v) noexcept {
 void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept {
     if (!std::isfinite(value)) return;
     if (index < 0 || index > kLastEffectIndex) return;
-    const float v = clampToRange(index, value);
+    const float v = clampToParameterRange(index, value);
 
-    // Any change ends MIDI learn, and the host values are stale until the next block ends.
-    s.midiLearnFlag = 0.0f;
-    s.learnedCc = kNoLearnedCc;
-    s.mirrorPending.store(1, std::memory_order_relaxed);
+    // Any change ends MIDI learn.
+    endMidiLearn(s);
     hooks.editorSetParameter(kMIDILearnVEK417, 0.0f);
 
     RuleContext c{s, hooks};
@@ -98,12 +90,27 @@ void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float 
         }
     }
     if (!handled) applyPrivateRule(s, ruleIndex, v);
+    // The host values are stale until the next block ends. Raised only now that every value is
+    // stored (release): a block that sees the flag also sees the values.
+    s.mirrorPending.store(1, std::memory_order_release);
     if (c.runTail) runTail(c, v);
 }
 
+void endMidiLearn(EngineState& s) noexcept {
+    s.midiLearnFlag = 0.0f;
+    s.learnedCc = kNoLearnedCc;
+}
+
+void markFilterTypesStale(EngineState& s) noexcept {
+    for (int32_t& type : s.filterType) type = dsp::kStaleFilterType;
+    s.fbFilterType = dsp::kStaleFilterType;
+}
+
 void mirrorParameters(EngineState& s) noexcept {
+    // Lowered before the copy: a change stored meanwhile raises it again, and the next block copies
+    // that change too, so no read-back stays stale.
+    s.mirrorPending.exchange(0, std::memory_order_acq_rel);
     for (int32_t k = 0; k < kNumParams; ++k) s.hostValues[k] = workingValue(s, k);
-    s.mirrorPending.store(0, std::memory_order_relaxed);
 }
 
 void restartTapFade(EngineState& s, int32_t index) noexcept {

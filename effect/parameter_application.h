@@ -57,8 +57,16 @@ public:
 // setParameterInternal: entry, rule, tail.
 void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
 
-// hostValues := working values for all host parameters; mirrorPending := 0. Run after a block.
+// mirrorPending := 0, then hostValues := working values for all host parameters. Run at the end of a
+// block (audio thread).
 void mirrorParameters(dsp::EngineState& s) noexcept;
+
+// MIDI learn ends: no learn mode, no controller heard.
+void endMidiLearn(dsp::EngineState& s) noexcept;
+
+// Every tap filter and the feedback filter count as set up for no type, so the next type value of
+// each sets its filter up in full.
+void markFilterTypesStale(dsp::EngineState& s) noexcept;
 
 // For DelayT1-8 (24-31): the tap fades in again from silence. Other indices are ignored.
 void restartTapFade(dsp::EngineState& s, int32_t index) noexcept;

@@ -2,6 +2,7 @@
 // post-processing feedback choice and its feed to the master feedback, the source tap, the
 // master feedback's level, pans, filter, modulation and drive, and its switch.
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo_state.h"
 #include "effect/parameter_application_curves.h"
 #include "effect/parameter_application_rules.h"
 
@@ -13,9 +14,7 @@ using dsp::kTapCount;
 namespace {
 
 enum FeedbackMode : int32_t { kTapestrine = 0, kMultiTap = 1, kMultiFb = 2 };
-constexpr float kShortestPostFeedbackDelay = 0.0125f;  // of the line: 100 ms
-constexpr float kLowestSelectFb = 0.125f;              // tap 1
-constexpr int32_t kStaleFilterType = 10;
+constexpr float kLowestSelectFb = 0.125f;  // tap 1
 
 int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
@@ -54,7 +53,7 @@ void routeFeedback(EngineState& s) noexcept {
 void applyPostFeedback(RuleContext& c, int tap, float v) noexcept {
     EngineState& s = c.s;
     c.storeHost(kAmtPostTap0 + tap, v);
-    const bool tooShort = s.tapDelayValue[tap] < kShortestPostFeedbackDelay;
+    const bool tooShort = s.tapDelayValue[tap] < dsp::kShortestPostFeedbackDelay;
     setPostFeedback(s, tap, tooShort ? 0.0f : flagOf(v));
     routeFeedback(s);
 }
@@ -149,7 +148,7 @@ void applyFeedbackMode(RuleContext& c, float v) noexcept {
 
 void applyMasterFilterType(RuleContext& c, float v) noexcept {
     EngineState& s = c.s;
-    if (c.hooks.applyingPreset()) s.fbFilterType = kStaleFilterType;
+    if (c.hooks.applyingPreset()) s.fbFilterType = dsp::kStaleFilterType;
     c.store(kTypeFilterFB, v);
     // A new filter starts from silence: the master and per-tap feedback signals and its states.
     s.masterFeedbackSignal.fill(0.0f);

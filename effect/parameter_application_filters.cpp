@@ -24,7 +24,6 @@ enum FilterKind : int32_t {
     kKindHighShelfBoost,
     kKindHighShelfCut,
 };
-constexpr int32_t kStaleFilterType = 10;
 
 int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
@@ -105,7 +104,7 @@ void applyFilterType(RuleContext& c, int tap, float v) noexcept {
     EngineState& s = c.s;
     // A program applies every type in full, changed or not.
     if (c.hooks.applyingPreset()) {
-        for (int j = 0; j < kTapCount; ++j) s.filterType[j] = kStaleFilterType;
+        for (int j = 0; j < kTapCount; ++j) s.filterType[j] = dsp::kStaleFilterType;
     }
     c.store(kTypeFilter0 + tap, v);
     const int32_t type = dsp::truncClamped(7.0f * v + 0.5f, 0, kHshc);

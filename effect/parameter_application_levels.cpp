@@ -9,10 +9,10 @@ using dsp::EngineState;
 using dsp::kTapCount;
 
 void rewriteLevelVector(EngineState& s) noexcept {
-    s.levelVector[0] = s.inputGain;
-    s.levelVector[1] = s.wetGain;
-    s.levelVector[2] = s.dryGain;
-    s.levelVector[3] = s.reverbAmount;
+    s.levelVector[dsp::kInputGainLane] = s.inputGain;
+    s.levelVector[dsp::kWetLane] = s.wetGain;
+    s.levelVector[dsp::kDryLane] = s.dryGain;
+    s.levelVector[dsp::kReverbAmountLane] = s.reverbAmount;
 }
 
 // A tap sends to the reverb only while the reverb is on, in TAP mode, with the tap's send on.

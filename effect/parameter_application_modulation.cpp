@@ -5,6 +5,7 @@
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/parameter_application_rules.h"
+#include "effect/parameter_table.h"
 #include "effect/private_indices.h"
 
 namespace tapestrine::effect {
@@ -19,9 +20,19 @@ constexpr float kTwoPi = 6.28318531f;
 constexpr int32_t kNoLfoShape = 5;
 constexpr int32_t kFollowerOutput = 9;  // the effect's output of the previous sample
 
+// The last entry of a choice parameter: its entries are 0..n.
+int32_t lastEntryOf(int32_t index) noexcept {
+    return parameterInfo(index)->steps - 1;
+}
+
 // floor(n v + 0.5) / n: the choice the value lands on, as its own normalised value.
-float quantise(float v, float steps) noexcept {
-    return std::floor(steps * v + 0.5f) / steps;
+float quantise(float v, int32_t n) noexcept {
+    return std::floor(static_cast<float>(n) * v + 0.5f) / static_cast<float>(n);
+}
+
+// The entry 0..n of a quantised value.
+int32_t entryOf(float q, int32_t n) noexcept {
+    return dsp::truncClamped(std::floor(static_cast<float>(n) * q + 0.5f), 0, n);
 }
 
 float wrapOnce(float phase) noexcept {
@@ -31,7 +42,8 @@ float wrapOnce(float phase) noexcept {
 }
 
 void updateLfoShape(EngineState& s) noexcept {
-    s.lfoWave = dsp::truncClamped(4.0f * s.working[kWaveMod] + 0.5f, 0, 4);
+    const int32_t lastWave = lastEntryOf(kWaveMod);
+    s.lfoWave = dsp::truncClamped(static_cast<float>(lastWave) * s.working[kWaveMod] + 0.5f, 0, lastWave);
     s.lfoShape = s.lfoOn == 0.0f ? kNoLfoShape : s.lfoWave;
 }
 
@@ -78,16 +90,18 @@ bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
             }
             return true;
         case kNumMod: {
-            const float q = quantise(v, 4.0f);
+            const int32_t n = lastEntryOf(kNumMod);
+            const float q = quantise(v, n);
             c.store(index, v, q);
-            s.lfoNumeratorIndex = dsp::truncClamped(std::floor(4.0f * q + 0.5f), 0, 4);
+            s.lfoNumeratorIndex = entryOf(q, n);
             updateSyncedRate(c);
             return true;
         }
         case kDenomMod: {
-            const float q = quantise(v, 12.0f);
+            const int32_t n = lastEntryOf(kDenomMod);
+            const float q = quantise(v, n);
             c.store(index, v, q);
-            s.lfoDenominatorIndex = dsp::truncClamped(std::floor(12.0f * q + 0.5f), 0, 12);
+            s.lfoDenominatorIndex = entryOf(q, n);
             updateSyncedRate(c);
             return true;
         }
@@ -111,9 +125,10 @@ bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
             s.lfoPhaseB = wrapOnce(s.lfoPhase + s.lfoPhaseOffset);
             return true;
         case kSourceMod: {
-            const float q = quantise(v, 9.0f);
+            const int32_t n = lastEntryOf(kSourceMod);
+            const float q = quantise(v, n);
             c.store(index, v, q);
-            selectFollowerInput(s, dsp::truncClamped(9.0f * q + 0.5f, 0, kFollowerOutput));
+            selectFollowerInput(s, dsp::truncClamped(static_cast<float>(n) * q + 0.5f, 0, kFollowerOutput));
             return true;
         }
         case kSpeedMod:

@@ -15,8 +15,6 @@ using dsp::kTapCount;
 
 namespace {
 
-constexpr float kShortestPostFeedbackDelay = 0.0125f;  // of the line: 100 ms
-
 int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
 }
@@ -43,6 +41,17 @@ void retimeAllTaps(EngineState& s) noexcept {
     for (int tap = 0; tap < kTapCount; ++tap) dsp::retimeTapFromNoteUnits(s, tap, s.activeRate);
 }
 
+// After a re-timing: a tap now too short to take its feedback after processing gets FBPostT off,
+// exactly as a DelayT that short does, so what is stored is what a restore rebuilds. A program
+// being applied sets FBPostT itself, after its delays.
+void limitShortPostFeedback(RuleContext& c) noexcept {
+    if (c.hooks.applyingPreset()) return;
+    for (int tap = 0; tap < kTapCount; ++tap) {
+        if (c.s.tapDelayFraction[tap] < dsp::kShortestPostFeedbackDelay && c.s.working[kAmtPostTap0 + tap] != 0.0f)
+            c.hooks.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+    }
+}
+
 void restartFade(EngineState& s, int tap) noexcept {
     s.tapFadeGains[static_cast<size_t>(tap)] = 0.0f;
     s.tapFadeCounter = 0;
@@ -61,6 +70,7 @@ void applyTimeMode(RuleContext& c, float v) noexcept {
     } else {
         if (!applying) setZoom(c, dsp::zoomToBarRange(s.zoomDelay, s.barSamples, s.activeRate));
         retimeAllTaps(s);
+        limitShortPostFeedback(c);
     }
     if (s.lfoSync != 0.0f) applyLfoSyncRate(c);
     // The editor reads the tempo itself.
@@ -81,6 +91,7 @@ void applyTempo(RuleContext& c, float v) noexcept {
     if (!dsp::isTimeMode(s)) {
         if (!applying && c.hooks.editorExists()) setZoom(c, dsp::zoomLimitedToBars(s.zoomDelay, s.barsInBuffer));
         retimeAllTaps(s);
+        limitShortPostFeedback(c);
     }
     if (s.lfoSync != 0.0f) applyLfoSyncRate(c);
     // In Sync the tempo shown is the one in use; the host's own tempo is not stored as a change.
@@ -96,7 +107,10 @@ void applyNote(RuleContext& c, float v) noexcept {
     s.noteDivision = dsp::noteDivisionFor(v);
     dsp::computeBarArithmetic(s, s.activeRate);
     // A program's delays are fitted by its own DelayT values, which follow.
-    if (!c.hooks.applyingPreset()) dsp::refitTapsToNoteUnit(s);
+    if (!c.hooks.applyingPreset()) {
+        dsp::refitTapsToNoteUnit(s);
+        limitShortPostFeedback(c);
+    }
 }
 
 void applyDelayTime(RuleContext& c, int tap, float v) noexcept {
@@ -104,14 +118,14 @@ void applyDelayTime(RuleContext& c, int tap, float v) noexcept {
     c.store(kDelayTimeTap0 + tap, v);
     dsp::setTapDelayValue(c.s, tap, v);
     // A delay this short takes its feedback before processing.
-    if (v < kShortestPostFeedbackDelay) c.hooks.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+    if (v < dsp::kShortestPostFeedbackDelay) c.hooks.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
 }
 
 void applyDelayStep(RuleContext& c, int tap, bool longer) noexcept {
     restartFade(c.s, tap);
     const float f = dsp::stepTapDelay(c.s, tap, longer);
     c.s.working[kDelayTimeTap0 + tap] = f;
-    if (f < kShortestPostFeedbackDelay) c.hooks.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+    if (f < dsp::kShortestPostFeedbackDelay) c.hooks.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // Callers: the host (any thread it sets or reads parameters from), the editor (GUI thread), the
 // preset system's program application, and processEvents on the audio thread for learned MIDI
 // controllers. No lock, no allocation; the hooks object lives on the caller's stack.
-#include "editor/vek417_editor.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
 #include "effect/private_indices.h"
@@ -25,19 +24,19 @@ public:
     void setParameter(int32_t index, float value) override { effect.setParameter(index, value); }
 
     void editorSetParameter(int32_t index, float value) override {
-        if (VEK417Editor* editor = effect.getEffectEditor()) editor->setParameter(index, value);
+        if (EffectEditor* editor = effect.getEffectEditor()) editor->setParameter(index, value);
     }
     void editorRefreshLfoRate() override {
-        if (VEK417Editor* editor = effect.getEffectEditor()) editor->refreshLfoRate();
+        if (EffectEditor* editor = effect.getEffectEditor()) editor->refreshLfoRate();
     }
     void editorRefreshGraphBars() override {
-        if (VEK417Editor* editor = effect.getEffectEditor()) editor->refreshGraphBars();
+        if (EffectEditor* editor = effect.getEffectEditor()) editor->refreshGraphBars();
     }
     void editorShowTempoDigits(float tempoValue) override {
-        if (VEK417Editor* editor = effect.getEffectEditor()) editor->showTempoDigits(tempoValue);
+        if (EffectEditor* editor = effect.getEffectEditor()) editor->showTempoDigits(tempoValue);
     }
     void editorInvalidateZoom() override {
-        if (VEK417Editor* editor = effect.getEffectEditor()) editor->shownZoomDelay = 19.0f;
+        if (EffectEditor* editor = effect.getEffectEditor()) editor->shownZoomDelay = 19.0f;
     }
 
     void storeProgramValue(int32_t index, float value) override {
@@ -60,6 +59,9 @@ void VEK417::setParameter(VstInt32 index, float value) {
 }
 
 void VEK417::setParameterInternal(VstInt32 index, float value) {
+    // One change at a time from the host and GUI threads, never during a rate change or a program
+    // load on another thread; a block's own changes on the audio thread pass at once.
+    const tapestrine::effect::GateLock lock(gate);
     EffectParameterHooks hooks(*this);
     tapestrine::effect::applyParameter(engine, hooks, index, value);
 }

@@ -10,7 +10,7 @@ static_assert(kNumParams == 216 && kTapPad == 217 && kEndMIDIparameters == 218, 
 static_assert(kGainTap0Display == 219 && kDryWetRev7Display == 306, "display aliases");
 static_assert(kZoomDelayPlus == 307 && kDelayTimeTap0Down == 313 && kDelayTimeTap0Up == 321, "steppers");
 static_assert(kMeterMode == 329 && kMIDILearnVEK417 == 333 && kPanic == 338, "editor buttons");
-static_assert(kResetOnOffKick == 339 && kResetRevKick == 357 && kVEK417 == 358, "reset areas");
+static_assert(kResetOnOffKick == 339 && kResetRevKick == 357 && kVEK417 == 358 && kAbout == kVEK417, "reset areas");
 static_assert(kAmtPostTap0Ghost == 359 && kSelectFBGhost == 367 && kActiveFBGhost == 379, "ghosts");
 static_assert(kFreqModProcess == 380 && kDelayTimeTap0Proces_ms == 384 && kDelayTimeTap0Proces_note == 392 &&
                   kDelayDisplay0 == 400 && kSideTap0 == 408,

@@ -1,8 +1,9 @@
 // ParameterIndex: the effect's one number space.
 //
-//   0..215    host parameters (kNumParams of them), the values of every program
-//   216..428  private indices of the editor-effect command channel, read-backs and editor tags
-//   429..454  tags of the preset row (answered by the preset system, not by the effect)
+//   0..kNumParams - 1        host parameters, the values of every program
+//   kNumParams..kAllParams   private indices of the editor-effect command channel, read-backs and
+//                            editor tags
+//   429..454                 tags of the preset row (answered by the preset system, not by the effect)
 //
 // The enumerators 0..428 are expanded from parameter_list.h, so their order is the list's order.
 // parameterIndexName gives each of 0..428 its enumerator name as text (the hint fallback prints it).

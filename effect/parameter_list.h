@@ -2,7 +2,7 @@
 //
 // TAPESTRINE_HOST_PARAMETERS(X) calls X(enumerator, name, label, default, kind, steps) once per host
 // parameter, in index order 0..215. TAPESTRINE_PRIVATE_INDICES(Y) calls Y(enumerator) once per
-// private index, in order 216..428. The ParameterIndex enum, the enumerator-name texts and the host
+// private index, in order kNumParams..kAllParams. The ParameterIndex enum, the enumerator-name texts and the host
 // parameter table (names, labels, defaults, kinds) are all expanded from these two lists, so they
 // cannot drift apart. Included by parameter_index.h and parameter_table.cpp only; no code, no state.
 //

@@ -70,6 +70,17 @@ const ParameterInfo* parameterInfo(int32_t index) noexcept {
     return &kParameters[index];
 }
 
+float parameterMaximum(int32_t index) noexcept {
+    const ParameterInfo* info = parameterInfo(index);
+    return info && info->kind == ParameterKind::Raw ? static_cast<float>(info->steps - 1) : 1.0f;
+}
+
+float clampToParameterRange(int32_t index, float v) noexcept {
+    if (v < 0.0f) return 0.0f;
+    const float high = parameterMaximum(index);
+    return v > high ? high : v;
+}
+
 void getParameterNameText(int32_t index, char* text) noexcept {
     const ParameterInfo* info = parameterInfo(index);
     copyTextBounded(text, kParameterNameBytes, info ? info->name : "");

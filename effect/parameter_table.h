@@ -42,6 +42,11 @@ void getParameterNameText(int32_t index, char* text) noexcept;
 void getParameterLabelText(int32_t index, char* text) noexcept;
 // Default value; 0.0 outside 0..215.
 float parameterDefault(int32_t index) noexcept;
+// Largest value of a host parameter in the effect's own units: steps - 1 for a raw parameter
+// (ZoomDel 18, ModeFB 2), 1.0 for every other; 1.0 outside 0..215.
+float parameterMaximum(int32_t index) noexcept;
+// v limited to 0..parameterMaximum(index), as a host value or a stored value is taken. NaN stays NaN.
+float clampToParameterRange(int32_t index, float v) noexcept;
 // Writes the kNumParams defaults into values[0..215]: the values of factory program 0.
 void fillDefaultValues(float* values) noexcept;
 

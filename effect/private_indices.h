@@ -21,7 +21,7 @@ constexpr int32_t kLastEffectIndex = 428;
 // ZoomDel unscaled 0..18); 0.0 for any other index.
 float workingValue(const dsp::EngineState& s, int32_t index) noexcept;
 
-// The read-back of a private index 216..428; 0.0 for indices without one.
+// The read-back of a private index kNumParams..kAllParams; 0.0 for indices without one.
 float readBackValue(const dsp::EngineState& s, int32_t index) noexcept;
 
 // VEK417::getParameterInternal: working values for 0..215, read-backs above.

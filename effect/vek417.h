@@ -2,12 +2,14 @@
 // by createEffectInstance from the library's entry function and deleted by the host's effClose.
 //
 // Threads: the host thread (dispatcher, setParameter, getParameter, setSampleRate, resume,
-// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. No lock
-// is taken: work is handed across through the byte flags of `engine`. Only the constructor,
-// setSampleRate and resume allocate. The engine state (flags, status, tables, buffers, working values) lives in `engine`.
+// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. The audio
+// thread takes no lock: work is handed to it through the byte flags of `engine`. The other threads
+// take turns through `gate` (effect/engine_gate.h), which also keeps blocks out of the engine while
+// buffers or programs are replaced. Only the constructor, setSampleRate and resume allocate. The
+// engine state (flags, status, tables, buffers, working values) lives in `engine`.
 //
 // The operations are grouped by concern; each group's bodies live in their own file:
-//   vek417.cpp                       construction, destruction, createEffectInstance
+//   vek417.cpp                       construction, destruction
 //   vek417_identity.cpp              names, vendor, version, capabilities, category, version text
 //   vek417_boundary.cpp              the AEffect parameter functions (ZoomDel scaling), status,
 //                                    reset, meters
@@ -15,25 +17,29 @@
 //   vek417_display.cpp               parameter display texts
 //   vek417_lifecycle.cpp             sample rate, buffers, resume and suspend, reverb set-up
 //   vek417_process.cpp               processReplacing and the block processors
+//   vek417_midi.cpp                  processEvents, MIDI learn and the controller map
 //   parameter_application_vek417.cpp setParameter / getParameter and their internal forms
 #pragma once
 
 #include <cstdint>
 
 #include "effect/dsp/engine_state.h"
+#include "effect/effect_editor.h"
+#include "effect/engine_gate.h"
+#include "effect/midi_cc_map.h"
 #include "effect/parameter_index.h"
 #include "preset/cpreset_system_effect.h"
 
-class VEK417Editor;
-
-class VEK417 : public CPresetSystemEffect {
+class VEK417 : public tapestrine::CPresetSystemEffect {
 public:
     // ZoomDel (parameter 7) is held 0..18 inside the effect; the host sees 0..1.
     static constexpr float zoomDelayScale = 18.0f;
     // Size of the buffer getVersionText writes (the longest text and its NUL).
     static constexpr int kVersionTextSize = 36;
 
-    explicit VEK417(audioMasterCallback audioMaster);
+    // makeEditor creates the effect's editor object (the effect owns it); without one the effect
+    // runs without an editor.
+    VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor);
     ~VEK417() override;
 
     // ---- Lifecycle ----
@@ -47,6 +53,10 @@ public:
     void processMultiFb(float** inputs, float** outputs, VstInt32 sampleFrames);
     void processFourTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
     void processEightTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
+
+    // Learned controllers become parameter changes (audio thread, no allocation, no lock; nothing
+    // while a host or GUI thread holds the engine). Answers 1.
+    VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Host parameters ----
     void setParameter(VstInt32 index, float value) override;
@@ -76,15 +86,40 @@ public:
     virtual void resetDspState();
     virtual void reinitDsp();
 
-    // ---- Display texts ----
-    virtual void delayToString(float value, char* text);
-    virtual void gainToDbString(float value, char* text);
-    virtual void samplesToMsString(float value, char* text);
-    virtual void gainToDbUnitString(float value, char* text);
+    // ---- Display texts (into kParameterDisplayBytes; `decimals` digits kept behind the point) ----
+    // A delay given as a fraction of the delay line, in milliseconds ("4000" for 0.5 at 0 decimals).
+    virtual void delayToString(float fraction, char* text, int16_t decimals);
+    // A gain in decibels ("12.0"); "-100.0" at or below 0.0001.
+    virtual void gainToDbString(float gain, char* text, int16_t decimals);
+    // Samples in milliseconds with the unit ("12.5 ms").
+    virtual void samplesToMsString(float samples, char* text, int16_t decimals);
+    // A gain in decibels with the unit ("12.0dB"); "-100dB" at or below 0.0001.
+    virtual void gainToDbUnitString(float gain, char* text, int16_t decimals);
 
     // ---- Meters (editor): read the peaks since the last call, then clear them ----
     virtual void readOutputPeaks(float* left, float* right);
     virtual void readInputPeaks(float* left, float* right);
+
+    // ---- MIDI controller map and learn (vek417_midi.cpp) ----
+    // Learning, the map accessors and the registry run on the GUI thread (load and save in the
+    // constructor and destructor); processEvents on the audio thread. The map's entries are atomic
+    // bytes, so the two sides never need a lock.
+    // The same as resetMidiMap.
+    virtual void clearMidiMap();
+    // Gives the controller heard while learning to parameter (removing it from every other
+    // controller of 1..119), then ends learning in every case.
+    virtual void learnMidiCC(VstInt32 parameter);
+    // The lowest controller of 1..119 that drives parameter; 128 when none does.
+    virtual VstInt32 findMidiCC(VstInt32 parameter);
+    // The map itself, for the editor's MIDI settings file.
+    virtual tapestrine::effect::MidiCcMap* getMidiMap();
+    // learnMidiCC for the parameter a control's tag edits; a control that cannot be learned only
+    // ends learning.
+    virtual void learnMidiForTag(VstInt32 tag);
+    virtual void loadMidiMap();
+    virtual void saveMidiMap();
+    // Every controller unassigned.
+    virtual void resetMidiMap();
 
     // For DelayT1-8 (24-31) the tap fades in again from silence; other indices are ignored.
     virtual void restartTapFade(VstInt32 index);
@@ -103,8 +138,8 @@ public:
     virtual void calcReverbCoefficients();
     virtual void clearReverb();
 
-    // The effect's editor object; exists from construction to destruction.
-    VEK417Editor* getEffectEditor();
+    // The effect's editor object; exists from construction to destruction when a factory was given.
+    EffectEditor* getEffectEditor();
     // Engine state, for the editor's read-backs and the tests.
     tapestrine::dsp::EngineState& getEngine() { return engine; }
 
@@ -113,9 +148,19 @@ protected:
     static void setParameterClass(AEffect* e, VstInt32 index, float value);
     static float getParameterClass(AEffect* e, VstInt32 index);
 
+    // A program load keeps the audio blocks out of the engine.
+    void holdProcessing() override;
+    void releaseProcessing() override;
+
+    // processEvents' work once it is inside the engine: the activity light, learning's controller,
+    // and the parameter changes of learned controllers (audio thread).
+    void applyMidiEvents(VstEvents* events) noexcept;
+
     tapestrine::dsp::EngineState engine;
+    tapestrine::effect::EngineGate gate{engine};
+    tapestrine::effect::MidiCcMap midiCcMap;
 };
 
-// The product's factory for the entry glue: null when the host answers 0 to audioMasterVersion or
-// the effect cannot be created.
+// The product's factory for the entry glue (plugin/create_effect_instance.cpp): null when the host
+// answers 0 to audioMasterVersion or the effect cannot be created.
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster);

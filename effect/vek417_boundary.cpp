@@ -1,17 +1,32 @@
 // VEK417: the AEffect parameter functions, the status byte, the reset request and the peak meters.
 //
 // getParameterClass / setParameterClass are called by the host on any thread; they catch
-// everything, check the index and scale ZoomDel (index 7) between the host's 0..1 and the effect's
-// 0..18. requestReset runs on the host or editor thread, the meter reads on the editor's thread.
+// everything and scale ZoomDel (index 7) between the host's 0..1 and the effect's 0..18. Every index
+// of the effect's number space passes, the private command indices and read-backs included (a
+// bridge acting as host reads the tempo and the delays through them); anything outside it is
+// ignored and reads 0.0. requestReset runs on the host or editor thread, the meter reads on the editor's thread.
 // Nothing here allocates.
 #include "effect/vek417.h"
 
 static_assert(kZoomDelay == 7, "the host-scaled parameter");
 
+using tapestrine::dsp::kInputLeftMeter;
+using tapestrine::dsp::kInputRightMeter;
+using tapestrine::dsp::kOutputLeftMeter;
+using tapestrine::dsp::kOutputRightMeter;
+
+namespace {
+
+bool inNumberSpace(VstInt32 index) {
+    return index >= 0 && index <= kAllParams;
+}
+
+}  // namespace
+
 void VEK417::setParameterClass(AEffect* e, VstInt32 index, float value) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (!effect || index < 0 || index >= effect->getAeffect()->numParams) return;
+        if (!effect || !inNumberSpace(index)) return;
         effect->setParameter(index, index == kZoomDelay ? value * zoomDelayScale : value);
     } catch (...) {}
 }
@@ -19,7 +34,7 @@ void VEK417::setParameterClass(AEffect* e, VstInt32 index, float value) {
 float VEK417::getParameterClass(AEffect* e, VstInt32 index) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (!effect || index < 0 || index >= effect->getAeffect()->numParams) return 0.0f;
+        if (!effect || !inNumberSpace(index)) return 0.0f;
         const float value = effect->getParameter(index);
         return index == kZoomDelay ? value / zoomDelayScale : value;
     } catch (...) {
@@ -46,15 +61,15 @@ void VEK417::requestReset(bool reset) {
 
 void VEK417::readInputPeaks(float* left, float* right) {
     // A peak raised between the read and the clear is lost; the meters tolerate that.
-    if (left) *left = engine.peakMeters[0];
-    if (right) *right = engine.peakMeters[1];
-    engine.peakMeters[0] = 0.0f;
-    engine.peakMeters[1] = 0.0f;
+    if (left) *left = engine.peakMeters[kInputLeftMeter];
+    if (right) *right = engine.peakMeters[kInputRightMeter];
+    engine.peakMeters[kInputLeftMeter] = 0.0f;
+    engine.peakMeters[kInputRightMeter] = 0.0f;
 }
 
 void VEK417::readOutputPeaks(float* left, float* right) {
-    if (left) *left = engine.peakMeters[2];
-    if (right) *right = engine.peakMeters[3];
-    engine.peakMeters[2] = 0.0f;
-    engine.peakMeters[3] = 0.0f;
+    if (left) *left = engine.peakMeters[kOutputLeftMeter];
+    if (right) *right = engine.peakMeters[kOutputRightMeter];
+    engine.peakMeters[kOutputLeftMeter] = 0.0f;
+    engine.peakMeters[kOutputRightMeter] = 0.0f;
 }

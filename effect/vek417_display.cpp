@@ -1,26 +1,72 @@
-// VEK417: the parameter display texts the host asks for (effGetParamDisplay) and the four text
-// helpers behind them. Host or GUI thread; no allocation, the texts go into the caller's buffer
-// (kVstMaxParamStrLen bytes and its NUL).
+// VEK417: the parameter display texts the host asks for (effGetParamDisplay), with the
+// DisplayProbe that lets a caller name the value to format, and the four text helpers.
+//
+// Called by the host and by the AAX bridge on their own threads while the audio thread may run;
+// reads working values whole, takes no lock and allocates nothing. Texts go into the caller's
+// buffer of kParameterDisplayBytes bytes; the texts themselves are parameter_display.cpp's.
+#include "effect/display_probe.h"
+#include "effect/parameter_application_curves.h"
+#include "effect/parameter_display.h"
+#include "effect/parameter_table.h"
 #include "effect/vek417.h"
 #include "platform/vst/vst_strings.h"
 
-// Each value is shown as the plain number of its working value.
+namespace {
+
+using tapestrine::effect::widthFor;
+
+bool isWidth(VstInt32 index) {
+    return index >= kWidthTap0 && index < kWidthTap0 + tapestrine::dsp::kTapCount;
+}
+
+// A probe's value as the working value it stands for: the host scale 0..1 is ZoomDel's 0..18
+// divided by zoomDelayScale, and, like a value the host sets, it is limited to the parameter's
+// range (NaN and negative values count as 0), so that no text reads outside its list or outgrows
+// the buffer.
+float workingValueOfProbe(VstInt32 index, float probe) {
+    const ParameterInfo* info = parameterInfo(index);
+    const bool raw = info != nullptr && info->kind == ParameterKind::Raw;
+    const float high = raw ? static_cast<float>(info->steps - 1) : 1.0f;
+    const float v = index == kZoomDelay ? probe * VEK417::zoomDelayScale : probe;
+    if (!(v > 0.0f)) return 0.0f;
+    return v < high ? v : high;
+}
+
+}  // namespace
+
 void VEK417::getParameterDisplay(VstInt32 index, char* text) {
-    vst::float2string(getParameterInternal(index), text, kVstMaxParamStrLen);
+    if (text == nullptr) return;
+    if (index < 0 || index >= kNumParams) {
+        text[0] = '\0';
+        return;
+    }
+    float probe = 0.0f;
+    const bool probed = tapestrine::effect::readDisplayProbe(text, probe);
+    float v = probed ? workingValueOfProbe(index, probe) : getParameterInternal(index);
+    // A width text shows the side gain the tap applies; a probe's value goes through the same
+    // mapping, so that it reads as the parameter would after being set to that value.
+    if (isWidth(index)) v = probed ? widthFor(v, {}).side : engine.tapWidthSide[index - kWidthTap0];
+
+    // The delay texts use the rate the delay lines are sized for, which differs from the host's
+    // last rate while that rate is refused.
+    const tapestrine::effect::DisplayContext context{engine.bufferLength, engine.activeRate,
+                                                     getParameterInternal(kModeFB), engine.lfoNumerators,
+                                                     engine.lfoDenominators};
+    tapestrine::effect::formatParameterDisplay(index, v, context, text);
 }
 
-void VEK417::delayToString(float value, char* text) {
-    vst::float2string(value, text, kVstMaxParamStrLen);
+void VEK417::delayToString(float fraction, char* text, int16_t decimals) {
+    vst::delayToString(fraction, engine.bufferLength, engine.activeRate, text, decimals);
 }
 
-void VEK417::gainToDbString(float value, char* text) {
-    vst::dB2string(value, text, kVstMaxParamStrLen);
+void VEK417::gainToDbString(float gain, char* text, int16_t decimals) {
+    vst::gainToDbString(gain, text, decimals);
 }
 
-void VEK417::samplesToMsString(float value, char* text) {
-    vst::float2string(value, text, kVstMaxParamStrLen);
+void VEK417::samplesToMsString(float samples, char* text, int16_t decimals) {
+    vst::samplesToMsString(samples, engine.activeRate, text, decimals);
 }
 
-void VEK417::gainToDbUnitString(float value, char* text) {
-    vst::dB2string(value, text, kVstMaxParamStrLen);
+void VEK417::gainToDbUnitString(float gain, char* text, int16_t decimals) {
+    vst::gainToDbUnitString(gain, text, decimals);
 }

@@ -2,6 +2,7 @@
 // defaults, and the hover hints. Thin wrappers over effect/parameter_table.h and parameter_hints.h.
 //
 // Callers: the dispatcher (host thread), the editor base (GUI thread). No allocation.
+#include "effect/parameter_application.h"
 #include "effect/parameter_hints.h"
 #include "effect/parameter_table.h"
 #include "effect/vek417.h"
@@ -15,10 +16,14 @@ void VEK417::getParameterLabel(VstInt32 index, char* label) {
 }
 
 void VEK417::setDefaultParameters() {
+    tapestrine::effect::endMidiLearn(engine);
+    // Every filter type of the defaults is then applied in full, even where it equals the last one.
+    tapestrine::effect::markFilterTypesStale(engine);
     // Through setParameter, as a host change would arrive, so every derived state follows.
     DefaultStep steps[kDefaultStepCount];
     fillDefaultSteps(steps);
     for (const DefaultStep& step : steps) setParameter(step.index, step.value);
+    tapestrine::effect::endMidiLearn(engine);
 }
 
 void VEK417::getParameterHint(VstInt32 tag, char* text) {

@@ -1,13 +1,16 @@
 // VEK417::processReplacing and the three block processors.
 //
 // Audio thread only. processReplacing checks what the host hands over (channel pointers, frame
-// count), runs one block processor and then brings the host's copy of the parameters up to date.
+// count) and runs one block processor, at whose end the host's copy of the parameters is brought
+// up to date.
 // The engine's frame (effect/dsp/block_frame.h) does the work; this file answers its calls out
 // through the host (time info), the program store and reinitDsp. Nothing here allocates, locks
 // or makes a system call.
 #include "effect/dsp/block_frame.h"
 #include "effect/host_tempo.h"
 #include "effect/vek417.h"
+
+#include <cstring>
 
 namespace {
 
@@ -29,6 +32,14 @@ public:
 
     void reinitialise() noexcept override { effect_.reinitDsp(); }
 
+    void postFeedbackTooShort(int32_t tap) noexcept override {
+        effect_.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+    }
+
+    void endOfBlock() noexcept override {
+        if (effect_.getEngine().mirrorPending.load(std::memory_order_acquire) != 0) effect_.mirrorParameters();
+    }
+
 private:
     VEK417& effect_;
 };
@@ -40,6 +51,14 @@ BlockIo blockFrom(float** inputs, float** outputs, VstInt32 sampleFrames) noexce
     return {inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames};
 }
 
+// Outputs without inputs: the host gets silence, never whatever its buffers held before.
+void silenceOutputsWithoutInputs(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept {
+    if (!outputs || sampleFrames <= 0 || (inputs && inputs[0] && inputs[1])) return;
+    for (int channel = 0; channel < 2; ++channel) {
+        if (outputs[channel]) std::memset(outputs[channel], 0, static_cast<size_t>(sampleFrames) * sizeof(float));
+    }
+}
+
 void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sampleFrames, TapGroups groups) noexcept {
     EffectBlockHooks hooks(effect);
     tapestrine::dsp::runBlock(effect.getEngine(), blockFrom(inputs, outputs, sampleFrames), groups, hooks);
@@ -48,6 +67,8 @@ void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sa
 }  // namespace
 
 void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    const tapestrine::effect::EngineGate::AudioScope audioThread;
+    silenceOutputsWithoutInputs(inputs, outputs, sampleFrames);
     if (engine.multiFbOn.load(std::memory_order_relaxed) != 0) {
         processMultiFb(inputs, outputs, sampleFrames);
     } else if (engine.upperTapsOn.load(std::memory_order_relaxed) != 0) {
@@ -55,11 +76,9 @@ void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFr
     } else {
         processFourTaps(inputs, outputs, sampleFrames);
     }
-    if (engine.mirrorPending.load(std::memory_order_relaxed) != 0) mirrorParameters();
 }
 
-// MULTIFB differs from the eight-tap processor only in its feedback network; until that network
-// is built in, its blocks run the eight-tap path.
+// MULTIFB differs from the eight-tap processor only in its feedback network.
 void VEK417::processMultiFb(float** inputs, float** outputs, VstInt32 sampleFrames) {
     runEffectBlock(*this, inputs, outputs, sampleFrames, TapGroups::Eight);
 }

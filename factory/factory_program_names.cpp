@@ -4,6 +4,8 @@
 // data, nothing allocates. The storing side cuts names to 23 characters and a NUL.
 #include "factory/factory_programs.h"
 
+namespace tapestrine {
+
 // clang-format off
 namespace {
 
@@ -276,3 +278,5 @@ const char* factoryProgramName(int index) {
     return kFactoryProgramNames[index];
 }
 // clang-format on
+
+}  // namespace tapestrine

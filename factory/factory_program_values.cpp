@@ -1,14 +1,21 @@
-// Values of the factory programs. Every program starts from the parameter defaults, which are
-// exactly program 0 ("*init"); the programs that differ from it are not tabled yet, so they hold
-// program 0's values until their rows are added.
+// Values of the factory programs: the parameter defaults (which are exactly program 0, "*init"),
+// then the program's own changes from the generated table, each rounded to the nearest float.
 //
 // Caller: fillFactoryPresets (host thread, during construction). No allocation.
 #include "effect/parameter_table.h"
+#include "factory/factory_program_table.h"
 #include "factory/factory_programs.h"
 
-static_assert(kFactoryValueCount == kNumParams, "one value per host parameter");
+namespace tapestrine {
 
 void factoryProgramValues(int index, float* values) {
     if (index < 0 || index >= kFactoryProgramCount || !values) return;
     fillDefaultValues(values);
+    const factory::FactoryProgramRow& row = factory::kFactoryRows[index];
+    for (int32_t i = row.first; i < row.first + row.count; ++i) {
+        const factory::FactoryChange& change = factory::kFactoryChanges[i];
+        values[change.index] = static_cast<float>(change.value);
+    }
 }
+
+}  // namespace tapestrine

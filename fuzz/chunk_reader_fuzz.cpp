@@ -10,6 +10,8 @@
 
 #include "preset/save_format.h"
 
+using namespace tapestrine;
+
 namespace {
 
 struct Banks {

@@ -8,6 +8,8 @@
 
 #include "preset/save_format.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

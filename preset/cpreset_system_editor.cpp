@@ -20,6 +20,8 @@
 #include "preset/cpreset_system_effect.h"
 #include "preset/product_key.h"
 
+namespace tapestrine {
+
 namespace {
 
 // Largest REG_SZ value read back into a path buffer: 257 wide characters.
@@ -57,7 +59,10 @@ void CPresetSystemEditor::showPresetName(const char* name) {
 }
 
 void CPresetSystemEditor::loadStartupDefaults() {
+    loadDefaultBank();
     if (CPresetSystemEffect* owner = presetEffect()) owner->selectPreset(0);
+    // Into the current program, which is program 0 now.
+    loadDefaultPreset();
     loadDefaultMidi();
     loadLastPaths();
 }
@@ -76,3 +81,5 @@ void CPresetSystemEditor::loadLastPaths() {
     loadText(key.get(), u"CurrBank", lastBankFile, sizeof lastBankFile);
     loadText(key.get(), u"CurrPreset", lastPresetFile, sizeof lastPresetFile);
 }
+
+}  // namespace tapestrine

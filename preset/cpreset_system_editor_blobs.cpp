@@ -12,11 +12,13 @@
 #include "preset/cpreset_system_effect.h"
 #include "preset/save_format.h"
 
+namespace tapestrine {
+
 namespace {
 
 // Private index of the MIDI map's channel read-back, and the first MIDI assignment read-back.
 constexpr VstInt32 kMidiChannelReadBack = 441;
-constexpr VstInt32 kFirstMidiAssignReadBack = 216;
+constexpr VstInt32 kFirstMidiAssignReadBack = kNumParams;
 
 ParameterSet storedParameters(CPresetSystemEffect& owner) {
     ParameterSet stored;
@@ -71,12 +73,16 @@ template <typename Read>
 bool readShowSelect(CPresetSystemEditor& editor, CPresetSystemEffect* owner, LoadedKind kind, Read read) {
     if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
     PresetBank& bank = *owner->getPresetBank();
+    // No block runs from before the read to the end of the pushes (see CPresetSystemEffect).
+    owner->beginProgramLoad();
     const BlobLoadResult result = read(bank, *owner);
+    if (result.accepted) owner->applyProgram(result.presetToSelect);
+    owner->endProgramLoad();
     if (!result.accepted) return false;
     const NameText name(bank.presets[result.presetToSelect]);
     editor.showPresetName(name.text);
     if (kind == LoadedKind::kSingleProgram) owner->setCurrentPresetName(name.text);
-    owner->selectPreset(result.presetToSelect);
+    owner->announceProgram();
     return true;
 }
 
@@ -152,3 +158,5 @@ bool CPresetSystemEditor::loadStoredPreset(const void* data, size_t size, bool r
         return loadPresetBlob(item.body, item.bodySize, item.header, item.swap);
     return false;
 }
+
+}  // namespace tapestrine

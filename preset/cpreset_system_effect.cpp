@@ -13,6 +13,8 @@
 #include "preset/cpreset_system_editor.h"
 #include "preset/save_format_layout.h"
 
+namespace tapestrine {
+
 namespace {
 
 // How long selectPreset lets the host catch up between its two display updates.
@@ -98,12 +100,31 @@ VstInt32 CPresetSystemEffect::getCurrentPresetIndex() {
 
 void CPresetSystemEffect::selectPreset(VstInt32 index) {
     if (!presetBank || index < 0 || index >= kNumPresets) return;
-    applyingPreset.store(1, std::memory_order_relaxed);
+    beginProgramLoad();
+    applyProgram(index);
+    endProgramLoad();
+    announceProgram();
+}
+
+void CPresetSystemEffect::beginProgramLoad() {
+    applyingPreset.store(1, std::memory_order_seq_cst);
+    holdProcessing();
+}
+
+void CPresetSystemEffect::applyProgram(VstInt32 index) {
+    if (!presetBank || index < 0 || index >= kNumPresets) return;
     curProgram = 0;
     presetBank->currentPresetIndex = index;
     // Read each value just before its push: applying one value may store others into the program.
     for (VstInt32 k = 0; k < kPresetValueCount; ++k) setParameter(k, presetBank->presets[index].values[k]);
-    applyingPreset.store(0, std::memory_order_relaxed);
+}
+
+void CPresetSystemEffect::endProgramLoad() {
+    releaseProcessing();
+    applyingPreset.store(0, std::memory_order_release);
+}
+
+void CPresetSystemEffect::announceProgram() {
     updateDisplay();
     tapestrine::os::sleepMs(kSelectPresetPauseMs);
     updateDisplay();
@@ -160,4 +181,5 @@ void CPresetSystemEffect::fillFactoryPresets() {
 }
 
 static_assert(kFactoryProgramCount == kNumPresets, "one factory program per bank record");
-static_assert(kFactoryValueCount == kPresetValueCount, "one factory value per stored value");
+
+}  // namespace tapestrine

@@ -16,6 +16,8 @@
 #include "platform/vst/audioeffectx.h"
 #include "preset/preset_types.h"
 
+namespace tapestrine {
+
 class CPresetSystemEditor;
 
 class CPresetSystemEffect : public AudioEffectX {
@@ -49,7 +51,7 @@ public:
 
     // ---- Operations of the preset system ----
     virtual VstInt32 getCurrentPresetIndex();
-    // Makes program index (0..258) current and applies it: 216 pushes through setParameter with
+    // Makes program index (0..258) current and applies it: one push per host parameter through setParameter with
     // isApplyingPreset set, updateDisplay, 150 ms pause, updateDisplay, begin/end edit of 0.
     virtual void selectPreset(VstInt32 index);
     // Renames the current program (null: only updates the display).
@@ -71,6 +73,16 @@ public:
     // Reads the older chunk layout (head 0x01000000). 0 when taken, -1 when refused.
     VstInt32 setOldChunk(void* data, VstInt32 byteSize, bool isPreset, bool swap);
 
+    // A program load in three parts, for the readers that replace programs of the bank: begin (from
+    // here on no block runs, and none writes into the bank), the reader's writes and applyProgram,
+    // end; then announceProgram. selectPreset is all of them for the current bank.
+    void beginProgramLoad();
+    // selectPreset's pushes: makes program index (0..258) current and applies its values.
+    void applyProgram(VstInt32 index);
+    void endProgramLoad();
+    // selectPreset's announcement: updateDisplay, the pause, updateDisplay, an edit of parameter 0.
+    void announceProgram();
+
     // ---- Access for the editor base, the effect and the tests ----
     PresetBank* getPresetBank() { return presetBank; }
     Preset* getCurrentPreset() { return presetBank ? &presetBank->presets[presetBank->currentPresetIndex] : nullptr; }
@@ -81,12 +93,20 @@ public:
 protected:
     CPresetSystemEditor* presetEditor();
 
+    // The derived effect keeps its audio blocks out of the engine while a program load replaces
+    // programs and applies one (and waits for the block in progress to end); nothing here.
+    virtual void holdProcessing() {}
+    virtual void releaseProcessing() {}
+
     PresetBank* presetBank = nullptr;
     // The host chunk last built by getChunk; the host reads it through the pointer getChunk hands out.
     uint8_t* chunkBuffer = nullptr;
     VstInt32 chunkBufferSize = 0;
-    // Read on the audio thread by the parameter rules and the block processors.
+    // Raised for the whole of a program load; read on the audio thread by the parameter rules and
+    // the block processors.
     std::atomic<uint8_t> applyingPreset{0};
     std::atomic<uint8_t> loadingPreset{0};
     bool readyFlag = false;
 };
+
+}  // namespace tapestrine

@@ -8,6 +8,8 @@
 #include "preset/save_format_chunk.h"
 #include "preset/save_format_old.h"
 
+namespace tapestrine {
+
 namespace {
 
 template <typename Predicate>
@@ -15,6 +17,20 @@ ParameterSet parametersWhere(Predicate predicate) {
     ParameterSet set;
     for (VstInt32 k = 0; k < kPresetValueCount; ++k) set[size_t(k)] = predicate(k);
     return set;
+}
+
+// A chunk's programs replace the bank's and the stored current one is applied, with no block
+// running in between: a block would otherwise store the engine's tempo and delays, which are still
+// the old program's, over the loaded ones. 0 when taken, -1 when refused (bank unchanged).
+template <typename Read>
+VstInt32 loadProgramsInto(CPresetSystemEffect& effect, Read read) {
+    effect.beginProgramLoad();
+    const BlobLoadResult result = read();
+    if (result.accepted) effect.applyProgram(result.presetToSelect);
+    effect.endProgramLoad();
+    if (!result.accepted) return -1;
+    effect.announceProgram();
+    return 0;
 }
 
 }  // namespace
@@ -31,18 +47,14 @@ VstInt32 CPresetSystemEffect::getChunk(void** data, bool isPreset) {
 VstInt32 CPresetSystemEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
     if (!presetBank || !data) return -1;
     const ParameterSet taken = parametersWhere([this](VstInt32 k) { return !isParameterIgnoredInOldFormat(k); });
-    const BlobLoadResult result = applyHostChunk(*presetBank, data, byteSize, taken);
-    if (!result.accepted) return -1;
-    selectPreset(result.presetToSelect);
-    return 0;
+    return loadProgramsInto(*this, [&] { return applyHostChunk(*presetBank, data, byteSize, taken); });
 }
 
 VstInt32 CPresetSystemEffect::setOldChunk(void* data, VstInt32 byteSize, bool isPreset, bool swap) {
     if (!presetBank || !data) return -1;
     const ParameterSet taken = parametersWhere([this](VstInt32 k) { return !isParameterIgnoredInOldFormat(k); });
-    const BlobLoadResult result =
-        readOldHostChunk(*presetBank, static_cast<const uint8_t*>(data), byteSize, swap, taken);
-    if (!result.accepted) return -1;
-    selectPreset(result.presetToSelect);
-    return 0;
+    return loadProgramsInto(
+        *this, [&] { return readOldHostChunk(*presetBank, static_cast<const uint8_t*>(data), byteSize, swap, taken); });
 }
+
+}  // namespace tapestrine

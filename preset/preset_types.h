@@ -3,18 +3,22 @@
 // Used by the effect's preset base (bank ownership, program selection, host chunk), the editor base
 // (files, registry defaults, memories, preset row), the factory table and the save-format codec.
 // Plain data: no allocation here, no thread of its own; whoever owns a PresetBank decides on which
-// thread it is touched. This header must not include anything from effect/: the preset room sits
-// below the effect.
+// thread it is touched. Of effect/ it includes only the parameter number space, which lies below
+// the preset room.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "effect/parameter_index.h"
+
+namespace tapestrine {
+
 // Number of programs in the bank behind the host's single program.
 constexpr int32_t kNumPresets = 259;
-// Number of stored values per program: one per host parameter 0..215.
-constexpr int32_t kPresetValueCount = 216;
+// Number of stored values per program: one per host parameter.
+constexpr int32_t kPresetValueCount = kNumParams;
 // Name field of a program: at most 23 characters and a NUL when this system writes it.
 constexpr int32_t kPresetNameSize = 24;
 
@@ -89,7 +93,7 @@ struct PresetBlobHeader {
     uint32_t uniqueId;       // kPresetUniqueId in the writer's byte order
     uint8_t kind;            // PresetBlobKind
     uint32_t version;        // kPresetFormatVersion
-    uint32_t numParams;      // 216
+    uint32_t numParams;      // kNumParams
     uint32_t numRecords;     // read as a signed count
     uint32_t currentPreset;  // bank blob: current program; others 0
     uint32_t recordsSize;    // bytes of records behind the header
@@ -102,3 +106,5 @@ static_assert(offsetof(PresetBlobHeader, kind) == 4 && offsetof(PresetBlobHeader
                   offsetof(PresetBlobHeader, numRecords) == 13 && offsetof(PresetBlobHeader, recordsSize) == 21 &&
                   offsetof(PresetBlobHeader, reserved) == 29,
               "header fields sit at their stored offsets");
+
+}  // namespace tapestrine

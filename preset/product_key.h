@@ -3,7 +3,11 @@
 // MIDI controller map in its sub-key) lives under it. Constants only.
 #pragma once
 
+namespace tapestrine {
+
 // "SOFTWARE\VEK-mirthwave\VEK 417 Tapestrine"
 constexpr char16_t kProductKeyPath[] = u"SOFTWARE\\VEK-mirthwave\\VEK 417 Tapestrine";
 // Sub-key of the MIDI controller map.
 constexpr char16_t kMidiSubKeyPath[] = u"SOFTWARE\\VEK-mirthwave\\VEK 417 Tapestrine\\MIDI";
+
+}  // namespace tapestrine

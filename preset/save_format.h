@@ -10,3 +10,5 @@
 #include "preset/save_format_old.h"
 #include "preset/save_format_readers.h"
 #include "preset/save_format_writers.h"
+
+namespace tapestrine {}  // namespace tapestrine

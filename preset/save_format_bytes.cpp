@@ -1,6 +1,8 @@
 // Byte reversal of single words and of the blob header.
 #include "preset/save_format_bytes.h"
 
+namespace tapestrine {
+
 void swapBytes32(void* bytes) {
     uint8_t* b = static_cast<uint8_t*>(bytes);
     uint8_t t = b[0];
@@ -17,3 +19,5 @@ void swapPresetBlobHeader(PresetBlobHeader& header) {
     for (size_t offset = offsetof(PresetBlobHeader, version); offset < sizeof header; offset += 4)
         swapBytes32(raw + offset);
 }
+
+}  // namespace tapestrine

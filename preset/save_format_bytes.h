@@ -12,6 +12,8 @@
 
 #include "preset/preset_types.h"
 
+namespace tapestrine {
+
 // Reverses four bytes in place: b0 b1 b2 b3 becomes b3 b2 b1 b0.
 void swapBytes32(void* bytes);
 
@@ -48,3 +50,5 @@ inline void storeU32(uint8_t* p, uint32_t v) {
 inline void storeF32(uint8_t* p, float v) {
     std::memcpy(p, &v, sizeof v);
 }
+
+}  // namespace tapestrine

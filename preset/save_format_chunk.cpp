@@ -7,6 +7,8 @@
 #include "preset/save_format_old.h"
 #include "preset/save_format_writers.h"
 
+namespace tapestrine {
+
 size_t buildHostChunk(const PresetBank& bank, uint8_t* buffer, size_t capacity, const ParameterSet& stored) {
     if (buffer == nullptr || capacity < kHostChunkHeadSize + bankBlobSize(stored)) return 0;
     std::memset(buffer, 0, capacity);
@@ -41,3 +43,5 @@ BlobLoadResult applyHostChunk(PresetBank& bank, const void* data, int32_t byteSi
     const size_t blobStart = kHostChunkHeadSize + kBlobHeaderSize;
     return readBankRecords(bank, header, bytes + blobStart, size - blobStart, swap);
 }
+
+}  // namespace tapestrine

@@ -13,6 +13,8 @@
 #include "preset/save_format_layout.h"
 #include "preset/save_format_readers.h"
 
+namespace tapestrine {
+
 // Clears all `capacity` bytes of `buffer`, then writes the head (version 0x02000000 and the unique
 // ID, machine order) and the bank blob behind it. Answers the chunk size (kHostChunkCapacity with
 // every parameter stored), or 0 when the buffer is missing or too small.
@@ -27,3 +29,5 @@ size_t buildHostChunk(const PresetBank& bank, uint8_t* buffer, size_t capacity,
 // old chunk layout provides.
 BlobLoadResult applyHostChunk(PresetBank& bank, const void* data, int32_t byteSize,
                               const ParameterSet& oldLayoutValues = allParameters());
+
+}  // namespace tapestrine

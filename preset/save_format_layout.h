@@ -10,6 +10,8 @@
 
 #include "preset/preset_types.h"
 
+namespace tapestrine {
+
 constexpr size_t kBlobHeaderSize = sizeof(PresetBlobHeader);  // 41
 constexpr size_t kRecordHeadSize = 12;                        // type, bodySize, presetIndex
 
@@ -44,7 +46,7 @@ constexpr size_t kOldChunkHeadSize = 32;
 constexpr size_t kOldChunkCountOffset = 8;
 constexpr size_t kOldChunkCurrentOffset = 12;
 
-// Which of the 216 parameters take part: set bit = stored by a writer / taken by an old reader.
+// Which of the host parameters take part: set bit = stored by a writer / taken by an old reader.
 using ParameterSet = std::bitset<size_t(kPresetValueCount)>;
 
 inline ParameterSet allParameters() {
@@ -61,3 +63,5 @@ constexpr size_t kHostChunkCapacity = kHostChunkHeadSize + kFullBankBlobSize;
 static_assert(kFullBankBlobSize == 1833761 && kFullPresetBlobSize == 7121 && kFullMidiMapBlobSize == 6953 &&
                   kHostChunkCapacity == 1833769,
               "blob sizes with every parameter stored");
+
+}  // namespace tapestrine

@@ -7,6 +7,8 @@
 
 #include "preset/preset_types.h"
 
+namespace tapestrine {
+
 namespace {
 
 struct ValueMessages {
@@ -46,7 +48,8 @@ void finishLine(char* line, int length, const char* presetName) {
 }  // namespace
 
 float checkPresetValue(ValueCheck check, float value, int32_t parameter, int32_t preset, const char* presetName) {
-    const bool isNan = std::isnan(value);
+    // Infinities are refused like NaN, with its message.
+    const bool isNan = !std::isfinite(value);
     if (!isNan && !(value < 0.0f)) return value;
     const ValueMessages& texts = kValueMessages[size_t(check)];
     char line[kLineCapacity];
@@ -76,7 +79,7 @@ float checkMidiValue(float value, int32_t parameter) {
 }
 
 float checkOldChunkValue(float value, int32_t parameter) {
-    if (std::isnan(value)) {
+    if (!std::isfinite(value)) {
         std::fprintf(stderr, "Invalid parameter NaN value %f on set of old chunk\n", double(value));
         return 0.0f;
     }
@@ -86,3 +89,5 @@ float checkOldChunkValue(float value, int32_t parameter) {
     }
     return value;
 }
+
+}  // namespace tapestrine

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "effect/parameter_table.h"
 #include "preset/save_format_bytes.h"
 #include "preset/save_format_messages.h"
+
+namespace tapestrine {
 
 namespace {
 
@@ -16,7 +19,7 @@ uint64_t entryBytes(int32_t valueCount) {
 }
 
 float silentlyChecked(float value) {
-    return (std::isnan(value) || value < 0.0f) ? 0.0f : value;
+    return (!std::isfinite(value) || value < 0.0f) ? 0.0f : value;
 }
 
 // Resets `preset` to the template and reads one entry into it. `check` turns each loaded value
@@ -30,7 +33,7 @@ void readEntry(const PresetBank& bank, Preset& preset, const uint8_t* entry, boo
     const uint8_t* floats = entry + kPresetNameSize;
     for (int32_t k = 0; k < taken; ++k) {
         if (!values.test(size_t(k))) continue;
-        preset.values[k] = check(loadF32(floats + 4 * size_t(k), swap), k);
+        preset.values[k] = clampToParameterRange(k, check(loadF32(floats + 4 * size_t(k), swap), k));
     }
 }
 
@@ -79,3 +82,5 @@ BlobLoadResult readOldHostChunk(PresetBank& bank, const uint8_t* data, int32_t b
                   checkOldChunkValue);
     return {true, current};
 }
+
+}  // namespace tapestrine

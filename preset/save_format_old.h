@@ -15,9 +15,11 @@
 #include "preset/save_format_layout.h"
 #include "preset/save_format_readers.h"
 
+namespace tapestrine {
+
 // Old bank entries (the bytes behind the 5-byte head): `presetCount` entries of name[24] and
 // `valueCount` floats. The first min(presetCount, 259) programs are reset to the template, named and
-// given the first min(valueCount, 216) values that `values` names; NaN and negative values become
+// given the first min(valueCount, kPresetValueCount) values that `values` names; NaN and negative values become
 // 0.0 without a message. Refused for a count of 0 or less, a negative value count, or entries beyond
 // `size`. Selects program 0.
 BlobLoadResult readOldBank(PresetBank& bank, const uint8_t* entries, size_t size, bool swap, int32_t presetCount,
@@ -36,3 +38,5 @@ BlobLoadResult readOldPreset(PresetBank& bank, const uint8_t* entry, size_t size
 // Selects the stored current program, or 0 when it lies outside 0..258.
 BlobLoadResult readOldHostChunk(PresetBank& bank, const uint8_t* data, int32_t byteSize, bool swap,
                                 const ParameterSet& values = allParameters());
+
+}  // namespace tapestrine

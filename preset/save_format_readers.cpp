@@ -3,9 +3,12 @@
 
 #include <cstring>
 
+#include "effect/parameter_table.h"
 #include "preset/save_format_bytes.h"
 #include "preset/save_format_messages.h"
 #include "preset/save_format_old.h"
+
+namespace tapestrine {
 
 namespace {
 
@@ -106,7 +109,8 @@ BlobLoadResult readBankRecords(PresetBank& bank, const PresetBlobHeader& header,
             // Checked before the index test: a bad value of an unknown parameter is still reported.
             const float value = checkPresetValue(ValueCheck::kLoadBank, loadF32(body + kValueFieldOffset, swap),
                                                  int32_t(parameter), index, preset.name);
-            if (parameter < uint32_t(kPresetValueCount)) preset.values[parameter] = value;
+            if (parameter < uint32_t(kPresetValueCount))
+                preset.values[parameter] = clampToParameterRange(int32_t(parameter), value);
         }
     });
     return {true, current};
@@ -126,9 +130,9 @@ BlobLoadResult readPresetRecords(PresetBank& bank, const PresetBlobHeader& heade
         } else if (isValueRecord(head)) {
             const uint32_t parameter = loadU32(body, swap);
             if (parameter >= uint32_t(kPresetValueCount)) return;  // passed over without a check
-            preset.values[parameter] =
-                checkPresetValue(ValueCheck::kLoadPreset, loadF32(body + kValueFieldOffset, swap), int32_t(parameter),
-                                 current, preset.name);
+            preset.values[parameter] = clampToParameterRange(
+                int32_t(parameter), checkPresetValue(ValueCheck::kLoadPreset, loadF32(body + kValueFieldOffset, swap),
+                                                     int32_t(parameter), current, preset.name));
         }
     });
     return {true, current};
@@ -186,3 +190,5 @@ BlobLoadResult loadPresetData(PresetBank& bank, const uint8_t* data, size_t size
         return readOldPreset(bank, item.body, item.bodySize, item.swap, item.oldValueCount, oldLayoutValues);
     return readPresetRecords(bank, item.header, item.body, item.bodySize, item.swap);
 }
+
+}  // namespace tapestrine

@@ -17,6 +17,8 @@
 #include "preset/preset_types.h"
 #include "preset/save_format_layout.h"
 
+namespace tapestrine {
+
 struct BlobLoadResult {
     bool accepted = false;
     int32_t presetToSelect = 0;  // meaningful only when accepted
@@ -66,3 +68,5 @@ BlobLoadResult loadBankData(PresetBank& bank, const uint8_t* data, size_t size, 
                             const ParameterSet& oldLayoutValues = allParameters());
 BlobLoadResult loadPresetData(PresetBank& bank, const uint8_t* data, size_t size, bool reversed = false,
                               const ParameterSet& oldLayoutValues = allParameters());
+
+}  // namespace tapestrine

@@ -7,6 +7,8 @@
 #include "preset/save_format_bytes.h"
 #include "preset/save_format_messages.h"
 
+namespace tapestrine {
+
 namespace {
 
 void writeHeader(uint8_t* out, PresetBlobKind kind, size_t numRecords, uint32_t currentPreset, size_t recordsSize) {
@@ -107,3 +109,5 @@ size_t writeMidiMapBlob(const float* ccValues, float channelValue, uint8_t* out,
     }
     return size;
 }
+
+}  // namespace tapestrine

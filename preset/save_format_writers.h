@@ -12,6 +12,8 @@
 #include "preset/preset_types.h"
 #include "preset/save_format_layout.h"
 
+namespace tapestrine {
+
 // Exact byte sizes of the blobs when the parameters in `stored` are written.
 size_t bankBlobSize(const ParameterSet& stored = allParameters());
 size_t presetBlobSize(const ParameterSet& stored = allParameters());
@@ -29,6 +31,8 @@ size_t writePresetBlob(const PresetBank& bank, uint8_t* out, size_t capacity,
                        const ParameterSet& stored = allParameters());
 
 // One assignment record per stored parameter. `ccValues` holds the effect's read-backs of indices
-// 216..431 (216 floats); `channelValue` its read-back of index 441.
+// kNumParams onwards (kPresetValueCount floats); `channelValue` its read-back of index 441.
 size_t writeMidiMapBlob(const float* ccValues, float channelValue, uint8_t* out, size_t capacity,
                         const ParameterSet& stored = allParameters());
+
+}  // namespace tapestrine

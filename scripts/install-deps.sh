@@ -14,8 +14,13 @@ $SUDO "${APT[@]}" install --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates python3 \
   clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  libsndfile1-dev libcairo2-dev \
+  libsndfile1-dev libcairo2-dev libx11-dev libxtst-dev fonts-dejavu-core \
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
   wine wine64 wine32:i386 \
   xvfb xauth \
   ardour lsp-plugins-vst dpf-plugins-vst
+
+# JUCE 7 for the AAX bridge (aax/): Debian's module sources and CMake package. It pulls in about
+# 140 packages (GTK, WebKit, ALSA, curl development files) that the bridge does not use; the
+# bridge compiles only the modules it needs, once, into one static library.
+$SUDO "${APT[@]}" install --no-install-recommends juce-modules-source

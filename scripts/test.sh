@@ -1,58 +1,123 @@
 #!/usr/bin/env bash
-# Runs every test: the native suites, the same suites under ASan+UBSan, the Windows smoke tests
-# under Wine and a short fuzzing run. Expects scripts/build.sh (or setup.sh) to have run.
+# Runs every test: the native suites, the same suites under ASan+UBSan, the threaded suites under
+# ThreadSanitizer, the Windows smoke tests under Wine and a short fuzzing run. Expects
+# scripts/build.sh (or setup.sh) to have run; each tree is brought up to date before its tests, and a
+# tree that does not build is reported once and its tests are not run.
+#
+# Every step's counts reach the closing line "all: N passed, N failed, N skipped" (skipped: tests that
+# could not run on this machine, such as the 32-bit Windows programs where it cannot execute them).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
-passed=0; failed=0
+passed=0
+failed=0
+skipped=0
 log=$(mktemp)
+trap 'rm -f "$log" "$log.build"' EXIT
 
-count_ctest() {   # adds the counts of ctest's closing line to the totals
-  local line total nfail
-  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
-  nfail=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
-  total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
-  passed=$((passed + total - nfail)); failed=$((failed + nfail))
+step() {
+  echo
+  echo "=== $*"
 }
 
-step() { echo; echo "=== $*"; }
+# Adds the counts of the ctest run in $log: its closing line gives the total and the failures; the
+# tests it lists as not run (skipped or disabled) count as skipped, not as passed.
+count_ctest() {
+  local line total nfail nskip
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$line" ]; then
+    echo "FAIL ctest gave no result"
+    failed=$((failed + 1))
+    return
+  fi
+  nfail=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
+  nskip=$(grep -cE '^[[:space:]]+[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
+  passed=$((passed + total - nfail - nskip))
+  failed=$((failed + nfail))
+  skipped=$((skipped + nskip))
+}
 
-step "native tests"
-ctest --test-dir build --output-on-failure -j "$JOBS" 2>&1 | tee "$log"
-count_ctest
+# Configures (with the given cache options) and builds one tree. A failure is reported and counted
+# once; the caller then leaves that tree's tests alone.
+build_tree() {
+  local dir="$1" what="$2"
+  shift 2
+  if cmake -S . -B "$dir" -G Ninja "$@" >"$log.build" 2>&1 && cmake --build "$dir" -j "$JOBS" >>"$log.build" 2>&1; then
+    return 0
+  fi
+  tail -n 50 "$log.build"
+  echo "FAIL $what: the build failed, its tests were not run"
+  failed=$((failed + 1))
+  return 1
+}
+
+# ThreadSanitizer maps memory at fixed addresses, which some kernels' wide address randomisation
+# defeats; running without randomisation avoids that where the kernel lets us.
+without_aslr() {
+  if setarch "$(uname -m)" -R true >/dev/null 2>&1; then
+    setarch "$(uname -m)" -R "$@"
+  else
+    "$@"
+  fi
+}
+
+step "native build and tests"
+if build_tree build "native build"; then
+  ctest --test-dir build --output-on-failure -j "$JOBS" 2>&1 | tee "$log"
+  count_ctest
+fi
+
+# The sanitizer trees link the native tree's compiled JUCE (the AAX bridge's framework) instead of
+# compiling it twice more.
+juce_prebuilt="$PWD/build/aax/juce/libtapestrine_juce.a"
+[ -f "$juce_prebuilt" ] || juce_prebuilt=""
 
 step "sanitizer build and tests (ASan + UBSan)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_SANITIZE=ON >/dev/null &&
-  cmake --build build-asan -j "$JOBS" >"$log.build" 2>&1 || { tail -n 50 "$log.build"; failed=$((failed + 1)); }
-if [ -d build-asan ]; then
+if build_tree build-asan "sanitizer build (ASan + UBSan)" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_SANITIZE=ON \
+  -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
+  # Ardour cannot load a sanitizer-built plug-in.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "ardour|no-sanitizer" 2>&1 | tee "$log"
   count_ctest
 fi
 
-if [ -x scripts/wine-tests.sh ] || [ -f scripts/wine-tests.sh ]; then
-  step "Windows builds under Wine"
-  bash scripts/wine-tests.sh 2>&1 | tee "$log"
-  line=$(grep -E '^wine: [0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [ -n "$line" ]; then
-    passed=$((passed + $(sed -E 's/wine: ([0-9]+) passed.*/\1/' <<<"$line")))
-    failed=$((failed + $(sed -E 's/.*passed, ([0-9]+) failed.*/\1/' <<<"$line")))
+step "threaded tests under ThreadSanitizer"
+if build_tree build-tsan "thread sanitizer build" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_TSAN=ON \
+  -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
+  threaded=$(ctest --test-dir build-tsan -N -L threads -LE "ardour|no-sanitizer" | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')
+  if [ "${threaded:-0}" -eq 0 ]; then
+    echo "no threaded tests"
   else
-    failed=$((failed + 1))
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" without_aslr \
+      ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L threads -LE "ardour|no-sanitizer" 2>&1 | tee "$log"
+    count_ctest
   fi
 fi
 
-if [ -f scripts/fuzz.sh ]; then
-  step "fuzzing the chunk reader (${FUZZ_SECONDS:-30} s)"
-  if bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}" >"$log" 2>&1; then
-    passed=$((passed + 1)); tail -n 12 "$log"
-  else
-    failed=$((failed + 1)); tail -n 60 "$log"
-  fi
+step "Windows builds under Wine"
+bash scripts/wine-tests.sh 2>&1 | tee "$log"
+line=$(grep -E '^wine: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped' "$log" | tail -n 1)
+if [ -n "$line" ]; then
+  read -r wine_passed wine_failed wine_skipped < <(sed -E 's/^wine: ([0-9]+) passed, ([0-9]+) failed, ([0-9]+) skipped.*/\1 \2 \3/' <<<"$line")
+  passed=$((passed + wine_passed))
+  failed=$((failed + wine_failed))
+  skipped=$((skipped + wine_skipped))
+else
+  echo "FAIL the Wine run gave no result"
+  failed=$((failed + 1))
 fi
 
-rm -f "$log" "$log.build"
+step "fuzzing the chunk reader (${FUZZ_SECONDS:-30} s)"
+if bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}" >"$log" 2>&1; then
+  passed=$((passed + 1))
+  tail -n 12 "$log"
+else
+  failed=$((failed + 1))
+  tail -n 60 "$log"
+  echo "FAIL fuzzing"
+fi
+
 echo
-echo "all: $passed passed, $failed failed"
+echo "all: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -1,66 +1,179 @@
 #!/usr/bin/env bash
 # Builds the Windows smoke programs with the MinGW cross toolchains (x86-64 and i686) and runs each
-# under Wine in a scratch prefix. A program passes only when it prints its "OK <name>" line: a 32-bit
-# program that Wine cannot start exits 0 without output. Ends with "wine: N passed, N failed" and a
-# non-zero exit status when anything failed.
+# under Wine. 64-bit programs run with the 64-bit loader in a 64-bit prefix, 32-bit programs with the
+# 32-bit loader in a 32-bit prefix. A program passes only when it prints its "OK <name>" line: a
+# 32-bit program that Wine cannot start exits 0 without output.
+#
+# Machines differ in whether the kernel executes 32-bit x86 programs at all. Before the i686 runs a
+# tiny 32-bit program tells: where it cannot run, the i686 programs are still built, and each run is
+# reported as SKIP and counted as skipped. Where it runs, a missing or broken 32-bit Wine fails.
+#
+# Programs that compare their output with the Linux build find the native reference next to their
+# executable; it is rendered here by the native build's wine_native_reference.
+#
+# Ends with "wine: N passed, N failed, N skipped"; the exit status is non-zero when anything failed.
 #
 # Environment:
-#   BUILD_ROOT        folder that holds build-win64 and build-win32 (default: the repository)
+#   BUILD_ROOT        folder that holds build, build-win64 and build-win32 (default: the repository)
+#   NATIVE_BUILD_DIR  overrides $BUILD_ROOT/build (the native tree that renders the reference)
 #   WIN64_BUILD_DIR   overrides $BUILD_ROOT/build-win64
 #   WIN32_BUILD_DIR   overrides $BUILD_ROOT/build-win32
-#   WINE_TEST_PREFIX  Wine prefix to use (default: a scratch folder, deleted at the end)
+#   WINE64_LOADER     the 64-bit Wine loader (default: wine64 on PATH, else where Debian puts it)
+#   WINE32_LOADER     the 32-bit Wine loader (default: where Debian puts it)
+#   WINE_TEST_PREFIX  folder for the two Wine prefixes (default: a scratch folder, deleted at the end)
 #   WINE_TEST_TIMEOUT seconds allowed per program (default 120)
 set -u
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_root="${BUILD_ROOT:-$repo}"
+native_dir="${NATIVE_BUILD_DIR:-$build_root/build}"
 timeout_s="${WINE_TEST_TIMEOUT:-120}"
 passed=0
 failed=0
+skipped=0
 
-fail() { echo "FAIL $*"; failed=$((failed + 1)); }
 pass() { echo "PASS $*"; passed=$((passed + 1)); }
+fail() { echo "FAIL $*"; failed=$((failed + 1)); }
+skip() { echo "SKIP $*"; skipped=$((skipped + 1)); }
+finish() {
+  echo "wine: $passed passed, $failed failed, $skipped skipped"
+  [ "$failed" -eq 0 ]
+  exit
+}
 
-prefix="${WINE_TEST_PREFIX:-}"
-scratch_prefix=""
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tapestrine-wine-XXXXXX")"
+prefix_root="${WINE_TEST_PREFIX:-$scratch}"
+mkdir -p "$prefix_root"
+wineserver=""
 cleanup() {
-  if [ -n "$prefix" ] && [ -d "$prefix" ]; then
-    WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
-  fi
-  if [ -n "$scratch_prefix" ]; then
-    rm -rf "$scratch_prefix"
-  fi
+  local p
+  for p in "$prefix_root/win64" "$prefix_root/win32"; do
+    if [ -n "$wineserver" ] && [ -d "$p" ]; then WINEPREFIX="$p" "$wineserver" -k >/dev/null 2>&1; fi
+  done
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-for tool in cmake ninja wine wineserver x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
+# The first candidate that is an executable file.
+first_executable() {
+  local candidate
+  for candidate in "$@"; do
+    if [ -n "$candidate" ] && [ -f "$candidate" ] && [ -x "$candidate" ]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# /usr/bin/wine is a launcher that prefers the 32-bit loader even for 64-bit programs, so each loader
+# is looked up by itself. Debian keeps both in /usr/lib/wine; wine64 is not on its PATH.
+wine64="$(first_executable "${WINE64_LOADER:-}" "$(command -v wine64 2>/dev/null)" /usr/lib/wine/wine64 \
+  /usr/lib/x86_64-linux-gnu/wine/wine64)"
+wine32="$(first_executable "${WINE32_LOADER:-}" /usr/lib/wine/wine /usr/lib/i386-linux-gnu/wine/wine)"
+wineserver="$(first_executable "$(command -v wineserver 2>/dev/null)" /usr/lib/wine/wineserver)"
+
+for tool in cmake ninja x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "missing tool: $tool (see scripts/install-deps.sh)"
-    echo "wine: 0 passed, 1 failed"
-    exit 1
+    fail "missing tool: $tool (see scripts/install-deps.sh)"
+    finish
   fi
 done
 
-# The prefix must be created after 32-bit Wine is installed, or 32-bit programs cannot start in it.
-if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "ok installed"; then
-  echo "note: wine32:i386 is not installed; the 32-bit programs will fail"
-fi
+# Exit status of a static 32-bit x86 Linux program that only exits: 0 where the kernel runs 32-bit
+# programs, 126 ("Exec format error") where it cannot. Without an assembler that can make one, the
+# 32-bit Wine loader's --version answers the same question.
+run_32bit_probe() {
+  local dir="$scratch/probe32"
+  mkdir -p "$dir"
+  printf '.globl _start\n_start:\n\tmovl $1, %%eax\n\txorl %%ebx, %%ebx\n\tint $0x80\n' >"$dir/exit0.s"
+  if as --32 -o "$dir/exit0.o" "$dir/exit0.s" >/dev/null 2>&1 &&
+    ld -m elf_i386 -o "$dir/exit0" "$dir/exit0.o" >/dev/null 2>&1; then
+    "$dir/exit0" >/dev/null 2>&1
+  elif [ -n "$wine32" ]; then
+    "$wine32" --version >/dev/null 2>&1
+  fi
+}
+
+# Creates a prefix of the given kind (win64 or win32) with its own loader. Empty output on success,
+# else the reason.
+make_prefix() {
+  local kind="$1" loader="$2" prefix="$3"
+  [ -f "$prefix/system.reg" ] && return 0
+  echo "creating $kind Wine prefix $prefix" >&2
+  WINEARCH="$kind" WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" wineboot --init >"$scratch/$kind-prefix.log" 2>&1
+  WINEPREFIX="$prefix" "$wineserver" -w >/dev/null 2>&1
+  if [ ! -f "$prefix/system.reg" ]; then
+    echo "could not create the $kind Wine prefix: $(tail -n 1 "$scratch/$kind-prefix.log")"
+  fi
+}
+
+# Programs that create windows (the text box test) run on Wine's null display driver: windows,
+# focus and messages without an X display.
+use_null_display() {
+  local loader="$1" prefix="$2"
+  WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+    >/dev/null 2>&1
+}
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ -z "$prefix" ]; then
-  scratch_prefix="$(mktemp -d "${TMPDIR:-/tmp}/tapestrine-wine-XXXXXX")"
-  prefix="$scratch_prefix"
+
+# Why the programs of each kind cannot run; empty when they can. A skip reason never hides a failure.
+problem64=""
+skip32=""
+problem32=""
+if [ -z "$wine64" ]; then
+  problem64="no 64-bit Wine loader (wine64; see scripts/install-deps.sh)"
+elif [ -z "$wineserver" ]; then
+  problem64="no wineserver (see scripts/install-deps.sh)"
+else
+  problem64="$(make_prefix win64 "$wine64" "$prefix_root/win64")"
+  [ -z "$problem64" ] && use_null_display "$wine64" "$prefix_root/win64"
 fi
-export WINEPREFIX="$prefix"
-if [ ! -f "$prefix/system.reg" ]; then
-  echo "creating Wine prefix $prefix"
-  wineboot --init >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
+run_32bit_probe
+probe32=$?
+if [ "$probe32" -eq 126 ]; then
+  skip32="this machine cannot execute 32-bit programs"
+elif [ -z "$wine32" ]; then
+  problem32="no 32-bit Wine loader (wine32:i386; see scripts/install-deps.sh)"
+elif ! "$wine32" --version >/dev/null 2>&1; then
+  problem32="the 32-bit Wine loader $wine32 does not run"
+elif [ -z "$wineserver" ]; then
+  problem32="no wineserver (see scripts/install-deps.sh)"
+else
+  problem32="$(make_prefix win32 "$wine32" "$prefix_root/win32")"
+  [ -z "$problem32" ] && use_null_display "$wine32" "$prefix_root/win32"
 fi
 
+# The Linux build's output for the programs that compare with it.
+reference=""
+render_reference() {
+  echo "== native reference: $native_dir"
+  if [ ! -f "$native_dir/build.ninja" ] &&
+    ! cmake -S "$repo" -B "$native_dir" -G Ninja >"$scratch/native-configure.log" 2>&1; then
+    tail -20 "$scratch/native-configure.log"
+    fail "native reference: configure failed"
+    return
+  fi
+  if ! ninja -C "$native_dir" wine_native_reference >"$scratch/native-build.log" 2>&1; then
+    grep -E "error|Error" "$scratch/native-build.log" | head -10
+    fail "native reference: build failed"
+    return
+  fi
+  mkdir -p "$scratch/config"
+  if ! XDG_CONFIG_HOME="$scratch/config" "$native_dir/tests/wine/wine_native_reference" \
+    "$scratch/native_reference.txt" >"$scratch/native-run.log" 2>&1; then
+    tail -20 "$scratch/native-run.log"
+    fail "native reference: the Linux plug-in failed its own smoke run"
+    return
+  fi
+  reference="$scratch/native_reference.txt"
+}
+render_reference
+
 run_arch() {
-  local arch="$1" toolchain="$2" dir="$3"
+  local arch="$1" toolchain="$2" dir="$3" loader="$4" prefix="$5" skip_reason="$6" problem="$7"
   echo "== $arch: configuring $dir"
   mkdir -p "$dir"
   if ! cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/$toolchain" >"$dir/configure.log" 2>&1; then
@@ -77,7 +190,7 @@ run_arch() {
   while IFS=$'\t' read -r kind name target exe; do
     [ -n "$kind" ] || continue
     if [ "$kind" = "skip" ]; then
-      echo "SKIP $name ($arch): $target"
+      skip "$name ($arch): $target"
       continue
     fi
     if ! ninja -C "$dir" "$target" >"$dir/$target.build.log" 2>&1; then
@@ -85,8 +198,18 @@ run_arch() {
       fail "$name ($arch): build failed (log: $dir/$target.build.log)"
       continue
     fi
+    if [ -n "$skip_reason" ]; then
+      skip "$name ($arch): $skip_reason"
+      continue
+    fi
+    if [ -n "$problem" ]; then
+      fail "$name ($arch): $problem"
+      continue
+    fi
+    rm -f "$(dirname "$exe")/native_reference.txt"
+    [ -n "$reference" ] && cp "$reference" "$(dirname "$exe")/native_reference.txt"
     local output status
-    output="$(cd "$(dirname "$exe")" && timeout "$timeout_s" wine "$exe" 2>&1)"
+    output="$(cd "$(dirname "$exe")" && WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" "$exe" 2>&1)"
     status=$?
     output="${output//$'\r'/}"
     if [ "$status" -eq 0 ] && grep -qx "OK $name" <<<"$output"; then
@@ -98,8 +221,9 @@ run_arch() {
   done <"$manifest"
 }
 
-run_arch x86-64 mingw-x86_64.cmake "${WIN64_BUILD_DIR:-$build_root/build-win64}"
-run_arch i686 mingw-i686.cmake "${WIN32_BUILD_DIR:-$build_root/build-win32}"
+run_arch x86-64 mingw-x86_64.cmake "${WIN64_BUILD_DIR:-$build_root/build-win64}" "$wine64" "$prefix_root/win64" \
+  "" "$problem64"
+run_arch i686 mingw-i686.cmake "${WIN32_BUILD_DIR:-$build_root/build-win32}" "$wine32" "$prefix_root/win32" \
+  "$skip32" "$problem32"
 
-echo "wine: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

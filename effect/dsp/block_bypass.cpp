@@ -1,8 +1,8 @@
 // The bypassed block (see block_bypass.h).
 #include "effect/dsp/block_bypass.h"
 
-#include "effect/dsp/block_start.h"
-#include "effect/dsp/simd4.h"
+#include "effect/dsp/delay_lines.h"
+#include "effect/dsp/level_stage.h"
 
 namespace tapestrine::dsp {
 
@@ -16,12 +16,10 @@ void processBypassedSamples(EngineState& s, const BlockIo& io) noexcept {
         const float right = io.inRight[i];
         io.outLeft[i] = left;
         io.outRight[i] = right;
-        for (DelayLineFrame* line : lines) {
-            if (line) Vec4::zero().store(line[wp].lane);
-        }
-        if (++wp == frames) wp = 0;
-        const Vec4 peaks = max(abs(Vec4::lanes(left, right, left, right)), Vec4::load(s.peakMeters.data()));
-        peaks.store(s.peakMeters.data());
+        clearFramesAt(lines, wp);
+        wp = nextFrame(wp, frames);
+        // The output is the input: both meter pairs take it.
+        max(abs(Vec4::lanes(left, right, left, right)), Vec4::load(s.peakMeters.data())).store(s.peakMeters.data());
     }
     s.writePosition = wp;
 }

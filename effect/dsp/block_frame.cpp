@@ -5,27 +5,33 @@
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/block_taps.h"
 #include "effect/dsp/engine_buffers.h"
+#include "effect/dsp/engine_hold.h"
 #include "platform/os/fpu.h"
 
 namespace tapestrine::dsp {
 
 bool blockBypassed(const EngineState& s, bool applyingPreset) noexcept {
-    return s.powerOn == 0.0f || s.effectReady.load(std::memory_order_relaxed) == 0 ||
+    return applyingPreset || s.powerOn == 0.0f || s.effectReady.load(std::memory_order_relaxed) == 0 ||
            s.sampleRateValid.load(std::memory_order_relaxed) == 0 ||
-           s.muteRequest.load(std::memory_order_acquire) != 0 || applyingPreset || !delayLinesPresent(s);
+           s.muteRequest.load(std::memory_order_acquire) != 0 || !delayLinesPresent(s);
 }
 
 void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& hooks) noexcept {
-    s.processingStarted.store(1, std::memory_order_relaxed);
-    s.processingBusy.store(1, std::memory_order_relaxed);
-    if (!hooks.applyingPreset()) {
+    if (!enterBlock(s)) {
+        passInputThrough(io);
+        leaveBlock(s);
+        return;
+    }
+    // One reading for the whole block: a program starts or ends being applied between blocks.
+    const bool applying = hooks.applyingPreset();
+    if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
     }
     placeReadPositions(s);
     {
         const os::ScopedMxcsrBits floatMode(s.mxcsrMask);
-        if (blockBypassed(s, hooks.applyingPreset())) {
+        if (blockBypassed(s, applying)) {
             // requestReset raises reinitPending before muteRequest (release); the acquire load of
             // muteRequest above makes a seen mute come with its reinit.
             if (s.reinitPending.load(std::memory_order_relaxed) != 0) {
@@ -39,8 +45,9 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
         } else {
             processTapSamples<1>(s, io);
         }
-        s.processingBusy.store(0, std::memory_order_relaxed);
     }
+    hooks.endOfBlock();
+    leaveBlock(s);
 }
 
 }  // namespace tapestrine::dsp

@@ -2,7 +2,7 @@
 // host (time info), its program store and its reset operation; tests answer with a fake.
 //
 // Called on the audio thread from inside a block (block_frame.h): at most one tempo query, a few
-// program stores and one reinitialisation per block. Implementations must not allocate, lock or
+// program stores, one reinitialisation and the end of the block. Implementations must not allocate, lock or
 // block.
 #pragma once
 
@@ -22,6 +22,12 @@ public:
     virtual void storeProgramValue(int32_t index, float value) noexcept = 0;
     // Restart the engine from silence (a reset request served by a bypassed block).
     virtual void reinitialise() noexcept = 0;
+    // A tempo change made the tap's delay too short to take its feedback after processing: the
+    // effect switches the tap's FBPostT off, as a DelayT that short would.
+    virtual void postFeedbackTooShort(int32_t tap) noexcept {}
+    // The last step inside the block, after its samples: the effect brings the host's copy of the
+    // parameters up to date here, before the block counts as ended.
+    virtual void endOfBlock() noexcept {}
 };
 
 }  // namespace tapestrine::dsp

@@ -7,15 +7,12 @@
 #include "effect/dsp/tempo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/dsp/tempo_state.h"
+#include "effect/parameter_index.h"
 
 namespace tapestrine::dsp {
 namespace {
 
 constexpr float kBarZoomBase = 6.0f;  // ZoomDel 6 + n shows n bars
-
-int32_t noteDelay(int32_t units, float noteUnitSamples) noexcept {
-    return truncClamped(static_cast<double>(units) * noteUnitSamples, 0, INT32_MAX);
-}
 
 }  // namespace
 
@@ -26,12 +23,12 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     if (!(bpm >= kHostTempoMinBpm && bpm <= kHostTempoMaxBpm)) return false;
 
     s.tempoBpm = bpm;
-    s.working[kTempoParameter] = tempoValueFromBpm(bpm);
-    hooks.storeProgramValue(kTempoParameter, s.working[kTempoParameter]);
+    s.working[kCurrentTempo] = tempoValueFromBpm(bpm);
+    hooks.storeProgramValue(kCurrentTempo, s.working[kCurrentTempo]);
     computeBarArithmetic(s, s.activeRate);
-    for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteDelay(s.tapNoteUnits[t], s.noteUnitSamples);
+    for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
     s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
-    if (s.lfoSync != 0.0f) s.working[kFreqModParameter] = applyLfoTempoRule(s);
+    if (s.lfoSync != 0.0f) s.working[kFreqMod] = applyLfoTempoRule(s);
     return true;
 }
 
@@ -43,12 +40,14 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
         // Units never go below 0, so the loop ends at the latest with a delay of 0.
         while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
             s.tapNoteUnits[t] -= 1;
-            s.tapDelaySamples[t] = noteDelay(s.tapNoteUnits[t], s.noteUnitSamples);
+            s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
         }
-        s.tapDelayMs[t] = truncClamped(s.tapDelaySamples[t] * 1000.0 / rate + 0.5, 0, INT32_MAX);
+        s.tapDelayMs[t] = samplesToMsRounded(s.tapDelaySamples[t], rate);
         s.tapDelayValue[t] = static_cast<float>(s.tapDelaySamples[t]) / n;
         s.tapDelayFraction[t] = s.tapDelayValue[t];
-        hooks.storeProgramValue(kFirstDelayParameter + t, s.tapDelayValue[t]);
+        hooks.storeProgramValue(kDelayTimeTap0 + t, s.tapDelayValue[t]);
+        if (s.tapDelayValue[t] < kShortestPostFeedbackDelay && s.working[kAmtPostTap0 + t] != 0.0f)
+            hooks.postFeedbackTooShort(t);
     }
     const float barZoom = kBarZoomBase + static_cast<float>(s.barsInBuffer);
     if ((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase)

@@ -16,18 +16,14 @@
 
 namespace tapestrine::dsp {
 
-// Host parameters the block start writes into the current program.
-constexpr int32_t kTempoParameter = 5;
-constexpr int32_t kFreqModParameter = 11;
-constexpr int32_t kFirstDelayParameter = 24;  // DelayT of tap 1; taps 2-8 follow
-
 // Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
 // Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside
 // 30..320 BPM is only remembered. True when a tempo was taken over.
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts
-// renewed and its DelayT stored into the program; then the zoom range limited to the bars.
+// renewed and its DelayT stored into the program; a tap that a tempo change made too short for
+// feedback after processing is reported to the hooks; then the zoom range limited to the bars.
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Corrects what does not fit the current line (a write position outside the ring, a delay below 0

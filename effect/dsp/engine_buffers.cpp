@@ -25,19 +25,21 @@ void release(T*& block) noexcept {
 }  // namespace
 
 bool allocateDelayLines(EngineState& state) noexcept {
+    for (DelayLineFrame*& line : state.delayBuffers) release(line);
     bool complete = true;
     for (DelayLineFrame*& line : state.delayBuffers) {
-        release(line);
         line = static_cast<DelayLineFrame*>(os::alignedAllocZeroed(delayLineBytes(state)));
         complete = complete && line != nullptr;
     }
     return complete;
 }
 
-bool allocateReverbLines(EngineState& state) noexcept {
+bool allocateReverbLines(EngineState& state, int32_t mask) noexcept {
+    // No line of the old size may remain once the mask names the new one.
+    for (float*& line : state.reverbLines) release(line);
+    state.reverbLineMask = mask;
     bool complete = true;
     for (float*& line : state.reverbLines) {
-        release(line);
         line = static_cast<float*>(os::alignedAllocZeroed(reverbLineBytes(state)));
         complete = complete && line != nullptr;
     }

@@ -10,13 +10,14 @@
 
 namespace tapestrine::dsp {
 
-// Releases the four delay lines and allocates each anew (ringFrames(bufferLength) zeroed frames).
-// False when any of them is missing afterwards.
+// Releases the four delay lines, then allocates each anew (ringFrames(bufferLength) zeroed frames),
+// so no line of another length remains. False when any of them is missing afterwards.
 bool allocateDelayLines(EngineState& state) noexcept;
 
-// Releases the twenty reverb lines and allocates each anew (reverbLineMask + 1 zeroed floats).
+// Releases the twenty reverb lines, sets reverbLineMask to `mask`, then allocates each anew
+// (mask + 1 zeroed floats): the mask never names a size that an existing line does not have.
 // False when any of them is missing afterwards.
-bool allocateReverbLines(EngineState& state) noexcept;
+bool allocateReverbLines(EngineState& state, int32_t mask) noexcept;
 
 // Releases every line and sets each to none.
 void freeRateBuffers(EngineState& state) noexcept;

@@ -6,7 +6,6 @@
 namespace tapestrine::dsp {
 namespace {
 
-constexpr int kSuspendPolls = 200;
 constexpr float kTwoPi = 6.28318531f;
 
 }  // namespace
@@ -22,7 +21,10 @@ bool beginRateChange(EngineState& state, float rate) noexcept {
     }
     state.sampleRateValid = 1;
     state.activeRate = rate;
-    state.bufferLength = bufferLengthForRate(rate);
+    const int32_t length = bufferLengthForRate(rate);
+    const bool newLength = length != state.bufferLength;
+    state.bufferLength = length;
+    if (newLength) rescaleTapDelaysToLine(state);
     // A host may process after a rate change without resuming: nothing may point past the new line.
     state.writePosition = 0;
     if (state.barSpanSamples > state.bufferLength) state.barSpanSamples = state.bufferLength;
@@ -65,8 +67,6 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
 
 void suspendEngine(EngineState& state) noexcept {
     state.effectReady = 0;
-    for (int poll = 0; poll < kSuspendPolls && state.processingBusy.load() != 0; ++poll) {}
-    state.processingBusy = 0;
     state.effectStatus = kStatusSuspended;
     state.writePosition = 0;
     resetDspState(state);

@@ -2,9 +2,9 @@
 // reinitialisation, with the readiness flags and the status byte they move between.
 //
 // The effect's setSampleRate, resume, suspend, freeBuffers and reinitDsp are thin wrappers over
-// these. Host thread, except reinitialiseEngine (audio thread, inside a bypassed block).
-// Only changeSampleRate allocates. Every operation that changes buffers or values the block
-// processors read clears effectReady first, so that a block starting meanwhile bypasses.
+// these. Host thread, with the engine held (engine_hold.h), except reinitialiseEngine (audio
+// thread, inside a bypassed block). Only changeSampleRate allocates. Every operation that changes
+// buffers or values the block processors read clears effectReady first.
 #pragma once
 
 #include "effect/dsp/engine_buffers.h"
@@ -32,8 +32,7 @@ RateChange changeSampleRate(EngineState& state, float rate, SetupReverb&& setupR
         state.effectStatus = kStatusBuffersMissing;
         return RateChange::BuffersMissing;
     }
-    state.reverbLineMask = reverbLineMaskForRate(rate);
-    if (!allocateReverbLines(state)) {
+    if (!allocateReverbLines(state, reverbLineMaskForRate(rate))) {
         state.effectStatus = kStatusBuffersMissing;
         return RateChange::BuffersMissing;
     }
@@ -53,8 +52,8 @@ void haltProcessing(EngineState& state) noexcept;
 // accepted rate, so a refused host rate yields no infinite or NaN coefficient.
 void resumeEngine(EngineState& state, float speedEf) noexcept;
 
-// Suspend without the reverb: stop, wait (at most 200 polls) for a running block, status 3,
-// reset the running state and silence the delay lines. The caller then clears the reverb.
+// Suspend without the reverb: not ready, status 3, reset the running state and silence the delay
+// lines. The caller holds the engine (engine_hold.h) and then clears the reverb.
 void suspendEngine(EngineState& state) noexcept;
 
 // Release every line: not ready, status 1.

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "effect/dsp/tempo.h"
+
 namespace tapestrine::dsp {
 namespace {
 
@@ -71,40 +73,38 @@ void computeBarArithmetic(EngineState& state, float rate) noexcept {
 
 void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept {
     const int32_t n = state.bufferLength;
-    const double unit = state.noteUnitSamples;
+    const float unit = state.noteUnitSamples;
     int32_t units = state.tapNoteUnits[tap] > 0 ? state.tapNoteUnits[tap] : 0;
     // Start no further above the span than one unit, so that the shortening below stays short.
-    if (unit > 0.0) {
-        const int32_t fit = truncClamped(state.barSpanSamples / unit + 1.0, 0, INT32_MAX);
+    if (unit > 0.0f) {
+        const int32_t fit = truncClamped(state.barSpanSamples / static_cast<double>(unit) + 1.0, 0, INT32_MAX);
         if (units > fit) units = fit;
     }
-    int32_t samples = truncClamped(units * unit, 0, INT32_MAX);
+    int32_t samples = noteUnitsToSamples(units, unit);
     while (samples > state.barSpanSamples && units > 0) {
         --units;
-        samples = truncClamped(units * unit, 0, INT32_MAX);
+        samples = noteUnitsToSamples(units, unit);
     }
     samples = clampTapDelay(samples, n);
     state.tapNoteUnits[tap] = units;
     state.tapDelaySamples[tap] = samples;
-    state.tapDelayMs[tap] = truncClamped(samples * 1000.0 / rate + 0.5, 0, INT32_MAX);
+    state.tapDelayMs[tap] = samplesToMsRounded(samples, rate);
     state.tapDelayFraction[tap] = static_cast<float>(samples) / static_cast<float>(n);
 }
 
-void retimeTapsForResume(EngineState& state, float rate) noexcept {
+void rescaleTapDelaysToLine(EngineState& state) noexcept {
     const int32_t n = state.bufferLength;
     for (int t = 0; t < kTapCount; ++t) {
+        state.tapDelaySamples[t] = truncClamped(static_cast<float>(n) * state.tapDelayValue[t], 0, n);
+    }
+}
+
+void retimeTapsForResume(EngineState& state, float rate) noexcept {
+    for (int t = 0; t < kTapCount; ++t) {
         if (isTimeMode(state)) {
-            // What is heard must match the readout: the time the user set, for this rate.
-            const double v = state.tapDelayValue[t];
-            const int32_t samples = truncClamped(static_cast<double>(n) * v, 0, n);
-            state.tapDelaySamples[t] = samples;
-            state.tapDelayMs[t] = truncClamped(static_cast<double>(n) * v * 1000.0 / rate + 0.5, 0, INT32_MAX);
-            state.tapNoteUnits[t] =
-                state.noteUnitSamples > 0.0f
-                    ? truncClamped(samples / static_cast<double>(state.noteUnitSamples) + 0.5, 0, INT32_MAX)
-                    : 0;
-            // The fraction is the delay actually used, as the DelayT rule and the read-back have it.
-            state.tapDelayFraction[t] = static_cast<float>(samples) / static_cast<float>(n);
+            // The delay in use stays exactly as it is (a rate change has already carried it over to
+            // the new line); only its note-unit readout follows the tempo.
+            state.tapNoteUnits[t] = samplesToNoteUnits(state.tapDelaySamples[t], state.noteUnitSamples);
         } else {
             retimeTapFromNoteUnits(state, t, rate);
         }

@@ -42,8 +42,14 @@ void computeBarArithmetic(EngineState& state, float rate) noexcept;
 // (rounded) and its fraction of the line.
 void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept;
 
-// Tap delays as resume recomputes them: in Time mode the user's time for this rate, in Tempo
-// and Sync modes whole note units; always clamped to the line.
+// A new line length: every tap's delay becomes its working DelayT fraction of the new line, so a
+// Time-mode delay keeps its time across a rate change (Tempo and Sync re-time from note units at
+// resume).
+void rescaleTapDelaysToLine(EngineState& state) noexcept;
+
+// Tap delays as resume recomputes them: in Time mode the delay in use stays exactly as it was
+// (only its note-unit readout is renewed), in Tempo and Sync modes whole note units; always
+// clamped to the line.
 void retimeTapsForResume(EngineState& state, float rate) noexcept;
 
 // Fades back at full gain, 2 / rate per sample to rise, half a second to wait.

@@ -36,6 +36,14 @@ struct alignas(16) Lanes8 {
     }
 };
 
+// Blocks with every lane at one value, for start values.
+constexpr Lanes4 filledLanes4(float x) noexcept {
+    return Lanes4{{x, x, x, x}};
+}
+constexpr Lanes8 filledLanes8(float x) noexcept {
+    return Lanes8{{x, x, x, x, x, x, x, x}};
+}
+
 static_assert(sizeof(Lanes4) == 16 && alignof(Lanes4) == 16, "one SSE register");
 static_assert(sizeof(Lanes8) == 32 && alignof(Lanes8) == 16, "two SSE registers");
 

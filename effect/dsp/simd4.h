@@ -12,6 +12,7 @@
 namespace tapestrine::dsp {
 
 struct Vec4 {
+    static constexpr int kWidth = 4;
     __m128 v;
 
     static Vec4 load(const float* aligned) noexcept { return {_mm_load_ps(aligned)}; }

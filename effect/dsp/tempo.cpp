@@ -1,5 +1,6 @@
 // Delay-time arithmetic of the taps (see tempo.h). Products and quotients are formed in single
-// precision, as the readouts expect; only the Note bounds and one zoom conversion use double.
+// precision, so the three builds agree sample for sample; only the Note bounds and one zoom
+// conversion use double.
 #include "effect/dsp/tempo.h"
 
 #include "effect/dsp/engine_timing.h"
@@ -22,16 +23,29 @@ constexpr int32_t kLongestNoteDivision = 192;
 
 }  // namespace
 
-int32_t noteDivisionFor(float noteValue) noexcept {
+int32_t noteRangeFor(float noteValue) noexcept {
     const double v = noteValue;
-    for (const NoteRange& range : kNoteRanges) {
-        if (v <= range.upperBound) return range.division;
-    }
-    return kLongestNoteDivision;
+    int32_t range = 0;
+    while (range < kNoteRangeCount - 1 && !(v <= kNoteRanges[range].upperBound)) ++range;
+    return range;
+}
+
+int32_t noteDivisionFor(float noteValue) noexcept {
+    const int32_t range = noteRangeFor(noteValue);
+    return range < kNoteRangeCount - 1 ? kNoteRanges[range].division : kLongestNoteDivision;
 }
 
 int32_t samplesToNoteUnits(int32_t samples, float noteUnitSamples) noexcept {
     return truncClamped(static_cast<float>(samples) / noteUnitSamples + 0.5f, 0, INT32_MAX);
+}
+
+int32_t noteUnitsToSamples(int32_t units, float noteUnitSamples) noexcept {
+    return truncClamped(static_cast<float>(units) * noteUnitSamples, 0, INT32_MAX);
+}
+
+int32_t samplesToMsRounded(int32_t samples, float rate) noexcept {
+    const int64_t product = static_cast<int64_t>(samples) * 1000;
+    return truncClamped(static_cast<float>(product) / rate + 0.5f, 0, INT32_MAX);
 }
 
 int32_t samplesToMsTruncated(int32_t samples, float rate) noexcept {

@@ -29,12 +29,24 @@ inline float tempoValueFromBpm(float bpm) noexcept {
     return (bpm - kTempoBaseBpm) / kTempoSpanBpm;
 }
 
-// Note unit as a fraction of a whole note for a Note value: sixteen ranges whose upper bounds are
-// compared in double precision and belong to the lower range; the first two ranges both give 1.
+// Which of the sixteen Note ranges (0..15) a Note value lies in: their upper bounds are compared
+// in double precision and belong to the lower range.
+int32_t noteRangeFor(float noteValue) noexcept;
+
+// Note unit as a fraction of a whole note for a Note value: that of its range, where the first two
+// ranges both give 1.
 int32_t noteDivisionFor(float noteValue) noexcept;
 
 // Nearest whole number of note units of a delay: trunc(samples / unitSamples + 0.5), never negative.
 int32_t samplesToNoteUnits(int32_t samples, float noteUnitSamples) noexcept;
+
+// Delay of a whole number of note units: trunc(units x unitSamples), the product formed in single
+// precision so that every build (x86-64, x86 with SSE2) lands on the same sample.
+int32_t noteUnitsToSamples(int32_t units, float noteUnitSamples) noexcept;
+
+// Milliseconds of a re-timed delay: trunc(samples x 1000 / rate + 0.5) in single precision, with
+// the product samples x 1000 formed in integers.
+int32_t samplesToMsRounded(int32_t samples, float rate) noexcept;
 
 // Milliseconds of a note-locked delay as DelayT and the steps show it: truncated, with the product
 // samples x 1000 formed in integers. (Re-timed taps round instead: engine_timing.h.)

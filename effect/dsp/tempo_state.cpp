@@ -38,7 +38,8 @@ void setTapDelayValue(EngineState& s, int tap, float value) noexcept {
     s.tapDelayMs[tap] = truncClamped(exact * 1000.0f / s.activeRate + 0.5f, 0, INT32_MAX);
     s.tapDelaySamples[tap] = samples;
     s.tapNoteUnits[tap] = samplesToNoteUnits(samples, s.noteUnitSamples);
-    s.tapDelayFraction[tap] = fractionOfLine(s, samples);
+    // Time mode shows the value the host set; Tempo and Sync the delay they snap to.
+    s.tapDelayFraction[tap] = v;
     if (!isTimeMode(s)) snapTapToNoteUnits(s, tap);
 }
 

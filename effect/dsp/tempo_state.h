@@ -11,6 +11,10 @@
 
 namespace tapestrine::dsp {
 
+// A tap whose delay is shorter than this fraction of the line (100 ms at any rate) takes its
+// feedback before its processing.
+constexpr float kShortestPostFeedbackDelay = 0.0125f;
+
 // Time mode is working TimeMode 0.0; Tempo (0.5) and Sync (1.0) lock the taps to note units.
 inline bool isTimeMode(const EngineState& s) noexcept {
     return s.timeMode < 0.25f;
@@ -20,9 +24,9 @@ inline bool isSyncMode(const EngineState& s) noexcept {
 }
 
 // DelayT of a tap: stores the working value (clamped to 0..1) and derives samples, milliseconds,
-// note units and fraction. In Time mode the delay is trunc(N v); in Tempo and Sync it snaps to
-// whole note units within the bar span while the working value stays as given. The fraction is
-// always the delay actually used, samples / N.
+// note units and fraction. In Time mode the delay is trunc(N v) and the fraction shown is v; in
+// Tempo and Sync the delay snaps to whole note units within the bar span while the working value
+// stays as given, and the fraction shown is the delay actually used, samples / N.
 void setTapDelayValue(EngineState& s, int tap, float value) noexcept;
 
 // One step of a tap's delay: a millisecond in Time mode (0..8000 ms), a note unit in Tempo and Sync

@@ -2,8 +2,9 @@
 #include "platform/os/platform_services.h"
 #include "platform/os/win32_text.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types windows.h declares.
+#include <shellapi.h>
 
 namespace tapestrine::os::platform {
 

@@ -3,7 +3,9 @@
 // Called on the host thread (through dispatchEffectClass, which catches exceptions). What the host
 // passes is checked here: a null buffer or an index outside the program / parameter range is
 // answered with 0 and reaches no virtual. Text buffers are emptied first, so an override that
-// writes nothing still leaves a terminated text.
+// writes nothing, or an index outside the parameters, still leaves a terminated empty text and
+// never the stale bytes of the host's buffer. Within the parameters the display buffer alone is
+// handed over as it is.
 #include "platform/vst/aeffeditor.h"
 #include "platform/vst/audioeffect.h"
 
@@ -49,8 +51,14 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         case effGetParamLabel:
         case effGetParamDisplay:
         case effGetParamName:
-            if (!text || !inRange(index, numParams)) return 0;
-            text[0] = 0;
+            if (!text) return 0;
+            if (!inRange(index, numParams)) {
+                text[0] = 0;
+                return 0;
+            }
+            // A display buffer reaches the effect as the caller filled it: a caller may pass a
+            // value to format in it. The display operation always writes a text.
+            if (opcode != effGetParamDisplay) text[0] = 0;
             if (opcode == effGetParamLabel)
                 getParameterLabel(index, text);
             else if (opcode == effGetParamDisplay)

@@ -31,9 +31,9 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effString2Parameter:
             return paramIndexValid && text && string2parameter(index, text) ? 1 : 0;
         case effGetProgramNameIndexed:
-            // The index is the effect's to check: its bank may hold more programs than numPrograms.
+            // The index is the effect's to check (its bank may hold more programs than numPrograms),
+            // and so is the text: an index it does not know leaves the host's buffer untouched.
             if (!text) return 0;
-            text[0] = 0;
             return getProgramNameIndexed(static_cast<VstInt32>(value), index, text) ? 1 : 0;
         case effGetParameterProperties:
             return paramIndexValid && ptr && getParameterProperties(index, static_cast<VstParameterProperties*>(ptr))

@@ -36,6 +36,49 @@ int writeDigits(uint64_t value, char* out) {
     return count;
 }
 
+// Writes `number` (a float2string text) cut `decimals` digits behind its first point, then
+// `suffix`, within kUnitTextBytes. See vst_strings.h for what gives way when they do not fit.
+void writeCut(const char* number, int16_t decimals, const char* suffix, char* text) {
+    const int length = static_cast<int>(std::strlen(number));
+    const int suffixLength = static_cast<int>(std::strlen(suffix));
+    const int room = kUnitTextBytes - 1 - suffixLength;
+    int kept = length;
+    if (const char* point = std::strchr(number, '.')) {
+        const int at = static_cast<int>(point - number);
+        if (decimals <= 0) {
+            kept = at;
+        } else if (at + 1 + decimals < length) {
+            kept = at + 1 + decimals;
+        }
+        // Beside the suffix, fraction digits give way first, and a bare point with them.
+        if (kept > room) kept = room > at + 1 ? room : at;
+    }
+    if (kept > room) kept = -1;  // the integer part itself does not fit
+    if (kept < 0) {
+        writeOverflow(text, room);
+        kept = room;
+    } else {
+        std::memcpy(text, number, static_cast<size_t>(kept));
+    }
+    std::memcpy(text + kept, suffix, static_cast<size_t>(suffixLength) + 1);
+}
+
+// Gains at or below this have no logarithm taken: their text is fixed.
+constexpr float kSilentGain = 0.0001f;
+
+// gainToDbString and gainToDbUnitString: a fixed text for silence, else the logarithm in single
+// precision, the product in double, cut and followed by the suffix.
+void writeDecibels(float gain, char* text, int16_t decimals, const char* silentText, const char* suffix) {
+    if (!text) return;
+    if (!(gain > kSilentGain)) {
+        std::memcpy(text, silentText, std::strlen(silentText) + 1);
+        return;
+    }
+    char number[kFloatWidth + 1];
+    float2string(static_cast<float>(20.0 * static_cast<double>(std::log10(gain))), number, kFloatWidth);
+    writeCut(number, decimals, suffix, text);
+}
+
 }  // namespace
 
 void float2string(float value, char* text, VstInt32 maxLen) noexcept {
@@ -104,6 +147,31 @@ void int2string(VstInt32 value, char* text, VstInt32 maxLen) noexcept {
         return;
     }
     writeBounded(out, length, text, maxLen);
+}
+
+void gainToDbString(float gain, char* text, int16_t decimals) noexcept {
+    writeDecibels(gain, text, decimals, "-100.0", "");
+}
+
+void gainToDbUnitString(float gain, char* text, int16_t decimals) noexcept {
+    writeDecibels(gain, text, decimals, "-100dB", "dB");
+}
+
+void delayToString(float fraction, int32_t bufferLength, float sampleRate, char* text, int16_t decimals) noexcept {
+    if (!text) return;
+    const float samples = static_cast<float>(bufferLength) * fraction;
+    const float ms = static_cast<float>(static_cast<double>(samples) * 1000.0 / sampleRate + 0.5);
+    char number[kFloatWidth + 1];
+    float2string(ms, number, kFloatWidth);
+    writeCut(number, decimals, "", text);
+}
+
+void samplesToMsString(float samples, float sampleRate, char* text, int16_t decimals) noexcept {
+    if (!text) return;
+    const float ms = static_cast<float>(static_cast<double>(samples) * 1000.0 / sampleRate);
+    char number[kFloatWidth + 1];
+    float2string(ms, number, kFloatWidth);
+    writeCut(number, decimals, " ms", text);
 }
 
 }  // namespace vst

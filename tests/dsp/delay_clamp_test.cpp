@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/tempo_state.h"
 #include "tests/dsp/engine_fixture.h"
 
 namespace tapestrine::dsp {
@@ -47,8 +48,9 @@ TEST(DelayClamp, ResumeInTimeModeKeepsTheUsersTime) {
     e.timeMode = kTimeMode;
     e.tempoBpm = 77.0f;
     e.noteDivision = 1;
-    e.tapDelayValue[0] = 1.0f;
-    e.tapDelayValue[1] = 0.3f;
+    computeBarArithmetic(e, 44100.0f);
+    setTapDelayValue(e, 0, 1.0f);
+    setTapDelayValue(e, 1, 0.3f);
     resumeEngine(e, testing::kDefaultSpeedEf);
     EXPECT_EQ(e.tapDelaySamples[0], 352800);
     EXPECT_EQ(e.tapDelayMs[0], 8000);
@@ -60,24 +62,43 @@ TEST(DelayClamp, ResumeInTimeModeKeepsTheUsersTime) {
     startAt(e, 96000.0f);
     EXPECT_EQ(e.tapDelaySamples[1], 230400);
     EXPECT_EQ(e.tapDelayMs[1], 2400);
+    EXPECT_FLOAT_EQ(e.tapDelayFraction[1], 0.3f);
     expectInsideLine(e);
 }
 
-TEST(DelayClamp, ResumeInTimeModeReportsTheDelayItUses) {
-    // Values whose product with the line is not whole: the fraction must be the truncated delay
-    // over the line, as the DelayT rule stores it, not the value the user set.
+TEST(DelayClamp, ResumeInTimeModeGivesBackExactlyTheDelayInUse) {
+    // Delays whose fraction of the line does not multiply back to whole samples: values the host
+    // set, then a millisecond step either way. A suspend and resume at the same rate must not move
+    // any of them by a sample, nor change what the readouts show.
     const float rates[] = {44100.0f, 48000.0f, 96000.0f, 192000.0f};
-    const float values[] = {0.123456f, 0.999999f, 0.0000037f, 0.5f, 1.0f};
+    const float values[] = {0.123456f, 0.999999f, 0.0000037f, 0.5f, 0.0311f, 0.7071f, 0.2f, 0.05f};
     auto engine = makeEngine();
     EngineState& e = *engine;
     for (float rate : rates) {
         ASSERT_EQ(setRate(e, rate).result, RateChange::Ready);
-        e.timeMode = kTimeMode;
-        for (int t = 0; t < kTapCount; ++t) e.tapDelayValue[t] = values[t % 5];
         resumeEngine(e, testing::kDefaultSpeedEf);
-        for (int t = 0; t < kTapCount; ++t) {
-            const float expected = static_cast<float>(e.tapDelaySamples[t]) / static_cast<float>(e.bufferLength);
-            EXPECT_EQ(e.tapDelayFraction[t], expected) << rate << " Hz, value " << values[t % 5];
+        e.timeMode = kTimeMode;
+        for (bool longer : {false, true}) {
+            for (int t = 0; t < kTapCount; ++t) {
+                setTapDelayValue(e, t, values[t]);
+                if (t % 2 == 1) stepTapDelay(e, t, longer);
+            }
+            int32_t samples[kTapCount];
+            float fractions[kTapCount];
+            int32_t ms[kTapCount];
+            for (int t = 0; t < kTapCount; ++t) {
+                samples[t] = e.tapDelaySamples[t];
+                fractions[t] = e.tapDelayFraction[t];
+                ms[t] = e.tapDelayMs[t];
+            }
+            suspendEngine(e);
+            resumeEngine(e, testing::kDefaultSpeedEf);
+            for (int t = 0; t < kTapCount; ++t) {
+                SCOPED_TRACE(::testing::Message() << rate << " Hz, tap " << t << (longer ? " longer" : " shorter"));
+                EXPECT_EQ(e.tapDelaySamples[t], samples[t]);
+                EXPECT_EQ(e.tapDelayFraction[t], fractions[t]);
+                EXPECT_EQ(e.tapDelayMs[t], ms[t]);
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "effect/dsp/block_start.h"
+#include "effect/parameter_index.h"
 #include "platform/os/fpu.h"
 #include "tests/dsp_block/block_fixture.h"
 
@@ -206,13 +207,13 @@ TEST(BlockStart, SyncModeTakesOverAChangedAcceptedHostTempo) {
     run(*e, Stereo(0), 512, TapGroups::Four, hooks);
     EXPECT_EQ(e->tempoBpm, 90.0f);
     EXPECT_EQ(e->lastHostTempo, 90.0f);
-    EXPECT_FLOAT_EQ(e->working[kTempoParameter], 0.1875f);
+    EXPECT_FLOAT_EQ(e->working[kCurrentTempo], 0.1875f);
     EXPECT_EQ(e->tapDelaySamples[0], 32000);  // 48000 x 60 / 90
     EXPECT_EQ(e->tapDelayMs[0], 667);
     EXPECT_FLOAT_EQ(e->tapDelayFraction[0], 32000.0f / float(kLine));
     ASSERT_FALSE(hooks.stored.empty());
-    EXPECT_EQ(hooks.stored.front().first, kTempoParameter);
-    EXPECT_EQ(hooks.stored.back().first, kFirstDelayParameter + 7);
+    EXPECT_EQ(hooks.stored.front().first, kCurrentTempo);
+    EXPECT_EQ(hooks.stored.back().first, kDelayTimeTap0 + 7);
 
     // Out of range: remembered only.
     hooks.tempo = 321.0f;
@@ -220,7 +221,7 @@ TEST(BlockStart, SyncModeTakesOverAChangedAcceptedHostTempo) {
     run(*e, Stereo(0), 512, TapGroups::Four, hooks);
     EXPECT_EQ(e->lastHostTempo, 321.0f);
     EXPECT_EQ(e->tempoBpm, 90.0f);
-    EXPECT_NE(hooks.stored.front().first, kTempoParameter);
+    EXPECT_NE(hooks.stored.front().first, kCurrentTempo);
 }
 
 TEST(BlockStart, TimeModeNeitherAsksForTempoNorStoresDelays) {

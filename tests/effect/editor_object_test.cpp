@@ -6,6 +6,8 @@
 #include "preset/product_key.h"
 #include "tests/effect/effect_fixture.h"
 
+using namespace tapestrine;
+
 namespace {
 
 using EditorObjectTest = EffectTest;
@@ -20,7 +22,7 @@ std::u16string storedString(const tapestrine::os::MemoryRegistryStore& store, co
 
 TEST_F(EditorObjectTest, ExistsWithItsRectangleButNoWindow) {
     createEffect();
-    VEK417Editor* editor = effect->getEffectEditor();
+    VEK417Editor* editor = editorObject();
     ASSERT_NE(editor, nullptr);
     ERect* rect = nullptr;
     EXPECT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
@@ -29,7 +31,7 @@ TEST_F(EditorObjectTest, ExistsWithItsRectangleButNoWindow) {
     EXPECT_EQ(rect->bottom - rect->top, 583);
     EXPECT_FALSE(editor->isOpen());
     EXPECT_EQ(editor->getEditedParameter(), kNumParams);
-    EXPECT_EQ(AEffGUIEditor::getKnobMode(), kLinearMode);
+    EXPECT_EQ(editor->getKnobMode(), kLinearMode);
     // With no window every refresh returns at once.
     editor->setParameter(kMIDIEvents, 1.0f);
     editor->setParameter(-5, 1.0f);
@@ -51,14 +53,14 @@ TEST_F(EditorObjectTest, IdleMarksItselfBusyOnlyWhileItRuns) {
 TEST_F(EditorObjectTest, MidiChangeIsStampedWithTheTickCount) {
     createEffect();
     clock.now = 123456;
-    effect->getEffectEditor()->markMidiChange();
-    EXPECT_EQ(effect->getEffectEditor()->getLastMidiChangeTick(), 123456u);
+    editorObject()->markMidiChange();
+    EXPECT_EQ(editorObject()->getLastMidiChangeTick(), 123456u);
 }
 
 // The effect editor keeps only its MIDI settings folder, as CurrDirMIDISet.
 TEST_F(EditorObjectTest, MidiSettingsFolderRoundTripsThroughTheRegistry) {
     createEffect();
-    VEK417Editor* editor = effect->getEffectEditor();
+    VEK417Editor* editor = editorObject();
     EXPECT_STREQ(editor->getMidiSettingsFolder(), "");
 
     auto key = registry.createKey(kProductKeyPath);
@@ -84,7 +86,7 @@ TEST_F(EditorObjectTest, MidiSettingsFolderRoundTripsThroughTheRegistry) {
 // effect editor's override).
 TEST_F(EditorObjectTest, DestructionWritesTheBaseLastPathsOnly) {
     createEffect();
-    const std::string folder = effect->getEffectEditor()->getLastFolder();
+    const std::string folder = editorObject()->getLastFolder();
     closeEffect();
     EXPECT_EQ(storedString(registry, u"CurrBank"), std::u16string(1, u'\0'));
     EXPECT_EQ(storedString(registry, u"CurrPreset"), std::u16string(1, u'\0'));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/vek417_editor.h"
 #include "effect/vek417.h"
 #include "platform/os/clock.h"
 #include "platform/os/registry_memory_store.h"
@@ -47,6 +48,8 @@ protected:
         EXPECT_NE(effect, nullptr);
         return effect;
     }
+    // The effect's editor object as the editor room made it.
+    VEK417Editor* editorObject() { return static_cast<VEK417Editor*>(effect->getEffectEditor()); }
     // Closes it the way a host does (effClose deletes the object).
     void closeEffect() {
         if (!effect) return;

@@ -17,7 +17,10 @@ using HostileHostTest = EffectTest;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr VstInt32 kBadIndices[] = {-1, 216, 1000, INT32_MIN, INT32_MAX};
+// Outside the host parameters (texts, automation, properties)...
+constexpr VstInt32 kBadIndices[] = {-1, 216, 428, 1000, INT32_MIN, INT32_MAX};
+// ...and outside the effect's whole number space, which the AEffect parameter functions pass on.
+constexpr VstInt32 kOutsideIndices[] = {-1, 429, 1000, INT32_MIN, INT32_MAX};
 
 VstIntPtr send(AEffect* e, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                float opt = 0.0f) {
@@ -59,7 +62,7 @@ std::vector<HostileCall> hostileCalls() {
     using Chunk = const std::vector<uint8_t>&;
 
     add("parameters at bad indices", [](AEffect* e, Chunk) {
-        for (VstInt32 i : kBadIndices) {
+        for (VstInt32 i : kOutsideIndices) {
             e->setParameter(e, i, 0.5f);
             EXPECT_EQ(e->getParameter(e, i), 0.0f) << i;
         }
@@ -69,11 +72,12 @@ std::vector<HostileCall> hostileCalls() {
             for (float v : {kNaN, kInf, -kInf}) e->setParameter(e, i, v);
     });
     add("parameter texts at bad indices", [](AEffect* e, Chunk) {
+        // An empty text, never the stale bytes of the host's buffer.
         for (VstInt32 opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay})
             for (VstInt32 i : kBadIndices) {
-                char text[64] = "untouched";
+                char text[64] = "stale";
                 EXPECT_EQ(send(e, opcode, i, 0, text), 0);
-                EXPECT_STREQ(text, "untouched") << opcode << " " << i;
+                EXPECT_STREQ(text, "") << opcode << " " << i;
             }
     });
     add("parameter texts into null", [](AEffect* e, Chunk) {
@@ -100,7 +104,7 @@ std::vector<HostileCall> hostileCalls() {
             char text[64];
             std::memset(text, 'x', sizeof text);
             EXPECT_EQ(send(e, effGetProgramNameIndexed, i, -1, text), 0) << i;
-            EXPECT_EQ(text[0], '\0') << i;
+            EXPECT_EQ(text[0], 'x') << i;  // left untouched
         }
         EXPECT_EQ(send(e, effGetProgramNameIndexed, 0, 0, nullptr), 0);
     });

@@ -7,6 +7,8 @@
 
 #include "tests/effect/effect_fixture.h"
 
+using namespace tapestrine;
+
 namespace {
 
 constexpr uint32_t kId = 0x56343137u;  // "V417"

@@ -1,9 +1,12 @@
 // The program store behind the host's single program: selection, names, and the host chunk head.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/effect/effect_fixture.h"
+
+using namespace tapestrine;
 
 namespace {
 
@@ -11,7 +14,7 @@ namespace {
 // effect makes into the same slot while applying a value (derived changes) are not pushes.
 class ProbeEffect : public VEK417 {
 public:
-    using VEK417::VEK417;
+    explicit ProbeEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
     struct Push {
         VstInt32 index;
         float value;
@@ -227,6 +230,50 @@ TEST_F(ProgramStoreTest, RefusedChunksLeaveTheBankAlone) {
         EXPECT_EQ(effect->getCurrentPresetIndex(), 6) << c.what;
     }
     EXPECT_EQ(dispatch(effSetChunk, 0, size, nullptr), -1);
+}
+
+TEST_F(ProgramStoreTest, ChunkValuesOutsideTheirRangeGiveTheSameProgramWhateverCameBefore) {
+    // The current program (0) of a saved bank, with values patched in: an infinity, a huge and a
+    // too large value. Two effects with different histories must end up with the same program.
+    createEffect();
+    void* data = nullptr;
+    const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
+    std::vector<uint8_t> chunk(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    closeEffect();
+    const struct {
+        VstInt32 parameter;
+        float stored;
+        float expected;
+    } patches[] = {
+        {kGainTap0, INFINITY, 0.0f}, {kInputGain, 1e30f, 1.0f}, {kDampRev, 2.0f, 1.0f}, {kZoomDelay, 30.0f, 18.0f}};
+    for (const auto& p : patches) {
+        // Host chunk head, bank header, program 0's name record, then one value record per parameter.
+        const size_t at = 8 + 41 + 168 + 32 * size_t(p.parameter) + 24;
+        std::memcpy(chunk.data() + at, &p.stored, 4);
+    }
+    std::vector<uint8_t> firstSave;
+    for (float history : {0.0f, 0.8f}) {
+        createEffect();
+        for (const auto& p : patches) effect->setParameter(p.parameter, history);
+        std::vector<uint8_t> given = chunk;
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(dispatch(effSetChunk, 0, size, given.data()), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Invalid parameter 48 value NaN on load of bank, preset 0 *init\n");
+        for (const auto& p : patches) {
+            EXPECT_EQ(effect->getCurrentPreset()->values[p.parameter], p.expected) << p.parameter;
+            EXPECT_EQ(effect->getParameterInternal(p.parameter), p.expected) << p.parameter;
+        }
+        void* saved = nullptr;
+        const VstIntPtr savedSize = dispatch(effGetChunk, 0, 0, &saved);
+        const std::vector<uint8_t> bytes(static_cast<uint8_t*>(saved), static_cast<uint8_t*>(saved) + savedSize);
+        if (firstSave.empty()) {
+            firstSave = bytes;
+        } else {
+            EXPECT_TRUE(bytes == firstSave) << "the result depends on the effect's history";
+        }
+        closeEffect();
+    }
 }
 
 }  // namespace

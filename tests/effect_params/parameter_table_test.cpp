@@ -10,24 +10,11 @@
 
 #include "effect/parameter_table.h"
 #include "golden_file.h"
+#include "tests/support/guarded_text.h"
 
 namespace {
 
-constexpr unsigned char kCanary = 0xA5;
-constexpr std::size_t kCanaryBytes = 8;
-
-// Calls `write` on a buffer of `size` bytes followed by canary bytes; returns the text and checks
-// that nothing was written past the buffer and that the text ends inside it.
-template <typename Write>
-std::string writeGuarded(std::size_t size, Write write) {
-    std::vector<char> buffer(size + kCanaryBytes, char(kCanary));
-    write(buffer.data());
-    for (std::size_t i = size; i < buffer.size(); ++i)
-        EXPECT_EQ((unsigned char)buffer[i], kCanary) << "byte " << i << " written past a buffer of " << size;
-    const void* nul = std::memchr(buffer.data(), 0, size);
-    EXPECT_NE(nul, nullptr) << "text not ended inside its buffer";
-    return nul ? std::string(buffer.data()) : std::string();
-}
+using tapestrine::test::writeGuarded;
 
 std::string nameOf(int32_t index) {
     return writeGuarded(kParameterNameBytes, [&](char* t) { getParameterNameText(index, t); });

@@ -2,6 +2,7 @@
 // truncation (never rounding), and that nothing is written past maxLen + 1 bytes.
 #include "platform/vst/vst_strings.h"
 #include "platform/vst/audioeffect.h"
+#include "tests/support/guarded_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,12 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Runs one helper on a buffer full of '#' and checks that the text and its NUL stay within
-// maxLen + 1 bytes.
+using tapestrine::test::writeGuarded;
+
+// Runs one helper, which may write maxLen characters and a NUL, on a guarded buffer.
 template <typename Value>
 std::string format(void (*helper)(Value, char*, VstInt32), Value value, VstInt32 maxLen) {
-    char buffer[32];
-    std::memset(buffer, '#', sizeof(buffer));
-    helper(value, buffer, maxLen);
-    const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof(buffer)));
-    EXPECT_NE(nullptr, end);
-    if (!end) return {};
-    EXPECT_LE(end - buffer, maxLen);
-    EXPECT_EQ('#', buffer[maxLen + 1]);
-    return std::string(buffer, static_cast<size_t>(end - buffer));
+    return writeGuarded(static_cast<std::size_t>(maxLen) + 1, [&](char* t) { helper(value, t, maxLen); });
 }
 
 struct FloatCase {
@@ -127,6 +121,103 @@ TEST(TextHelpers, NullTextOrNegativeLengthWritesNothing) {
     vst::float2string(1.0f, nullptr, 8);
     vst::dB2string(1.0f, nullptr, 8);
     vst::int2string(1, nullptr, 8);
+}
+
+// Runs one unit helper on a guarded buffer of kUnitTextBytes.
+template <typename Write>
+std::string unitText(Write write) {
+    return writeGuarded(vst::kUnitTextBytes, write);
+}
+
+struct UnitCase {
+    float value;
+    int16_t decimals;
+    const char* text;
+};
+
+TEST(GainToDbString, DecibelsCutToTheirDecimalsWithAFixedTextForSilence) {
+    const UnitCase cases[] = {
+        {4.0f, 1, "12.0"},      {4.0f, 0, "12"},           {4.0f, -3, "12"},      {4.0f, 2, "12.04"},
+        {1.0f, 1, "0.0"},       {0.25f, 1, "-12.0"},       {0.25f, 3, "-12.041"}, {0.25f, 40, "-12.0412"},
+        {0.04f, 1, "-27.9"},  // cut, not rounded: -27.958...
+        {0.0001f, 1, "-100.0"}, {0.0001f, 0, "-100.0"},    {0.0f, 3, "-100.0"},   {-1.0f, 1, "-100.0"},
+        {kNaN, 1, "-100.0"},    {0.00010001f, 1, "-79.9"}, {kInf, 1, "********"},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " decimals " + std::to_string(c.decimals));
+        EXPECT_EQ(c.text, unitText([&](char* t) { vst::gainToDbString(c.value, t, c.decimals); }));
+    }
+}
+
+TEST(GainToDbUnitString, TheSameNumberFollowedByDecibels) {
+    const UnitCase cases[] = {
+        {4.0f, 1, "12.0dB"},    {4.0f, 0, "12dB"},   {0.25f, 8, "-12.0412dB"},
+        {0.0001f, 1, "-100dB"}, {kNaN, 2, "-100dB"}, {kInf, 1, "********dB"},
+    };
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " decimals " + std::to_string(c.decimals));
+        EXPECT_EQ(c.text, unitText([&](char* t) { vst::gainToDbUnitString(c.value, t, c.decimals); }));
+    }
+}
+
+TEST(DelayToString, MillisecondsOfAFractionOfTheDelayLineRoundedAtZeroDecimals) {
+    const struct {
+        float fraction;
+        int32_t bufferLength;
+        float rate;
+        int16_t decimals;
+        const char* text;
+    } cases[] = {
+        // Half of an eight-second line is 4000 ms at any rate.
+        {0.5f, 352800, 44100.0f, 0, "4000"},
+        {0.5f, 384000, 48000.0f, 0, "4000"},
+        {0.5f, 1536000, 192000.0f, 0, "4000"},
+        {1.0f, 352800, 44100.0f, 0, "8000"},
+        {0.0f, 352800, 44100.0f, 0, "0"},
+        // 0.0001 of the line is 0.8 ms: half a millisecond is added before the cut, and the
+        // float nearest 1.3 lies below it.
+        {0.0001f, 352800, 44100.0f, 0, "1"},
+        {0.0001f, 352800, 44100.0f, 2, "1.29"},
+        {0.00005f, 352800, 44100.0f, 0, "0"},
+        // A line without a rate has no milliseconds to show.
+        {0.5f, 352800, 0.0f, 0, "********"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fraction) + " of " + std::to_string(c.bufferLength));
+        EXPECT_EQ(c.text,
+                  unitText([&](char* t) { vst::delayToString(c.fraction, c.bufferLength, c.rate, t, c.decimals); }));
+    }
+}
+
+TEST(SamplesToMsString, MillisecondsWithTheirUnitThatAlwaysStaysWhole) {
+    const struct {
+        float samples;
+        float rate;
+        int16_t decimals;
+        const char* text;
+    } cases[] = {
+        {551.25f, 44100.0f, 1, "12.5 ms"},
+        {551.25f, 44100.0f, 0, "12 ms"},  // truncated, no rounding term
+        {600.0f, 48000.0f, 1, "12.5 ms"},
+        {0.0f, 44100.0f, 2, "0.00 ms"},
+        // 8000.000 and " ms" would be eleven characters: a fraction digit gives way.
+        {352800.0f, 44100.0f, 3, "8000.00 ms"},
+        // 1234567 ms leaves room for no fraction digit, and the bare point goes with them.
+        {1234567.0f, 1000.0f, 2, "1234567 ms"},
+        // An integer part too long for the room is not cut into another number.
+        {1e11f, 1000.0f, 0, "******* ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.samples) + " at " + std::to_string(c.rate));
+        EXPECT_EQ(c.text, unitText([&](char* t) { vst::samplesToMsString(c.samples, c.rate, t, c.decimals); }));
+    }
+}
+
+TEST(UnitTexts, NullTextWritesNothing) {
+    vst::gainToDbString(1.0f, nullptr, 1);
+    vst::gainToDbUnitString(1.0f, nullptr, 1);
+    vst::delayToString(0.5f, 352800, 44100.0f, nullptr, 0);
+    vst::samplesToMsString(1.0f, 44100.0f, nullptr, 0);
 }
 
 // The effect calls the helpers as members of AudioEffect; they must give the same texts.

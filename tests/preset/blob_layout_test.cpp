@@ -7,6 +7,8 @@
 #include "preset/save_format.h"
 #include "tests/preset/blob_test_support.h"
 
+using namespace tapestrine;
+
 using namespace blobtest;
 
 namespace {

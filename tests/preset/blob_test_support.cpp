@@ -5,6 +5,8 @@
 
 #include "preset/save_format_writers.h"
 
+using namespace tapestrine;
+
 namespace blobtest {
 
 namespace {

@@ -11,6 +11,8 @@
 
 namespace blobtest {
 
+using namespace tapestrine;
+
 using Bytes = std::vector<uint8_t>;
 
 // Names "Prog <p>", values ((p * 7 + k) % 97) / 97 in 0..1 (ZoomDel and ModeFB in their own

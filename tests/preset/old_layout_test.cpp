@@ -8,6 +8,8 @@
 #include "preset/save_format.h"
 #include "tests/preset/blob_test_support.h"
 
+using namespace tapestrine;
+
 using namespace blobtest;
 
 namespace {
@@ -157,7 +159,7 @@ TEST(OldHostChunk, ForeignChunkIsReadAndItsBytesAreNotWritten) {
     EXPECT_EQ(std::memcmp(bank->presets[1].name, "ABCDEFGHIJKLMNOPQRSTUVWX", 24), 0);
 }
 
-TEST(OldHostChunk, BadValuesAreReportedAndBecomeZero) {
+TEST(OldHostChunk, BadValuesAreReportedAndBecomeZeroLargeOnesAreLimited) {
     const Bytes chunk = oldChunk(1, 0, 4, 1, [](int32_t, int32_t k) {
         const float v[] = {std::nanf(""), -0.5f, 3.0f, -0.0f};
         return v[k];
@@ -170,7 +172,8 @@ TEST(OldHostChunk, BadValuesAreReportedAndBecomeZero) {
               "Invalid parameter 1 value -0.500000 on set of old chunk\n");
     EXPECT_EQ(bank->presets[0].values[0], 0.0f);
     EXPECT_EQ(bank->presets[0].values[1], 0.0f);
-    EXPECT_EQ(bank->presets[0].values[2], 3.0f) << "values above 1 are taken unchanged";
+    EXPECT_EQ(bank->presets[0].values[2], 1.0f) << "values above the range are limited to it, as a host value";
+    EXPECT_EQ(bank->presets[0].values[3], -0.0f);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "preset/preset_types.h"
 
+using namespace tapestrine;
+
 namespace {
 
 TEST(PresetName, StoresAtMost23CharactersAndZeroFillsShortNames) {

@@ -9,6 +9,8 @@
 #include "preset/save_format.h"
 #include "tests/preset/blob_test_support.h"
 
+using namespace tapestrine;
+
 using namespace blobtest;
 
 namespace {
@@ -25,6 +27,7 @@ struct Case {
 };
 
 const float kNan = std::nanf("");
+const float kInf = INFINITY;
 
 // Save paths report programs 5 (bank) and 42 (current); load paths read a value record for
 // program 5 (bank) or the current program 42 after a name record "Loaded" (preset).
@@ -40,6 +43,18 @@ const Case kCases[] = {
      "Invalid parameter 3 value -0.500000 on save, preset: 42 Prog 42\n"},
     {"NaN", Path::kLoadPreset, 3, kNan, 0.0f, "Invalid parameter 3 value NaN on load, preset: 42 Loaded\n"},
     {"negative", Path::kLoadPreset, 3, -0.5f, 0.0f, "Invalid parameter 3 value -0.500000 on load, preset: 42 Loaded\n"},
+    // Infinities are refused like NaN, with its message, on every path.
+    {"+inf", Path::kSaveBank, 3, kInf, 0.0f, "Invalid parameter 3 value NaN on save of bank, preset 5 Prog 5\n"},
+    {"+inf", Path::kLoadBank, 3, kInf, 0.0f, "Invalid parameter 3 value NaN on load of bank, preset 5 Prog 5\n"},
+    {"-inf", Path::kLoadBank, 7, -kInf, 0.0f, "Invalid parameter 7 value NaN on load of bank, preset 5 Prog 5\n"},
+    {"+inf", Path::kSavePreset, 3, kInf, 0.0f, "Invalid parameter 3 value NaN on save, preset: 42 Prog 42\n"},
+    {"+inf", Path::kLoadPreset, 192, kInf, 0.0f, "Invalid parameter 192 value NaN on load, preset: 42 Loaded\n"},
+    // Values above a parameter's range are limited to it on loading, silently, as a host value is.
+    {"2.0", Path::kLoadBank, 3, 2.0f, 1.0f, ""},
+    {"1e30", Path::kLoadBank, 50, 1e30f, 1.0f, ""},
+    {"ZoomDel 30", Path::kLoadBank, 7, 30.0f, 18.0f, ""},
+    {"ModeFB 5", Path::kLoadPreset, 192, 5.0f, 2.0f, ""},
+    {"1e30", Path::kLoadPreset, 215, 1e30f, 1.0f, ""},
 };
 
 // Values every path takes unchanged and silently: -0.0 is not below 0.0, and ZoomDel (7) and

@@ -41,11 +41,23 @@ TEST(CliOptions, ParsesAFullCommandLine) {
                        "--save-chunk",
                        "c.bin",
                        "--program-chunk",
+                       "--load-bank",
+                       "in.vkb",
+                       "--load-preset",
+                       "in.vek",
+                       "--save-bank",
+                       "out.vkb",
+                       "--save-preset",
+                       "out.vek",
                        "--info",
                        "--list"},
                       o, error))
         << error;
     EXPECT_EQ(o.plugin, "/p/x.so");
+    EXPECT_EQ(o.loadBank, "in.vkb");
+    EXPECT_EQ(o.loadPreset, "in.vek");
+    EXPECT_EQ(o.saveBank, "out.vkb");
+    EXPECT_EQ(o.savePreset, "out.vek");
     ASSERT_EQ(o.settings.size(), 2u);
     EXPECT_EQ(o.settings[0].nameOrIndex, "Delay 0 time");
     EXPECT_FLOAT_EQ(o.settings[0].value, 0.25f);
@@ -61,6 +73,19 @@ TEST(CliOptions, ParsesAFullCommandLine) {
     EXPECT_DOUBLE_EQ(o.ppq, 2.0);
     EXPECT_TRUE(o.stopped && o.time && o.programChunk && o.info && o.list);
     EXPECT_EQ(o.saveChunk, "c.bin");
+}
+
+TEST(CliOptions, ToneBurstsAndSummary) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({"--plugin", "x.so", "--tone-bursts", "1@440,1.5@660.5,0@20", "--summary"}, o, error)) << error;
+    ASSERT_EQ(o.toneBursts.size(), 3u);
+    EXPECT_DOUBLE_EQ(o.toneBursts[0].startSeconds, 1.0);
+    EXPECT_DOUBLE_EQ(o.toneBursts[0].hz, 440.0);
+    EXPECT_DOUBLE_EQ(o.toneBursts[1].startSeconds, 1.5);
+    EXPECT_DOUBLE_EQ(o.toneBursts[1].hz, 660.5);
+    EXPECT_DOUBLE_EQ(o.toneBursts[2].startSeconds, 0.0);
+    EXPECT_TRUE(o.summary);
 }
 
 TEST(CliOptions, NameWithEqualsSplitsAtTheLastOne) {
@@ -93,6 +118,20 @@ TEST(CliOptions, RefusesBadCommandLines) {
         {"--plugin", "x.so", "--in", "a.wav", "--impulse-at", "3"},  // two inputs
         {"--plugin", "x.so", "--out", "o.wav"},                      // output without input
         {"--plugin", "x.so", "--time"},                              // timing without input
+        {"--plugin", "x.so", "--summary"},                           // summary without input
+        {"--plugin", "x.so", "--tone-bursts", "1"},                  // no frequency
+        {"--plugin", "x.so", "--tone-bursts", "1@"},
+        {"--plugin", "x.so", "--tone-bursts", "@440"},
+        {"--plugin", "x.so", "--tone-bursts", "1@0"},  // no pitch
+        {"--plugin", "x.so", "--tone-bursts", "-1@440"},
+        {"--plugin", "x.so", "--tone-bursts", "1@440,"},  // an empty burst
+        {"--plugin", "x.so", "--tone-bursts", "1@440;2@880"},
+        {"--plugin", "x.so", "--tone-bursts", "1@440", "--impulse-at", "3"},  // two inputs
+        {"--plugin", "x.so", "--tone-bursts", "1@440", "--in", "a.wav"},
+        {"--plugin", "x.so", "--midi", "s.txt"},  // MIDI without input
+        {"--plugin", "x.so", "--load-bank"},      // no file named
+        {"--plugin", "x.so", "--save-preset", ""},
+        {"--plugin", "x.so", "--midi", "", "--impulse-at", "0"},  // no script named
     };
     for (const auto& args : cases) {
         Options o;

@@ -64,6 +64,16 @@ TEST_F(RenderCli, ImpulseEchoWrittenAsFloatWavAndTimed) {
     EXPECT_EQ(peaks(audio.right), expected);
 }
 
+TEST_F(RenderCli, ToneBurstsThroughADelaySummariseAsBurstsAndTheirEchoes) {
+    SKIP_WITHOUT_PEER(kSlapbackStereo);
+    const RunResult r = run({"--plugin", kSlapbackStereo, "--set", "dm0=0.4", "--set", "dt0=0.1", "--tone-bursts",
+                             "0.1@440,0.6@660", "--length", "48000", "--summary"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("summary: seconds=1.00 input_peak=0."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" input_onsets=2 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" onsets=4\n"), std::string::npos) << r.out;
+}
+
 TEST_F(RenderCli, ChunkFileCarriesSettingsToANewRun) {
     SKIP_WITHOUT_PEER(kSlapbackStereo);
     const RunResult save =

@@ -5,6 +5,7 @@
 #include "platform/vst/aeffect.h"
 #include "wine_check.h"
 
+#include <cstring>
 #include <initializer_list>
 
 using namespace tapestrine::os;
@@ -24,6 +25,32 @@ VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, fl
     return opcode == audioMasterVersion ? hostVersion : 0;
 }
 
+// Display texts whose numbers come from the Windows C runtime's pow and log10, and one display
+// probe: bytes "1EAD" and a float ask for the text of that value instead of the current one.
+void checkDisplayTexts(AEffect* effect) {
+    const struct {
+        VstInt32 index;
+        bool probe;
+        float value;
+        const char* text;
+    } cases[] = {
+        {1, false, 0.0f, "0.0"},   {11, false, 0.0f, "0.41"}, {80, false, 0.0f, "632"},
+        {5, false, 0.0f, "120.0"}, {7, true, 0.5f, "3 bars"}, {48, true, 0.25f, "-12.0"},
+    };
+    for (const auto& c : cases) {
+        char text[64] = {};
+        if (c.probe) {
+            const int32_t tag = 0x44414531;
+            std::memcpy(text, &tag, 4);
+            std::memcpy(text + 4, &c.value, 4);
+        }
+        effect->dispatcher(effect, effGetParamDisplay, c.index, 0, text, 0.0f);
+        if (std::strcmp(text, c.text) != 0)
+            std::printf("  display %d: \"%s\", expected \"%s\"\n", c.index, text, c.text);
+        WINE_CHECK(std::strcmp(text, c.text) == 0);
+    }
+}
+
 void createCheckAndClose(PluginEntry entry) {
     AEffect* effect = entry(hostCallback);
     WINE_CHECK(effect != nullptr);
@@ -36,6 +63,7 @@ void createCheckAndClose(PluginEntry entry) {
     WINE_CHECK(effect->dispatcher != nullptr);
     if (!effect->dispatcher) return;
     effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
+    checkDisplayTexts(effect);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 

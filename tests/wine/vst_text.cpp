@@ -44,5 +44,16 @@ int main() {
     WINE_CHECK(same(text, "-2147483648"));
     vst::int2string(123456, text, 3);
     WINE_CHECK(same(text, "***"));
+    // The unit texts take their logarithm from the Windows C runtime.
+    vst::gainToDbString(0.25f, text, 1);
+    WINE_CHECK(same(text, "-12.0"));
+    vst::gainToDbString(0.04f, text, 1);
+    WINE_CHECK(same(text, "-27.9"));
+    vst::gainToDbUnitString(4.0f, text, 0);
+    WINE_CHECK(same(text, "12dB"));
+    vst::delayToString(0.5f, 384000, 48000.0f, text, 0);
+    WINE_CHECK(same(text, "4000"));
+    vst::samplesToMsString(551.25f, 44100.0f, text, 1);
+    WINE_CHECK(same(text, "12.5 ms"));
     return winecheck::finish("vst_text");
 }

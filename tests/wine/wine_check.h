@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace winecheck {
 
@@ -15,6 +16,14 @@ inline int& failures() {
 inline void check(bool ok, const char* what, const char* file, int line) {
     if (!ok) {
         std::printf("FAIL %s:%d: %s\n", file, line, what);
+        ++failures();
+    }
+}
+
+// For checks that return an empty text when they hold and the problem otherwise.
+inline void checkEmpty(const std::string& problem, const char* what, const char* file, int line) {
+    if (!problem.empty()) {
+        std::printf("FAIL %s:%d: %s: %s\n", file, line, what, problem.c_str());
         ++failures();
     }
 }
@@ -31,3 +40,4 @@ inline int finish(const char* name) {
 }  // namespace winecheck
 
 #define WINE_CHECK(condition) winecheck::check(!!(condition), #condition, __FILE__, __LINE__)
+#define WINE_CHECK_EMPTY(problem) winecheck::checkEmpty((problem), #problem, __FILE__, __LINE__)

@@ -226,6 +226,12 @@ bool PluginInstance::setChunk(bool isProgram, const std::vector<uint8_t>& data) 
     return true;
 }
 
+void PluginInstance::sendEvents(VstEvents* events) noexcept {
+    host_.setProcessing(true);
+    dispatch(effProcessEvents, 0, 0, events);
+    host_.setProcessing(false);
+}
+
 void PluginInstance::process(float** inputs, float** outputs, int32_t frames) noexcept {
     host_.setProcessing(true);
     effect_->processReplacing(effect_, inputs, outputs, frames);

@@ -91,6 +91,8 @@ public:
 
     // processReplacing with numInputs()/numOutputs() channel pointers. No allocation.
     void process(float** inputs, float** outputs, int32_t frames) noexcept;
+    // effProcessEvents with a list for the next block. No allocation.
+    void sendEvents(VstEvents* events) noexcept;
 
 private:
     PluginInstance(HostContext& host, os::Library library, AEffect* effect, const char* entryName);

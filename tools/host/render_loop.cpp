@@ -69,6 +69,9 @@ RenderStats Renderer::render(const StereoBuffer& in, StereoBuffer& out) {
     plugin_.startProcess();
     for (size_t pos = 0; pos < in.frames(); pos += static_cast<size_t>(blockSize_)) {
         const auto frames = static_cast<int32_t>(std::min(in.frames() - pos, static_cast<size_t>(blockSize_)));
+        if (midi_ != nullptr) {
+            if (VstEvents* events = midi_->eventsFor(static_cast<int64_t>(pos), frames)) plugin_.sendEvents(events);
+        }
         processBlock(in.left.data() + pos, in.right.data() + pos, out.left.data() + pos, out.right.data() + pos,
                      frames);
     }

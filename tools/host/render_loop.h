@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/host/host_context.h"
+#include "tools/host/midi_schedule.h"
 #include "tools/host/plugin_instance.h"
 #include "tools/host/wav_io.h"
 
@@ -37,8 +38,12 @@ public:
                       int32_t frames) noexcept;
 
     // The whole input, block by block, with start/stop-process around it. out gets the same
-    // length and sample rate as in.
+    // length and sample rate as in. Before each block the plug-in receives the scheduled MIDI
+    // events that fall inside it (with their offsets in the block).
     RenderStats render(const StereoBuffer& in, StereoBuffer& out);
+
+    // MIDI for render(); the schedule must outlive the renderer. nullptr sends none.
+    void setMidi(MidiSchedule* midi) { midi_ = midi; }
 
 private:
     PluginInstance& plugin_;
@@ -49,6 +54,7 @@ private:
     std::vector<float*> inputPointers_;
     std::vector<float*> outputPointers_;
     double processSeconds_ = 0.0;
+    MidiSchedule* midi_ = nullptr;
 };
 
 }  // namespace tapestrine::host

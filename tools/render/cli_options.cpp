@@ -1,6 +1,8 @@
 // Command-line parsing for tapestrine-render. See cli_options.h.
 #include "tools/render/cli_options.h"
 
+#include "tools/render/number_text.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -20,13 +22,7 @@ bool parseDouble(const std::string& text, double& out, double min, double max) {
 }
 
 bool parseInt(const std::string& text, int64_t& out, int64_t min, int64_t max) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == nullptr || *end != '\0' || value < min || value > max) return false;
-    out = value;
-    return true;
+    return parseInteger(text, min, max, out);
 }
 
 bool parseSetting(const std::string& text, ParamSetting& out) {
@@ -40,7 +36,34 @@ bool parseSetting(const std::string& text, ParamSetting& out) {
     return true;
 }
 
+// "SECONDS@HZ[,SECONDS@HZ...]": a start time from 0 and a frequency above 0 for each burst.
+bool parseToneBursts(const std::string& text, std::vector<ToneBurst>& out) {
+    std::vector<ToneBurst> bursts;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const size_t at = item.find('@');
+        ToneBurst burst;
+        if (at == std::string::npos || !parseDouble(item.substr(0, at), burst.startSeconds, 0.0, 1e6) ||
+            !parseDouble(item.substr(at + 1), burst.hz, 1e-3, 1e6))
+            return false;
+        bursts.push_back(burst);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    out = bursts;
+    return true;
+}
+
 using Handler = bool (*)(Options&, const std::string&);
+
+// Options whose value is a file name: any text but an empty one.
+template <std::string Options::*field>
+bool setText(Options& o, const std::string& v) {
+    o.*field = v;
+    return !v.empty();
+}
 
 struct OptionEntry {
     const char* name;
@@ -51,11 +74,7 @@ struct OptionEntry {
 constexpr int64_t kMaxLength = int64_t{1} << 30;
 
 const OptionEntry kOptions[] = {
-    {"--plugin", true,
-     [](Options& o, const std::string& v) {
-         o.plugin = v;
-         return !v.empty();
-     }},
+    {"--plugin", true, setText<&Options::plugin>},
     {"--info", false, [](Options& o, const std::string&) { return o.info = true; }},
     {"--list", false, [](Options& o, const std::string&) { return o.list = true; }},
     {"--set", true,
@@ -72,16 +91,8 @@ const OptionEntry kOptions[] = {
          o.program = static_cast<int32_t>(n);
          return true;
      }},
-    {"--in", true,
-     [](Options& o, const std::string& v) {
-         o.inPath = v;
-         return !v.empty();
-     }},
-    {"--out", true,
-     [](Options& o, const std::string& v) {
-         o.outPath = v;
-         return !v.empty();
-     }},
+    {"--in", true, setText<&Options::inPath>},
+    {"--out", true, setText<&Options::outPath>},
     {"--impulse-at", true,
      [](Options& o, const std::string& v) {
          int64_t n = 0;
@@ -89,6 +100,7 @@ const OptionEntry kOptions[] = {
          o.impulseAt = n;
          return true;
      }},
+    {"--tone-bursts", true, [](Options& o, const std::string& v) { return parseToneBursts(v, o.toneBursts); }},
     {"--length", true, [](Options& o, const std::string& v) { return parseInt(v, o.length, 1, kMaxLength); }},
     {"--rate", true, [](Options& o, const std::string& v) { return parseDouble(v, o.rate, 1000.0, 1536000.0); }},
     {"--block", true,
@@ -101,18 +113,16 @@ const OptionEntry kOptions[] = {
     {"--tempo", true, [](Options& o, const std::string& v) { return parseDouble(v, o.tempo, 1.0, 999.0); }},
     {"--ppq", true, [](Options& o, const std::string& v) { return parseDouble(v, o.ppq, 0.0, 1e9); }},
     {"--stopped", false, [](Options& o, const std::string&) { return o.stopped = true; }},
-    {"--save-chunk", true,
-     [](Options& o, const std::string& v) {
-         o.saveChunk = v;
-         return !v.empty();
-     }},
-    {"--load-chunk", true,
-     [](Options& o, const std::string& v) {
-         o.loadChunk = v;
-         return !v.empty();
-     }},
+    {"--save-chunk", true, setText<&Options::saveChunk>},
+    {"--load-chunk", true, setText<&Options::loadChunk>},
+    {"--load-bank", true, setText<&Options::loadBank>},
+    {"--save-bank", true, setText<&Options::saveBank>},
+    {"--load-preset", true, setText<&Options::loadPreset>},
+    {"--save-preset", true, setText<&Options::savePreset>},
+    {"--midi", true, setText<&Options::midiScript>},
     {"--program-chunk", false, [](Options& o, const std::string&) { return o.programChunk = true; }},
     {"--time", false, [](Options& o, const std::string&) { return o.time = true; }},
+    {"--summary", false, [](Options& o, const std::string&) { return o.summary = true; }},
     {"--log-edits", false, [](Options& o, const std::string&) { return o.logEdits = true; }},
     {"--log-file", true,
      [](Options& o, const std::string& v) {
@@ -168,13 +178,13 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         error = "--plugin is required";
         return false;
     }
-    if (!out.inPath.empty() && out.impulseAt) {
-        error = "--in and --impulse-at exclude each other";
+    const int inputs = int{!out.inPath.empty()} + int{out.impulseAt.has_value()} + int{!out.toneBursts.empty()};
+    if (inputs > 1) {
+        error = "--in, --impulse-at and --tone-bursts exclude each other";
         return false;
     }
-    const bool renders = !out.inPath.empty() || out.impulseAt.has_value();
-    if (!renders && (out.time || !out.outPath.empty())) {
-        error = "--out and --time need an input: --in or --impulse-at";
+    if (inputs == 0 && (out.time || out.summary || !out.outPath.empty() || !out.midiScript.empty())) {
+        error = "--out, --time, --summary and --midi need an input: --in, --impulse-at or --tone-bursts";
         return false;
     }
     return true;
@@ -189,10 +199,19 @@ const char* usageText() {
            "  --load-chunk FILE      restore the plug-in's chunk from FILE (bank unless --program-chunk)\n"
            "  --save-chunk FILE      save the plug-in's chunk to FILE after all settings\n"
            "  --program-chunk        use the current program's chunk instead of the bank's\n"
+           "  --load-bank FILE       load a VEK 417 Tapestrine bank file (.vkb) and select its first program\n"
+           "  --load-preset FILE     load a VEK 417 Tapestrine preset file (.vek) into the current program\n"
+           "  --save-bank FILE       save the bank as a bank file after all settings\n"
+           "  --save-preset FILE     save the current program as a preset file after all settings\n"
            "  --in FILE              audio input (mono is duplicated to both channels)\n"
            "  --impulse-at N         generate an input: a unit impulse at frame N ...\n"
+           "  --tone-bursts LIST     generate an input: decaying 80 ms sine bursts, LIST is\n"
+           "                         SECONDS@HZ[,SECONDS@HZ...] (amplitude 0.5, 20 ms decay) ...\n"
            "  --length N             ... in N frames (default 48000)\n"
            "  --out FILE             write the processed audio as 32-bit float stereo WAV\n"
+           "  --midi FILE            send the MIDI messages of a script while rendering; one per line:\n"
+           "                         'FRAME cc CHANNEL CONTROLLER VALUE' or 'FRAME STATUS DATA1 DATA2'\n"
+           "                         (decimal or 0x hex; '#' starts a comment)\n"
            "  --rate HZ              sample rate for generated input (default 48000; files keep theirs)\n"
            "  --block N              block size, 1..65536 (default 512)\n"
            "  --tempo BPM            tempo reported to the plug-in (default 120)\n"
@@ -200,6 +219,8 @@ const char* usageText() {
            "  --stopped              report the transport as stopped (default playing)\n"
            "  --time                 print processing time: ns per stereo sample and real-time factor\n"
            "                         (audio time / processing time)\n"
+           "  --summary              print length, peak and onsets (sounds starting out of quiet)\n"
+           "                         of the input and the output\n"
            "  --log-edits            log automate, begin/end edit and update-display calls to stderr\n"
            "  --log-file FILE        ... to FILE instead\n";
 }

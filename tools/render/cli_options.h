@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/render/signals.h"
+
 namespace tapestrine::render {
 
 struct ParamSetting {
@@ -24,6 +26,7 @@ struct Options {
     std::string inPath;
     std::string outPath;
     std::optional<int64_t> impulseAt;
+    std::vector<ToneBurst> toneBursts;
     int64_t length = 48000;
     double rate = 48000.0;
     int32_t block = 512;
@@ -32,15 +35,21 @@ struct Options {
     bool stopped = false;
     std::string saveChunk;
     std::string loadChunk;
+    std::string midiScript;
+    std::string loadBank;
+    std::string saveBank;
+    std::string loadPreset;
+    std::string savePreset;
     bool programChunk = false;
     bool time = false;
+    bool summary = false;
     bool logEdits = false;
     std::string logFile;
     bool help = false;
 };
 
 // Parses argv[1..argc-1]. False with a one-line reason in error for an unknown option, a missing or
-// malformed value, or a combination that cannot work (no plug-in, both --in and --impulse-at).
+// malformed value, or a combination that cannot work (no plug-in, more than one input).
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 
 const char* usageText();

@@ -14,7 +14,10 @@
 #include "tools/host/wav_io.h"
 #include "tools/render/chunk_file.h"
 #include "tools/render/cli_options.h"
+#include "tools/render/midi_script.h"
+#include "tools/render/preset_files.h"
 #include "tools/render/report.h"
+#include "tools/render/signals.h"
 
 namespace tapestrine::render {
 namespace {
@@ -31,7 +34,8 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// Program, chunk and parameter settings, in that order, so that explicit settings win.
+// Chunk, bank file, program, preset file and parameter settings, in that order, so that explicit
+// settings win.
 int configure(const Options& options, host::PluginInstance& plugin) {
     std::string error;
     if (!options.loadChunk.empty()) {
@@ -39,9 +43,11 @@ int configure(const Options& options, host::PluginInstance& plugin) {
         if (!readChunkFile(options.loadChunk, chunk, error)) return fail(error);
         if (!plugin.setChunk(options.programChunk, chunk)) return fail("the plug-in keeps no chunks");
     }
+    if (!options.loadBank.empty() && !loadBankFile(plugin, options.loadBank, error)) return fail(error);
     if (options.program && !plugin.setProgram(*options.program))
         return fail("no program " + std::to_string(*options.program) + " (the plug-in has " +
                     std::to_string(plugin.numPrograms()) + ")");
+    if (!options.loadPreset.empty() && !loadPresetFile(plugin, options.loadPreset, error)) return fail(error);
     for (const ParamSetting& setting : options.settings) {
         const int32_t index = plugin.findParam(setting.nameOrIndex);
         if (index < 0) return fail("no parameter '" + setting.nameOrIndex + "'");
@@ -51,8 +57,11 @@ int configure(const Options& options, host::PluginInstance& plugin) {
 }
 
 int renderAudio(const Options& options, host::PluginInstance& plugin, host::HostContext& host,
-                const host::StereoBuffer& input) {
+                const host::StereoBuffer& input, host::MidiSchedule& midi) {
     host::Renderer renderer(plugin, host, options.block);
+    renderer.setMidi(&midi);
+    const size_t late = midi.countFrom(static_cast<int64_t>(input.frames()));
+    if (late > 0) std::fprintf(stderr, "tapestrine-render: %zu MIDI events lie past the end and are not sent\n", late);
     host::StereoBuffer output;
     const host::RenderStats stats = renderer.render(input, output);
     std::string error;
@@ -60,6 +69,11 @@ int renderAudio(const Options& options, host::PluginInstance& plugin, host::Host
     if (options.time) {
         std::printf("time: frames=%zu block=%d ns_per_sample=%.3f realtime_factor=%.2f\n", stats.frames,
                     renderer.blockSize(), stats.nsPerSample(), stats.realTimeFactor(input.sampleRate));
+    }
+    if (options.summary) {
+        const AudioSummary in = summarize(input), out = summarize(output);
+        std::printf("summary: seconds=%.2f input_peak=%.3f input_onsets=%d peak=%.3f onsets=%d\n", out.seconds,
+                    static_cast<double>(in.peak), in.onsets, static_cast<double>(out.peak), out.onsets);
     }
     return 0;
 }
@@ -78,12 +92,21 @@ int run(int argc, const char* const* argv) {
 
     // The input decides the sample rate, so read it before the plug-in is created.
     host::StereoBuffer input;
-    const bool renders = !options.inPath.empty() || options.impulseAt.has_value();
+    const bool renders = !options.inPath.empty() || options.impulseAt.has_value() || !options.toneBursts.empty();
     if (!options.inPath.empty()) {
         if (!host::readAudioFile(options.inPath, input, error)) return fail(error);
     } else if (options.impulseAt) {
         input = host::makeImpulse(static_cast<size_t>(options.length), static_cast<size_t>(*options.impulseAt), 1.0f,
                                   options.rate);
+    } else if (!options.toneBursts.empty()) {
+        input = makeToneBursts(options.toneBursts, static_cast<size_t>(options.length), options.rate);
+    }
+
+    host::MidiSchedule midi;
+    if (!options.midiScript.empty()) {
+        std::vector<host::TimedMidi> events;
+        if (!readMidiScript(options.midiScript, events, error)) return fail(error);
+        midi = host::MidiSchedule(std::move(events));
     }
 
     std::unique_ptr<FILE, FileCloser> logFile;
@@ -112,7 +135,9 @@ int run(int argc, const char* const* argv) {
         if (!plugin->getChunk(options.programChunk, chunk)) return fail("the plug-in gave no chunk");
         if (!writeChunkFile(options.saveChunk, chunk, error)) return fail(error);
     }
-    if (renders) return renderAudio(options, *plugin, host, input);
+    if (!options.saveBank.empty() && !saveBankFile(*plugin, options.saveBank, error)) return fail(error);
+    if (!options.savePreset.empty() && !savePresetFile(*plugin, options.savePreset, error)) return fail(error);
+    if (renders) return renderAudio(options, *plugin, host, input, midi);
     return 0;
 }
 

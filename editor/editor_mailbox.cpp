@@ -1,0 +1,50 @@
+// EditorMailbox: packing, posting and clearing. See editor_mailbox.h.
+#include "editor/editor_mailbox.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace tapestrine::editor {
+
+namespace {
+
+uint64_t pack(float value, uint32_t tick) noexcept {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (uint64_t{bits} << 32) | tick;
+}
+
+}  // namespace
+
+void EditorMailbox::postParameter(int32_t index, float value, uint32_t tick) noexcept {
+    if (index < 0 || index >= kParameterSlots) return;
+    post(index, value, tick);
+}
+
+void EditorMailbox::postRefresh(Kind kind, float value, uint32_t tick) noexcept {
+    if (kind == Kind::kParameter) return;
+    post(kParameterSlots + static_cast<int32_t>(kind) - 1, value, tick);
+}
+
+void EditorMailbox::post(int32_t slot, float value, uint32_t tick) noexcept {
+    if (std::isnan(value)) return;
+    // The slot first, then the flag: a drain that sees the flag also sees the slot.
+    slots_[slot].store(pack(value, tick), std::memory_order_release);
+    anyPosted_.store(1, std::memory_order_release);
+}
+
+EditorMailbox::Item EditorMailbox::itemOf(int32_t slot, uint64_t word) noexcept {
+    const auto bits = static_cast<uint32_t>(word >> 32);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    const auto tick = static_cast<uint32_t>(word);
+    if (slot < kParameterSlots) return {Kind::kParameter, slot, value, tick};
+    return {static_cast<Kind>(slot - kParameterSlots + 1), -1, value, tick};
+}
+
+void EditorMailbox::clear() noexcept {
+    for (std::atomic<uint64_t>& slot : slots_) slot.store(kEmpty, std::memory_order_relaxed);
+    anyPosted_.store(0, std::memory_order_relaxed);
+}
+
+}  // namespace tapestrine::editor

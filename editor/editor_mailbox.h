@@ -1,0 +1,76 @@
+// EditorMailbox: what the effect tells its editor from any thread, kept for the editor's idle.
+//
+// The effect calls its editor from the thread of each change: the host's automation thread, the
+// GUI thread, and the audio thread for learned MIDI controllers and the MIDI activity light. None
+// of those calls may touch a window or a view, so the editor posts them here and its idle, on the
+// GUI thread, takes them out and shows them.
+//
+// One slot per ParameterIndex 0..428 and one per editor refresh (LFO rate, graph bars, tempo
+// digits). A slot holds the last value posted and the tick count of that post in one 64-bit
+// atomic word, so a reader never sees a value with another post's tick. A later post to a slot
+// replaces one not yet taken out: the idle shows the newest state, and each post is handed out at
+// most once. post* may be called from any number of threads at once; they are lock-free (one store
+// each), allocate nothing and are noexcept. drain and clear belong to one consumer thread (the GUI
+// thread).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "effect/parameter_index.h"
+
+namespace tapestrine::editor {
+
+class EditorMailbox {
+public:
+    enum class Kind : uint8_t { kParameter, kLfoRate, kGraphBars, kTempoDigits };
+
+    struct Item {
+        Kind kind;
+        int32_t index;  // the ParameterIndex for kParameter, else -1
+        float value;    // the posted value (the tempo's working value for kTempoDigits)
+        uint32_t tick;  // tick count in milliseconds at the post
+    };
+
+    // Slots for the indices 0..kAllParams.
+    static constexpr int32_t kParameterSlots = kAllParams + 1;
+
+    EditorMailbox() noexcept { clear(); }
+    EditorMailbox(const EditorMailbox&) = delete;
+    EditorMailbox& operator=(const EditorMailbox&) = delete;
+
+    // A parameter change to show. Indices outside 0..428 have nothing to show and are dropped, as
+    // is a NaN value.
+    void postParameter(int32_t index, float value, uint32_t tick) noexcept;
+    // One of the editor's own refreshes (kLfoRate, kGraphBars, kTempoDigits).
+    void postRefresh(Kind kind, float value, uint32_t tick) noexcept;
+
+    // Hands every slot holding a post to deliver(const Item&), parameters in index order, then the
+    // refreshes, and empties each slot as it is taken.
+    template <typename Deliver>
+    void drain(Deliver&& deliver) {
+        if (anyPosted_.exchange(0, std::memory_order_acquire) == 0) return;
+        for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+            const uint64_t word = slots_[slot].exchange(kEmpty, std::memory_order_acquire);
+            if (word != kEmpty) deliver(itemOf(slot, word));
+        }
+    }
+
+    // Forgets every post (the window closed: what it would have shown is gone with it).
+    void clear() noexcept;
+
+private:
+    static constexpr int32_t kSlotCount = kParameterSlots + 3;
+    // No post packs to this word: its value half is a NaN, which is never posted.
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+    void post(int32_t slot, float value, uint32_t tick) noexcept;
+    static Item itemOf(int32_t slot, uint64_t word) noexcept;
+
+    std::atomic<uint64_t> slots_[kSlotCount];
+    std::atomic<uint8_t> anyPosted_{0};
+
+    static_assert(std::atomic<uint64_t>::is_always_lock_free, "posting must never take a lock");
+};
+
+}  // namespace tapestrine::editor

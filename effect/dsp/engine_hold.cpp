@@ -1,0 +1,56 @@
+// The hand-over of the engine between the audio thread and the other threads (see engine_hold.h).
+#include "effect/dsp/engine_hold.h"
+
+#include <cstring>
+#include <thread>
+
+namespace tapestrine::dsp {
+namespace {
+
+// Polls that only yield before the wait starts to sleep: a block usually ends within them.
+constexpr int kYieldingPolls = 64;
+constexpr std::chrono::microseconds kPollSleep{200};
+
+}  // namespace
+
+bool enterBlock(EngineState& s) noexcept {
+    s.processingStarted.store(1, std::memory_order_relaxed);
+    return enterEvents(s);
+}
+
+bool enterEvents(EngineState& s) noexcept {
+    s.processingBusy.store(1, std::memory_order_seq_cst);
+    return s.engineHeld.load(std::memory_order_seq_cst) == 0;
+}
+
+void leaveBlock(EngineState& s) noexcept {
+    s.processingBusy.store(0, std::memory_order_release);
+}
+
+void passInputThrough(const BlockIo& io) noexcept {
+    if (io.frames <= 0) return;
+    const size_t bytes = static_cast<size_t>(io.frames) * sizeof(float);
+    // memmove: the host may process in place.
+    std::memmove(io.outLeft, io.inLeft, bytes);
+    std::memmove(io.outRight, io.inRight, bytes);
+}
+
+bool holdProcessing(EngineState& s, std::chrono::milliseconds limit) noexcept {
+    s.engineHeld.store(1, std::memory_order_seq_cst);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (int poll = 0; s.processingBusy.load(std::memory_order_seq_cst) != 0; ++poll) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (poll < kYieldingPolls) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(kPollSleep);
+        }
+    }
+    return true;
+}
+
+void releaseProcessing(EngineState& s) noexcept {
+    s.engineHeld.store(0, std::memory_order_release);
+}
+
+}  // namespace tapestrine::dsp

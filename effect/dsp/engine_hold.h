@@ -1,0 +1,45 @@
+// The hand-over of the engine between the audio thread and the threads that replace its buffers or
+// a whole program: while a hold is raised no block touches the engine, and a hold is granted only
+// once the block in progress has ended.
+//
+// The audio thread enters and leaves each block (enterBlock / leaveBlock), and in the same way the
+// block's events (enterEvents / leaveBlock): it raises processingBusy, then looks at engineHeld; a
+// held engine gets no block at all, only the input copied to the output, and no events. A host or GUI thread raises engineHeld, then waits for processingBusy to
+// fall (holdProcessing). Both first store and then load, sequentially consistent, so one of the two
+// always sees the other: either the block sees the hold and stays out, or the hold sees the block
+// and waits for its end, whose release store hands over everything the block wrote.
+//
+// enterBlock, enterEvents, leaveBlock and passInputThrough: audio thread, noexcept, no allocation, no lock, no
+// system call. holdProcessing and releaseProcessing: host or GUI threads only (the wait yields and
+// sleeps); callers serialise their holds among themselves (effect/engine_gate.h).
+#pragma once
+
+#include <chrono>
+
+#include "effect/dsp/block_io.h"
+#include "effect/dsp/engine_state.h"
+
+namespace tapestrine::dsp {
+
+// How long a hold waits for a block in progress before it gives up: far longer than any block.
+constexpr std::chrono::milliseconds kBlockWaitLimit{1000};
+
+// Start of a block. False when the engine is held: the caller runs no block, only the pass-through,
+// and still calls leaveBlock.
+bool enterBlock(EngineState& s) noexcept;
+// Start of the events that come with a block (processEvents): the same hand-over, without marking
+// that processing has started. False when the engine is held: the caller applies none of them, and
+// still calls leaveBlock.
+bool enterEvents(EngineState& s) noexcept;
+void leaveBlock(EngineState& s) noexcept;
+
+// The block of a held engine: input to output, nothing else read or written.
+void passInputThrough(const BlockIo& io) noexcept;
+
+// Raises the hold and waits for the block in progress to end. True when no block runs any more;
+// false when one was still running after `limit` (the hold stays raised either way, so no new block
+// starts; the caller must then leave everything that block may use as it is).
+bool holdProcessing(EngineState& s, std::chrono::milliseconds limit = kBlockWaitLimit) noexcept;
+void releaseProcessing(EngineState& s) noexcept;
+
+}  // namespace tapestrine::dsp

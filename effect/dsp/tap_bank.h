@@ -1,0 +1,125 @@
+// The tap bank stage: eight taps, each reading its own lane of its delay line at its own delay,
+// faded in after a jump of that delay, then gain, the width matrix and the balance of each side,
+// limited and switched. Taps 1-4 and 5-8 are one group of four lanes each.
+//
+// State: delays and targets written by the timing and tap rules (any thread, whole values); fades,
+// glides and signals by the block processors (audio thread). The per-sample steps are templated on
+// the lane type: Vec4 runs a group of four taps at once, Scalar one tap, and both give the same
+// bits, so the scalar form is the reference in tests. Group or tap t's lanes start at lane `first`
+// of every eight-lane block. noexcept, allocation-free, no transcendental maths.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/dsp/delay_lines.h"
+#include "effect/dsp/lanes.h"
+
+namespace tapestrine::dsp {
+
+constexpr int kTapCount = 8;
+constexpr float kTapLimit = 16.0f;  // each tap's output and the sum of the taps stay within +-16
+
+struct TapBankState {
+    // Delay bookkeeping (timing rules, block start).
+    int32_t tapNoteUnits[kTapCount] = {};
+    int32_t tapDelaySamples[kTapCount] = {};
+    int32_t tapDelayMs[kTapCount] = {};
+    float tapDelayValue[kTapCount] = {};     // working DelayT: fraction of bufferLength
+    float tapDelayFraction[kTapCount] = {};  // the delay shown: fraction of bufferLength
+    int32_t tapReadPositions[kTapCount] = {};
+
+    // Fades after a delay jump.
+    int32_t tapFadeWait = 22050;  // samples a restarted fade waits before it rises
+    int32_t tapFadeCounter = 0;   // samples since the last fade restart
+    Lanes8 tapFadeGains = filledLanes8(1.0f);
+    Lanes4 tapFadeStep = filledLanes4(2.0f / 44100.0f);
+
+    // Per-tap targets (tap rules) and their glided copies.
+    float tapOn[kTapCount] = {};
+    float tapLinked[kTapCount] = {};
+    float tapWidthMid[kTapCount] = {};
+    float tapWidthSide[kTapCount] = {};
+    float tapReverbOn[kTapCount] = {};
+    float tapPadMode = 0.0f;
+    Lanes8 tapOnVector{};
+    Lanes8 tapGain{};
+    Lanes8 tapGainSmoothed{};
+    Lanes8 tapWidthSum{};
+    Lanes8 tapWidthDiff{};
+    Lanes8 tapBalanceA{};  // right side, half of each factor
+    Lanes8 tapBalanceASmoothed{};
+    Lanes8 tapBalanceB{};  // left side
+    Lanes8 tapBalanceBSmoothed{};
+    Lanes8 tapReverbSend{};
+    Lanes8 tapReverbDry = filledLanes8(1.0f);
+
+    // The faded read signal of the current sample (also an envelope follower source).
+    Lanes8 tapSignalLeft{};
+    Lanes8 tapSignalRight{};
+};
+
+// A group's output for one sample.
+template <typename Lane>
+struct TapOutput {
+    Lane left;
+    Lane right;
+};
+
+// Running state back to silence: fades at full gain, no signal. Delays and targets stay.
+inline void resetTapBank(TapBankState& s) noexcept {
+    s.tapFadeGains.fill(1.0f);
+    s.tapSignalLeft.fill(0.0f);
+    s.tapSignalRight.fill(0.0f);
+}
+
+// One-pole glide of the lanes from `first` towards their target.
+template <typename Lane>
+void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lane pole) noexcept {
+    (gain * Lane::load(target.data() + first) + pole * Lane::load(smoothed.data() + first))
+        .store(smoothed.data() + first);
+}
+
+// Fade (rising once the shared counter has passed the wait) and each tap's read of its own lane of
+// `left` and `right` at its read position: whole frames, no interpolation.
+template <typename Lane>
+void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left, const DelayLineFrame* right,
+                     const int32_t* readPositions) noexcept {
+    Lane fade = Lane::load(s.tapFadeGains.data() + first);
+    if (rising) {
+        // The step is the same in all four lanes.
+        fade = min(fade + Lane::load(s.tapFadeStep.data()), Lane::broadcast(1.0f));
+        fade.store(s.tapFadeGains.data() + first);
+    }
+    alignas(16) float readLeft[Lane::kWidth];
+    alignas(16) float readRight[Lane::kWidth];
+    for (int j = 0; j < Lane::kWidth; ++j) {
+        const int tap = first + j;
+        // A four-lane step starts at a group's first tap, so its lane j is the tap's lane in the line.
+        const int lane = Lane::kWidth == 4 ? j : tap % 4;
+        const int32_t p = readPositions[tap];
+        readLeft[j] = left[p].lane[lane];
+        readRight[j] = right[p].lane[lane];
+    }
+    (fade * Lane::load(readLeft)).store(s.tapSignalLeft.data() + first);
+    (fade * Lane::load(readRight)).store(s.tapSignalRight.data() + first);
+}
+
+// Gain, then the width matrix weighted by the balance of each side; the drive and filter stages
+// take their place between the balance and the limit. The result is limited and switched.
+template <typename Lane>
+TapOutput<Lane> tapChain(const TapBankState& s, int first) noexcept {
+    const Lane gain = Lane::load(s.tapGainSmoothed.data() + first);
+    const Lane xL = Lane::load(s.tapSignalLeft.data() + first) * gain;
+    const Lane xR = Lane::load(s.tapSignalRight.data() + first) * gain;
+    const Lane sum = Lane::load(s.tapWidthSum.data() + first);
+    const Lane diff = Lane::load(s.tapWidthDiff.data() + first);
+    const Lane right = Lane::load(s.tapBalanceASmoothed.data() + first) * (sum * xR + diff * xL);
+    const Lane left = Lane::load(s.tapBalanceBSmoothed.data() + first) * (diff * xR + sum * xL);
+
+    const Lane on = Lane::load(s.tapOnVector.data() + first);
+    const Lane lo = Lane::broadcast(-kTapLimit);
+    const Lane hi = Lane::broadcast(kTapLimit);
+    return {clamp(left, lo, hi) * on, clamp(right, lo, hi) * on};
+}
+
+}  // namespace tapestrine::dsp

@@ -1,0 +1,55 @@
+// EngineGate (see engine_gate.h).
+#include "effect/engine_gate.h"
+
+#include "effect/dsp/engine_hold.h"
+
+namespace tapestrine::effect {
+namespace {
+
+// In the static TLS block where the format has one: a dynamic TLS variable of a library the host
+// loads at run time is allocated on each thread's first touch, which would be the audio thread's
+// first block (and it would outlive the library's unloading in the sanitizers' bookkeeping).
+#if defined(__ELF__)
+#define TAPESTRINE_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define TAPESTRINE_STATIC_TLS
+#endif
+
+TAPESTRINE_STATIC_TLS thread_local int audioCallbackDepth = 0;
+
+}  // namespace
+
+EngineGate::AudioScope::AudioScope() noexcept {
+    ++audioCallbackDepth;
+}
+
+EngineGate::AudioScope::~AudioScope() {
+    --audioCallbackDepth;
+}
+
+bool EngineGate::onAudioThread() noexcept {
+    return audioCallbackDepth > 0;
+}
+
+void EngineGate::lock() {
+    if (!onAudioThread()) mutex_.lock();
+}
+
+void EngineGate::unlock() {
+    if (!onAudioThread()) mutex_.unlock();
+}
+
+bool EngineGate::hold() {
+    if (onAudioThread()) return true;  // inside a block: the engine is the caller's already
+    mutex_.lock();
+    if (holdDepth_++ == 0) quiet_ = dsp::holdProcessing(engine_);
+    return quiet_;
+}
+
+void EngineGate::release() {
+    if (onAudioThread()) return;
+    if (--holdDepth_ == 0) dsp::releaseProcessing(engine_);
+    mutex_.unlock();
+}
+
+}  // namespace tapestrine::effect

@@ -1,0 +1,83 @@
+// EngineGate: how the effect's non-audio threads take turns on its engine, and keep the audio
+// thread out of it while they replace buffers or a program.
+//
+// Operations of host and GUI threads that touch the engine (rate changes, resume, suspend, release,
+// program loads, the reverb set-up, parameter changes) run one at a time under a recursive mutex, so
+// one such operation may call another. Those that replace memory or a whole program also hold the
+// engine (effect/dsp/engine_hold.h): blocks pass their input through until the hold is released,
+// and the hold waits (at most kBlockWaitLimit) for the block in progress to end.
+//
+// The audio thread never waits: processReplacing marks its thread for the length of the call
+// (AudioScope), and lock and hold do nothing there; a parameter change that a block itself makes
+// runs without the mutex, as the engine's rules allow. Nothing here allocates.
+#pragma once
+
+#include <mutex>
+
+#include "effect/dsp/engine_state.h"
+
+namespace tapestrine::effect {
+
+class EngineGate {
+public:
+    explicit EngineGate(dsp::EngineState& engine) noexcept : engine_(engine) {}
+    EngineGate(const EngineGate&) = delete;
+    EngineGate& operator=(const EngineGate&) = delete;
+
+    // Marks the calling thread as the audio thread for the scope of one audio callback.
+    class AudioScope {
+    public:
+        AudioScope() noexcept;
+        ~AudioScope();
+        AudioScope(const AudioScope&) = delete;
+        AudioScope& operator=(const AudioScope&) = delete;
+    };
+    static bool onAudioThread() noexcept;
+
+    // Waits for the other non-audio operations; nested calls on one thread pass at once.
+    void lock();
+    void unlock();
+
+    // lock(), then keeps blocks out of the engine. True when no block runs; false when a block was
+    // still running after the wait limit (blocks stay out all the same, but what that block may use
+    // must be left as it is). Nested holds on one thread pass at once and report the first one's
+    // answer.
+    bool hold();
+    void release();
+
+private:
+    dsp::EngineState& engine_;
+    std::recursive_mutex mutex_;
+    int holdDepth_ = 0;  // guarded by mutex_
+    bool quiet_ = false;
+};
+
+// lock() / unlock() for a scope.
+class GateLock {
+public:
+    explicit GateLock(EngineGate& gate) : gate_(gate) { gate_.lock(); }
+    ~GateLock() { gate_.unlock(); }
+    GateLock(const GateLock&) = delete;
+    GateLock& operator=(const GateLock&) = delete;
+
+private:
+    EngineGate& gate_;
+};
+
+// hold() / release() for a scope.
+class GateHold {
+public:
+    explicit GateHold(EngineGate& gate) : gate_(gate), quiet_(gate.hold()) {}
+    ~GateHold() { gate_.release(); }
+    GateHold(const GateHold&) = delete;
+    GateHold& operator=(const GateHold&) = delete;
+
+    // No block runs: buffers may be replaced.
+    bool quiet() const noexcept { return quiet_; }
+
+private:
+    EngineGate& gate_;
+    bool quiet_;
+};
+
+}  // namespace tapestrine::effect

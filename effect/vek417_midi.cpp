@@ -1,0 +1,134 @@
+// VEK417: processEvents, MIDI learn and the controller map's accessors and registry steps.
+//
+// processEvents runs on the audio thread: no allocation, no lock, no registry; it reads the map's
+// atomic entries and the learn flag, and calls the editor object only through its lock-free
+// recording calls (the editor shows them in its idle on the GUI thread). It marks its thread as
+// the audio thread, so the parameter changes it makes never take the engine gate's mutex, and it
+// enters the engine as a block does: while a host or GUI thread holds the engine (a rate change or
+// a program load, a few milliseconds) the whole list is dropped; a controller's next message
+// brings its value. Learning and the map accessors run on the GUI thread; loadMidiMap and
+// saveMidiMap in the constructor and destructor.
+#include "effect/dsp/engine_hold.h"
+#include "effect/midi_cc_registry.h"
+#include "effect/midi_learn_tags.h"
+#include "effect/vek417.h"
+
+namespace {
+
+using tapestrine::effect::kFirstChannelModeCc;
+using tapestrine::effect::kLastLearnableCc;
+using tapestrine::effect::kNoController;
+
+// A list longer than this is cut here: no host sends more per block, and a damaged count must not
+// keep the audio thread walking memory.
+constexpr VstInt32 kMaxEventsPerCall = 65536;
+constexpr int kControlChangeStatus = 0xB0;
+constexpr int kStatusTypeMask = 0xF0;
+constexpr int kDataMask = 0x7F;
+constexpr int kMaxData = 127;
+
+// A control change whose data bytes are both 7-bit; anything else is not one.
+struct ControlChange {
+    bool valid = false;
+    int32_t controller = 0;
+    int32_t value = 0;
+};
+
+ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
+    const int status = static_cast<unsigned char>(event.midiData[0]);
+    const int data1 = static_cast<unsigned char>(event.midiData[1]);
+    const int data2 = static_cast<unsigned char>(event.midiData[2]);
+    if ((status & kStatusTypeMask) != kControlChangeStatus) return {};
+    if ((data1 & ~kDataMask) != 0 || (data2 & ~kDataMask) != 0) return {};
+    return {true, data1, data2};
+}
+
+}  // namespace
+
+VstInt32 VEK417::processEvents(VstEvents* events) {
+    const tapestrine::effect::EngineGate::AudioScope audioThread;
+    if (tapestrine::dsp::enterEvents(engine)) applyMidiEvents(events);
+    tapestrine::dsp::leaveBlock(engine);
+    return 1;
+}
+
+void VEK417::applyMidiEvents(VstEvents* events) noexcept {
+    EffectEditor* editor = getEffectEditor();
+    // Asked once per call: a controller driving the parameter being dragged is left alone.
+    const VstInt32 edited = editor ? editor->getEditedParameter() : kEndMIDIparameters;
+    if (!events || events->numEvents < 1) return;
+    const VstInt32 count = events->numEvents < kMaxEventsPerCall ? events->numEvents : kMaxEventsPerCall;
+
+    // The host allocates the pointer array past the two entries VstEvents declares.
+    VstEvent* const* list = events->events;
+    for (VstInt32 i = 0; i < count; ++i) {
+        const VstEvent* event = list[i];
+        // A hole in the list means its count cannot be trusted either: nothing past it is read.
+        if (!event) break;
+        if (event->type != kVstMidiType) continue;
+        // Every MIDI message lights the editor's activity light, whatever its status.
+        if (editor) {
+            editor->setParameter(kMIDIEvents, 1.0f);
+            engine.lastMidiTick.store(editor->getTicks(), std::memory_order_relaxed);
+        }
+        const ControlChange cc = controlChangeOf(*reinterpret_cast<const VstMidiEvent*>(event));
+        if (!cc.valid) continue;
+        if (engine.midiLearnFlag.load(std::memory_order_relaxed) != 0.0f) {
+            engine.learnedCc.store(static_cast<uint8_t>(cc.controller), std::memory_order_relaxed);
+            continue;
+        }
+        if (cc.controller >= kFirstChannelModeCc) continue;
+        const int32_t target = midiCcMap.target(cc.controller);
+        if (target < 0 || target == edited) continue;
+        if (target == kTapPad) {
+            setParameter(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f);
+        } else if (target == kZoomDelay) {
+            // ZoomDel is held 0..18 inside while the host sees 0..1, as at the AEffect boundary.
+            const float hostValue = static_cast<float>(cc.value) / kMaxData;
+            setParameter(kZoomDelay, hostValue * zoomDelayScale);
+            if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, kZoomDelay, 0, nullptr, hostValue);
+        } else {
+            setParameterAutomated(target, static_cast<float>(cc.value) / kMaxData);
+        }
+        if (editor) editor->markMidiChange();
+    }
+}
+
+void VEK417::learnMidiCC(VstInt32 parameter) {
+    const int32_t heard = engine.learnedCc.load(std::memory_order_relaxed);
+    if (engine.midiLearnFlag.load(std::memory_order_relaxed) != 0.0f && heard <= kLastLearnableCc)
+        midiCcMap.learn(parameter, heard);
+    engine.midiLearnFlag.store(0.0f, std::memory_order_relaxed);
+    engine.learnedCc.store(kNoController, std::memory_order_relaxed);
+    if (EffectEditor* editor = getEffectEditor()) editor->setParameter(kMIDILearnVEK417, 0.0f);
+}
+
+void VEK417::learnMidiForTag(VstInt32 tag) {
+    const int32_t parameter = tapestrine::effect::learnableParameterForTag(tag);
+    // A control that cannot be learned still ends learning, with the map unchanged.
+    learnMidiCC(parameter < 0 ? kEndMIDIparameters : parameter);
+}
+
+VstInt32 VEK417::findMidiCC(VstInt32 parameter) {
+    return midiCcMap.find(parameter);
+}
+
+tapestrine::effect::MidiCcMap* VEK417::getMidiMap() {
+    return &midiCcMap;
+}
+
+void VEK417::resetMidiMap() {
+    midiCcMap.reset();
+}
+
+void VEK417::clearMidiMap() {
+    midiCcMap.reset();
+}
+
+void VEK417::loadMidiMap() {
+    tapestrine::effect::loadMidiMap(midiCcMap);
+}
+
+void VEK417::saveMidiMap() {
+    tapestrine::effect::saveMidiMap(midiCcMap);
+}

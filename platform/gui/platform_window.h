@@ -1,0 +1,38 @@
+// The platform interface of the frame's own window: a child of the host's window that shows the
+// frame's pixels and reports mouse and keyboard events. On Linux an X11 window with its own
+// display connection; builds without a window system have none, and the frame stays headless.
+//
+// Callers: CFrame on the GUI thread. Creating a window allocates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/gui/geometry.h"
+
+class IPlatformFrameCallback;
+
+namespace tapestrine::gui {
+
+class Surface;
+
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default;
+    // The window's native handle (an X11 Window id on Linux).
+    virtual void* nativeHandle() const = 0;
+    // Shows region of pixels (the frame's whole picture) in the window.
+    virtual void present(const Surface& pixels, const CRect& region) = 0;
+    // Reads every pending event and hands it to frame; returns when none is left.
+    virtual void processEvents(IPlatformFrameCallback& frame) = 0;
+    // The mouse position in window pixels and the buttons and modifiers held; false when unknown.
+    virtual bool mouseLocation(CPoint& where) = 0;
+    virtual int32_t mouseButtons() = 0;
+    virtual void takeKeyboardFocus() = 0;
+};
+
+// A window of width x height inside parent (the host's native window); nullptr when parent is
+// null or no window can be opened (no display, or a build without a window system).
+std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, int width, int height);
+
+}  // namespace tapestrine::gui
