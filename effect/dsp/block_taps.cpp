@@ -7,26 +7,18 @@
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/level_stage.h"
+#include "effect/dsp/output_mix.h"
 #include "effect/dsp/simd4.h"
 #include "effect/dsp/tap_bank.h"
 
 namespace tapestrine::dsp {
 namespace {
 
-float limitSum(float x) noexcept {
-    return x < -kTapLimit ? -kTapLimit : (x > kTapLimit ? kTapLimit : x);
-}
-
 // A NaN or infinite input sample enters the engine as silence: once in a delay line it would come
 // back from every tap, and again with every pass of feedback. (x - x is 0 only for finite x.)
 float finiteOrSilence(float x) noexcept {
     return x - x == 0.0f ? x : 0.0f;
 }
-
-// The taps' contribution to the mix and to the reverb sends, one sample.
-struct TapSums {
-    float mixLeft, mixRight, sendLeft, sendRight;
-};
 
 }  // namespace
 
@@ -39,6 +31,7 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
     int32_t readPositions[kTapCount];
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
+    DenormalOffset denormalOffset;
 
     for (int32_t i = 0; i < io.frames; ++i) {
         const float inL = finiteOrSilence(io.inLeft[i]);
@@ -83,21 +76,16 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
             sendL += send * out.left;
             sendR += send * out.right;
         }
-        const TapSums sums{limitSum(sumLanes(mixL)), limitSum(sumLanes(mixR)), sumLanes(sendL), sumLanes(sendR)};
+        const TapSums sums = limitedTapSums(sumLanes(mixL), sumLanes(mixR), sumLanes(sendL), sumLanes(sendR));
 
         // 12. Read positions advance for all eight taps.
         for (int32_t& p : readPositions) p = nextFrame(p, frames);
 
-        // 13.-14. Output mix. The reverb stage takes the sends in tap mode and the whole mix in output
-        // mode and delivers its input while it is not ready: the sends then join the tap sums, and
-        // in output mode the output is the mix itself.
-        float wetLeft = sums.mixLeft;
-        float wetRight = sums.mixRight;
-        if (s.reverbOn != 0.0f && s.reverbMode == 0.0f) {
-            wetLeft += sums.sendLeft;
-            wetRight += sums.sendRight;
-        }
-        const StereoSample out = mixOutput(s, input, wetLeft, wetRight);
+        // 13. Reverb: the denormal offset changes sign in every sample; the stage runs while it is on.
+        const ReverbReturn reverb = reverbStep(s.reverb, s, input, sums, denormalOffset.next());
+
+        // 14. Output mix.
+        const StereoSample out = outputMix(s, input, sums, reverb);
         io.outLeft[i] = out.left;
         io.outRight[i] = out.right;
         wp = nextFrame(wp, frames);

@@ -1,6 +1,8 @@
 // See engine_reset.h.
 #include "effect/dsp/engine_reset.h"
 
+#include "effect/dsp/reverb_lines.h"
+
 namespace tapestrine::dsp {
 
 void resetDspState(EngineState& s) noexcept {
@@ -9,11 +11,7 @@ void resetDspState(EngineState& s) noexcept {
     resetTapFilters(s);
     resetModulation(s);
     resetLevels(s);
-
-    // Reverb damping and tone filters.
-    for (float& v : s.reverbDampState) v = 0.0f;
-    for (float& v : s.reverbFilterLeft) v = 0.0f;
-    for (float& v : s.reverbFilterRight) v = 0.0f;
+    resetReverbFilters(s.reverb);
 
     // MIDI learn ends.
     s.midiLearnFlag = 0.0f;

@@ -2,7 +2,7 @@
 // lines, the level glide and meters, the tap bank, the tap filters and drive, the modulation
 // sources and the feedback module (each in its own header with its reset and its per-sample step),
 // the timing values, and beside them the cross-thread flags and status, the parameter values, the
-// smoothing coefficients, the reverb, and the lookup and filter tables.
+// smoothing coefficients, the reverb stage, and the lookup and filter tables.
 //
 // Owned by the effect object (one per instance, held as a member). Written by the parameter
 // rules (host, GUI or audio thread), the lifecycle operations (host thread) and the block
@@ -11,7 +11,7 @@
 // rules allow.
 //
 // Construction builds the three lookup tables and gives every field its start value; it does
-// not allocate. Only the delay lines and reverb lines live on the heap: they are allocated by
+// not allocate. Only the delay lines and the reverb's lines live on the heap: they are allocated by
 // changeSampleRate (setSampleRate) and released by freeEngineBuffers (engine_lifecycle.h).
 // Hold it on the heap (it carries about 420 KB of tables).
 #pragma once
@@ -55,7 +55,6 @@ constexpr float kSquareTableScale = 20000.0f;
 constexpr float kBiquadTableScale = 2.0f;  // entries per hertz
 constexpr float kSvfTableScale = 2.0f;
 
-
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
 struct alignas(16) EngineState : DelayLineState,
@@ -74,7 +73,6 @@ struct alignas(16) EngineState : DelayLineState,
     // ---- Cross-thread flags (single bytes, read afresh at every test) ----
     std::atomic<uint8_t> effectReady{0};
     std::atomic<uint8_t> sampleRateValid{0};
-    std::atomic<uint8_t> reverbReady{0};
     std::atomic<uint8_t> processingBusy{0};
     std::atomic<uint8_t> engineHeld{0};  // a host or GUI thread owns the engine: no block runs (engine_hold.h)
     std::atomic<uint8_t> processingStarted{0};
@@ -101,24 +99,8 @@ struct alignas(16) EngineState : DelayLineState,
     Lanes4 fastSmoothPole{};  // 62.5 Hz: filter cutoffs
     Lanes4 fastSmoothGain{};
 
-    // ---- Reverb ----
-    float* reverbLines[kReverbLineCount] = {};  // reverbLineMask + 1 floats each
-    int32_t reverbLineMask = 0x7fff;
-    float reverbOn = 0.0f;
-    float reverbMode = 0.0f;
-    float reverbType = 0.0f;
-    float reverbVariation = 0.0f;
-    int32_t reverbAlgorithm = 0;
-    int32_t reverbWriteA = 0;
-    int32_t reverbWriteB = 0;
-    int32_t reverbReadA[8] = {};
-    int32_t reverbReadB[8] = {};
-    int32_t reverbReadC[4] = {};
-    int32_t reverbInputOffset = 0;
-    float reverbDampState[8] = {};
-    float reverbFilterLeft[4] = {};  // last two inputs, last two outputs
-    float reverbFilterRight[4] = {};
-    ReverbCoefficients reverbCoefficients;
+    // ---- Reverb: lines, network, requests and switches (reverb_state.h) ----
+    ReverbState reverb;
 
     // ---- Meters and MIDI learn (editor) ----
     float meterMode = 0.5f;

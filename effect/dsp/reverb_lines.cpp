@@ -28,12 +28,14 @@ bool allocateReverb(ReverbState& state, float rate) noexcept {
         line = static_cast<float*>(os::alignedAllocZeroed(lineBytes(state)));
         complete = complete && line != nullptr;
     }
+    state.linesSilent = true;
     return complete;
 }
 
 void releaseReverb(ReverbState& state) noexcept {
     state.running = false;
     state.placed = false;
+    state.linesSilent = false;
     for (float*& line : state.lines) {
         os::alignedFree(line);
         line = nullptr;
@@ -49,6 +51,7 @@ bool reverbAllocated(const ReverbState& state) noexcept {
 void clearReverb(ReverbState& state) noexcept {
     for (float* line : state.lines)
         if (line != nullptr) std::memset(line, 0, lineBytes(state));
+    state.linesSilent = true;
 }
 
 void resetReverbFilters(ReverbState& state) noexcept {

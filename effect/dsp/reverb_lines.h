@@ -12,7 +12,8 @@
 namespace tapestrine::dsp {
 
 // Releases the twenty lines and allocates each anew, zeroed, for the rate (an accepted one).
-// The next block places the lines of the requested network for that rate. False when any line
+// The next block places the lines of the requested network for that rate; silent lines need no
+// clearing, so the network is heard from that block on. False when any line
 // is missing afterwards; the lines that were allocated stay until the next call or releaseReverb.
 bool allocateReverb(ReverbState& state, float rate) noexcept;
 
@@ -21,7 +22,8 @@ void releaseReverb(ReverbState& state) noexcept;
 
 bool reverbAllocated(const ReverbState& state) noexcept;
 
-// Zeroes every sample of every line that exists. Positions and filter states stay.
+// Zeroes every sample of every line that exists. Positions and filter states stay; a set-up that
+// is still clearing is done at the next block.
 void clearReverb(ReverbState& state) noexcept;
 
 // Zeroes the damping lowpasses and both band-pass filters.

@@ -167,7 +167,14 @@ void prepareReverbBlock(ReverbState& state, int32_t frames) noexcept {
         state.damping = damp;
         computeReverbCoefficients(state.coefficients, state.algorithm, damp, state.rate);
     }
-    if (!state.running) advanceClear(state, static_cast<int64_t>(frames) * kReverbClearPerFrame);
+    if (state.running) return;
+    if (state.linesSilent) {
+        // Nothing of an old tail to clear.
+        state.clearLine = kReverbLineCount;
+        state.running = true;
+    } else {
+        advanceClear(state, static_cast<int64_t>(frames) * kReverbClearPerFrame);
+    }
 }
 
 }  // namespace tapestrine::dsp

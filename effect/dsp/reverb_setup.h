@@ -9,8 +9,8 @@
 // A set-up places the lines (write index at the mask, each line its delay behind it), computes
 // the coefficients and then zeroes, a bounded share per block, only the samples that the new
 // network reads before it writes them: per line, the longest delay of its group of lines behind
-// the write index. Until that is done the stage passes its input through and its positions stand
-// still. No function here allocates; all are noexcept.
+// the write index (nothing when every line is known to be silent). Until that is done the network
+// is silent and its positions stand still. No function here allocates; all are noexcept.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,8 @@ namespace tapestrine::dsp {
 ReverbOutput runReverbSample(ReverbState& s, float inLeft, float inRight, float amount, float offset) noexcept {
     const float inL = inLeft + offset;
     const float inR = inRight + offset;
-    if (!s.running) return {inL, inR};
+    // While a set-up clears, the network is silent: AmtRev fades the input towards nothing.
+    if (!s.running) return {inL + (0.0f - inL) * amount, inR + (0.0f - inR) * amount};
 
     reverb::Sample rev;
     switch (s.algorithm) {
@@ -25,6 +26,7 @@ ReverbOutput runReverbSample(ReverbState& s, float inLeft, float inRight, float 
             rev = reverb::refinedPlate(s, (inL + inR) * s.coefficients.plateInputGain, offset);
             break;
     }
+    s.linesSilent = false;
     s.writeIndex = (s.writeIndex + 1) & s.mask;
     return {inL + (rev.left - inL) * amount, inR + (rev.right - inR) * amount};
 }

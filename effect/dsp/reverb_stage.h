@@ -28,9 +28,9 @@ private:
     float value_ = 1e-18f;
 };
 
-// inLeft and inRight get the offset added; the network hears their sum. While a set-up is still
-// clearing (or the lines were never placed) the stage returns that input and its positions stand
-// still. amount is the smoothed AmtRev: 0 gives the input, 1 the network's return.
+// inLeft and inRight get the offset added; the network hears their sum. amount is the smoothed
+// AmtRev: 0 gives the input, 1 the network's return. While a set-up is still clearing (or the
+// lines were never placed) the network's return is silence and its positions stand still.
 ReverbOutput runReverbSample(ReverbState& state, float inLeft, float inRight, float amount, float offset) noexcept;
 
 }  // namespace tapestrine::dsp

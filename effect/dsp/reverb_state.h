@@ -1,16 +1,20 @@
 // The reverb stage's state: twenty power-of-two lines shared by the four networks, where the
 // running network reads them, its coefficients, its damping and band-pass filter states, the
-// progress of the clearing that follows a set-up, and the requests other threads leave for it.
+// progress of the clearing that follows a set-up, the requests other threads leave for it, and
+// the two switches that route the block's signal through it.
 //
-// Ownership and threads: one per effect instance. The lines are allocated and released on the
-// host thread while no block runs (reverb_lines.h). Everything below "audio thread" is read and
-// written by the audio thread only (reverb_stage.h); other threads reach the stage through the
-// atomic requests, which the audio thread takes over at the start of a block. Constructing it
-// allocates nothing.
+// Ownership and threads: one per engine (EngineState::reverb). The lines are allocated, released
+// and cleared on the host thread while no block runs (reverb_lines.h). Everything below "audio
+// thread" is read and written by the audio thread only (reverb_stage.h); other threads reach the
+// stage through the atomic requests, which the audio thread takes over at the start of a block,
+// and through the switches, which the parameter rules write and every processed sample reads.
+// Constructing it allocates nothing.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+
+#include "effect/dsp/shared_float.h"
 
 namespace tapestrine::dsp {
 
@@ -92,7 +96,8 @@ struct ReverbState {
     float* lines[kReverbLineCount] = {};  // mask + 1 floats each
     int32_t mask = 0x7fff;
     float rate = 44100.0f;
-    bool placed = false;  // false after an allocation: the next block places the lines for the rate
+    bool placed = false;       // false after an allocation: the next block places the lines for the rate
+    bool linesSilent = false;  // every sample is 0 (allocated or cleared since the network last ran)
 
     // ---- Audio thread: the running network ----
     int32_t algorithm = kLegacySpring;
@@ -111,6 +116,10 @@ struct ReverbState {
     int32_t clearedInLine = 0;
     bool running = false;
     uint32_t setupsTaken = 0;
+
+    // ---- Switches from the reverb rules (any thread), read by every processed sample ----
+    SharedFloat on;       // ActRev: 1.0 runs the stage, 0.0 leaves it and its positions alone
+    SharedFloat outMode;  // ModeRev: 0.0 the taps' sends feed it (TAP), 1.0 the finished mix (OUT)
 
     // ---- Requests from any thread, taken over at the next block start ----
     std::atomic<int32_t> requestedAlgorithm{kLegacySpring};

@@ -135,11 +135,15 @@ TEST(ReverbLines, AFailedAllocationLeavesAStageThatDoesNothing) {
         prepareReverbBlock(s, kBlock);
         EXPECT_FALSE(s.running);
         clearReverb(s);
+        // No line is read: the network is silent, AmtRev fades between the input and nothing.
         DenormalOffset offset;
         const float o = offset.next();
-        const ReverbOutput out = runReverbSample(s, 0.5f, -0.25f, 1.0f, o);
-        EXPECT_EQ(out.left, 0.5f + o);
-        EXPECT_EQ(out.right, -0.25f + o);
+        const ReverbOutput dry = runReverbSample(s, 0.5f, -0.25f, 0.0f, o);
+        EXPECT_EQ(dry.left, 0.5f + o);
+        EXPECT_EQ(dry.right, -0.25f + o);
+        const ReverbOutput wet = runReverbSample(s, 0.5f, -0.25f, 1.0f, offset.next());
+        EXPECT_EQ(wet.left, 0.0f);
+        EXPECT_EQ(wet.right, 0.0f);
         // A later allocation that succeeds brings the network back.
         ASSERT_TRUE(allocateReverb(s, 48000.0f));
         settle(s);

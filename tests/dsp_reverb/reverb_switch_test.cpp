@@ -1,6 +1,6 @@
-// Set-up and clearing: a switch of network silences the old tail, passing the stage's input on
-// until the new network's lines are clean, at a bounded cost per block; a new damping keeps the
-// tail; requests from another thread reach the audio thread whole.
+// Set-up and clearing: a switch of network silences the old tail, the network staying silent
+// until its lines are clean, at a bounded cost per block (nothing to clear on silent lines); a new
+// damping keeps the tail; requests from another thread reach the audio thread whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@ namespace {
 // at 1.0. Whatever the next network reads before it has written it is then heard.
 void fillWithOldTail(ReverbState& s) {
     for (float* line : s.lines) std::fill(line, line + s.mask + 1, 1.0f);
+    s.linesSilent = false;
     for (float& d : s.dampState) d = 1.0f;
     s.bandLeft = s.bandRight = BandPassState{1.0f, 1.0f, 1.0f, 1.0f};
 }
@@ -30,24 +31,44 @@ TEST(ReverbSwitch, EveryNetworkStartsSilentAfterEveryOther) {
                 auto s = makeReverb(rate, from);
                 fillWithOldTail(*s);
                 requestReverbSetup(*s, to);
-                int64_t passedOn = 0, heardWhileClearing = 0;
+                int64_t clearing = 0, heardWhileClearing = 0;
                 float loudestAfter = 0.0f;
                 drive(*s, static_cast<int64_t>(rate), 1.0f, silence, [&](int64_t, ReverbOutput out) {
                     if (!s->running) {
-                        ++passedOn;
-                        if (std::abs(out.left) != 1e-18f || std::abs(out.right) != 1e-18f) ++heardWhileClearing;
+                        ++clearing;
+                        if (out.left != 0.0f || out.right != 0.0f) ++heardWhileClearing;
                     } else {
                         loudestAfter = std::max({loudestAfter, std::abs(out.left), std::abs(out.right)});
                     }
                 });
                 EXPECT_EQ(s->algorithm, to);
                 EXPECT_TRUE(s->running);
-                EXPECT_GT(passedOn, 0);
+                EXPECT_GT(clearing, 0);
                 EXPECT_EQ(heardWhileClearing, 0);
                 EXPECT_LT(loudestAfter, 1e-15f);
             }
         }
     }
+}
+
+TEST(ReverbSwitch, SilentLinesNeedNoClearing) {
+    // Just allocated: the first block runs the new network.
+    ReverbState s;
+    ASSERT_TRUE(allocateReverb(s, 192000.0f));
+    requestReverbSetup(s, kLegacyPlate);
+    prepareReverbBlock(s, 1);
+    EXPECT_TRUE(s.running);
+    // Once the network has run, a set-up clears first.
+    drive(
+        s, 64, 1.0f, [](int64_t, float& l, float&) { l = 1.0f; }, [](int64_t, ReverbOutput) {});
+    requestReverbSetup(s, kRefinedPlate);
+    prepareReverbBlock(s, 1);
+    EXPECT_FALSE(s.running);
+    // Cleared whole (suspend): the pending set-up has nothing left to do.
+    clearReverb(s);
+    prepareReverbBlock(s, 1);
+    EXPECT_TRUE(s.running);
+    EXPECT_EQ(s.algorithm, kRefinedPlate);
 }
 
 int64_t zeros(const ReverbState& s) {
