@@ -81,11 +81,9 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         // 12. Read positions advance for all eight taps.
         for (int32_t& p : readPositions) p = nextFrame(p, frames);
 
-        // 13. Reverb: the denormal offset changes sign in every sample; the stage runs while it is on.
-        const ReverbReturn reverb = reverbStep(s.reverb, s, input, sums, denormalOffset.next());
-
-        // 14. Output mix.
-        const StereoSample out = outputMix(s, input, sums, reverb);
+        // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
+        // the output mix.
+        const StereoSample out = reverbAndOutputMix(s.reverb, s, input, sums, denormalOffset.next());
         io.outLeft[i] = out.left;
         io.outRight[i] = out.right;
         wp = nextFrame(wp, frames);

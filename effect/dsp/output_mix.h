@@ -1,5 +1,6 @@
-// The end of a processed sample, the same in every block processor: the taps' sums and sends, the
-// reverb stage fed by one of them, and the output mix that takes the stage's result.
+// The end of a processed sample, the same in every block processor: the taps' sums and sends
+// (limitedTapSums), then the reverb stage fed by one of them and the output mix that takes the
+// stage's result (reverbAndOutputMix). A processor calls those two and nothing else of this file.
 //
 // Called by the block processors on the audio thread, once per processed sample, after the taps
 // and the advance of their read positions. noexcept, allocation-free; the switches of the reverb
@@ -67,6 +68,13 @@ inline StereoSample outputMix(LevelState& levels, const InputFrames& input, cons
             break;
     }
     return keepOutput(levels, dryWetMix(levels, input, sums.mixLeft, sums.mixRight));
+}
+
+// The reverb stage and the output mix of one processed sample. offset is this sample's
+// DenormalOffset::next(), taken whether or not the reverb is on.
+inline StereoSample reverbAndOutputMix(ReverbState& reverb, LevelState& levels, const InputFrames& input,
+                                       const TapSums& sums, float offset) noexcept {
+    return outputMix(levels, input, sums, reverbStep(reverb, levels, input, sums, offset));
 }
 
 }  // namespace tapestrine::dsp

@@ -117,17 +117,6 @@ TEST(TapSplit, ReverbSendTakesItsShareOutOfTheMix) {
     EXPECT_FLOAT_EQ(tapMode.left[30], 1.0f);
 }
 
-Stereo noise(size_t frames, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    Stereo s(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        s.left[i] = dist(gen);
-        s.right[i] = dist(gen);
-    }
-    return s;
-}
-
 // Taps 1-4 busy with different delays, gains, widths and balances, levels still gliding and
 // fades ramping, so that every stage moves while the blocks run.
 std::unique_ptr<EngineState> busyEngine(bool upperTapsOn) {
