@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "tests/dsp_reverb/reverb_fixture.h"
+#include "tests/support/decay_time.h"
 
 namespace tapestrine::dsp::testing {
 namespace {
@@ -60,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Networks, ReverbTail,
                                            Case{kRefinedSpring, 192000.0f}, Case{kRefinedPlate, 192000.0f}),
                          [](const ::testing::TestParamInfo<Case>& info) { return caseName(info.param); });
 
-// Decay time from the impulse response's backward-integrated energy: twice the time the energy
-// takes from -5 dB to -35 dB.
+// Decay time of the stage's impulse response (AmtRev 1, impulse on the left input).
 double t60Seconds(int32_t algorithm, float rate, float damp) {
     auto s = makeReverb(rate, algorithm, damp);
     const int64_t frames = static_cast<int64_t>(rate) * 15;
@@ -69,13 +70,7 @@ double t60Seconds(int32_t algorithm, float rate, float damp) {
     drive(*s, frames, 1.0f, leftImpulse, [&](int64_t n, ReverbOutput out) {
         energy[static_cast<size_t>(n)] = double(out.left) * out.left + double(out.right) * out.right;
     });
-    for (size_t n = energy.size() - 1; n > 0; --n) energy[n - 1] += energy[n];
-    const auto firstBelow = [&](double dB) {
-        const double level = energy[0] * std::pow(10.0, dB / 10.0);
-        return static_cast<double>(std::find_if(energy.begin(), energy.end(), [&](double e) { return e < level; }) -
-                                   energy.begin());
-    };
-    return 2.0 * (firstBelow(-35.0) - firstBelow(-5.0)) / rate;
+    return test::decayTimeSeconds(std::move(energy), rate);
 }
 
 TEST(ReverbDecay, DampRevLengthensEveryNetworksTail) {
