@@ -1,114 +1,90 @@
-// Processing cost of the plug-in as a host sees it: processReplacing on a running instance at
-// 48 kHz, reported as ns per stereo sample and real-time factor (audio time / processing time).
+// Processing cost of the plug-in as a host sees it: processReplacing on a running instance, for
+// every named configuration (bench/configurations.h) at 44.1, 48, 96 and 192 kHz, block sizes 1,
+// 64, 512 and 4096, with short and with long tap delays. Reported as ns per stereo sample and
+// real-time factor (audio time / processing time).
 //
-// Configurations: the default program, four taps and eight taps (Time mode, spread delays), each
-// at block sizes 64 and 512. The plug-in path comes from the build (TAPESTRINE_PLUGIN) or from the
-// environment variable TAPESTRINE_BENCH_PLUGIN, so an installed copy can be measured too.
+// Benchmarks are named configuration/rate/block/delays, e.g. "everything_on/48k/b512/long", so
+// --benchmark_filter picks a part of the matrix (scripts/bench.sh runs a representative part by
+// default). Before the clock first runs, each instance processes the whole delay line's length and a
+// second more untimed: every page of the lines has been written once (first-touch page faults are
+// not counted) and glides and fades have settled.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
-#include "tools/host/host_context.h"
-#include "tools/host/plugin_instance.h"
+#include "bench/configurations.h"
+#include "bench/plugin_runner.h"
 
 namespace {
 
-constexpr double kRate = 48000.0;
+using namespace tapestrine::bench;
 
-struct Setting {
-    const char* name;
-    float value;
+constexpr double kRates[] = {44100.0, 48000.0, 96000.0, 192000.0};
+constexpr int32_t kBlocks[] = {1, 64, 512, 4096};
+constexpr double kWarmUpSeconds = 9.0;  // the eight-second line and a second more
+
+struct Case {
+    int id;
+    Configuration config;
+    double rate;
+    int32_t block;
 };
 
-struct Configuration {
-    const char* name;
-    std::vector<Setting> settings;
-};
-
-const Configuration kConfigurations[] = {
-    {"default_program", {}},
-    {"four_taps",
-     {{"TimeMode", 0.0f},
-      {"DelayT1", 0.02f},
-      {"DelayT2", 0.05f},
-      {"DelayT3", 0.11f},
-      {"DelayT4", 0.3f},
-      {"ActTap1", 1.0f},
-      {"ActTap2", 1.0f},
-      {"ActTap3", 1.0f},
-      {"ActTap4", 1.0f}}},
-    {"eight_taps",
-     {{"TimeMode", 0.0f},
-      {"DelayT1", 0.02f},
-      {"DelayT2", 0.05f},
-      {"DelayT3", 0.11f},
-      {"DelayT4", 0.3f},
-      {"DelayT5", 0.37f},
-      {"DelayT6", 0.5f},
-      {"DelayT7", 0.71f},
-      {"DelayT8", 0.9f},
-      {"ActTap1", 1.0f},
-      {"ActTap2", 1.0f},
-      {"ActTap3", 1.0f},
-      {"ActTap4", 1.0f},
-      {"ActTap5", 1.0f},
-      {"ActTap6", 1.0f},
-      {"ActTap7", 1.0f},
-      {"ActTap8", 1.0f}}},
-};
-
-std::string pluginPath() {
-    const char* fromEnv = std::getenv("TAPESTRINE_BENCH_PLUGIN");
-    return fromEnv && *fromEnv ? fromEnv : TAPESTRINE_PLUGIN;
+std::string rateName(double rate) {
+    return rate == 44100.0 ? "44k1" : std::to_string(int(rate / 1000.0)) + "k";
 }
 
-void processPlugin(benchmark::State& state, const Configuration* config) {
-    const int32_t block = static_cast<int32_t>(state.range(0));
-    tapestrine::host::HostContext host;
-    host.transport.sampleRate = kRate;
-    host.transport.blockSize = block;
+// Google Benchmark calls a benchmark several times while it settles on an iteration count; the
+// instance of the case at hand is kept (warmed up once) until the next case needs its own.
+PluginRunner* runnerFor(const Case& c, std::string& error) {
+    static std::unique_ptr<PluginRunner> runner;
+    static int caseId = -1;
+    if (caseId != c.id || !runner) {
+        runner.reset();
+        caseId = c.id;
+        runner = PluginRunner::open(ourPluginPath(), c.rate, c.block, c.config.settings, error);
+        if (runner) runner->run(runner->blocksFor(kWarmUpSeconds));
+    }
+    return runner.get();
+}
+
+void processPlugin(benchmark::State& state, const Case& c) {
     std::string error;
-    auto plugin = tapestrine::host::PluginInstance::load(pluginPath(), host, error);
-    if (!plugin) {
+    PluginRunner* runner = runnerFor(c, error);
+    if (!runner) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (const Setting& s : config->settings) plugin->setParam(plugin->findParam(s.name), s.value);
-
-    std::vector<float> in[2], out[2];
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-    for (int c = 0; c < 2; ++c) {
-        in[c].resize(size_t(block));
-        out[c].resize(size_t(block));
-        for (float& x : in[c]) x = noise(gen);
-    }
-    float* inputs[2] = {in[0].data(), in[1].data()};
-    float* outputs[2] = {out[0].data(), out[1].data()};
-    plugin->startProcess();
-    // One second first, so that glides and fades have settled before the clock runs.
-    for (int32_t done = 0; done < int32_t(kRate); done += block) plugin->process(inputs, outputs, block);
     for (auto _ : state) {
-        plugin->process(inputs, outputs, block);
-        benchmark::DoNotOptimize(out[0].data());
+        runner->run(1);
+        benchmark::DoNotOptimize(runner->outLeft());
         benchmark::ClobberMemory();
     }
-    plugin->stopProcess();
-
-    const double frames = double(state.iterations()) * block;
+    const double frames = double(state.iterations()) * c.block;
     state.SetItemsProcessed(int64_t(frames));
     state.counters["ns_per_sample"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+    // Audio seconds per second of processing: shown with the rate unit "/s".
+    state.counters["realtime_factor"] = benchmark::Counter(frames / c.rate, benchmark::Counter::kIsRate);
 }
 
 const bool kRegistered = [] {
-    for (const Configuration& c : kConfigurations)
-        benchmark::RegisterBenchmark(c.name, processPlugin, &c)->Arg(64)->Arg(512)->UseRealTime();
+    int id = 0;
+    for (Delays delays : {Delays::Short, Delays::Long}) {
+        for (const Configuration& config : configurations(delays)) {
+            // The default program keeps its own delays: one set of runs is enough.
+            if (!config.usesDelays && delays == Delays::Short) continue;
+            for (double rate : kRates) {
+                for (int32_t block : kBlocks) {
+                    const std::string name = config.name + "/" + rateName(rate) + "/b" + std::to_string(block) + "/" +
+                                             (config.usesDelays ? delaysName(delays) : "own");
+                    benchmark::RegisterBenchmark(name.c_str(), processPlugin, Case{id++, config, rate, block})
+                        ->UseRealTime();
+                }
+            }
+        }
+    }
     return true;
 }();
 

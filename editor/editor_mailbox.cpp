@@ -16,9 +16,49 @@ uint64_t pack(float value, uint32_t tick) noexcept {
 
 }  // namespace
 
+EditorMailbox::EditorMailbox() noexcept {
+    for (uint32_t i = 0; i < kTapPadQueueSize; ++i) tapPad_[i].sequence.store(i, std::memory_order_relaxed);
+    clear();
+}
+
 void EditorMailbox::postParameter(int32_t index, float value, uint32_t tick) noexcept {
     if (index < 0 || index >= kParameterSlots) return;
+    if (index == kTapPad) {
+        postTapPad(value, tick);
+        return;
+    }
     post(index, value, tick);
+}
+
+void EditorMailbox::postTapPad(float value, uint32_t tick) noexcept {
+    if (std::isnan(value)) return;
+    uint32_t position = tapPadClaimed_.load(std::memory_order_relaxed);
+    TapPadPost* place = nullptr;
+    for (;;) {
+        place = &tapPad_[position & (kTapPadQueueSize - 1)];
+        const uint32_t sequence = place->sequence.load(std::memory_order_acquire);
+        const auto lead = static_cast<int32_t>(sequence - position);
+        if (lead == 0) {
+            if (tapPadClaimed_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) break;
+        } else if (lead < 0) {
+            return;  // full: the consumer has not taken this place back yet
+        } else {
+            position = tapPadClaimed_.load(std::memory_order_relaxed);
+        }
+    }
+    place->value = value;
+    place->tick = tick;
+    place->sequence.store(position + 1, std::memory_order_release);
+}
+
+bool EditorMailbox::popTapPad(Item& item) noexcept {
+    TapPadPost& place = tapPad_[tapPadTaken_ & (kTapPadQueueSize - 1)];
+    const uint32_t sequence = place.sequence.load(std::memory_order_acquire);
+    if (sequence != tapPadTaken_ + 1) return false;
+    item = {Kind::kParameter, kTapPad, place.value, place.tick};
+    place.sequence.store(tapPadTaken_ + kTapPadQueueSize, std::memory_order_release);
+    ++tapPadTaken_;
+    return true;
 }
 
 void EditorMailbox::postRefresh(Kind kind, float value, uint32_t tick) noexcept {
@@ -43,6 +83,8 @@ EditorMailbox::Item EditorMailbox::itemOf(int32_t slot, uint64_t word) noexcept 
 }
 
 void EditorMailbox::clear() noexcept {
+    Item pad{};
+    while (popTapPad(pad)) {}
     for (std::atomic<uint64_t>& slot : slots_) slot.store(kEmpty, std::memory_order_relaxed);
     anyPosted_.store(0, std::memory_order_relaxed);
 }

@@ -1,77 +1,374 @@
-// VEK417Editor: the effect's editor object. Created by the effect's constructor and owned by it
-// (deleted by the AudioEffect destructor); its window opens and closes independently.
+// VEK417Editor: the effect's editor. The effect creates it in its constructor and deletes it in its
+// destructor; its window (a NewFrame of 870 x 583 holding every control and the preset row) exists
+// only from open to close, and the host may open and close it many times.
 //
-// Callers: the effect on the thread of each parameter change (setParameter and the refresh calls,
-// from the host, the GUI thread, or the audio thread for learned MIDI controllers and MIDI
-// activity), the dispatcher on the host's GUI thread (open, close, idle), and the preset system
-// (last paths). The effect's calls never touch a window or view: they are recorded, lock-free and
-// without allocation, in a mailbox that the idle empties on the GUI thread (editor_mailbox.h).
-// The constructor, destructor and the last-path operations touch the registry.
+// The object keeps, for its whole life, the background bitmap, the view (normal or graph) and the
+// selected edit row, the timers and flags of the idle work and the steppers, the MIDI settings
+// folder and buffers, and the banner, version and about texts. While the window is open it keeps one
+// pointer per control; every control pointer is null while it is closed. It owns one reference of
+// each control from open to close (the frame a second one while the control is in the frame, see
+// close), and one of the background bitmap for its lifetime.
+//
+// Threads. open, close, idle and the controls' listener calls run on the host's GUI thread, inside
+// a GuiThreadScope (gui_thread.h). The effect calls setParameter, showTempoDigits, refreshGraphBars
+// and refreshLfoRate on the thread of each change: there they act at once only inside such a
+// scope; on any other thread (the audio thread for learned MIDI controllers, the host's automation
+// thread) they post to the lock-free mailbox that idle empties (postedForIdle). getEditedParameter
+// and markMidiChange run on the audio thread and touch only atomics. Construction, open and the
+// registry operations allocate.
+//
+// Bodies by concern, one file each:
+//   vek417_editor.cpp             construction, destruction, close, the control pointers
+//   vek417_editor_handover.cpp    posting from other threads, edit state, delivering at idle
+//   vek417_editor_open.cpp        open: the about text, the frame, the order of building
+//   vek417_editor_layout.cpp      the controls outside the display panel
+//   vek417_editor_panel.cpp       the display panel's controls
+//   vek417_editor_views.cpp       the two views and the edit rows
+//   vek417_editor_readouts.cpp    value and hint readouts (showParameter)
+//   vek417_editor_digits.cpp      the tempo, note and LFO-rate digit rows
+//   vek417_editor_idle.cpp        the idle pass
+//   vek417_editor_midi_learn.cpp  MIDI learn display, settings load, edited parameter
+//   vek417_editor_dispatch.cpp    valueChanged: the controls' edits to the effect
+//   vek417_editor_refresh.cpp     setParameter: the effect's changes to the controls
+//   vek417_editor_midi_file.cpp   MIDI settings save and its folder in the registry
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
+#include "effect/parameter_index.h"
+
+class CAnimKnob3;
+class CAnimKnob3_5;
+class CBarAnimKnob;
+class CBarAnimKnobValue;
+class CBarHorizintalKnob;
+class CBigText_2;
+class CBitmap;
+class CControl;
+class CDelayTimeVolume;
+class CFocusHorizintalKnob;
+class CInvisableKickButton;
+class CInvisableKnob;
+class CLoopButtonFB;
+class CMovieBitmapButton;
+class CNewHorizontalSwitch;
+class CNewKickButton;
+class CNewMovieBitmap;
+class CNewOnOffButton;
+class CNewVerticalSwitch;
+class COnOffButtonRight;
+class CQuickKickButton;
+class CSmallText_2;
+class CVEK417LoopSelector;
+class CVEK417LoopSelectorWithList;
+class NewFrame;
 
 class VEK417Editor : public EffectEditor {
 public:
-    // Size of the background image, which gives the editor its rectangle.
+    static constexpr int kTaps = 8;
+    static constexpr int kEditRows = 11;
+    // shownEditRow when no edit row's bars are in the window.
+    static constexpr int8_t kNoEditRow = 11;
+    static constexpr int kDigits = 4;
+    static constexpr int kResetKicks = 19;
+    // The window's size, which is the background image's: the rectangle the host is given when
+    // that image cannot be read.
     static constexpr int16_t kBackgroundWidth = 870;
     static constexpr int16_t kBackgroundHeight = 583;
+    // The banner of the about animation, 32 characters.
+    static constexpr char kBanner[] = "VEK 417 Tapestrine 1.7.0        ";
 
+    // Called by the effect's constructor, which then attaches the editor to itself. Loads the
+    // background image, creates no window.
     explicit VEK417Editor(AudioEffect* effect);
+    // Called from the effect's destruction (the effect's members are gone by then, so nothing of
+    // the effect is called); a window the host left open is closed first.
     ~VEK417Editor() override;
 
-    void idle() override;
+    // ---- The editor interface (host's GUI thread) ----
+    // Builds the window in the host's window ptr (X11 on Linux; headless without one) with every
+    // control, then the preset row, and shows the stored view. Always true. Called while open, it
+    // closes the window first and builds a new one.
+    bool open(void* ptr) override;
+    // Forgets the preset row, releases every control (in the frame or not) and the frame, and
+    // nulls every control pointer. Nothing happens beyond that while closed.
     void close() override;
-
-    // ---- Called by the effect on any thread; lock-free, no allocation ----
-    // Records a change of index for the controls and readouts that show it; the value and the
-    // post's tick travel with it.
+    void idle() override;
+    // The effect's change of a ParameterIndex: brings that index's controls and readouts up to
+    // date (inside a GuiThreadScope), else posts it for the next idle. Nothing while closed.
     void setParameter(VstInt32 index, float value) override;
-    // Records that the tempo digits must show 320 * tempo + 30 BPM.
-    void showTempoDigits(float tempo) override;
-    // Records that the graph bars of the current edit row must be reloaded.
-    void refreshGraphBars() override;
-    // Records that the LFO rate knob and digits must be refreshed from the effect.
-    void refreshLfoRate() override;
-    // The ParameterIndex the user is editing at this moment (a control's tag translated to the
-    // parameter it edits); kNumParams (216) when no control is being edited.
-    VstInt32 getEditedParameter() override;
-    // Stamps the time of the last MIDI-driven change; hover hints wait 2000 ms after it.
-    void markMidiChange() override;
 
-    // GUI thread: the frame reports its edit state here whenever a control begins or ends an edit
-    // (tag: the control's tag). Closing the window ends any edit.
+    // ---- The preset system's editor operations ----
+    void saveMidiSettings() override;
+    // CurrDirMIDISet under the product key; the base's CurrDir / CurrBank / CurrPreset are not
+    // written or read in this product.
+    void storeLastPaths() override;
+    void loadLastPaths() override;
+
+    // ---- The editor's own operations (GUI thread; the effect's calls as setParameter) ----
+    // 320 x tempo + 30 BPM on tempoDigits.
+    void showTempoDigits(float tempo) override;
+    // The selected edit row's values and the taps' on/off and feedback sends into delayBars.
+    void refreshGraphBars() override;
+    virtual void showQuantizeDigits(float note);
+    virtual void showMidiAssignment(int32_t tag);
+    // Puts the eight bars of row into the window in the normal view (graphView 0.0).
+    virtual void selectEditRow(int8_t row, float graphView);
+    virtual void showLfoRateDigits(float rate);
+    // Builds the normal view (0.0) or the graph view (any other value).
+    virtual void setGraphView(float graphView);
+    // The name of row on editRowLabel, in the frames of the current view.
+    virtual void showEditRowLabel(int8_t row);
+    virtual void loadMidiSettings();
+    // Nulls every control pointer and frame; leaves backgroundBitmap alone.
+    virtual void clearControlPointers();
+
+    // ---- The controls' listener (GUI thread) ----
+    void valueChanged(CControl* control) override;
+
+    // ---- Non-virtual operations ----
+    // The value and hint readouts of a control tag (GUI thread, window open).
+    void showParameter(int32_t tag);
+    // The quantize note's text (at least 6 bytes into out).
+    void formatQuantizeNote(float note, char* out);
+    // The effect's LFO rate on its knob and digits.
+    void refreshLfoRate() override;
+    // Audio thread: stamps the time of the last MIDI-driven change.
+    void markMidiChange() override;
+    // Audio thread: the ParameterIndex the mouse is editing; kNumParams when none.
+    VstInt32 getEditedParameter() override;
+
+    // ---- Edit gestures of the frame's controls (GUI thread) ----
+    // Passed to the effect (and so to the host), and noted for getEditedParameter.
+    void beginEdit(int32_t index) override;
+    void endEdit(int32_t index) override;
+    // Records the edit state the audio thread reads (tag: the control's tag; a negative one counts
+    // as no edit).
     void noteEditState(bool editing, VstInt32 tag);
 
-    // The MIDI settings folder: CurrDirMIDISet under the product key. They replace the base's
-    // CurrDir / CurrBank / CurrPreset in this product.
-    void loadLastPaths() override;
-    void storeLastPaths() override;
-
-    const char* getAboutText() const { return aboutText; }
-    const char* getMidiSettingsFolder() const { return midiSettingsFolder; }
-    uint32_t getLastMidiChangeTick() const { return lastMidiChangeTick.load(std::memory_order_relaxed); }
-    // What the effect has posted and the idle has not shown yet.
+    // ---- For the editor's files and the tests ----
+    // The effect that owns the editor.
+    VEK417* owner() const;
+    // The window's frame while open.
+    NewFrame* newFrame() const;
+    // Every control the editor holds now, in the order of the member table (null pointers skipped).
+    std::vector<CControl*> controls() const;
+    // The bar of tap for edit row (0-10), whether or not it is in the window; null for other rows
+    // or while closed.
+    CBarAnimKnob* editRowBar(int8_t row, int tap) const;
+    // What the effect has posted and the idle has not delivered yet.
     tapestrine::editor::EditorMailbox& refreshMailbox() { return mailbox; }
+    const char* getMidiSettingsFolder() const { return midiFolder; }
+    const char* getVersionText() const { return versionText; }
+    const char* getAboutText() const { return aboutText; }
+    uint32_t getLastMidiChangeTick() const { return lastMidiChangeTime.load(std::memory_order_relaxed); }
+
+    // ---- State (the member table; the editor's files read and write it, and the tests) ----
+    float digitScale = 100.0f;
+    CBitmap* backgroundBitmap = nullptr;
+    CNewOnOffButton* onOffButton = nullptr;
+    CAnimKnob3* inputGainKnob = nullptr;
+    CAnimKnob3* outputGainKnob = nullptr;
+    CAnimKnob3* outputMixKnob = nullptr;
+    CInvisableKnob* currentTempoKnob = nullptr;
+    CVEK417LoopSelector* selectFBSelector = nullptr;
+    CAnimKnob3* gainFBKnob = nullptr;
+    CAnimKnob3* panLFBKnob = nullptr;
+    CAnimKnob3* panRFBKnob = nullptr;
+    CNewOnOffButton* linkPanFBButton = nullptr;
+    CNewOnOffButton* activeFBButton = nullptr;
+    CNewHorizontalSwitch* timeTempoSyncSwitch = nullptr;
+    CQuickKickButton* noteDownButton = nullptr;
+    CQuickKickButton* noteUpButton = nullptr;
+    CInvisableKnob* currentNoteKnob = nullptr;
+    CQuickKickButton* tempoDownButton = nullptr;
+    CQuickKickButton* tempoUpButton = nullptr;
+    CNewKickButton* tapPadButton = nullptr;
+    CNewVerticalSwitch* tapTempoPadSwitch = nullptr;
+    CNewOnOffButton* activeDrvFBButton = nullptr;
+    CAnimKnob3* saturationDrvFBKnob = nullptr;
+    CNewOnOffButton* activeRevButton = nullptr;
+    CNewOnOffButton* variationRevButton = nullptr;
+    CNewVerticalSwitch* modeRevSwitch = nullptr;
+    CNewVerticalSwitch* typeRevSwitch = nullptr;
+    CAnimKnob3* dampRevKnob = nullptr;
+    CAnimKnob3* amtRevKnob = nullptr;
+    CNewOnOffButton* activeFilterFBButton = nullptr;
+    CVEK417LoopSelectorWithList* fbFilterTypeSelector = nullptr;
+    CAnimKnob3* cutFilterFBKnob = nullptr;
+    CAnimKnob3* resoBandFilterFBKnob = nullptr;
+    CNewKickButton* panicButton = nullptr;
+    // Per-tap controls, index = tap.
+    COnOffButtonRight* tapOnButtons[kTaps] = {};
+    CNewOnOffButton* tapOnLeds[kTaps] = {};  // the small on/off lamps above the edit-row bars
+    CAnimKnob3* amtTapKnobs[kTaps] = {};
+    CBarAnimKnob* amtTapBars[kTaps] = {};
+    CNewOnOffButton* amtPostTapButtons[kTaps] = {};
+    CAnimKnob3* gainTapKnobs[kTaps] = {};
+    CBarAnimKnob* gainTapBars[kTaps] = {};
+    CAnimKnob3_5* widthTapKnobs[kTaps] = {};
+    CBarAnimKnobValue* widthTapBars[kTaps] = {};
+    CAnimKnob3* panTapKnobs[kTaps] = {};
+    CBarAnimKnob* panTapBars[kTaps] = {};
+    CFocusHorizintalKnob* delayTimeKnobs[kTaps] = {};
+    CQuickKickButton* delayTimeTapDownButtons[kTaps] = {};
+    CQuickKickButton* delayTimeTapUpButtons[kTaps] = {};
+    CNewOnOffButton* tapToFBButtons[kTaps] = {};
+    CNewOnOffButton* linkTapButtons[kTaps] = {};
+    CNewOnOffButton* activeDrvButtons[kTaps] = {};
+    CNewOnOffButton* prePostDrvButtons[kTaps] = {};
+    CAnimKnob3* saturationDrvKnobs[kTaps] = {};
+    CBarAnimKnob* saturationDrvBars[kTaps] = {};
+    CNewOnOffButton* activeRevTapButtons[kTaps] = {};
+    CAnimKnob3* dryWetRevKnobs[kTaps] = {};
+    CBarAnimKnob* dryWetRevBars[kTaps] = {};
+    CNewOnOffButton* activeFilterButtons[kTaps] = {};
+    CVEK417LoopSelectorWithList* filterTypeSelectors[kTaps] = {};
+    CAnimKnob3* cutFilterKnobs[kTaps] = {};
+    CBarAnimKnob* cutFilterBars[kTaps] = {};
+    CAnimKnob3* resoBandFilterKnobs[kTaps] = {};
+    CBarAnimKnob* resoBandFilterBars[kTaps] = {};
+    CAnimKnob3* gainFilterKnobs[kTaps] = {};
+    CBarAnimKnob* gainFilterBars[kTaps] = {};
+    CAnimKnob3* sourceFilterKnobs[kTaps] = {};
+    CBarAnimKnob* sourceFilterBars[kTaps] = {};
+    CAnimKnob3* sourceFilterFBKnob = nullptr;
+    CNewOnOffButton* phaseFilterButtons[kTaps] = {};
+    CAnimKnob3* depthFilterKnobs[kTaps] = {};
+    CBarAnimKnob* depthFilterBars[kTaps] = {};
+    CAnimKnob3* depthFilterFBKnob = nullptr;
+    CNewOnOffButton* activeModButton = nullptr;
+    CNewOnOffButton* synchroModButton = nullptr;
+    CNewHorizontalSwitch* waveModSwitch = nullptr;
+    CNewKickButton* numModButton = nullptr;
+    CNewKickButton* denomModButton = nullptr;
+    CInvisableKnob* freqModKnob = nullptr;
+    CBarHorizintalKnob* phaseModKnob = nullptr;
+    CVEK417LoopSelector* sourceModSelector = nullptr;
+    CBarHorizintalKnob* speedModKnob = nullptr;
+    CNewKickButton* lcdLeftButton = nullptr;
+    CNewKickButton* lcdRightButton = nullptr;
+    CNewMovieBitmap* editRowIndicator = nullptr;  // 11 frames, frame = edit row
+    CNewMovieBitmap* tempoDigits[kDigits] = {};
+    CNewMovieBitmap* noteDigits[kDigits] = {};
+    CNewMovieBitmap* lfoRateDigits[kDigits] = {};
+    CBigText_2* bigText = nullptr;      // the value line, 12 characters
+    CSmallText_2* smallText = nullptr;  // the hint line, 35 columns
+    CNewMovieBitmap* meterR = nullptr;
+    CNewMovieBitmap* meterL = nullptr;
+    CNewVerticalSwitch* meterModeSwitch = nullptr;
+    CNewMovieBitmap* clipLightL = nullptr;
+    CNewMovieBitmap* clipLightR = nullptr;
+    CNewMovieBitmap* meterScaleLamps[4] = {};
+    CNewMovieBitmap* midiLight = nullptr;
+    CNewOnOffButton* midiLearnButton = nullptr;
+    CNewKickButton* midiResetButton = nullptr;
+    CNewKickButton* midiLoadButton = nullptr;
+    CNewKickButton* midiSaveButton = nullptr;
+    CNewOnOffButton* graphDelayButton = nullptr;
+    // 0.0 the normal view, anything else the graph view: kGraphDelay as valueChanged last set it.
+    float graphViewValue = 0.0f;
+    CNewMovieBitmap* lcdPanel = nullptr;
+    CNewMovieBitmap* lcdCaption = nullptr;
+    CNewMovieBitmap* lcdSeparators[2] = {};
+    CNewMovieBitmap* editRowLabel = nullptr;  // 22 frames: the rows' names in each view
+    CDelayTimeVolume* delayBars[kTaps] = {};  // the graph view's tap bars, index = tap
+    CNewMovieBitmap* logoDisplay = nullptr;
+    CNewKickButton* zoomDelayPlusButton = nullptr;
+    CNewKickButton* zoomDelayMinusButton = nullptr;
+    CMovieBitmapButton* zoomDelayButton = nullptr;
+    CNewMovieBitmap* zoomDelayDisplay = nullptr;  // the graph view's zoom legend
+    // The zoom as last read from the effect: kDelayTimeMax, kBarInTime, one bar as a fraction of
+    // the delay buffer, and the raw zoom step (19: none read yet).
+    float zoomMaxDelay = 1.0f;
+    float zoomStepValue = 0.0f;
+    int8_t zoomBars = 1;
+    int8_t zoomIndex = 19;
+    // From the effect's kDelayDisplay0..7 to the delay-time knobs and tap bars.
+    float delayDisplayScale = 1.0f;
+    CInvisableKickButton* resetKickButtons[kResetKicks] = {};  // kResetOnOffKick..kResetRevKick
+    CLoopButtonFB* modeFBButton = nullptr;
+    // kCurrentTempo at the last tempo-synced delay refresh.
+    float lastSyncTempo = 0.0f;
+    // Held steppers: held, still waiting for the first repeat, time of the last step.
+    bool noteRepeatHeld = false;
+    bool noteRepeatFirst = false;
+    bool tempoRepeatHeld = false;
+    bool tempoRepeatFirst = false;
+    bool tapRepeatHeld = false;
+    bool tapRepeatFirst = false;
+    uint32_t noteRepeatTime = 0;
+    uint32_t tempoRepeatTime = 0;
+    uint32_t tempoPressTime = 0;
+    uint32_t tapRepeatTime = 0;
+    uint16_t tapRepeatIndex = 0;
+    bool tapRepeatUp = false;
+    // The tap pad and its sequence.
+    bool tapPadDown = false;
+    uint8_t tapCount = 0;
+    uint32_t tapTime = 0;
+    uint32_t tapFirstTime = 0;
+    float tapDelayValue = 0.0f;
+    bool tempoTapActive = false;
+    bool delayTapActive = false;
+    // The about text, rebuilt by every open (at most 1023 characters).
+    char aboutText[1024] = {};
+    uint16_t aboutTextLength = 0;
+    uint32_t bannerScrollTime = 0;
+    uint32_t aboutScrollTime = 0;
+    // The selected edit row (0-10) and the row whose bars are in the window (kNoEditRow: none).
+    int8_t editRow = 0;
+    int8_t shownEditRow = kNoEditRow;
+    // The hover tag of the previous idle pass, and the tag whose readout the idle refreshes (-1 none).
+    int32_t lastHoverTag = kAbout;
+    int32_t shownTag = kAbout;
+    float meterLevelR = 0.0f;
+    float meterLevelL = 0.0f;
+    uint32_t lastMeterTime = 0;
+    uint32_t clipTimeL = 0;
+    uint32_t clipTimeR = 0;
+    // Stamped on the audio thread by markMidiChange.
+    std::atomic<uint32_t> lastMidiChangeTime{0};
+    bool tapSoloActive = false;
+    float savedTapOnValues[kTaps] = {};
+    // kFreqMod and kCurrentTempo as the displays last received them (shownZoomDelay: EffectEditor).
+    float shownLfoRate = 0.0f;
+    float shownTempo = 0.0f;
+    // The MIDI settings dialogs' folder and offered file name, and the load's read buffer.
+    char midiFolder[512] = {};
+    char midiSaveName[512] = {};
+    uint8_t midiFileBuffer[512] = {};
+    // The effect's version text ("1.7.0 build 394").
+    char versionText[40] = {};
+    const char* bannerText = kBanner;
+    int32_t bannerLength = 0;
+    // Scroll positions of the about animation, shared by every editor of the process.
+    static int32_t bannerScrollPos;
+    static int32_t aboutScrollPos;
 
 protected:
-    // GUI thread, from the idle while the window is open: shows one recorded change on the
-    // window's controls. The editor object alone has no controls, so nothing is shown here.
-    virtual void showRefresh(const tapestrine::editor::EditorMailbox::Item& item) {}
+    // True when the caller is outside a GuiThreadScope: the change or refresh was posted for the
+    // next idle instead. Any thread; lock-free, no allocation.
+    bool postedForIdle(VstInt32 index, float value) noexcept;
+    bool postedForIdle(tapestrine::editor::EditorMailbox::Kind kind, float value) noexcept;
+    // GUI thread, from idle while the window is open: every posted change and refresh, through the
+    // operations above.
+    void deliverPosted();
 
 private:
-    VEK417* owner();
+    // Calls visit(pointer) with a reference to every control pointer, in the member table's order.
+    template <typename Visit>
+    void visitControlPointers(Visit&& visit);
+    // The window's part of close: nothing of the effect is touched (the destructor uses it too).
+    void closeWindow();
 
     static constexpr VstInt32 kNoEditedTag = -1;
 
-    char aboutText[36] = {};
-    char midiSettingsFolder[kPathBufferSize] = {};
     tapestrine::editor::EditorMailbox mailbox;
-    std::atomic<uint32_t> lastMidiChangeTick{0};
     std::atomic<VstInt32> editedTag{kNoEditedTag};
 };
 

@@ -54,10 +54,6 @@ CPresetSystemEffect* CPresetSystemEditor::presetEffect() {
     return static_cast<CPresetSystemEffect*>(effect);
 }
 
-void CPresetSystemEditor::showPresetName(const char* name) {
-    // The preset row exists only while the window is open; no window, nothing to show.
-}
-
 void CPresetSystemEditor::loadStartupDefaults() {
     loadDefaultBank();
     if (CPresetSystemEffect* owner = presetEffect()) owner->selectPreset(0);

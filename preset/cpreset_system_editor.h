@@ -1,14 +1,23 @@
 // CPresetSystemEditor: the editor base of the preset system. The effect's editor derives from it;
 // the effect reaches the preset system's editor operations through it (showing a renamed program,
-// the start-up defaults, the bank blobs of the host chunk).
+// the start-up defaults, the bank blobs of the host chunk). It is also the listener of every
+// control of the editor window (CNewControlListener) and builds the preset row at the bottom of
+// the window: program menu, name field, previous/next rocker, bank and preset load, save and
+// default buttons, memories A and B, manual button, hint line and hints switch.
 //
 // Callers: the effect (constructor, program rename, chunks) on the host's thread, and the editor
 // window's controls on the GUI thread. The constructor and destructor run where the effect is
 // created and destroyed; they and the registry operations touch the registry (allocating there).
+// The derived editor calls open after it has made its frame and its own controls, idle at the
+// start of its idle, valueChanged first in its valueChanged and close first in its close; all of
+// them on the GUI thread. Building the row allocates.
 //
-// Storage outside the host (bodies by concern):
+// Bodies by concern:
 //   cpreset_system_editor_files.cpp     bank and preset files, their dialogs, the header export
 //   cpreset_system_editor_registry.cpp  registry defaults (bank, preset) and the memories A and B
+//   cpreset_system_editor_row.cpp       building the preset row, showing programs in it
+//   cpreset_system_editor_actions.cpp   what the row's controls do (valueChanged), the manual
+//   cpreset_system_editor_hints.cpp     the hover hints on the hint line (idle)
 // Files and dialogs report a refused or failed file to the user in a message box; the registry
 // defaults and memories fail silently, leaving everything as it was.
 #pragma once
@@ -16,15 +25,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controls/cnew_control_listener.h"
 #include "platform/gui/aeffguieditor.h"
 #include "preset/preset_file_access.h"
+#include "preset/preset_row_layout.h"
 #include "preset/preset_types.h"
+
+class COptionMenu;
+class CTextEdit;
+class CVEKHitHintLabel2;
+class CVKKickButton;
 
 namespace tapestrine {
 
 class CPresetSystemEffect;
 
-class CPresetSystemEditor : public AEffGUIEditor {
+class CPresetSystemEditor : public AEffGUIEditor, public CNewControlListener {
 public:
     // Folder and file-name buffers: 256 characters and a NUL.
     static constexpr int kPathBufferSize = tapestrine::preset::kPathBufferSize;
@@ -33,8 +49,29 @@ public:
     // Writes the last paths (the base version, never an override) to the registry.
     ~CPresetSystemEditor() override;
 
-    // Shows a program name in the preset row; nothing while the window is closed.
+    // ---- The preset row (GUI thread) ----
+    // Adds the preset row to the frame the derived editor has made. False when there is no frame
+    // or no effect, and when the hint line's switch has no picture (the controls made so far stay
+    // in the frame). ptr, the host's window, is not used here.
+    bool open(void* ptr) override;
+    // Forgets the row's controls; the frame, which owns them, is left to the derived editor.
+    void close() override;
+    // The frame's idle, then the hover hints on the hint line (see cpreset_system_editor_hints.cpp).
+    void idle() override;
+    // What the row's controls do (tags 429..454); other tags are left to the derived editor.
+    void valueChanged(CControl* control) override;
+
+    // The name field shows name and the menu's current entry takes it as its title; nothing while
+    // the window is closed.
     virtual void showPresetName(const char* name);
+    // Program index in the row: the menu's current entry becomes index, its title and the name
+    // field show the program's name; allTitles first reloads every entry's title from the bank (a
+    // bank was read). Nothing while the window is closed.
+    void showProgramInRow(int32_t index, bool allTitles);
+
+    // The row's control of tag while the window is open, else null.
+    CControl* getRowControl(int32_t tag) const;
+    bool areHintsEnabled() const { return hintsEnabled; }
     // Start-up: the default bank, program 0, the default preset into it, then the last paths.
     virtual void loadStartupDefaults();
 
@@ -119,9 +156,33 @@ protected:
     // not split into parts that fit the path buffers.
     bool takeChosenPath(const char* path, char* fileName);
 
+    // The row's controls by tag; null while the window is closed.
+    COptionMenu* presetMenu() const;
+    CTextEdit* presetNameField() const;
+    CVKKickButton* manualButton() const;
+    CVEKHitHintLabel2* hintLabel() const;
+    // Tag 451: the manual named by the registry value ManualPath, opened by the shell; a message
+    // box when it cannot be.
+    void openManual();
+    // Rocker and menu: program index becomes the current one, shown under name.
+    void selectFromRow(int32_t index, const char* name);
+    // Idle: the line the hint label shows for the mouse at where.
+    void showHoverHint(const CPoint& where);
+
     char lastFolder[kPathBufferSize] = {};
     char lastBankFile[kPathBufferSize] = {};
     char lastPresetFile[kPathBufferSize] = {};
+
+    // The row's controls in the order of presetrow::kPresetRow; the frame owns them.
+    CControl* rowControls[presetrow::kPresetRowCount] = {};
+    CColor nameTextColour = presetrow::kNameTextColour;
+    // The tag under the mouse when idle last looked with no button held; kAllParams: none.
+    int32_t hintTag = kAllParams;
+    bool hintsEnabled = true;
+    // Tick count (ms) when idle last put a hint on the line; 0: none.
+    uint32_t hintShownTime = 0;
+    // The bank revision the row last showed (CPresetSystemEffect::getBankRevision).
+    uint32_t shownBankRevision = 0;
 };
 
 }  // namespace tapestrine

@@ -65,8 +65,9 @@ struct NameText {
 };
 
 // Every reader runs the same way: no bank, no load; `read` fills the bank or leaves it untouched;
-// once accepted, the chosen program's name is shown, made the current name too when a single
-// program was read (a bank keeps its own), and the program is selected.
+// once accepted, the chosen program is shown in the preset row (with every menu title after a
+// bank), its name made the current name too when a single program was read (a bank keeps its
+// own), and the program is selected.
 enum class LoadedKind : uint8_t { kBank, kSingleProgram };
 
 template <typename Read>
@@ -80,7 +81,8 @@ bool readShowSelect(CPresetSystemEditor& editor, CPresetSystemEffect* owner, Loa
     owner->endProgramLoad();
     if (!result.accepted) return false;
     const NameText name(bank.presets[result.presetToSelect]);
-    editor.showPresetName(name.text);
+    // A bank brings new names for every entry of the program menu.
+    editor.showProgramInRow(result.presetToSelect, kind == LoadedKind::kBank);
     if (kind == LoadedKind::kSingleProgram) owner->setCurrentPresetName(name.text);
     owner->announceProgram();
     return true;

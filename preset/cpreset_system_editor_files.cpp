@@ -146,10 +146,8 @@ bool CPresetSystemEditor::loadFile(const char* path, bool reversed, bool bank) {
         return false;
     }
     // A loaded bank always starts at its first program.
-    if (bank && owner && owner->getPresetBank()) {
-        char name[kPresetNameSize + 1] = {};
-        std::memcpy(name, owner->getPresetBank()->presets[0].name, size_t(kPresetNameSize));
-        showPresetName(name);
+    if (bank && owner) {
+        showProgramInRow(0, false);
         owner->selectPreset(0);
     }
     return true;

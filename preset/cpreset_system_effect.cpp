@@ -122,6 +122,7 @@ void CPresetSystemEffect::applyProgram(VstInt32 index) {
 void CPresetSystemEffect::endProgramLoad() {
     releaseProcessing();
     applyingPreset.store(0, std::memory_order_release);
+    bankRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void CPresetSystemEffect::announceProgram() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/vst/audioeffectx.h"
@@ -22,6 +23,9 @@ class CPresetSystemEditor;
 
 class CPresetSystemEffect : public AudioEffectX {
 public:
+    // The caller's buffer of a hover hint: at most 128 characters and a NUL.
+    static constexpr size_t kHintBufferSize = 129;
+
     explicit CPresetSystemEffect(audioMasterCallback audioMaster);
     ~CPresetSystemEffect() override;
 
@@ -64,8 +68,11 @@ public:
     virtual bool isParameterIgnoredInOldFormat(VstInt32 index);
     virtual void setReadyFlag(bool flag);
     virtual void setLoadingPreset(bool flag);
-    // Hover hint of a control tag, at most 128 characters and a NUL.
+    // Hover hint of a control tag into text (kHintBufferSize bytes).
     virtual void getParameterHint(VstInt32 tag, char* text) = 0;
+    // Hover hint of a preset-row tag (429..454) into text (kHintBufferSize bytes): the text, NULs
+    // up to its last byte and a NUL there. Tags 442 and 443 leave text as it was; other tags give "".
+    virtual void getPresetSystemHint(VstInt32 tag, char* text);
     // Start-up: the template from program 0, then the editor's registry defaults.
     virtual void initPresetDefaults();
     virtual void fillFactoryPresets();
@@ -89,6 +96,9 @@ public:
     bool isApplyingPreset() const { return applyingPreset.load(std::memory_order_relaxed) != 0; }
     bool isLoadingPreset() const { return loadingPreset.load(std::memory_order_relaxed) != 0; }
     bool getReadyFlag() const { return readyFlag; }
+    // Counts the program loads that ended (selections, files, memories, chunks), so the editor's
+    // idle can bring the preset row up to date after a load on another thread.
+    uint32_t getBankRevision() const { return bankRevision.load(std::memory_order_acquire); }
 
 protected:
     CPresetSystemEditor* presetEditor();
@@ -106,6 +116,7 @@ protected:
     // the block processors.
     std::atomic<uint8_t> applyingPreset{0};
     std::atomic<uint8_t> loadingPreset{0};
+    std::atomic<uint32_t> bankRevision{0};
     bool readyFlag = false;
 };
 

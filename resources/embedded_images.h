@@ -19,4 +19,14 @@ struct EmbeddedImage {
 // The image `id`, or null for an id the plug-in does not carry.
 const EmbeddedImage* findEmbeddedImage(int32_t id) noexcept;
 
+// findEmbeddedImage in the form of the widget toolkit's bitmap resource provider: the PNG bytes of
+// `id` into *png and *size; false, with both untouched, for an id the plug-in does not carry.
+inline bool serveEmbeddedImage(int32_t id, const uint8_t** png, size_t* size) noexcept {
+    const EmbeddedImage* image = findEmbeddedImage(id);
+    if (!image || !png || !size) return false;
+    *png = image->png;
+    *size = image->size;
+    return true;
+}
+
 }  // namespace tapestrine::resources

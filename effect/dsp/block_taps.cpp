@@ -22,6 +22,8 @@ float finiteOrSilence(float x) noexcept {
 
 }  // namespace
 
+// Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
+// loop, and that makes the eight-tap path about half again as costly.
 template <int Groups>
 void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
     static_assert(Groups == 1 || Groups == 2, "one or two groups of four taps");
@@ -49,15 +51,18 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         const InputFrames input = takeInput(s, inL, inR);
         writeInputFrames(lines, wp, input.left, input.right);
 
+#pragma GCC unroll 2
         // 7. Tap gain glide.
         for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
 
         // 8. Fades and reads.
         const bool rising = s.tapFadeCounter > s.tapFadeWait;
+#pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g)
             fadeAndReadTaps<Vec4>(s, 4 * g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g],
                                   readPositions);
 
+#pragma GCC unroll 2
         // 9. Balance glide.
         for (int g = 0; g < Groups; ++g) {
             glideTaps(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole);
@@ -67,6 +72,7 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         // 10.-11. Tap chain, then the split between the mix and the reverb sends. The groups are
         // added lane by lane before the lanes are summed, so taps 1-4 sum alike in both processors.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
+#pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             const TapOutput<Vec4> out = tapChain<Vec4>(s, 4 * g);
             const Vec4 dry = Vec4::load(s.tapReverbDry.group(g));

@@ -79,6 +79,20 @@ void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lan
         .store(smoothed.data() + first);
 }
 
+// Each tap's read of its own lane of `line` at its read position, for the lanes from `first`. The
+// four reads are gathered in registers: stored one by one and loaded back as one vector, they stall
+// on the failed store forwarding.
+template <typename Lane>
+Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readPositions) noexcept {
+    const int32_t* p = readPositions + first;
+    if constexpr (Lane::kWidth == 4) {
+        // A four-lane step starts at a group's first tap, so its lane j is the tap's lane in the line.
+        return Lane::lanes(line[p[0]].lane[0], line[p[1]].lane[1], line[p[2]].lane[2], line[p[3]].lane[3]);
+    } else {
+        return Lane::broadcast(line[p[0]].lane[first % 4]);
+    }
+}
+
 // Fade (rising once the shared counter has passed the wait) and each tap's read of its own lane of
 // `left` and `right` at its read position: whole frames, no interpolation.
 template <typename Lane>
@@ -90,18 +104,8 @@ void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFra
         fade = min(fade + Lane::load(s.tapFadeStep.data()), Lane::broadcast(1.0f));
         fade.store(s.tapFadeGains.data() + first);
     }
-    alignas(16) float readLeft[Lane::kWidth];
-    alignas(16) float readRight[Lane::kWidth];
-    for (int j = 0; j < Lane::kWidth; ++j) {
-        const int tap = first + j;
-        // A four-lane step starts at a group's first tap, so its lane j is the tap's lane in the line.
-        const int lane = Lane::kWidth == 4 ? j : tap % 4;
-        const int32_t p = readPositions[tap];
-        readLeft[j] = left[p].lane[lane];
-        readRight[j] = right[p].lane[lane];
-    }
-    (fade * Lane::load(readLeft)).store(s.tapSignalLeft.data() + first);
-    (fade * Lane::load(readRight)).store(s.tapSignalRight.data() + first);
+    (fade * readTaps<Lane>(left, first, readPositions)).store(s.tapSignalLeft.data() + first);
+    (fade * readTaps<Lane>(right, first, readPositions)).store(s.tapSignalRight.data() + first);
 }
 
 // Gain, then the width matrix weighted by the balance of each side; the drive and filter stages

@@ -73,4 +73,51 @@ TEST(EditorMailbox, ClearForgetsEverything) {
     EXPECT_EQ(drainAll(mailbox).size(), 1u);
 }
 
+TEST(EditorMailbox, TapPadPostsKeepTheirOrderAndTicksAndComeFirst) {
+    EditorMailbox mailbox;
+    mailbox.postParameter(3, 0.5f, 1);
+    // Press, release, press: a slot would keep only the last.
+    mailbox.postParameter(kTapPad, 1.0f, 100);
+    mailbox.postParameter(kTapPad, 0.0f, 130);
+    mailbox.postParameter(kTapPad, 1.0f, 600);
+
+    std::vector<EditorMailbox::Item> items;
+    std::vector<uint32_t> ticksSeenDuringDelivery;
+    mailbox.drain([&](const EditorMailbox::Item& item) {
+        items.push_back(item);
+        ASSERT_NE(mailbox.itemBeingDelivered(), nullptr);
+        ticksSeenDuringDelivery.push_back(mailbox.itemBeingDelivered()->tick);
+    });
+    EXPECT_EQ(mailbox.itemBeingDelivered(), nullptr);
+    ASSERT_EQ(items.size(), 4u);
+    const float values[] = {1.0f, 0.0f, 1.0f};
+    const uint32_t ticks[] = {100, 130, 600};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[i].kind, Kind::kParameter);
+        EXPECT_EQ(items[i].index, kTapPad);
+        EXPECT_EQ(items[i].value, values[i]);
+        EXPECT_EQ(items[i].tick, ticks[i]);
+        EXPECT_EQ(ticksSeenDuringDelivery[i], ticks[i]);
+    }
+    EXPECT_EQ(items[3].index, 3);
+    EXPECT_TRUE(drainAll(mailbox).empty());
+}
+
+TEST(EditorMailbox, TapPadQueueDropsWhatDoesNotFitAndRunsOnAfterADrain) {
+    EditorMailbox mailbox;
+    const uint32_t size = EditorMailbox::kTapPadQueueSize;
+    // Three rounds, so the positions pass the queue's end more than once.
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t i = 0; i < size + 5; ++i) mailbox.postParameter(kTapPad, float(i), i);
+        const auto items = drainAll(mailbox);
+        ASSERT_EQ(items.size(), size);
+        for (uint32_t i = 0; i < size; ++i) EXPECT_EQ(items[i].tick, i);  // the oldest are kept
+    }
+    mailbox.postParameter(kTapPad, 1.0f, 7);
+    mailbox.clear();
+    EXPECT_TRUE(drainAll(mailbox).empty());
+    mailbox.postParameter(kTapPad, 1.0f, 8);
+    EXPECT_EQ(drainAll(mailbox).size(), 1u);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -87,6 +88,46 @@ TEST(EditorMailboxThreads, TwoPostingThreadsAndADrainingThread) {
     }
     const float last = seen.shared.back().value;
     EXPECT_TRUE(last == float(kPosts) || last == -float(kPosts)) << last;
+}
+
+// Two threads tap the pad while the GUI thread drains. Each keeps fewer than half the queue in
+// flight, so nothing is dropped: every post arrives once, each thread's in its own order and with
+// its own value and tick.
+TEST(EditorMailboxThreads, TapPadPostsFromTwoThreadsArriveInOrder) {
+    EditorMailbox mailbox;
+    constexpr uint32_t kTaps = 20000;
+    constexpr uint32_t kInFlight = EditorMailbox::kTapPadQueueSize / 2 - 1;
+    std::atomic<int> running{2};
+    std::atomic<uint32_t> takenFromAudio{0};
+    std::atomic<uint32_t> takenFromHost{0};
+    std::vector<uint32_t> fromAudio;
+    std::vector<uint32_t> fromHost;
+    auto record = [&](const EditorMailbox::Item& item) {
+        ASSERT_EQ(item.index, kTapPad);
+        const uint32_t n = item.tick & ~kHostTickMark;
+        ASSERT_EQ(item.value, float(n % 2));
+        const bool host = (item.tick & kHostTickMark) != 0;
+        (host ? fromHost : fromAudio).push_back(n);
+        (host ? takenFromHost : takenFromAudio).fetch_add(1);
+    };
+    auto tapper = [&](uint32_t mark, std::atomic<uint32_t>& taken) {
+        for (uint32_t i = 1; i <= kTaps; ++i) {
+            while (i - 1 - taken.load() >= kInFlight) std::this_thread::yield();
+            mailbox.postParameter(kTapPad, float(i % 2), i | mark);
+        }
+        running.fetch_sub(1);
+    };
+    std::thread audio(tapper, 0u, std::ref(takenFromAudio));
+    std::thread hostThread(tapper, kHostTickMark, std::ref(takenFromHost));
+    while (running.load() > 0) mailbox.drain(record);
+    audio.join();
+    hostThread.join();
+    mailbox.drain(record);
+
+    for (const std::vector<uint32_t>* seen : {&fromAudio, &fromHost}) {
+        ASSERT_EQ(seen->size(), kTaps);
+        for (uint32_t i = 0; i < kTaps; ++i) ASSERT_EQ((*seen)[i], i + 1);
+    }
 }
 
 }  // namespace

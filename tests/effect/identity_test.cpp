@@ -55,7 +55,7 @@ TEST_F(IdentityTest, VersionTextForTheAboutBox) {
     effect->getVersionText(text);
     EXPECT_STREQ(text, "1.7.0 build 394");
     // The editor asked for the same text while it was built.
-    EXPECT_STREQ(editorObject()->getAboutText(), "1.7.0 build 394");
+    EXPECT_STREQ(editorObject()->getVersionText(), "1.7.0 build 394");
 }
 
 // We receive MIDI exactly when the host says it can send it, whatever non-zero answer it gives;

@@ -1,0 +1,59 @@
+// The steps the editor's refresh, edit dispatch and commands share: showing a value on a control,
+// redrawing a dirty control at once, placing the delay knobs and graph bars at the effect's delays
+// for the current zoom, and the entries of each concern (refresh of an index, a tap group's edit,
+// a command).
+//
+// Callers: VEK417Editor's setParameter and valueChanged, on the GUI thread inside a
+// GuiThreadScope, while the window is open. Missing controls are skipped. Nothing here allocates.
+#pragma once
+
+#include <cstdint>
+
+class CControl;
+class VEK417Editor;
+
+namespace tapestrine::editor {
+
+// The toolkit's setValue (clamped, the listener not told).
+void showValue(CControl* control, float value);
+// The maker's setValueFromHost.
+template <typename Control>
+void showHostValue(Control* control, float value) {
+    if (control) control->setValueFromHost(value);
+}
+// A dirty control is drawn at once instead of at the next idle.
+void redrawIfDirty(CControl* control);
+// A float truncated toward zero into a signed byte (the zoom level, the bars in the buffer); out of
+// range saturates, NaN gives 0.
+int8_t truncToInt8(float value);
+
+// Where tap's delay sits on its knob and graph bar: the effective delay scaled to the zoom.
+float delayPosition(VEK417Editor& editor, int tap);
+// The tap's delay knob at its delay position, clamped to the knob's range.
+void placeDelayKnob(VEK417Editor& editor, int tap);
+void placeDelayKnobs(VEK417Editor& editor);
+void placeDelayBars(VEK417Editor& editor);
+// Each tap's delay knob, then its graph bar.
+void placeDelays(VEK417Editor& editor);
+
+// Re-reads the zoom level and the bars in the delay buffer, sets the scales and places the delay
+// knobs and graph bars with them.
+void refreshZoom(VEK417Editor& editor);
+// The controls of a host parameter 0..191 from the effect's value.
+void refreshHostParameter(VEK417Editor& editor, int32_t index);
+// The controls of the indices 192..426 (feedback section, tap pad, display aliases, zoom
+// steppers, meter mode, learn button, MIDI light); value is used by the tap pad, the meter mode,
+// the learn button and the MIDI light only.
+void refreshPrivateIndex(VEK417Editor& editor, int32_t index, float value);
+
+// A per-tap group edit (tags 24-183, 193-200, 219-306, 313-328); false for any other tag.
+bool editTapGroup(VEK417Editor& editor, int32_t tag, float value, int32_t buttons);
+// After a delay stepper's step of tap (the effect's step command): the tap's delay knob shows the
+// new delay, and the linked taps follow as the stepper's press has them (buttons: the mouse state
+// now). oldDelay is the tap's delay before the step. The idle's repeat of a held stepper uses it too.
+void followDelayStep(VEK417Editor& editor, int tap, float oldDelay, int32_t buttons);
+// The editor's commands (tags 217, 307-357); false for any other tag. commonEnding is cleared
+// when the command skips valueChanged's common ending.
+bool runCommand(VEK417Editor& editor, CControl& control, int32_t tag, bool& commonEnding);
+
+}  // namespace tapestrine::editor

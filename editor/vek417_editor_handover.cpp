@@ -1,0 +1,57 @@
+// VEK417Editor: the hand-over between the threads that call the editor and the GUI thread.
+//
+// postedForIdle is the first step of every operation the effect may call from another thread: on
+// the GUI thread (inside a GuiThreadScope) it lets the operation go on; anywhere else it records the
+// call in the mailbox (one atomic store, no allocation) and the operation returns. The idle hands
+// every recorded call back to the same operations on the GUI thread (deliverPosted).
+#include "editor/gui_thread.h"
+#include "editor/vek417_editor.h"
+
+using tapestrine::editor::EditorMailbox;
+
+bool VEK417Editor::postedForIdle(VstInt32 index, float value) noexcept {
+    if (tapestrine::editor::onGuiThread()) return false;
+    mailbox.postParameter(index, value, getTicks());
+    return true;
+}
+
+bool VEK417Editor::postedForIdle(EditorMailbox::Kind kind, float value) noexcept {
+    if (tapestrine::editor::onGuiThread()) return false;
+    mailbox.postRefresh(kind, value, getTicks());
+    return true;
+}
+
+void VEK417Editor::deliverPosted() {
+    if (!frame) return;
+    mailbox.drain([this](const EditorMailbox::Item& item) {
+        switch (item.kind) {
+            case EditorMailbox::Kind::kParameter:
+                setParameter(item.index, item.value);
+                break;
+            case EditorMailbox::Kind::kLfoRate:
+                refreshLfoRate();
+                break;
+            case EditorMailbox::Kind::kGraphBars:
+                refreshGraphBars();
+                break;
+            case EditorMailbox::Kind::kTempoDigits:
+                showTempoDigits(item.value);
+                break;
+        }
+    });
+}
+
+void VEK417Editor::beginEdit(int32_t index) {
+    EffectEditor::beginEdit(index);
+    noteEditState(true, index);
+}
+
+void VEK417Editor::endEdit(int32_t index) {
+    EffectEditor::endEdit(index);
+    noteEditState(false, index);
+}
+
+void VEK417Editor::noteEditState(bool editing, VstInt32 tag) {
+    // A negative tag belongs to no control, so it cannot stand for an edit either.
+    editedTag.store(editing && tag >= 0 ? tag : kNoEditedTag, std::memory_order_relaxed);
+}

@@ -1,0 +1,215 @@
+// VEK417Editor: the idle pass (effEditIdle), on the host's GUI thread.
+//
+// The pass runs inside a GuiThreadScope, so the effect's calls that it causes act at once; it marks
+// the effect's editorIdleBusy byte for its length. After the preset system's idle and the delivery
+// of what the effect posted from other threads, one pass keeps the window in step with the mouse
+// and the effect: the hover readout, open filter lists, the end of a tap sequence, tempo-synced
+// delays, held steppers, the level meters and clip lamps, values changed outside the editor and
+// the MIDI lamp. Every time is the tick count, compared as an unsigned 32-bit difference. The pass
+// allocates only the bitmap it gives the tap pad at the end of a sequence.
+#include <algorithm>
+#include <cmath>
+
+#include "controls/cnew_buttons.h"
+#include "controls/cnew_strips.h"
+#include "controls/loop_selector.h"
+#include "controls/new_frame.h"
+#include "editor/gui_thread.h"
+#include "editor/stepper_repeat.h"
+#include "editor/vek417_editor.h"
+#include "effect/vek417.h"
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/cframe.h"
+#include "resources/image_ids.h"
+
+namespace {
+
+constexpr uint32_t kMidiQuietMs = 2000;    // no hover readout after a MIDI-driven change
+constexpr uint32_t kTempoTapEndMs = 2000;  // after the latest tap
+constexpr uint8_t kTempoTapMaxCount = 128;
+constexpr uint32_t kDelayTapEndMs = 8000;  // after the first tap
+constexpr uint8_t kDelayTapMaxCount = 8;
+constexpr uint32_t kClipHoldMs = 5000;
+constexpr uint32_t kMidiLampHoldMs = 100;
+constexpr float kMeterDecadeScale = 5.0f;  // a meter spans ln(peak) from -5 to 0
+
+// What the pass reads once at its start; later steps use these even where an earlier step of
+// the same pass changed the parameter.
+struct Snapshot {
+    uint32_t now;
+    int32_t buttons;
+    CPoint mouse;
+    float tempo;
+    float learn;
+    float sync;
+    float zoom;
+    float meterMode;
+    float freqMod;
+};
+
+Snapshot takeSnapshot(VEK417Editor& ed, VEK417& vek) {
+    Snapshot s{};
+    s.now = AEffGUIEditor::getTicks();
+    s.buttons = static_cast<int32_t>(ed.getFrame()->getCurrentMouseButtons());
+    s.tempo = vek.getParameterInternal(kCurrentTempo);
+    s.learn = vek.getParameterInternal(kMIDILearnVEK417);
+    s.sync = vek.getParameterInternal(kTimeTempoSync);
+    s.zoom = vek.getParameterInternal(kZoomDelay);
+    s.meterMode = vek.getParameterInternal(kMeterMode);
+    s.freqMod = vek.getParameterInternal(kFreqMod);
+    if (!ed.getFrame()->getCurrentMouseLocation(s.mouse)) s.mouse = CPoint(0, 0);
+    return s;
+}
+
+// An open list stays open while the mouse is over its selector, and while the mouse is elsewhere
+// with no button down as long as the selector is the last touched control.
+void closeLeftLists(VEK417Editor& ed, const Snapshot& s) {
+    NewFrame* frame = ed.newFrame();
+    const int32_t lastTouched = frame ? frame->getLastTouchedTag() : -1;
+    auto closeIfLeft = [&](CVEK417LoopSelectorWithList* selector) {
+        if (!selector || selector->getViewSize().pointInside(s.mouse)) return;
+        if (s.buttons != 0 || lastTouched != selector->getTag()) selector->looseFocus();
+    };
+    for (CVEK417LoopSelectorWithList* selector : ed.filterTypeSelectors) closeIfLeft(selector);
+    closeIfLeft(ed.fbFilterTypeSelector);
+}
+
+// The readout of the control under the mouse when it changes, then of the shown tag in every pass;
+// both wait 2000 ms after a MIDI-driven change.
+void hoverReadout(VEK417Editor& ed, const Snapshot& s) {
+    if (s.now - ed.lastMidiChangeTime.load(std::memory_order_relaxed) <= kMidiQuietMs) return;
+    const int32_t hovered = ed.hoveredTag;
+    const int32_t t = hovered < 0 && ed.shownTag == kAbout ? int32_t{kAbout} : hovered;
+    // Display controls tagged above the about display (meters, lamps, the graph) show nothing and
+    // leave the readout running.
+    if (t >= -1 && t <= kAbout && t != ed.lastHoverTag) {
+        if (s.learn == 0.0f)
+            ed.showParameter(t);
+        else
+            ed.showMidiAssignment(t);
+        ed.shownTag = t;
+    }
+    ed.lastHoverTag = t;
+    if (s.learn == 0.0f) ed.showParameter(ed.shownTag);
+}
+
+void endTapSequence(VEK417Editor& ed, const Snapshot& s) {
+    const bool tempoEnds =
+        ed.tempoTapActive && (s.now - ed.tapTime > kTempoTapEndMs || ed.tapCount > kTempoTapMaxCount);
+    const bool delayEnds =
+        ed.delayTapActive && (s.now - ed.tapTime > kDelayTapEndMs || ed.tapCount > kDelayTapMaxCount);
+    if (!tempoEnds && !delayEnds) return;
+    ed.tapTime = 0;
+    ed.tapFirstTime = 0;
+    ed.tapCount = 0;
+    if (ed.tapPadButton) {
+        // The pad at rest again.
+        CBitmap* atRest = new CBitmap(tapestrine::resources::kImageTapPad);
+        ed.tapPadButton->setBackground(atRest);
+        ed.tapPadButton->setDirty(true);
+        atRest->forget();
+    }
+    ed.tempoTapActive = false;
+    ed.delayTapActive = false;
+}
+
+// Under tempo sync a tempo change moves every tap: the delay knobs and graph bars follow it.
+void followSyncedTempo(VEK417Editor& ed, const Snapshot& s) {
+    if (!(s.sync > 0.9f) || s.tempo == ed.lastSyncTempo) return;
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) ed.setParameter(kDelayTimeTap0 + tap, 0.0f);
+    ed.lastSyncTempo = s.tempo;
+    ed.setParameter(kCurrentTempo, 0.0f);
+}
+
+// One meter and its clip lamp: 1 + ln(peak) / 5, rising at once and falling at one full scale per
+// second; a peak above full scale lights the lamp.
+void showMeter(CNewMovieBitmap* meter, CNewMovieBitmap* clipLight, uint32_t& clipTime, float& meterLevel, float peak,
+               float falling, uint32_t now) {
+    float level = 1.0f + std::log(peak) / kMeterDecadeScale;
+    if (!(level >= 0.0f)) level = 0.0f;
+    if (level > 1.0f) {
+        if (clipLight) clipLight->setValueFromHost(1.0f);
+        clipTime = now;
+        level = 1.0f;
+    }
+    meterLevel = level > falling ? level : falling;
+    if (meter) meter->setValueFromHost(meterLevel);
+}
+
+float fallenLevel(const CNewMovieBitmap* meter, float elapsedSeconds) {
+    return meter ? std::max(0.0f, meter->getValue() - elapsedSeconds) : 0.0f;
+}
+
+void updateMeters(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
+    if (s.now - ed.clipTimeL > kClipHoldMs && ed.clipLightL) ed.clipLightL->setValueFromHost(0.0f);
+    if (s.now - ed.clipTimeR > kClipHoldMs && ed.clipLightR) ed.clipLightR->setValueFromHost(0.0f);
+
+    // INPUT, OUTPUT, or COMPARE: the larger input channel left, the larger output channel right.
+    float left = 0.0f;
+    float right = 0.0f;
+    if (s.meterMode == 0.0f) {
+        vek.readInputPeaks(&left, &right);
+    } else if (s.meterMode == 0.5f) {
+        vek.readOutputPeaks(&left, &right);
+    } else {
+        float a = 0.0f, b = 0.0f;
+        vek.readInputPeaks(&a, &b);
+        left = std::max(a, b);
+        vek.readOutputPeaks(&a, &b);
+        right = std::max(a, b);
+    }
+
+    const float elapsed = static_cast<float>(s.now - ed.lastMeterTime) / 1000.0f;
+    const float fallingR = fallenLevel(ed.meterR, elapsed);
+    const float fallingL = fallenLevel(ed.meterL, elapsed);
+    ed.lastMeterTime = s.now;
+    showMeter(ed.meterR, ed.clipLightR, ed.clipTimeR, ed.meterLevelR, right, fallingR, s.now);
+    showMeter(ed.meterL, ed.clipLightL, ed.clipTimeL, ed.meterLevelL, left, fallingL, s.now);
+}
+
+// Zoom, tempo and LFO rate changed by the host, a program or the engine reach their displays.
+void showValuesChangedElsewhere(VEK417Editor& ed, const Snapshot& s) {
+    if (s.zoom != ed.shownZoomDelay.load(std::memory_order_relaxed)) {
+        ed.shownZoomDelay.store(s.zoom, std::memory_order_relaxed);
+        ed.setParameter(kZoomDelay, s.zoom);
+    }
+    if (s.tempo != ed.shownTempo) {
+        ed.shownTempo = s.tempo;
+        ed.setParameter(kCurrentTempo, s.tempo);
+    }
+    if (s.freqMod != ed.shownLfoRate) {
+        ed.shownLfoRate = s.freqMod;
+        ed.setParameter(kFreqMod, s.freqMod);
+    }
+}
+
+// The MIDI lamp goes out more than 100 ms after the last MIDI event (the effect's own stamp). The
+// stamp is compared as an unsigned count, not as floats: a float loses whole milliseconds late in the
+// count's range and goes negative across its wrap, which would leave the lamp lit.
+void dimMidiLamp(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
+    const uint32_t lastEvent = vek.getEngine().lastMidiTick.load(std::memory_order_relaxed);
+    if (ed.midiLight && s.now - lastEvent > kMidiLampHoldMs) ed.midiLight->setValueFromHost(0.0f);
+}
+
+}  // namespace
+
+void VEK417Editor::idle() {
+    tapestrine::editor::GuiThreadScope gui;
+    VEK417* vek = owner();
+    if (!vek) return;
+    vek->getEngine().editorIdleBusy.store(1, std::memory_order_relaxed);
+    CPresetSystemEditor::idle();
+    deliverPosted();
+    if (frame) {
+        const Snapshot s = takeSnapshot(*this, *vek);
+        closeLeftLists(*this, s);
+        hoverReadout(*this, s);
+        endTapSequence(*this, s);
+        followSyncedTempo(*this, s);
+        tapestrine::editor::repeatHeldSteppers(*this, *vek, s.buttons, s.now);
+        updateMeters(*this, *vek, s);
+        showValuesChangedElsewhere(*this, s);
+        dimMidiLamp(*this, *vek, s);
+    }
+    vek->getEngine().editorIdleBusy.store(0, std::memory_order_relaxed);
+}

@@ -1,0 +1,108 @@
+// VEK417Editor: the MIDI learn display, the loading of MIDI settings files, and what the effect's
+// MIDI handler asks of the editor on the audio thread.
+//
+// showMidiAssignment and loadMidiSettings: GUI thread (the load allocates for its dialog and file
+// and may show a message box). getEditedParameter and markMidiChange: audio thread, atomics only,
+// no allocation, no lock.
+#include "controls/bitmap_font_text.h"
+#include "controls/new_frame.h"
+#include "editor/midi_settings_format.h"
+#include "editor/readout_numbers.h"
+#include "editor/readout_texts.h"
+#include "editor/vek417_editor.h"
+#include "effect/midi_learn_tags.h"
+#include "effect/vek417.h"
+#include "platform/gui/cfile_selector.h"
+#include "platform/os/message_box.h"
+#include "preset/preset_file_access.h"
+
+using namespace tapestrine::editor;
+
+namespace {
+
+void showLines(VEK417Editor& ed, const char* value, const char* hint) {
+    if (ed.bigText) ed.bigText->setText(value);
+    if (ed.smallText) ed.smallText->setText(hint);
+}
+
+void refuseFile(const char16_t* text) {
+    tapestrine::os::showMessageBox(nullptr, text, u"Error...", tapestrine::os::MessageBoxIcon::Error);
+}
+
+}  // namespace
+
+void VEK417Editor::showMidiAssignment(int32_t tag) {
+    // The controls that MIDI cannot drive are those learning refuses (no control, the zoom, the
+    // filter phase, link and feedback-send switches, the editor's buttons, the about display).
+    const int32_t parameter = tapestrine::effect::learnableParameterForTag(tag);
+    if (parameter < 0) {
+        showLines(*this, "MIDI Disable", "MIDI Impossible for This Control   ");
+        return;
+    }
+    VEK417* vek = owner();
+    const int32_t controller = vek ? vek->findMidiCC(parameter) : tapestrine::effect::kNoController;
+    if (controller < tapestrine::effect::kNoController) {
+        char text[kReadoutBytes];
+        formatText(text, sizeof text, "MIDI CC# %3d", controller);
+        showLines(*this, text, "MIDI ControlChange is Assigned     ");
+    } else {
+        showLines(*this, "NotConnected", "MIDI ControlChange not Assigned    ");
+    }
+}
+
+void VEK417Editor::loadMidiSettings() {
+    VEK417* vek = owner();
+    if (!frame || !vek) return;
+    CNewFileSelector* selector = CNewFileSelector::create(frame, CNewFileSelector::kSelectFile);
+    if (!selector) return;
+    loadLastPaths();
+    selector->setTitle("Select midi settings to load...");
+    selector->setInitialDirectory(midiFolder);
+    selector->addFileExtension(CFileExtension(kMidiSettingsFileType, kMidiSettingsExtension));
+    selector->setAllowMultiFileSelection(false);
+    const bool chosen = selector->runModal() && selector->getNumSelectedFiles() == 1;
+    char fileName[tapestrine::preset::kPathBufferSize] = {};
+    // The folder goes into midiFolder (and the registry) even when the file is then refused.
+    const bool split = chosen && tapestrine::preset::splitPath(selector->getSelectedFile(0), fileName, midiFolder);
+    selector->forget();
+    if (!chosen) return;
+    storeLastPaths();
+    if (!split) return;
+
+    tapestrine::preset::StoredFile* file = nullptr;
+    const int32_t size = tapestrine::preset::openFile(fileName, midiFolder, &file, false);
+    if (size < kMidiSettingsHeadSize ||
+        tapestrine::preset::readFile(file, midiFileBuffer, kMidiSettingsHeadSize) != kMidiSettingsHeadSize) {
+        tapestrine::preset::closeFile(file);
+        return;
+    }
+    switch (checkMidiSettingsHead(midiFileBuffer)) {
+        case MidiSettingsHead::WrongId:
+            tapestrine::preset::closeFile(file);
+            refuseFile(u"Invalid file format!");
+            return;
+        case MidiSettingsHead::WrongVersion:
+            tapestrine::preset::closeFile(file);
+            refuseFile(u"Not a midi settings file!");
+            return;
+        case MidiSettingsHead::Accepted:
+            break;
+    }
+    // Every controller unassigned first; a file shorter than the format leaves the controllers
+    // behind its end so.
+    vek->resetMidiMap();
+    const int32_t entries = tapestrine::preset::readFile(file, midiFileBuffer, kMidiSettingsEntryCount);
+    tapestrine::effect::MidiCcMap* map = vek->getMidiMap();
+    for (int32_t cc = 0; map && cc < entries; ++cc) map->setEntry(cc, midiFileBuffer[cc]);
+    tapestrine::preset::closeFile(file);
+    frame->invalid();
+}
+
+VstInt32 VEK417Editor::getEditedParameter() {
+    const VstInt32 tag = editedTag.load(std::memory_order_relaxed);
+    return tag == kNoEditedTag ? VstInt32{kNumParams} : tapestrine::effect::parameterForTag(tag);
+}
+
+void VEK417Editor::markMidiChange() {
+    lastMidiChangeTime.store(getTicks(), std::memory_order_relaxed);
+}

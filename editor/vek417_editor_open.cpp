@@ -1,0 +1,57 @@
+// VEK417Editor::open: the about text, the frame in the host's window, then the preset row, the knob
+// mode and the stored view.
+//
+// Host's GUI thread (effEditOpen); allocates the frame, the controls and the bitmaps.
+#include <cstdio>
+#include <cstring>
+
+#include "controls/new_frame.h"
+#include "editor/gui_thread.h"
+#include "editor/vek417_editor.h"
+#include "effect/vek417.h"
+
+namespace {
+
+// The about text scrolled on the hint line: the product and build, the maker, the credits. %s is
+// the effect's version text; twenty blanks separate the end from the start when it scrolls.
+constexpr char kAboutFormat[] =
+    "VEK 417 Tapestrine  %s %s        (c) 2026 VEK-mirthwave        >>> www.vek-mirthwave.eu <<<        "
+    "Programming and design: VEK-mirthwave studio        Additional algorithms: VEK-mirthwave DSP team        "
+    "Graphics: VEK-mirthwave design        Project management and testing: VEK-mirthwave        "
+    "Contact: support@vek-mirthwave.eu        <<< VST Plugin Technology by Steinberg >>>";
+constexpr char kAboutTrailer[] = "                    ";
+constexpr const char* kBuildWidth = sizeof(void*) == 8 ? "64bit" : "32Bit";
+
+}  // namespace
+
+bool VEK417Editor::open(void* ptr) {
+    tapestrine::editor::GuiThreadScope gui;
+    // The host closes before it opens again; if one does not, the old window goes first.
+    if (frame) closeWindow();
+    AEffGUIEditor::open(ptr);
+    // What the effect posted while the window was closed is read afresh below.
+    refreshMailbox().clear();
+
+    char about[sizeof aboutText] = {};
+    std::snprintf(about, sizeof about, kAboutFormat, kBuildWidth, versionText);
+    std::strncat(about, kAboutTrailer, sizeof about - std::strlen(about) - 1);
+    std::strncpy(aboutText, about, sizeof aboutText - 1);
+    aboutText[sizeof aboutText - 1] = '\0';
+    aboutTextLength = static_cast<uint16_t>(std::strlen(aboutText));
+
+    frame = new NewFrame(CRect(0, 0, rect.right, rect.bottom), ptr, this);
+    frame->setBackground(backgroundBitmap);
+
+    shownTempo = 0.0f;
+    shownZoomDelay.store(0.0f, std::memory_order_relaxed);
+    shownLfoRate = 0.0f;
+    lastMidiChangeTime.store(0, std::memory_order_relaxed);
+
+    CPresetSystemEditor::open(ptr);
+    setKnobMode(kLinearMode);
+    setGraphView(graphViewValue);
+
+    shownTag = kAbout;
+    if (graphViewValue == 0.0f) showParameter(kNumParams);
+    return true;
+}

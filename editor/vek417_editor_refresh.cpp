@@ -1,0 +1,253 @@
+// VEK417Editor::setParameter: the effect tells its editor that an index changed, and the controls
+// and readouts of that index take the effect's value. Here the entry, the host parameters 0..191,
+// the zoom, and the steps that place the delay knobs and graph bars; the indices 192..426 are in
+// vek417_editor_tap_tempo.cpp.
+//
+// The refresh of 0..191 reads the effect's value itself (the value passed is not used), so it can
+// be repeated at any time. GUI thread; from any other thread the call is posted for the idle.
+// Nothing here allocates or draws: changed controls are left dirty for the frame's next idle.
+#include <cmath>
+#include <limits>
+
+#include "controls/anim_knob3.h"
+#include "controls/bar_knobs.h"
+#include "controls/cnew_buttons.h"
+#include "controls/cnew_strips.h"
+#include "controls/invisible_knob.h"
+#include "controls/loop_selector.h"
+#include "editor/cdelay_time_volume.h"
+#include "editor/delay_view.h"
+#include "editor/editor_steps.h"
+#include "editor/tap_groups.h"
+#include "editor/vek417_editor.h"
+#include "effect/vek417.h"
+
+namespace tapestrine::editor {
+
+namespace {
+
+constexpr float kZoomLevels = float(kWholeBufferZoom);
+// One bar as a fraction of the delay buffer carries this much above the bar's own span.
+constexpr float kBarSpanMargin = 0.00005f;
+// The TIME ranges as fractions of the 8-second buffer, with the knob scale of each.
+struct FixedZoom {
+    float valueScale;
+    float knobScale;
+};
+constexpr FixedZoom kTimeZooms[] = {{0.0125f, 80.0f}, {0.0625f, 16.0f}, {0.125f, 8.0f},
+                                    {0.25f, 4.0f},    {0.5f, 2.0f},     {1.0f, 1.0f}};
+
+// The delay knob scale for a zoom step; barSpan is one bar as a fraction of the delay buffer.
+float knobScaleFor(int8_t zoomStep, float barSpan) {
+    if (zoomStep >= 0 && zoomStep < int8_t(std::size(kTimeZooms))) return kTimeZooms[zoomStep].knobScale;
+    if (zoomStep == kWholeBufferZoom) return 1.0f;
+    if (zoomStep == kOneBeatZoom) return 1.0f / (barSpan * 0.25f);
+    return 1.0f / (float(zoomStep - kOneBeatZoom) * barSpan);
+}
+
+void refreshGlobal(VEK417Editor& e, int32_t index) {
+    VEK417& fx = *e.owner();
+    const auto v = [&fx, index] { return fx.getParameterInternal(index); };
+    switch (index) {
+        case kOnOff:
+            showHostValue(e.onOffButton, v());
+            break;
+        case kInputGain:
+            showValue(e.inputGainKnob, v());
+            break;
+        case kOutputGain:
+            showValue(e.outputGainKnob, v());
+            break;
+        case kOutputMix:
+            showValue(e.outputMixKnob, v());
+            break;
+        case kTimeTempoSync:
+            showHostValue(e.timeTempoSyncSwitch, v());
+            break;
+        case kCurrentTempo:
+            showValue(e.currentTempoKnob, v());
+            placeDelayKnobs(e);
+            e.showTempoDigits(v());
+            break;
+        case kCurrentNote:
+            showValue(e.currentNoteKnob, v());
+            placeDelayKnobs(e);
+            e.showQuantizeDigits(v());
+            break;
+        case kZoomDelay:
+            refreshZoom(e);
+            break;
+        case kFreqMod:
+            showValue(e.freqModKnob, v());
+            e.showLfoRateDigits(v());
+            break;
+        case kPhaseMod:
+            showHostValue(e.phaseModKnob, v());
+            break;
+        case kSourceMod:
+            showValue(e.sourceModSelector, v());
+            break;
+        case kSpeedMod:
+            showHostValue(e.speedModKnob, v());
+            break;
+        case kSynchroMod:
+            showHostValue(e.synchroModButton, v());
+            break;
+        case kWaveMod:
+            showHostValue(e.waveModSwitch, v());
+            break;
+        case kActiveMod:
+            showHostValue(e.activeModButton, v());
+            break;
+        case kModeRev:
+            showHostValue(e.modeRevSwitch, v());
+            break;
+        case kTypeRev:
+            showHostValue(e.typeRevSwitch, v());
+            break;
+        case kDampRev:
+            showValue(e.dampRevKnob, v());
+            break;
+        case kAmtRev:
+            showValue(e.amtRevKnob, v());
+            break;
+        case kActiveRev:
+            showHostValue(e.activeRevButton, v());
+            break;
+        case kTapTempoPad:
+            showHostValue(e.tapTempoPadSwitch, v());
+            break;
+        default:
+            break;  // kSyncMod, kNumMod, kDenomMod: their buttons keep no value
+    }
+}
+
+void refreshTapOn(VEK417Editor& e, int tap) {
+    VEK417& fx = *e.owner();
+    const int32_t index = kOnOffTap0 + tap;
+    showHostValue(e.tapOnButtons[tap], fx.getParameterInternal(index));
+    showHostValue(e.tapOnLeds[tap], fx.getParameterInternal(index));
+    if (CFocusHorizintalKnob* knob = e.delayTimeKnobs[tap]) knob->setDirty(true);
+    // A tap switched on in any way ends a solo; the states saved when it began stay unused.
+    if (e.tapSoloActive && fx.getParameterInternal(index) != 0.0f) e.tapSoloActive = false;
+}
+
+void refreshTapGroup(VEK417Editor& e, const TapGroup& group, int32_t index) {
+    const int tap = index - group.first;
+    const float v = e.owner()->getParameterInternal(index);
+    switch (group.edit) {
+        case TapEdit::DelayKnob:
+            placeDelayKnob(e, tap);
+            placeDelayBars(e);
+            break;
+        case TapEdit::Knob:
+            showValue(tapControl(e, group.first, tap), v);
+            showHostValue(e.editRowBar(editRowOfGroup(group.first), tap), v);
+            e.refreshGraphBars();
+            break;
+        case TapEdit::TapOn:
+            refreshTapOn(e, tap);
+            break;
+        case TapEdit::KnobWithoutRow:
+        case TapEdit::Switch:
+        case TapEdit::Send:
+        case TapEdit::Plain:
+            if (CNewOnOffButton* button = tapButton(e, group.first, tap))
+                button->setValueFromHost(v);
+            else
+                showValue(tapControl(e, group.first, tap), v);  // the filter type selectors
+            break;
+    }
+}
+
+}  // namespace
+
+void showValue(CControl* control, float value) {
+    if (control) control->setValue(value);
+}
+
+void redrawIfDirty(CControl* control) {
+    if (control && control->isDirty()) control->invalid();
+}
+
+int8_t truncToInt8(float value) {
+    if (std::isnan(value)) return 0;
+    const float t = std::trunc(value);
+    if (t <= float(std::numeric_limits<int8_t>::min())) return std::numeric_limits<int8_t>::min();
+    if (t >= float(std::numeric_limits<int8_t>::max())) return std::numeric_limits<int8_t>::max();
+    return static_cast<int8_t>(t);
+}
+
+float delayPosition(VEK417Editor& e, int tap) {
+    return e.owner()->getParameterInternal(kDelayDisplay0 + tap) * e.delayDisplayScale;
+}
+
+void placeDelayKnob(VEK417Editor& e, int tap) {
+    CFocusHorizintalKnob* knob = e.delayTimeKnobs[tap];
+    if (!knob) return;
+    knob->setValueFromHost(delayPosition(e, tap));
+    knob->bounceValue();
+}
+
+void placeDelayKnobs(VEK417Editor& e) {
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) placeDelayKnob(e, tap);
+}
+
+void placeDelayBars(VEK417Editor& e) {
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
+        if (CDelayTimeVolume* bar = e.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
+}
+
+void placeDelays(VEK417Editor& e) {
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
+        placeDelayKnob(e, tap);
+        if (CDelayTimeVolume* bar = e.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
+    }
+}
+
+void refreshZoom(VEK417Editor& e) {
+    VEK417& fx = *e.owner();
+    const float z = fx.getParameterInternal(kZoomDelay);
+    // Both views have one frame per level.
+    if (CMovieBitmapButton* button = e.zoomDelayButton) {
+        button->setValueFromHost(z / kZoomLevels);
+        button->setDirty(true);
+    }
+    if (CNewMovieBitmap* legend = e.zoomDelayDisplay) {
+        legend->setValueFromHost(z / kZoomLevels);
+        legend->setDirty(true);
+    }
+    e.zoomMaxDelay = fx.getParameterInternal(kDelayTimeMax);
+    e.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
+    e.zoomStepValue = e.zoomMaxDelay / float(e.zoomBars) + kBarSpanMargin;
+    e.zoomIndex = truncToInt8(z);
+    e.delayDisplayScale = knobScaleFor(e.zoomIndex, e.zoomStepValue);
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
+        placeDelayKnob(e, tap);
+        if (CDelayTimeVolume* bar = e.delayBars[tap]) {
+            bar->setZoom(e.zoomIndex);
+            bar->setDelayTime(delayPosition(e, tap));
+        }
+    }
+}
+
+void refreshHostParameter(VEK417Editor& e, int32_t index) {
+    if (index < kDelayTimeTap0) {
+        refreshGlobal(e, index);
+    } else if (const TapGroup* group = tapGroupOf(index)) {
+        refreshTapGroup(e, *group, index);
+    }
+}
+
+}  // namespace tapestrine::editor
+
+void VEK417Editor::setParameter(VstInt32 index, float value) {
+    if (postedForIdle(index, value)) return;
+    if (!frame) return;
+    // Negative indices too: nothing above the MIDI light has anything to show.
+    if (static_cast<uint32_t>(index) > static_cast<uint32_t>(kMIDIEvents)) return;
+    if (index < kModeFB)
+        tapestrine::editor::refreshHostParameter(*this, index);
+    else
+        tapestrine::editor::refreshPrivateIndex(*this, index, value);
+}

@@ -1,0 +1,218 @@
+// VEK417Editor::setParameter for the indices 192..426: the master feedback section and the reverb
+// variation, the tap pad with its tap sequences, the edit rows' display aliases and the zoom
+// steppers (refreshed as their parameters), the meter mode with its lamps, the MIDI LEARN button
+// and the MIDI light. Every other index from 192 up shows nothing.
+//
+// GUI thread, window open (vek417_editor_refresh.cpp has the entry). The tap pad's presses and
+// releases posted from other threads (a MIDI controller on the audio thread) arrive in order, each
+// with the tick count of its post, which the pad takes as the time of the tap. Nothing here
+// allocates but the pad's lit or idle image.
+#include <cmath>
+
+#include "controls/anim_knob3.h"
+#include "controls/bar_knobs.h"
+#include "controls/cnew_buttons.h"
+#include "controls/cnew_strips.h"
+#include "controls/loop_buttons.h"
+#include "controls/loop_selector.h"
+#include "editor/delay_view.h"
+#include "editor/editor_steps.h"
+#include "editor/tap_groups.h"
+#include "editor/vek417_editor.h"
+#include "effect/vek417.h"
+#include "platform/gui/cbitmap.h"
+#include "resources/image_ids.h"
+
+namespace tapestrine::editor {
+
+namespace {
+
+// TEMPO mode: the tempo the taps may set, and the effect's tempo scale (30 + 320 x value BPM).
+constexpr float kSlowestTempo = 30.0f;
+constexpr float kTempoRange = 320.0f;
+constexpr float kFastestTempo = kSlowestTempo + kTempoRange;
+constexpr float kMsPerMinute = 60000.0f;
+// TAP mode: taps 2..9 set the delays of taps 1..8.
+constexpr uint8_t kDelayTaps = 9;
+
+// The time of the tap: the tick of its post when the pad's press or release was posted from
+// another thread, else the tick count now.
+uint32_t tapTick(VEK417Editor& e) {
+    const EditorMailbox::Item* posted = e.refreshMailbox().itemBeingDelivered();
+    if (posted && posted->kind == EditorMailbox::Kind::kParameter && posted->index == kTapPad) return posted->tick;
+    return VEK417Editor::getTicks();
+}
+
+void lightPad(VEK417Editor& e) {
+    if (CNewKickButton* pad = e.tapPadButton) {
+        CBitmap* lit = new CBitmap(resources::kImageTapPadLit);
+        pad->setBackground(lit);
+        pad->setDirty(true);
+        lit->forget();
+    }
+}
+
+// A press counts only after a release; a press that follows a press only clears the hold. True
+// when this report is a counted press.
+bool countedPress(VEK417Editor& e, float value) {
+    if (value == 0.0f || e.tapPadDown) {
+        e.tapPadDown = false;
+        return false;
+    }
+    return true;
+}
+
+// TAP mode: the 2nd to the 9th tap set the delays of taps 1 to 8 to their time since the first.
+void tapDelays(VEK417Editor& e, float value) {
+    if (!countedPress(e, value)) return;
+    VEK417& fx = *e.owner();
+    const uint32_t now = tapTick(e);
+    if (e.tapCount == 0) {
+        e.tapTime = now;
+    } else {
+        const float sinceFirst = static_cast<float>(now - e.tapTime);
+        float delay =
+            sinceFirst * fx.getParameterInternal(kSampleRate) / 1000.0f / fx.getParameterInternal(kBufferSize);
+        if (delay > 1.0f) delay = 1.0f;
+        e.tapDelayValue = delay;
+        if (e.tapCount < kDelayTaps) fx.setParameterAutomated(kDelayTimeTap0 + e.tapCount - 1, delay);
+        placeDelays(e);
+    }
+    e.tapPadDown = true;
+    lightPad(e);
+    e.tempoTapActive = false;
+    e.delayTapActive = true;
+    ++e.tapCount;
+}
+
+// TEMPO mode: from the second tap on, the average tempo over every interval since the first.
+void tapTempo(VEK417Editor& e, float value) {
+    VEK417& fx = *e.owner();
+    if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return;
+    if (!countedPress(e, value)) return;
+    const uint32_t now = tapTick(e);
+    if (e.tapCount == 0) e.tapFirstTime = now;
+    e.tapTime = now;
+    e.tapPadDown = true;
+    lightPad(e);
+    e.tempoTapActive = true;
+    e.delayTapActive = false;
+    const uint32_t sinceFirst = now - e.tapFirstTime;
+    // Taps within one tick give no tempo at all.
+    if (e.tapCount != 0 && sinceFirst != 0) {
+        const float bpm = static_cast<float>(e.tapCount * 60000) / static_cast<float>(sinceFirst);
+        if (bpm >= kSlowestTempo && bpm <= kFastestTempo) {
+            fx.setParameterAutomated(kCurrentTempo, (bpm - kSlowestTempo) / kTempoRange);
+            placeDelays(e);
+        }
+    }
+    ++e.tapCount;
+}
+
+void refreshFeedback(VEK417Editor& e, int32_t index) {
+    const float v = e.owner()->getParameterInternal(index);
+    if (index >= kTapToFB0 && index < kTapToFB0 + VEK417Editor::kTaps) {
+        showHostValue(e.tapToFBButtons[index - kTapToFB0], v);
+        return;
+    }
+    switch (index) {
+        case kModeFB:
+            showHostValue(e.modeFBButton, v);
+            break;
+        case kSelectFB:
+            showValue(e.selectFBSelector, v);
+            break;
+        case kGainFB:
+            showValue(e.gainFBKnob, v);
+            break;
+        case kPanRFB:
+            showValue(e.panRFBKnob, v);
+            break;
+        case kPanLFB:
+            showValue(e.panLFBKnob, v);
+            break;
+        case kLinkPanFB:
+            showHostValue(e.linkPanFBButton, v);
+            break;
+        case kTypeFilterFB:
+            showValue(e.fbFilterTypeSelector, v);
+            break;
+        case kCutFilterFB:
+            showValue(e.cutFilterFBKnob, v);
+            break;
+        case kResoBandFilterFB:
+            showValue(e.resoBandFilterFBKnob, v);
+            break;
+        case kSourceFilterFB:
+            showValue(e.sourceFilterFBKnob, v);
+            break;
+        case kDepthFilterFB:
+            showValue(e.depthFilterFBKnob, v);
+            break;
+        case kActiveFilterFB:
+            showHostValue(e.activeFilterFBButton, v);
+            break;
+        case kSaturationDrvFB:
+            showValue(e.saturationDrvFBKnob, v);
+            break;
+        case kActiveDrvFB:
+            showHostValue(e.activeDrvFBButton, v);
+            break;
+        case kActiveFB:
+            showHostValue(e.activeFBButton, v);
+            break;
+        case kVARiationRev:
+            showHostValue(e.variationRevButton, v);
+            break;
+        default:
+            break;
+    }
+}
+
+// The lamps beside the two meters for a meter mode: the channel marks of the upper and the lower
+// meter, then the source labels (0 IN, 1 OUT) of the upper and the lower meter.
+struct MeterLamps {
+    float lamps[4];
+};
+constexpr MeterLamps kMeterLamps[] = {
+    {{1.0f, 1.0f, 0.0f, 0.0f}},  // INPUT
+    {{1.0f, 1.0f, 1.0f, 1.0f}},  // OUTPUT
+    {{0.0f, 0.0f, 0.0f, 1.0f}},  // COMPARE: the upper meter shows the input, the lower the output
+};
+
+void refreshMeterMode(VEK417Editor& e, float value) {
+    showHostValue(e.meterModeSwitch, value);
+    showHostValue(e.clipLightL, 0.0f);
+    showHostValue(e.clipLightR, 0.0f);
+    const float mode = std::trunc(value * 2.0f);
+    if (!(mode >= 0.0f && mode < float(std::size(kMeterLamps)))) return;  // NaN too: the lamps stay
+    const MeterLamps& lit = kMeterLamps[static_cast<int>(mode)];
+    for (int lamp = 0; lamp < 4; ++lamp) showHostValue(e.meterScaleLamps[lamp], lit.lamps[lamp]);
+}
+
+}  // namespace
+
+void refreshPrivateIndex(VEK417Editor& e, int32_t index, float value) {
+    int32_t parent = 0;
+    int8_t row = 0;
+    if (index <= kVARiationRev) {
+        refreshFeedback(e, index);
+    } else if (index == kTapPad) {
+        if (e.owner()->getParameterInternal(kTapTempoPad) == 0.0f)
+            tapDelays(e, value);
+        else
+            tapTempo(e, value);
+    } else if (aliasParent(index, parent, row)) {
+        refreshHostParameter(e, parent);
+    } else if (index == kZoomDelayPlus || index == kZoomDelayMinus) {
+        refreshZoom(e);
+    } else if (index == kMeterMode) {
+        refreshMeterMode(e, value);
+    } else if (index == kMIDILearnVEK417) {
+        showHostValue(e.midiLearnButton, value);
+    } else if (index == kMIDIEvents) {
+        showHostValue(e.midiLight, value);
+    }
+}
+
+}  // namespace tapestrine::editor

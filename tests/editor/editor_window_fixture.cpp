@@ -1,0 +1,84 @@
+// The editor window tests' fixture (see editor_window_fixture.h).
+#include "tests/editor/editor_window_fixture.h"
+
+#include <ostream>
+
+#include "controls/new_frame.h"
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/platform_surface.h"
+#include "platform/os/registry.h"
+#include "resources/embedded_images.h"
+
+namespace editortest {
+
+MarkedImages::MarkedImages() {
+    setBitmapResourceProvider(tapestrine::resources::serveEmbeddedImage);
+}
+
+MarkedImages::~MarkedImages() {
+    setBitmapResourceProvider(nullptr);
+}
+
+std::ostream& operator<<(std::ostream& out, const Marker& marker) {
+    return out << "image " << marker.image << " frame " << marker.frame;
+}
+
+EditorTest::EditorTest() {
+    tapestrine::os::setRegistryForTesting(&registry);
+    tapestrine::os::setClockForTesting(&clock);
+    effect = new VEK417(host.callback(), makeVEK417Editor);
+}
+
+EditorTest::~EditorTest() {
+    if (effect) {
+        // The host closes the window before it closes the effect.
+        editor()->close();
+        AEffect* e = effect->getAeffect();
+        e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+    }
+    tapestrine::os::setClockForTesting(nullptr);
+    tapestrine::os::setRegistryForTesting(nullptr);
+}
+
+VEK417Editor* EditorTest::editor() const {
+    return static_cast<VEK417Editor*>(effect->getEffectEditor());
+}
+
+void EditorTest::openWindow() {
+    AEffect* e = effect->getAeffect();
+    ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0.0f), 1);
+    ASSERT_NE(frame(), nullptr);
+}
+
+void EditorTest::closeWindow() {
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+}
+
+void EditorTest::idle(int passes) {
+    AEffect* e = effect->getAeffect();
+    for (int i = 0; i < passes; ++i) e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
+}
+
+CFrame* EditorTest::frame() const {
+    return editor()->getFrame();
+}
+
+bool EditorTest::inFrame(const CControl* control) const {
+    return control && frame() && frame()->isChild(const_cast<CControl*>(control));
+}
+
+Marker EditorTest::markerAt(int x, int y) {
+    frame()->redrawInvalid();
+    const CColor p = frame()->getPicture()->pixel(x, y);
+    const int32_t id = int32_t(p.red) << 8 | p.green;
+    if (p.alpha != 255 || !tapestrine::resources::findEmbeddedImage(id)) return {};
+    return {id, p.blue};
+}
+
+Marker EditorTest::markerOf(const CControl* control) {
+    const CRect& r = control->getViewSize();
+    return markerAt(static_cast<int>(r.right) - 1, static_cast<int>(r.bottom) - 1);
+}
+
+}  // namespace editortest
