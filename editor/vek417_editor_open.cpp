@@ -1,19 +1,21 @@
-// VEK417Editor::open: the about text, the frame in the host's window, then the preset row, the knob
-// mode and the stored view.
+// VEK417Editor::open: the about text, the frame in the host's window, every control in its order, then the preset row,
+// the knob mode and the stored view.
 //
 // Host's GUI thread (effEditOpen); allocates the frame, the controls and the bitmaps.
 #include <cstdio>
 #include <cstring>
 
 #include "controls/new_frame.h"
+#include "editor/editor_images.h"
+#include "editor/editor_layout.h"
 #include "editor/gui_thread.h"
 #include "editor/vek417_editor.h"
 #include "effect/vek417.h"
 
 namespace {
 
-// The about text scrolled on the hint line: the product and build, the maker, the credits. %s is
-// the effect's version text; twenty blanks separate the end from the start when it scrolls.
+// The about text scrolled on the hint line: the product and build, the maker, the credits. %s is the effect's version
+// text; twenty blanks separate the end from the start when it scrolls.
 constexpr char kAboutFormat[] =
     "VEK 417 Tapestrine  %s %s        (c) 2026 VEK-mirthwave        >>> www.vek-mirthwave.eu <<<        "
     "Programming and design: VEK-mirthwave studio        Additional algorithms: VEK-mirthwave DSP team        "
@@ -41,6 +43,13 @@ bool VEK417Editor::open(void* ptr) {
 
     frame = new NewFrame(CRect(0, 0, rect.right, rect.bottom), ptr, this);
     frame->setBackground(backgroundBitmap);
+
+    {
+        // Each image is loaded once for this window and shared by the controls that show it; the images' own references
+        // go when the last control is built.
+        tapestrine::editor::EditorImages images;
+        tapestrine::editor::buildWindowControls(*this, images);
+    }
 
     shownTempo = 0.0f;
     shownZoomDelay.store(0.0f, std::memory_order_relaxed);

@@ -1,5 +1,5 @@
-// The host's tempo from its time info, as the effect reads it at block start and in the Tempo rule.
-// Any thread; allocates nothing.
+// The host's tempo and song position from its time info, as the effect reads them at block start
+// (and the tempo in the Tempo rule). Any thread; allocates nothing.
 #pragma once
 
 #include <algorithm>
@@ -12,5 +12,13 @@ inline bool hostTempoFrom(const VstTimeInfo* info, float& bpm) noexcept {
     constexpr double kTempoSanityLimit = 1.0e6;
     if (!info || (info->flags & kVstTempoValid) == 0) return false;
     bpm = static_cast<float>(std::clamp(info->tempo, -kTempoSanityLimit, kTempoSanityLimit));
+    return true;
+}
+
+// False when the host gives no time info or no valid song position. The position is passed on as
+// given; the LFO's bar synchronisation refuses one that is not finite or beyond float range.
+inline bool hostSongPositionFrom(const VstTimeInfo* info, double& ppq) noexcept {
+    if (!info || (info->flags & kVstPpqPosValid) == 0) return false;
+    ppq = info->ppqPos;
     return true;
 }

@@ -43,7 +43,7 @@ constexpr RuleFamily kRuleFamilies[] = {
 void applyPrivateRule(EngineState& s, int32_t index, float v) noexcept {
     if (index == kMeterMode) {
         s.meterMode = v;
-        s.peakMeters.fill(0.0f);
+        s.meterPeaks.clear();
     } else if (index == kMIDILearnVEK417) {
         s.midiLearnFlag = v;
     }

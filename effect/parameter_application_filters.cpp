@@ -11,26 +11,8 @@ using dsp::kTapCount;
 
 namespace {
 
-// Filter types as the parameter chooses them, and the kinds the tap filter runs.
-enum FilterType : int32_t { kLpf, kBpf, kHpf, kPeak, kLshb, kLshc, kHshb, kHshc };
-enum FilterKind : int32_t {
-    kKindLpf,
-    kKindBpf,
-    kKindHpf,
-    kKindPeakCut,
-    kKindPeakBoost,
-    kKindLowShelfBoost,
-    kKindLowShelfCut,
-    kKindHighShelfBoost,
-    kKindHighShelfCut,
-};
-
 int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
-}
-
-void clearFilterState(EngineState& s, int tap) noexcept {
-    for (dsp::Lanes8& block : s.filterState) block[static_cast<size_t>(tap)] = 0.0f;
 }
 
 float reso(const EngineState& s, int tap) noexcept {
@@ -41,22 +23,22 @@ float reso(const EngineState& s, int tap) noexcept {
 // HPF keep their gain.
 void applyGainRule(EngineState& s, int tap, float v) noexcept {
     switch (s.filterKind[tap]) {
-        case kKindBpf:
-        case kKindLowShelfBoost:
-        case kKindHighShelfBoost:
+        case dsp::kKindBpf:
+        case dsp::kKindLowShelfBoost:
+        case dsp::kKindHighShelfBoost:
             s.filterGain[tap] = dbToGain(boostDb(v));
             break;
-        case kKindLowShelfCut:
-        case kKindHighShelfCut:
+        case dsp::kKindLowShelfCut:
+        case dsp::kKindHighShelfCut:
             s.filterGain[tap] = dbToGain(cutDb(v));
             break;
-        case kKindPeakCut:
-        case kKindPeakBoost:
+        case dsp::kKindPeakCut:
+        case dsp::kKindPeakBoost:
             if (v >= 0.5f) {
-                s.filterKind[tap] = kKindPeakBoost;
+                s.filterKind[tap] = dsp::kKindPeakBoost;
                 s.filterGain[tap] = dbToGain((2.0f * v - 1.0f) * 18.0f);
             } else {
-                s.filterKind[tap] = kKindPeakCut;
+                s.filterKind[tap] = dsp::kKindPeakCut;
                 s.filterGain[tap] = dbToGain((1.0f - 2.0f * v) * 18.0f);
             }
             break;
@@ -68,30 +50,30 @@ void applyGainRule(EngineState& s, int tap, float v) noexcept {
 void setUpFilterType(EngineState& s, int tap, int32_t type) noexcept {
     const float gainValue = s.working[kGainFilter0 + tap];
     switch (type) {
-        case kLpf:
-        case kHpf:
-            s.filterKind[tap] = type == kLpf ? kKindLpf : kKindHpf;
+        case dsp::kLpf:
+        case dsp::kHpf:
+            s.filterKind[tap] = type == dsp::kLpf ? dsp::kKindLpf : dsp::kKindHpf;
             s.filterQ[tap] = filterQNarrow(reso(s, tap));
             break;
-        case kBpf:
-            s.filterKind[tap] = kKindBpf;
+        case dsp::kBpf:
+            s.filterKind[tap] = dsp::kKindBpf;
             s.filterQ[tap] = filterQWide(reso(s, tap));
             s.filterGain[tap] = dbToGain(boostDb(gainValue));
             break;
-        case kPeak:
-            s.filterKind[tap] = kKindPeakCut;
+        case dsp::kPeak:
+            s.filterKind[tap] = dsp::kKindPeakCut;
             applyGainRule(s, tap, gainValue);
             s.filterQ[tap] = filterQWide(reso(s, tap));
             break;
-        case kLshb:
-        case kHshb:
-            s.filterKind[tap] = type == kLshb ? kKindLowShelfBoost : kKindHighShelfBoost;
+        case dsp::kLshb:
+        case dsp::kHshb:
+            s.filterKind[tap] = type == dsp::kLshb ? dsp::kKindLowShelfBoost : dsp::kKindHighShelfBoost;
             s.filterQ[tap] = filterQNarrow(reso(s, tap));
             s.filterGain[tap] = dbToGain(boostDb(gainValue));
             break;
-        case kLshc:
-        case kHshc:
-            s.filterKind[tap] = type == kLshc ? kKindLowShelfCut : kKindHighShelfCut;
+        case dsp::kLshc:
+        case dsp::kHshc:
+            s.filterKind[tap] = type == dsp::kLshc ? dsp::kKindLowShelfCut : dsp::kKindHighShelfCut;
             s.filterQ[tap] = filterQNarrow(reso(s, tap));
             s.filterGain[tap] = dbToGain(cutDb(gainValue));
             break;
@@ -107,9 +89,9 @@ void applyFilterType(RuleContext& c, int tap, float v) noexcept {
         for (int j = 0; j < kTapCount; ++j) s.filterType[j] = dsp::kStaleFilterType;
     }
     c.store(kTypeFilter0 + tap, v);
-    const int32_t type = dsp::truncClamped(7.0f * v + 0.5f, 0, kHshc);
+    const int32_t type = dsp::truncClamped(7.0f * v + 0.5f, 0, dsp::kHshc);
     if (s.filterType[tap] != type) {
-        clearFilterState(s, tap);
+        dsp::clearTapFilter(s, tap);
         s.filterType[tap] = type;
         setUpFilterType(s, tap, type);
     }
@@ -148,7 +130,7 @@ bool applyFilterRule(RuleContext& c, int32_t index, float v) noexcept {
     } else if ((tap = tapOf(index, kResoBandFilter0)) >= 0) {
         c.store(index, v);
         const int32_t kind = s.filterKind[tap];
-        s.filterQ[tap] = kind == kKindBpf || kind == kKindPeakCut ? filterQWide(v) : filterQNarrow(v);
+        s.filterQ[tap] = kind == dsp::kKindBpf || kind == dsp::kKindPeakCut ? filterQWide(v) : filterQNarrow(v);
     } else if ((tap = tapOf(index, kGainFilter0)) >= 0) {
         // Only the targets move; the block processors glide towards them. A PEAK filter keeps
         // its Q when the gain moves it between cut and boost.
@@ -164,10 +146,9 @@ bool applyFilterRule(RuleContext& c, int32_t index, float v) noexcept {
         updateModAmounts(s, tap);
     } else if ((tap = tapOf(index, kPhaseFilter0)) >= 0) {
         c.store(index, v, flagOf(v));
-        s.lfoPhaseSelect[tap] = flagOf(v);
-        s.tapLfoSource[tap] = s.lfoPhaseSelect[tap] == 1.0f ? &s.lfoOutputB : &s.lfoOutputA;
+        s.lfoPhaseSelect[tap] = flagOf(v);  // 1: the tap's cutoff follows LFO output B
     } else if ((tap = tapOf(index, kActiveFilter0)) >= 0) {
-        clearFilterState(s, tap);
+        dsp::clearTapFilter(s, tap);
         c.store(index, v, flagOf(v));
         s.filterOn[tap] = flagOf(v);
         s.filterWet[tap] = s.filterOn[tap];

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/lfo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/parameter_application_rules.h"
 #include "effect/parameter_table.h"
@@ -16,9 +17,6 @@ using dsp::kTapCount;
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
-constexpr int32_t kNoLfoShape = 5;
-constexpr int32_t kFollowerOutput = 9;  // the effect's output of the previous sample
 
 // The last entry of a choice parameter: its entries are 0..n.
 int32_t lastEntryOf(int32_t index) noexcept {
@@ -35,16 +33,10 @@ int32_t entryOf(float q, int32_t n) noexcept {
     return dsp::truncClamped(std::floor(static_cast<float>(n) * q + 0.5f), 0, n);
 }
 
-float wrapOnce(float phase) noexcept {
-    if (phase < -kPi) return phase + kTwoPi;
-    if (phase > kPi) return phase - kTwoPi;
-    return phase;
-}
-
 void updateLfoShape(EngineState& s) noexcept {
     const int32_t lastWave = lastEntryOf(kWaveMod);
     s.lfoWave = dsp::truncClamped(static_cast<float>(lastWave) * s.working[kWaveMod] + 0.5f, 0, lastWave);
-    s.lfoShape = s.lfoOn == 0.0f ? kNoLfoShape : s.lfoWave;
+    s.lfoShape = s.lfoOn == 0.0f ? dsp::kLfoOff : s.lfoWave;
 }
 
 // After NumMod or DenomMod: the synced rate while sync is on, else "no synced rate".
@@ -58,15 +50,15 @@ void updateSyncedRate(RuleContext& c) noexcept {
 
 void selectFollowerInput(EngineState& s, int32_t source) noexcept {
     s.followerSource = source;
-    if (source == 0) {
+    if (source == dsp::kFollowInput) {
         s.followerInputLeft = &s.inputFrameLeft[0];
         s.followerInputRight = &s.inputFrameRight[0];
-    } else if (source == kFollowerOutput) {
+    } else if (source == dsp::kFollowLastOutput) {
         s.followerInputLeft = &s.lastOutputLeft;
         s.followerInputRight = &s.lastOutputRight;
     } else {
-        s.followerInputLeft = &s.tapSignalLeft[static_cast<size_t>(source - 1)];
-        s.followerInputRight = &s.tapSignalRight[static_cast<size_t>(source - 1)];
+        s.followerInputLeft = &s.tapSignalLeft[static_cast<size_t>(source - dsp::kFollowTap1)];
+        s.followerInputRight = &s.tapSignalRight[static_cast<size_t>(source - dsp::kFollowTap1)];
     }
 }
 
@@ -121,14 +113,14 @@ bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
         case kPhaseMod:
             c.store(index, v);
             s.lfoPhaseOffset = (v - 0.5f) * kPi;
-            s.lfoPhaseA = wrapOnce(s.lfoPhase - s.lfoPhaseOffset);
-            s.lfoPhaseB = wrapOnce(s.lfoPhase + s.lfoPhaseOffset);
+            s.lfoPhaseA = dsp::wrapPhaseOnce(s.lfoPhase - s.lfoPhaseOffset);
+            s.lfoPhaseB = dsp::wrapPhaseOnce(s.lfoPhase + s.lfoPhaseOffset);
             return true;
         case kSourceMod: {
             const int32_t n = lastEntryOf(kSourceMod);
             const float q = quantise(v, n);
             c.store(index, v, q);
-            selectFollowerInput(s, dsp::truncClamped(static_cast<float>(n) * q + 0.5f, 0, kFollowerOutput));
+            selectFollowerInput(s, dsp::truncClamped(static_cast<float>(n) * q + 0.5f, 0, dsp::kFollowLastOutput));
             return true;
         }
         case kSpeedMod:

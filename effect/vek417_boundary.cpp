@@ -60,16 +60,15 @@ void VEK417::requestReset(bool reset) {
 }
 
 void VEK417::readInputPeaks(float* left, float* right) {
-    // A peak raised between the read and the clear is lost; the meters tolerate that.
-    if (left) *left = engine.peakMeters[kInputLeftMeter];
-    if (right) *right = engine.peakMeters[kInputRightMeter];
-    engine.peakMeters[kInputLeftMeter] = 0.0f;
-    engine.peakMeters[kInputRightMeter] = 0.0f;
+    const float l = engine.meterPeaks.take(kInputLeftMeter);
+    const float r = engine.meterPeaks.take(kInputRightMeter);
+    if (left) *left = l;
+    if (right) *right = r;
 }
 
 void VEK417::readOutputPeaks(float* left, float* right) {
-    if (left) *left = engine.peakMeters[kOutputLeftMeter];
-    if (right) *right = engine.peakMeters[kOutputRightMeter];
-    engine.peakMeters[kOutputLeftMeter] = 0.0f;
-    engine.peakMeters[kOutputRightMeter] = 0.0f;
+    const float l = engine.meterPeaks.take(kOutputLeftMeter);
+    const float r = engine.meterPeaks.take(kOutputRightMeter);
+    if (left) *left = l;
+    if (right) *right = r;
 }

@@ -26,6 +26,10 @@ public:
 
     bool hostTempo(float& bpm) noexcept override { return hostTempoFrom(effect_.getTimeInfo(kVstTempoValid), bpm); }
 
+    bool songPosition(double& ppq) noexcept override {
+        return hostSongPositionFrom(effect_.getTimeInfo(kVstPpqPosValid), ppq);
+    }
+
     void storeProgramValue(int32_t index, float value) noexcept override {
         effect_.CPresetSystemEffect::setParameter(index, value);
     }

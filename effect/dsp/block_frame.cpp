@@ -28,6 +28,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
+        syncLfoToSongPosition(s, hooks);
     }
     placeReadPositions(s);
     {
@@ -51,6 +52,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             }
         }
     }
+    publishMeterPeaks(s);
     hooks.endOfBlock();
     leaveBlock(s);
 }

@@ -1,8 +1,8 @@
 // BlockHooks: what a block asks of the world outside the engine. The effect answers through its
 // host (time info), its program store and its reset operation; tests answer with a fake.
 //
-// Called on the audio thread from inside a block (block_frame.h): at most one tempo query, a few
-// program stores, one reinitialisation and the end of the block. Implementations must not allocate, lock or
+// Called on the audio thread from inside a block (block_frame.h): at most one tempo query and one
+// song position query, a few program stores, one reinitialisation and the end of the block. Implementations must not allocate, lock or
 // block.
 #pragma once
 
@@ -18,6 +18,9 @@ public:
     virtual bool applyingPreset() const noexcept = 0;
     // The host's tempo when it reports one with the tempo flag set; false otherwise.
     virtual bool hostTempo(float& bpm) noexcept = 0;
+    // The host's song position in quarter notes when it reports one with the position flag set;
+    // false otherwise. Asked only while the LFO follows the bars.
+    virtual bool songPosition(double& ppq) noexcept { return false; }
     // One value into the current program only (no parameter rule, no editor, no host).
     virtual void storeProgramValue(int32_t index, float value) noexcept = 0;
     // Restart the engine from silence (a reset request served by a bypassed block).

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/lfo.h"
 #include "effect/dsp/tempo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/dsp/tempo_state.h"
@@ -52,6 +53,12 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
     const float barZoom = kBarZoomBase + static_cast<float>(s.barsInBuffer);
     if ((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase)
         s.zoomDelay = barZoom;
+}
+
+bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept {
+    double ppq = 0.0;
+    if (s.lfoBarSync == 0.0f || !hooks.songPosition(ppq)) return false;
+    return syncLfoToBar(s, ppq, s.tempoBpm);
 }
 
 void placeReadPositions(EngineState& s) noexcept {

@@ -1,5 +1,6 @@
 // The bookkeeping at the start of every block, before any sample: taking over the host's tempo,
-// fitting note-locked delays to the bars in the line, and placing each tap's read position.
+// fitting note-locked delays to the bars in the line, locking the LFO to the bars, and placing each
+// tap's read position.
 //
 // Called by runBlock (block_frame.h) on the audio thread. noexcept, allocation-free; the only
 // transcendental maths is the LFO tempo rule, once per tempo change.
@@ -25,6 +26,10 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 // renewed and its DelayT stored into the program; a tap that a tempo change made too short for
 // feedback after processing is reported to the hooks; then the zoom range limited to the bars.
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
+
+// While the LFO follows the bars: its phase re-derived from the host's song position (when the
+// host reports one). True when the phase was re-derived.
+bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Corrects what does not fit the current line (a write position outside the ring, a delay below 0
 // or above bufferLength) and sets every tap's read position writePosition - delay on the ring.

@@ -7,9 +7,12 @@
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/level_stage.h"
+#include "effect/dsp/modulation_sources.h"
 #include "effect/dsp/output_mix.h"
 #include "effect/dsp/simd4.h"
 #include "effect/dsp/tap_bank.h"
+#include "effect/dsp/tap_cutoff.h"
+#include "effect/dsp/tap_filter.h"
 
 namespace tapestrine::dsp {
 namespace {
@@ -40,6 +43,8 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         const float inR = finiteOrSilence(io.inRight[i]);
         const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
         const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
+        const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
+        const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
 
         // 1. Counters and meters. The counter stops at its top instead of wrapping: it only has to
         // exceed the fade wait.
@@ -50,6 +55,10 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         glideLevels(s, slowGain, slowPole);
         const InputFrames input = takeInput(s, inL, inR);
         writeInputFrames(lines, wp, input.left, input.right);
+
+        // 4. Modulation sources: the envelope follower on its source, then the LFO.
+        const ModulationValues mod =
+            runModulationSources(s, s, *s.followerInputLeft, *s.followerInputRight, s.lfoSineTable, s.squareTable);
 
 #pragma GCC unroll 2
         // 7. Tap gain glide.
@@ -62,19 +71,28 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
             fadeAndReadTaps<Vec4>(s, 4 * g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g],
                                   readPositions);
 
+        // 9. Cutoff modulation, then the balance and filter gain glides.
+        Vec4 cutoffHz[Groups];
 #pragma GCC unroll 2
-        // 9. Balance glide.
         for (int g = 0; g < Groups; ++g) {
+            cutoffHz[g] = modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB, s.octaveRatioTable,
+                                                   fastGain, fastPole);
             glideTaps(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole);
             glideTaps(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole);
+            glideTapFilterGains(s, 4 * g, slowGain, slowPole);
         }
 
-        // 10.-11. Tap chain, then the split between the mix and the reverb sends. The groups are
-        // added lane by lane before the lanes are summed, so taps 1-4 sum alike in both processors.
+        // 10.-11. Tap chain (gain, width and balance; drive and filter; limit and switch), then the
+        // split between the mix and the reverb sends. The groups are added lane by lane before the
+        // lanes are summed, so taps 1-4 sum alike in both processors.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            const TapOutput<Vec4> out = tapChain<Vec4>(s, 4 * g);
+            const Vec4 on = Vec4::load(s.tapOnVector.group(g));
+            const TapOutput<Vec4> balanced = tapBalance<Vec4>(s, 4 * g);
+            const TapOutput<Vec4> shaped =
+                runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable, balanced, on);
+            const TapOutput<Vec4> out = limitTap<Vec4>(s, 4 * g, shaped);
             const Vec4 dry = Vec4::load(s.tapReverbDry.group(g));
             const Vec4 send = Vec4::load(s.tapReverbSend.group(g));
             mixL += dry * out.left;

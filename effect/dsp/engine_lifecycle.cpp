@@ -3,13 +3,9 @@
 
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/reverb_setup.h"
+#include "effect/dsp/tempo_lfo.h"
 
 namespace tapestrine::dsp {
-namespace {
-
-constexpr float kTwoPi = 6.28318531f;
-
-}  // namespace
 
 bool beginRateChange(EngineState& state, float rate) noexcept {
     state.effectReady = 0;
@@ -49,7 +45,7 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
     computeBarArithmetic(state, rate);
     retimeTapsForResume(state, rate);
     resetReadPositions(state);
-    state.lfoPhaseStep = state.lfoRateHz * kTwoPi / rate;
+    state.lfoPhaseStep = lfoPhaseStepFor(state.lfoRateHz, rate);
     computeEnvelopeCoefficients(state, rate, envelopeTimeForSpeed(speedEf));
     computeSmoothing(state, rate);
     state.midiLearnFlag = 0.0f;

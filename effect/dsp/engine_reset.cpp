@@ -1,6 +1,8 @@
 // See engine_reset.h.
 #include "effect/dsp/engine_reset.h"
 
+#include "effect/dsp/envelope.h"
+#include "effect/dsp/lfo.h"
 #include "effect/dsp/reverb_lines.h"
 
 namespace tapestrine::dsp {
@@ -9,7 +11,8 @@ void resetDspState(EngineState& s) noexcept {
     resetFeedback(s);
     resetTapBank(s);
     resetTapFilters(s);
-    resetModulation(s);
+    resetLfo(s);
+    resetEnvelope(s);
     resetLevels(s);
     resetReverbFilters(s.reverb);
 

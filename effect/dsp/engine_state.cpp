@@ -4,6 +4,7 @@
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/lookup_tables.h"
+#include "effect/dsp/tempo_lfo.h"
 
 namespace tapestrine::dsp {
 namespace {
@@ -41,9 +42,7 @@ EngineState::EngineState() noexcept {
     for (const WorkingStart& s : kWorkingStarts)
         for (int k = 0; k < s.count; ++k) working[s.first + k] = s.value;
 
-    // Pointers between stages: each tap's filter starts on the first LFO output, the envelope
-    // follower on the input.
-    for (const float*& source : tapLfoSource) source = &lfoOutputA;
+    // The envelope follower starts on the input.
     followerInputLeft = &inputFrameLeft[0];
     followerInputRight = &inputFrameRight[0];
 
@@ -54,6 +53,7 @@ EngineState::EngineState() noexcept {
     }
 
     computeSmoothing(*this, activeRate);
+    lfoPhaseStep = lfoPhaseStepFor(lfoRateHz, activeRate);
     computeEnvelopeCoefficients(*this, activeRate, kStartEnvelopeTime);
 }
 

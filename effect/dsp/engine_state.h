@@ -1,6 +1,7 @@
 // All state of the audio engine, composed of one state type per stage of the block: the delay
-// lines, the level glide and meters, the tap bank, the tap filters and drive, the modulation
-// sources and the feedback module (each in its own header with its reset and its per-sample step),
+// lines, the level glide and meters, the tap bank, the tap filters, drive and cutoff modulation,
+// the LFO and the envelope follower, and the feedback module (each in its own header, with its
+// reset and its per-sample step beside it),
 // the timing values, and beside them the cross-thread flags and status, the parameter values, the
 // smoothing coefficients, the reverb stage, and the lookup and filter tables.
 //
@@ -20,14 +21,18 @@
 #include <cstdint>
 
 #include "effect/dsp/delay_lines.h"
+#include "effect/dsp/envelope_state.h"
 #include "effect/dsp/feedback.h"
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/level_stage.h"
-#include "effect/dsp/modulation.h"
+#include "effect/dsp/lfo_state.h"
 #include "effect/dsp/reverb_state.h"
 #include "effect/dsp/shared_float.h"
+#include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_bank.h"
-#include "effect/dsp/tap_filters.h"
+#include "effect/dsp/tap_cutoff.h"
+#include "effect/dsp/tap_drive.h"
+#include "effect/dsp/tap_filter_state.h"
 #include "effect/dsp/timing_state.h"
 #include "effect/parameter_index.h"
 
@@ -45,23 +50,16 @@ enum EffectStatus : uint8_t {
 constexpr float kMinSampleRate = 44100.0f;
 constexpr float kMaxSampleRate = 192000.0f;
 
-// Lookup tables (built once) and filter tables (filled for each accepted rate).
-constexpr int kOctaveRatioEntries = 4001;
-constexpr int kLfoSineEntries = 1000;
-constexpr int kSquareEntries = 20001;
-constexpr int kFilterTableEntries = 40001;   // entry i stands for i / 2 Hz, 0..20000 Hz
-constexpr float kLfoSineScale = 158.99579f;  // 999 / 2 pi
-constexpr float kSquareTableScale = 20000.0f;
-constexpr float kBiquadTableScale = 2.0f;  // entries per hertz
-constexpr float kSvfTableScale = 2.0f;
-
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
 struct alignas(16) EngineState : DelayLineState,
                                  LevelState,
                                  TapBankState,
                                  TapFilterState,
-                                 ModulationState,
+                                 TapDriveState,
+                                 TapCutoffState,
+                                 LfoState,
+                                 EnvelopeState,
                                  FeedbackState,
                                  TimingState {
     EngineState() noexcept;

@@ -1,7 +1,8 @@
 // The feedback stage: each tap's own feedback into its lane (taken before or after its processing),
 // the master feedback module (source tap or send sum, filter, drive, pan) into every lane, in the
 // modes TAPESTRINE, MULTITAP and MULTIFB. The feedback rules set the targets and the routing pointers
-// below; the block processors run the module.
+// below; the block processors run the module. The master filter's modulated cutoff is the cutoff
+// stage's (tap_cutoff.h).
 //
 // State: written by the feedback rules (any thread, whole values and pointers) and by the block
 // processors (audio thread). Every routing pointer points into this state. Reset silences the
@@ -12,7 +13,7 @@
 
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/tap_bank.h"
-#include "effect/dsp/tap_filters.h"
+#include "effect/dsp/tap_filter_state.h"
 
 namespace tapestrine::dsp {
 
@@ -43,10 +44,6 @@ struct FeedbackState {
     float feedbackPanLinked = 0.0f;
     int32_t fbFilterType = kStaleFilterType;
     int32_t fbFilterOutput = 0;
-    float fbFilterCutoffHz = 0.0f;
-    float fbModDepth = 0.0f;
-    float fbModAmountA = 1.0f;
-    float fbModAmountB = 0.0f;
     float fbFilterOn = 0.0f;
     float fbDriveOn = 0.0f;
     Lanes4 sendSum{};  // left, right
@@ -54,8 +51,6 @@ struct FeedbackState {
     Lanes4 feedbackGainVector{};
     Lanes4 feedbackPanVector{};
     Lanes4 fbDriveShape{};
-    Lanes4 fbCutoffSmoothed = filledLanes4(0.5f);
-    Lanes4 fbCutoffTarget = filledLanes4(0.5f);
     Lanes4 fbFilterQ{};
     Lanes4 fbFilterState[8]{};
 

@@ -2,12 +2,14 @@
 // input frame each sample writes into the lines, the peak meters and the last output.
 //
 // State: targets written by the level rules (any thread, whole values); glide, meters and output by
-// the block processors (audio thread); the meters read and cleared by the editor. The per-sample
-// steps are noexcept and allocation-free.
+// the block processors (audio thread); the block's meter peaks handed to the editor through
+// MeterPeaks. The per-sample steps are noexcept and allocation-free.
 #pragma once
 
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/simd4.h"
+
+#include <atomic>
 
 namespace tapestrine::dsp {
 
@@ -19,12 +21,39 @@ enum LevelLane : int {
     kReverbAmountLane = 3,
 };
 
-// Lanes of peakMeters: the largest absolute sample since the editor last read and cleared them.
+// Lanes of peakMeters (the largest absolute sample of the block so far) and of MeterPeaks.
 enum MeterLane : int {
     kInputLeftMeter = 0,
     kInputRightMeter = 1,
     kOutputLeftMeter = 2,
     kOutputRightMeter = 3,
+};
+
+// The meters' peaks since the editor last took them. The audio thread raises them once per block
+// from the block's own peaks; the editor takes a lane (reads and clears it in one step), so a peak
+// raised between a read and a clear is never lost and neither thread writes what the other reads
+// plainly. Lock-free; raise retries only while the editor takes the same lane.
+class MeterPeaks {
+public:
+    // Audio thread, at a block's end.
+    void raise(const Lanes4& blockPeaks) noexcept {
+        for (int lane = 0; lane < 4; ++lane) {
+            float seen = lanes_[lane].load(std::memory_order_relaxed);
+            while (blockPeaks[lane] > seen &&
+                   !lanes_[lane].compare_exchange_weak(seen, blockPeaks[lane], std::memory_order_relaxed)) {}
+        }
+    }
+    // Editor (GUI thread): the lane's peak, which starts again from 0.
+    float take(MeterLane lane) noexcept { return lanes_[lane].exchange(0.0f, std::memory_order_relaxed); }
+    // Any thread: the lane's peak, left as it is.
+    float peek(MeterLane lane) const noexcept { return lanes_[lane].load(std::memory_order_relaxed); }
+    // Any thread: every lane back to 0 (a new meter mode, a reset).
+    void clear() noexcept {
+        for (auto& lane : lanes_) lane.store(0.0f, std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<float> lanes_[4] = {};
 };
 
 struct LevelState {
@@ -38,7 +67,8 @@ struct LevelState {
     Lanes4 levelVectorSmoothed{};
     Lanes4 inputFrameLeft{};  // the left input times the glided input gain, in all four lanes
     Lanes4 inputFrameRight{};
-    Lanes4 peakMeters{};  // by MeterLane
+    Lanes4 peakMeters{};  // by MeterLane, this block's
+    MeterPeaks meterPeaks;
     float lastOutputLeft = 0.0f;
     float lastOutputRight = 0.0f;
 };
@@ -49,6 +79,13 @@ inline void resetLevels(LevelState& s) noexcept {
     s.inputFrameRight.fill(0.0f);
     s.lastOutputLeft = 0.0f;
     s.lastOutputRight = 0.0f;
+    s.peakMeters.fill(0.0f);
+    s.meterPeaks.clear();
+}
+
+// End of a block (audio thread): the block's peaks go to the editor's meters and start again.
+inline void publishMeterPeaks(LevelState& s) noexcept {
+    s.meterPeaks.raise(s.peakMeters);
     s.peakMeters.fill(0.0f);
 }
 

@@ -6,6 +6,8 @@
 // Header only; any thread; noexcept, allocation-free.
 #pragma once
 
+#include <cmath>
+
 namespace tapestrine::dsp {
 
 struct Scalar {
@@ -21,6 +23,7 @@ struct Scalar {
     friend Scalar operator+(Scalar a, Scalar b) noexcept { return {a.v + b.v}; }
     friend Scalar operator-(Scalar a, Scalar b) noexcept { return {a.v - b.v}; }
     friend Scalar operator*(Scalar a, Scalar b) noexcept { return {a.v * b.v}; }
+    friend Scalar operator/(Scalar a, Scalar b) noexcept { return {a.v / b.v}; }
     Scalar& operator+=(Scalar b) noexcept { return *this = *this + b; }
 };
 
@@ -33,6 +36,22 @@ inline Scalar max(Scalar a, Scalar b) noexcept {
 }
 inline Scalar clamp(Scalar x, Scalar lo, Scalar hi) noexcept {
     return min(max(x, lo), hi);
+}
+inline Scalar abs(Scalar x) noexcept {
+    return {std::fabs(x.v)};
+}
+
+// then where cond is not 0.0 (NaN included), otherwise where it is 0.0.
+inline Scalar selectNonZero(Scalar cond, Scalar then, Scalar otherwise) noexcept {
+    return cond.v != 0.0f ? then : otherwise;
+}
+
+// Whole-run tests, as for Vec4: not 0.0 (NaN counts as not 0); equal (NaN equals nothing).
+inline bool anyNonZero(Scalar x) noexcept {
+    return x.v != 0.0f;
+}
+inline bool allEqual(Scalar a, Scalar b) noexcept {
+    return a.v == b.v;
 }
 
 }  // namespace tapestrine::dsp

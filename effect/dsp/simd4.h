@@ -26,6 +26,7 @@ struct Vec4 {
     friend Vec4 operator+(Vec4 a, Vec4 b) noexcept { return {_mm_add_ps(a.v, b.v)}; }
     friend Vec4 operator-(Vec4 a, Vec4 b) noexcept { return {_mm_sub_ps(a.v, b.v)}; }
     friend Vec4 operator*(Vec4 a, Vec4 b) noexcept { return {_mm_mul_ps(a.v, b.v)}; }
+    friend Vec4 operator/(Vec4 a, Vec4 b) noexcept { return {_mm_div_ps(a.v, b.v)}; }
     Vec4& operator+=(Vec4 b) noexcept { return *this = *this + b; }
 };
 
@@ -41,6 +42,21 @@ inline Vec4 clamp(Vec4 x, Vec4 lo, Vec4 hi) noexcept {
 }
 inline Vec4 abs(Vec4 x) noexcept {
     return {_mm_andnot_ps(_mm_set1_ps(-0.0f), x.v)};
+}
+
+// Lane-wise choice: then where cond is not 0.0 (NaN included), otherwise where it is 0.0.
+inline Vec4 selectNonZero(Vec4 cond, Vec4 then, Vec4 otherwise) noexcept {
+    const __m128 mask = _mm_cmpneq_ps(cond.v, _mm_setzero_ps());
+    return {_mm_or_ps(_mm_and_ps(mask, then.v), _mm_andnot_ps(mask, otherwise.v))};
+}
+
+// Whole-run tests, so that a stage can pass over work no lane needs: any lane not 0.0 (NaN counts
+// as not 0); every lane equal (NaN equals nothing).
+inline bool anyNonZero(Vec4 x) noexcept {
+    return _mm_movemask_ps(_mm_cmpneq_ps(x.v, _mm_setzero_ps())) != 0;
+}
+inline bool allEqual(Vec4 a, Vec4 b) noexcept {
+    return _mm_movemask_ps(_mm_cmpeq_ps(a.v, b.v)) == 0xf;
 }
 
 // Sum of the four lanes as ((0 + 1) + (2 + 3)): one fixed order, so sums agree bit for bit

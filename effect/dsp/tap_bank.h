@@ -1,6 +1,6 @@
 // The tap bank stage: eight taps, each reading its own lane of its delay line at its own delay,
 // faded in after a jump of that delay, then gain, the width matrix and the balance of each side,
-// limited and switched. Taps 1-4 and 5-8 are one group of four lanes each.
+// and after the tap's drive and filter (tap_filter.h) limited and switched. Taps 1-4 and 5-8 are one group of four lanes each.
 //
 // State: delays and targets written by the timing and tap rules (any thread, whole values); fades,
 // glides and signals by the block processors (audio thread). The per-sample steps are templated on
@@ -108,10 +108,10 @@ void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFra
     (fade * readTaps<Lane>(right, first, readPositions)).store(s.tapSignalRight.data() + first);
 }
 
-// Gain, then the width matrix weighted by the balance of each side; the drive and filter stages
-// take their place between the balance and the limit. The result is limited and switched.
+// Gain, then the width matrix weighted by the balance of each side: what the tap's drive and
+// filter stage (tap_filter.h) takes.
 template <typename Lane>
-TapOutput<Lane> tapChain(const TapBankState& s, int first) noexcept {
+TapOutput<Lane> tapBalance(const TapBankState& s, int first) noexcept {
     const Lane gain = Lane::load(s.tapGainSmoothed.data() + first);
     const Lane xL = Lane::load(s.tapSignalLeft.data() + first) * gain;
     const Lane xR = Lane::load(s.tapSignalRight.data() + first) * gain;
@@ -119,11 +119,16 @@ TapOutput<Lane> tapChain(const TapBankState& s, int first) noexcept {
     const Lane diff = Lane::load(s.tapWidthDiff.data() + first);
     const Lane right = Lane::load(s.tapBalanceASmoothed.data() + first) * (sum * xR + diff * xL);
     const Lane left = Lane::load(s.tapBalanceBSmoothed.data() + first) * (diff * xR + sum * xL);
+    return {left, right};
+}
 
+// After the drive and filter stage: the tap's limit, then its switch.
+template <typename Lane>
+TapOutput<Lane> limitTap(const TapBankState& s, int first, TapOutput<Lane> x) noexcept {
     const Lane on = Lane::load(s.tapOnVector.data() + first);
     const Lane lo = Lane::broadcast(-kTapLimit);
     const Lane hi = Lane::broadcast(kTapLimit);
-    return {clamp(left, lo, hi) * on, clamp(right, lo, hi) * on};
+    return {clamp(x.left, lo, hi) * on, clamp(x.right, lo, hi) * on};
 }
 
 }  // namespace tapestrine::dsp

@@ -9,11 +9,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 
-int32_t clampIndex(int32_t index, int32_t count) noexcept {
-    if (index < 0) return 0;
-    return index >= count ? count - 1 : index;
-}
-
 }  // namespace
 
 float lfoRateHzFor(float freqModValue) noexcept {
@@ -26,10 +21,8 @@ float lfoPhaseStepFor(float rateHz, float rate) noexcept {
 }
 
 float applyLfoTempoRule(EngineState& s) noexcept {
-    constexpr int32_t kNumerators = sizeof(s.lfoNumerators) / sizeof(s.lfoNumerators[0]);
-    constexpr int32_t kDenominators = sizeof(s.lfoDenominators) / sizeof(s.lfoDenominators[0]);
-    const float numerator = s.lfoNumerators[clampIndex(s.lfoNumeratorIndex, kNumerators)];
-    const float denominator = s.lfoDenominators[clampIndex(s.lfoDenominatorIndex, kDenominators)];
+    const float numerator = chosenLfoNumerator(s);
+    const float denominator = chosenLfoDenominator(s);
     float x = denominator * s.tempoBpm / (numerator * 240.0f);
     if (x > kMaxSyncedLfoRateHz) {
         x = kMaxSyncedLfoRateHz;

@@ -70,7 +70,7 @@ TEST(Lifecycle, SuspendThenResumeLeavesEveryLineSilentAndTheStateClean) {
     e.filterState[7].fill(3.0f);
     e.fbFilterState[2].fill(3.0f);
     e.peakMeters.fill(1.0f);
-    e.envelopeOutput.fill(0.7f);
+    e.envelopeOutput = 0.7f;
     e.lfoPhaseOffset = 0.4f;
     e.lfoPhase = 2.0f;
     e.midiLearnFlag = 1.0f;
@@ -90,7 +90,7 @@ TEST(Lifecycle, SuspendThenResumeLeavesEveryLineSilentAndTheStateClean) {
     EXPECT_EQ(e.filterState[7][5], 0.0f);
     EXPECT_EQ(e.fbFilterState[2][1], 0.0f);
     EXPECT_EQ(e.peakMeters[2], 0.0f);
-    EXPECT_EQ(e.envelopeOutput[0], 0.0f);
+    EXPECT_EQ(e.envelopeOutput, 0.0f);
     EXPECT_EQ(e.lfoPhase, 0.0f);
     EXPECT_EQ(e.lfoPhaseA, -0.4f);
     EXPECT_EQ(e.lfoPhaseB, 0.4f);

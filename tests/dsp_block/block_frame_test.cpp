@@ -64,7 +64,7 @@ TEST_P(Bypass, OutputIsTheInputBitForBitAndThePassedFramesAreCleared) {
     }
     for (int k = 0; k < kDelayLineCount; ++k) EXPECT_EQ(e->delayBuffers[k][1000].lane[2], 0.0f) << GetParam().what;
     EXPECT_EQ(e->writePosition, 1300);
-    EXPECT_EQ(e->peakMeters[0], std::numeric_limits<float>::infinity());
+    EXPECT_EQ(e->meterPeaks.peek(tapestrine::dsp::kInputLeftMeter), std::numeric_limits<float>::infinity());
 }
 
 INSTANTIATE_TEST_SUITE_P(

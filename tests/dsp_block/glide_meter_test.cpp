@@ -58,7 +58,7 @@ TEST(Meters, OutputLanesTakeThePreviousSampleAndInputLanesTheCurrentOne) {
     auto e = makeRunningEngine();
     e->levelVector[2] = e->levelVectorSmoothed[2] = 1.0f;  // dry path only: output = input
     e->levelVector[1] = e->levelVectorSmoothed[1] = 0.0f;
-    e->peakMeters.fill(0.0f);
+    e->meterPeaks.clear();
     // Rising magnitudes, the loudest in the last sample of the block.
     Stereo in(8);
     for (size_t i = 0; i < in.frames(); ++i) {
@@ -66,15 +66,16 @@ TEST(Meters, OutputLanesTakeThePreviousSampleAndInputLanesTheCurrentOne) {
         in.right[i] = 0.05f * float(i + 1);
     }
     run(*e, in, 8);
-    EXPECT_FLOAT_EQ(e->peakMeters[0], 0.8f);
-    EXPECT_FLOAT_EQ(e->peakMeters[1], 0.4f);
-    EXPECT_FLOAT_EQ(e->peakMeters[2], 0.7f);  // the last sample's output reaches the meter next time
-    EXPECT_FLOAT_EQ(e->peakMeters[3], 0.35f);
+    EXPECT_FLOAT_EQ(e->meterPeaks.peek(MeterLane(0)), 0.8f);
+    EXPECT_FLOAT_EQ(e->meterPeaks.peek(MeterLane(1)), 0.4f);
+    EXPECT_FLOAT_EQ(e->meterPeaks.peek(MeterLane(2)), 0.7f);  // the last sample's output reaches the meter next time
+    EXPECT_FLOAT_EQ(e->meterPeaks.peek(MeterLane(3)), 0.35f);
     EXPECT_FLOAT_EQ(e->lastOutputLeft, -0.8f);
 
+    e->meterPeaks.clear();
     run(*e, Stereo(1), 1);
-    EXPECT_FLOAT_EQ(e->peakMeters[2], 0.8f);
-    EXPECT_FLOAT_EQ(e->peakMeters[3], 0.4f);
+    EXPECT_FLOAT_EQ(e->meterPeaks.peek(MeterLane(2)), 0.8f);
+    EXPECT_FLOAT_EQ(e->meterPeaks.peek(MeterLane(3)), 0.4f);
 }
 
 }  // namespace

@@ -58,14 +58,14 @@ TEST(TapLanes, FourLanesGiveTheBitsOfOneTapAtATime) {
         for (int g = 0; g < 2; ++g) {
             glideTaps(f.a.tapGainSmoothed, f.a.tapGain, 4 * g, gain4, pole4);
             fadeAndReadTaps<Vec4>(f.a, 4 * g, true, f.left, f.right, f.readPositions);
-            const TapOutput<Vec4> out = tapChain<Vec4>(f.a, 4 * g);
+            const TapOutput<Vec4> out = limitTap<Vec4>(f.a, 4 * g, tapBalance<Vec4>(f.a, 4 * g));
             out.left.store(left4 + 4 * g);
             out.right.store(right4 + 4 * g);
         }
         for (int t = 0; t < kTapCount; ++t) {
             glideTaps(f.b.tapGainSmoothed, f.b.tapGain, t, gain1, pole1);
             fadeAndReadTaps<Scalar>(f.b, t, true, f.left, f.right, f.readPositions);
-            const TapOutput<Scalar> out = tapChain<Scalar>(f.b, t);
+            const TapOutput<Scalar> out = limitTap<Scalar>(f.b, t, tapBalance<Scalar>(f.b, t));
             left1[t] = out.left.v;
             right1[t] = out.right.v;
         }

@@ -17,10 +17,7 @@ using edittest::EditTest;
 
 class CommandTest : public EditTest {
 protected:
-    CommandTest() {
-        resumeAt44100();
-        buildControls();
-    }
+    CommandTest() { resumeAt44100(); }
     // A kick button's click: the press, then the release.
     void click(int32_t tag) {
         reportTag(tag, 1.0f);
@@ -179,8 +176,8 @@ TEST_F(CommandTest, ResetAreasSetEveryTapOfTheirGroup) {
         EXPECT_EQ(ed().delayTimeKnobs[tap]->getValue(), 0.0f);
         EXPECT_EQ(fx(kActiveDrv0 + tap), 0.0f) << tap;
         EXPECT_EQ(fx(kPrePostDrv0 + tap), 0.0f) << tap;
-        // Without its knob a tap's default is not known: the feedback amounts stay.
-        EXPECT_EQ(fx(kAmtTap0 + tap), 0.6f) << tap;
+        // The feedback amounts go to their knobs' default, none.
+        EXPECT_EQ(fx(kAmtTap0 + tap), 0.0f) << tap;
     }
     EXPECT_TRUE(automations().empty());
 }

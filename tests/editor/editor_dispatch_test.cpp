@@ -23,10 +23,7 @@ using edittest::EditTest;
 
 class DispatchTest : public EditTest {
 protected:
-    DispatchTest() {
-        resumeAt44100();
-        buildControls();
-    }
+    DispatchTest() { resumeAt44100(); }
     void learnOn() {
         reportTag(kMIDILearnVEK417, 1.0f);
         ASSERT_NE(fx(kMIDILearnVEK417), 0.0f);

@@ -40,12 +40,6 @@ protected:
     // A value set by the effect itself (the host not told), shown in the window at once.
     void plainSet(int32_t index, float value);
 
-    // Builds the controls the edit tests click and read (the global knobs and buttons the tests
-    // name, and every tap's gain, width, modulation source, filter switch, delay knob, graph bar and
-    // tap switches), hands each to the frame and the editor's member, as the window's build does.
-    // The knobs take the defaults and the width knobs the list the window gives them.
-    void buildControls();
-
     // The buttons and modifiers the frame reports as held now.
     void holdButtons(int32_t buttons);
     // control takes value (clamped as the control clamps) and reports it with buttons held.

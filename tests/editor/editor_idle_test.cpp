@@ -182,11 +182,9 @@ TEST_F(EditorIdle, TapSequencesEndByTimeOrCountAndThePadReturnsToRest) {
 class EditorMeters : public EditorIdle {
 protected:
     void peaks(float inL, float inR, float outL, float outR) {
-        auto& meters = effect->getEngine().peakMeters;
-        meters[tapestrine::dsp::kInputLeftMeter] = inL;
-        meters[tapestrine::dsp::kInputRightMeter] = inR;
-        meters[tapestrine::dsp::kOutputLeftMeter] = outL;
-        meters[tapestrine::dsp::kOutputRightMeter] = outR;
+        auto& meters = effect->getEngine().meterPeaks;
+        meters.clear();
+        meters.raise({inL, inR, outL, outR});  // by MeterLane
     }
     float left() { return ed().meterL->getValue(); }
     float right() { return ed().meterR->getValue(); }
@@ -241,9 +239,9 @@ TEST_F(EditorMeters, TheMeterModeChoosesWhichPeaksAreShown) {
         idleAfter(2000);  // long enough for anything shown before to have fallen to 0
         EXPECT_FLOAT_EQ(left(), c.left);
         EXPECT_FLOAT_EQ(right(), c.right);
-        const auto& meters = effect->getEngine().peakMeters;
-        EXPECT_EQ(meters[tapestrine::dsp::kInputLeftMeter] == 0.0f, c.inputCleared);
-        EXPECT_EQ(meters[tapestrine::dsp::kOutputRightMeter] == 0.0f, c.outputCleared);
+        const auto& meters = effect->getEngine().meterPeaks;
+        EXPECT_EQ(meters.peek(tapestrine::dsp::kInputLeftMeter) == 0.0f, c.inputCleared);
+        EXPECT_EQ(meters.peek(tapestrine::dsp::kOutputRightMeter) == 0.0f, c.outputCleared);
     }
 }
 

@@ -1,10 +1,14 @@
-// The editor object: what it is before any window, what close leaves behind (every control of the
-// window released exactly once, whatever the view), and how the effect's calls from other threads
-// wait for the idle.
+// The editor object: what it is before any window, what close leaves behind (every control of the window released
+// exactly once, whatever the view), and how the effect's calls from other threads wait for the idle.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "controls/new_frame.h"
+#include "editor/cdelay_time_volume.h"
 #include "editor/gui_thread.h"
+#include "platform/gui/cbitmap.h"
 #include "tests/editor/editor_window_fixture.h"
 
 namespace editortest {
@@ -47,8 +51,59 @@ TEST_F(EditorObjectTest, CloseOnAClosedEditorChangesNothing) {
     idle();
 }
 
-// The effect calls from the host's automation thread or the audio thread: nothing is shown there,
-// the call waits in the mailbox for the idle, which hands it over on the GUI thread.
+// Close must give back the frame's reference of every control in the frame and the editor's of every control the view
+// keeps out of it, once each: two references of the test's own survive it exactly (a third would be a leak, one a
+// release too many).
+TEST_F(EditorObjectTest, CloseReleasesEveryControlExactlyOnceInEveryView) {
+    struct Case {
+        float view;
+        int8_t row;
+    };
+    const Case cases[] = {{0.0f, 0}, {0.0f, 7}, {1.0f, 3}, {0.0f, 10}, {1.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view << " row " << int(c.row));
+        editor()->graphViewValue = c.view;
+        editor()->editRow = c.row;
+        openWindow();
+        const std::vector<CControl*> made = editor()->controls();
+        ASSERT_EQ(made.size(), 401u);
+        ASSERT_EQ(std::set<CControl*>(made.begin(), made.end()).size(), 401u);
+        std::set<CBitmap*> bitmaps;
+        for (CControl* control : made) {
+            control->remember();
+            control->remember();
+            if (CBitmap* b = control->getBackground(); b && b != editor()->backgroundBitmap) bitmaps.insert(b);
+        }
+        for (CBitmap* b : bitmaps) b->remember();
+        CFrame* window = frame();
+        window->remember();
+
+        closeWindow();
+        EXPECT_EQ(frame(), nullptr);
+        EXPECT_TRUE(editor()->controls().empty());
+        EXPECT_EQ(window->getNbReference(), 1);
+        window->forget();
+        int wrong = 0;
+        for (CControl* control : made) {
+            if (control->getNbReference() != 2) ++wrong;
+            EXPECT_FALSE(control->isAttached());
+        }
+        EXPECT_EQ(wrong, 0);
+        for (CControl* control : made) {
+            control->forget();
+            control->forget();
+        }
+        // With the controls gone, the window's images are gone too: only the test holds them.
+        for (CBitmap* b : bitmaps) {
+            EXPECT_EQ(b->getNbReference(), 1) << b->getResourceId();
+            b->forget();
+        }
+        EXPECT_EQ(editor()->backgroundBitmap->getNbReference(), 1);
+    }
+}
+
+// The effect calls from the host's automation thread or the audio thread: nothing is shown there, the call waits in the
+// mailbox for the idle, which hands it over on the GUI thread.
 TEST_F(EditorObjectTest, CallsOutsideTheGuiThreadArePostedForTheIdle) {
     auto posted = [this] {
         int count = 0;
@@ -74,8 +129,31 @@ TEST_F(EditorObjectTest, CallsOutsideTheGuiThreadArePostedForTheIdle) {
     EXPECT_EQ(posted(), 0);
 }
 
-// The effect's MIDI handling asks which parameter the mouse is editing: the frame's edit gestures
-// say it, translated from the control's tag; closing the window ends any edit.
+// A posted refresh reaches the tap bars in the next idle, after that pass has drawn; the pass after draws it.
+TEST_F(EditorObjectTest, PostedRefreshReachesTheTapBarsAtTheIdle) {
+    editor()->graphViewValue = 1.0f;
+    openWindow();
+    idle(2);
+    CDelayTimeVolume* bar = editor()->delayBars[2];
+    ASSERT_FALSE(bar->isDirty());
+
+    editor()->refreshGraphBars();
+    EXPECT_FALSE(bar->isDirty());
+    idle();
+    EXPECT_TRUE(bar->isDirty());
+    idle();
+    EXPECT_FALSE(bar->isDirty());
+
+    // Inside the GUI thread's own work the same call acts at once.
+    {
+        tapestrine::editor::GuiThreadScope gui;
+        editor()->refreshGraphBars();
+    }
+    EXPECT_TRUE(bar->isDirty());
+}
+
+// The effect's MIDI handling asks which parameter the mouse is editing: the frame's edit gestures say it, translated
+// from the control's tag; closing the window ends any edit.
 TEST_F(EditorObjectTest, EditedParameterFollowsTheFramesEditGestures) {
     EXPECT_EQ(editor()->getEditedParameter(), kNumParams);
     openWindow();

@@ -17,10 +17,7 @@ using edittest::EditTest;
 
 class RefreshTest : public EditTest {
 protected:
-    RefreshTest() {
-        resumeAt44100();
-        buildControls();
-    }
+    RefreshTest() { resumeAt44100(); }
     void allClean() {
         for (CFocusHorizintalKnob* knob : ed().delayTimeKnobs) knob->setDirty(false);
         for (CDelayTimeVolume* bar : ed().delayBars) bar->setDirty(false);

@@ -24,7 +24,6 @@ protected:
         hostSets(kTimeTempoSync, 0.0f);
         hostSets(kZoomDelay, 5.0f / 18.0f);
         idle();
-        buildControls();
     }
     void link(std::initializer_list<int> taps) {
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) plainSet(kLinkTap0 + tap, 0.0f);

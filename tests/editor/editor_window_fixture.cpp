@@ -27,6 +27,11 @@ EditorTest::EditorTest() {
     tapestrine::os::setRegistryForTesting(&registry);
     tapestrine::os::setClockForTesting(&clock);
     effect = new VEK417(host.callback(), makeVEK417Editor);
+    // As a host starts it before it opens the editor.
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    e->dispatcher(e, effSetBlockSize, 0, 512, nullptr, 0.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
 }
 
 EditorTest::~EditorTest() {

@@ -1,5 +1,5 @@
 // Shared pieces of the editor window tests: an effect created with its editor object as the plug-in
-// creates them (on an in-memory registry and a manual clock), the plug-in's marked images served to
+// creates them (on an in-memory registry and a manual clock) and started at 44.1 kHz, the plug-in's marked images served to
 // the toolkit's bitmaps (each frame's bottom-right pixel names its image and frame), and the
 // editor's window opened headless, so the tests can click, idle and read the picture back.
 //

@@ -2,7 +2,9 @@
 // changing rates, loading chunks and setting parameters. Run under ThreadSanitizer and
 // AddressSanitizer (label "threads"): a freed line still in use, an overflow or an unordered
 // hand-over fails here. Each test runs for a second or less.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -66,6 +68,26 @@ void changeRatesWhileProcessing(ThreadHandover& test, float power) {
 
 TEST_F(ThreadHandover, RateChangesAgainstProcessedBlocks) {
     changeRatesWhileProcessing(*this, 1.0f);
+}
+
+// The editor's meters read and clear the peaks while blocks raise them: each read after a block has
+// passed finds that block's peak (none lost to a clear), never more than the input held.
+TEST_F(ThreadHandover, MeterReadsAgainstRunningBlocks) {
+    start();
+    float inputPeak = 0.0f;
+    for (int i = 0; i < 128; ++i) inputPeak = std::max(inputPeak, 0.25f * std::fabs(std::sin(0.05f * float(i))));
+    AudioThread audio(effect->getAeffect());
+    for (int read = 0; read < 200; ++read) {
+        audio.waitBlocks(1);
+        float left = -1.0f, right = -1.0f;
+        effect->readInputPeaks(&left, &right);
+        EXPECT_EQ(left, inputPeak);
+        EXPECT_EQ(right, inputPeak);
+        effect->readOutputPeaks(&left, &right);
+        EXPECT_GE(left, 0.0f);
+        EXPECT_TRUE(std::isfinite(left) && std::isfinite(right));
+    }
+    audio.stop();
 }
 
 TEST_F(ThreadHandover, RateChangesAgainstBypassedBlocks) {

@@ -111,10 +111,11 @@ TEST_F(FilterRules, CutoffModulationAndDriveCurves) {
         EXPECT_NEAR(s.driveShape[6], shape, shape * 1e-5f) << v;
     }
 
+    // 1: the tap's cutoff follows LFO output B, 0: output A.
     set(kPhaseFilter0 + 6, 0.7f);
-    EXPECT_EQ(s.tapLfoSource[6], &s.lfoOutputB);
+    EXPECT_EQ(s.lfoPhaseSelect[6], 1.0f);
     set(kPhaseFilter0 + 6, 0.2f);
-    EXPECT_EQ(s.tapLfoSource[6], &s.lfoOutputA);
+    EXPECT_EQ(s.lfoPhaseSelect[6], 0.0f);
 }
 
 TEST_F(FilterRules, DriveSelectors) {

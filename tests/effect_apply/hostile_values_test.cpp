@@ -51,7 +51,7 @@ void expectEverythingInside(const tapestrine::dsp::EngineState& s) {
                     std::isfinite(s.filterCutoffHz[j]));
         EXPECT_TRUE(inside(s.tapOwnFeedbackLeft[j], s) && inside(s.tapOwnFeedbackRight[j], s));
         EXPECT_TRUE(inside(s.tapSendLeft[j], s) && inside(s.tapSendRight[j], s));
-        EXPECT_TRUE(inside(s.tapLfoSource[j], s));
+        EXPECT_TRUE(s.lfoPhaseSelect[j] == 0.0f || s.lfoPhaseSelect[j] == 1.0f);
     }
     EXPECT_TRUE(inside(s.followerInputLeft, s) && inside(s.followerInputRight, s));
     EXPECT_TRUE(inside(s.masterFeedbackInputLeft, s) && inside(s.masterFeedbackInputRight, s));

@@ -60,10 +60,10 @@ TEST_F(ReadBack, EngineValuesAfterEachKindOfChange) {
     EXPECT_NEAR(internal(kSideTap0 + 6), 1.995262f, 1e-5f);
 
     // Meter mode clears the peaks; MIDI learn reads back until the next change.
-    s.peakMeters.fill(0.9f);
+    s.meterPeaks.raise({0.9f, 0.9f, 0.9f, 0.9f});
     set(kMeterMode, 0.25f);
     EXPECT_EQ(internal(kMeterMode), 0.25f);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(s.peakMeters[k], 0.0f);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(s.meterPeaks.peek(tapestrine::dsp::MeterLane(k)), 0.0f);
     set(kMIDILearnVEK417, 1.0f);
     EXPECT_EQ(host(kMIDILearnVEK417), 1.0f);
     set(kGainTap0, 0.5f);

@@ -1,0 +1,125 @@
+// The editor in a real X11 window (under Xvfb): effEditOpen makes the window a child of the host's
+// window at the editor's size, effEditIdle brings the picture to the screen, effEditClose takes the
+// child away. Once for the editor in this process, once through the built plug-in library loaded as
+// a host loads it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/gui/platform_surface.h"
+#include "tests/editor/editor_window_fixture.h"
+#include "tests/platform_gui/x11_fixture.h"
+#include "tests/support/recording_host.h"
+
+namespace editortest {
+namespace {
+
+using guitest::HostWindow;
+
+// The size of the host window's first child; (0, 0) when it has none.
+std::pair<int, int> childSize(HostWindow& host) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(host.display(), host.window(), &root, &parent, &children, &count);
+    std::pair<int, int> size{0, 0};
+    if (count > 0) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(host.display(), children[0], &attributes))
+            size = {attributes.width, attributes.height};
+    }
+    if (children) XFree(children);
+    return size;
+}
+
+void pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+using EditorX11Test = EditorTest;
+
+TEST_F(EditorX11Test, TheWindowIsAChildOfTheHostsWindowWhileOpen) {
+    HostWindow host(870, 583);
+    ASSERT_NE(host.display(), nullptr);
+    AEffect* e = effect->getAeffect();
+    ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, host.handle(), 0.0f), 1);
+    EXPECT_EQ(host.childCount(), 1);
+    EXPECT_EQ(childSize(host), (std::pair<int, int>{870, 583}));
+    EXPECT_FALSE(frame()->isHeadless());
+
+    // The idle brings the frame's picture to the screen: the power button, a knob, the background.
+    const CPoint points[] = {CPoint(74, 49), CPoint(70, 142), CPoint(5, 300), CPoint(860, 575)};
+    auto onScreen = [&] {
+        for (const CPoint& p : points) {
+            const CColor drawn = frame()->getPicture()->pixel(int(p.x), int(p.y));
+            const CColor shown = host.screenPixel(int(p.x), int(p.y));
+            if (drawn.red != shown.red || drawn.green != shown.green || drawn.blue != shown.blue) return false;
+        }
+        return true;
+    };
+    bool shown = false;
+    for (int i = 0; i < 200 && !shown; ++i) {
+        idle();
+        shown = onScreen();
+        if (!shown) pause();
+    }
+    EXPECT_TRUE(shown);
+
+    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+    XSync(host.display(), False);
+    EXPECT_EQ(host.childCount(), 0);
+    EXPECT_EQ(frame(), nullptr);
+}
+
+// The plug-in library as a host uses it: its own editor, on its own images.
+TEST(EditorPluginX11Test, ThePluginOpensItsEditorInTheHostsWindow) {
+    HostWindow window(870, 583);
+    ASSERT_NE(window.display(), nullptr);
+    // The library has its own registry: keep it away from the user's configuration.
+    char config[] = "/tmp/tapestrine-editor-XXXXXX";
+    ASSERT_NE(mkdtemp(config), nullptr);
+    setenv("XDG_CONFIG_HOME", config, 1);
+    void* library = dlopen(TAPESTRINE_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Entry = AEffect* (*)(audioMasterCallback);
+    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+    ASSERT_NE(entry, nullptr);
+    {
+        RecordingHost host;
+        AEffect* e = entry(host.callback());
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->flags & effFlagsHasEditor);
+        ERect* rect = nullptr;
+        ASSERT_EQ(e->dispatcher(e, effEditGetRect, 0, 0, &rect, 0.0f), 1);
+        EXPECT_EQ(rect->right - rect->left, 870);
+        EXPECT_EQ(rect->bottom - rect->top, 583);
+
+        ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, window.handle(), 0.0f), 1);
+        EXPECT_EQ(window.childCount(), 1);
+        EXPECT_EQ(childSize(window), (std::pair<int, int>{870, 583}));
+        // The panic button is the window's red: drawn from the plug-in's own images.
+        bool red = false;
+        for (int i = 0; i < 200 && !red; ++i) {
+            e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
+            const CColor panic = window.screenPixel(803, 500);
+            red = panic.red > panic.green + 60 && panic.red > panic.blue + 60;
+            if (!red) pause();
+        }
+        EXPECT_TRUE(red);
+
+        e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+        XSync(window.display(), False);
+        EXPECT_EQ(window.childCount(), 0);
+        e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+    }
+    dlclose(library);
+    std::system((std::string("rm -rf '") + config + "'").c_str());
+}
+
+}  // namespace
+}  // namespace editortest
