@@ -18,16 +18,19 @@ struct ScaledLine {
 };
 
 constexpr ScaledLine kLegacySpringLines[] = {
-    {kA1, 32767.0f * 0.5f},  {kA2, 32767.0f * 0.5f},  {kA3, 39513.066f * 0.5f}, {kA4, 39513.066f * 0.5f},
-    {kA5, 47647.92f * 0.5f}, {kA6, 47647.92f * 0.5f}, {kB1, 515.4479f},         {kB2, 515.4479f},
-    {kB3, 427.44635f},       {kB4, 427.44635f},       {kB5, 389.2502f},         {kB6, 389.2502f},
-    {kC1, 2606.0168f},       {kC2, 2568.4248f},       {kC3, 2129.1135f},        {kC4, 2160.0713f},
+    {kLineA1, 32767.0f * 0.5f},   {kLineA2, 32767.0f * 0.5f},  {kLineA3, 39513.066f * 0.5f},
+    {kLineA4, 39513.066f * 0.5f}, {kLineA5, 47647.92f * 0.5f}, {kLineA6, 47647.92f * 0.5f},
+    {kLineB1, 515.4479f},         {kLineB2, 515.4479f},        {kLineB3, 427.44635f},
+    {kLineB4, 427.44635f},        {kLineB5, 389.2502f},        {kLineB6, 389.2502f},
+    {kLineC1, 2606.0168f},        {kLineC2, 2568.4248f},       {kLineC3, 2129.1135f},
+    {kLineC4, 2160.0713f},
 };
 
 constexpr ScaledLine kLegacyPlateLines[] = {
-    {kB1, 3182331.25f * 0.5f}, {kB2, 2662541.5f * 0.5f},   {kB3, 3295698.5f * 0.5f},  {kB4, 2506079.0f * 0.5f},
-    {kB5, 3064032.25f * 0.5f}, {kB6, 2924268.0f * 0.5f},   {kC1, 417287.72f * 0.75f}, {kC2, 156341.19f * 0.75f},
-    {kC3, 304978.84f * 0.75f}, {kC4, 117807.195f * 0.75f},
+    {kLineB1, 3182331.25f * 0.5f},  {kLineB2, 2662541.5f * 0.5f},  {kLineB3, 3295698.5f * 0.5f},
+    {kLineB4, 2506079.0f * 0.5f},   {kLineB5, 3064032.25f * 0.5f}, {kLineB6, 2924268.0f * 0.5f},
+    {kLineC1, 417287.72f * 0.75f},  {kLineC2, 156341.19f * 0.75f}, {kLineC3, 304978.84f * 0.75f},
+    {kLineC4, 117807.195f * 0.75f},
 };
 
 // Refined networks: each line's length in milliseconds, in double precision.
@@ -37,29 +40,29 @@ struct TimedLine {
 };
 
 constexpr TimedLine kRefinedSpringLines[] = {
-    {kA1, 31.35}, {kA2, 31.39}, {kA3, 38.27}, {kA4, 38.33}, {kA5, 34.77}, {kA6, 34.81},
-    {kB1, 3.31},  {kB2, 3.21},  {kB3, 5.67},  {kB4, 5.55},  {kB5, 4.46},  {kB6, 4.39},
+    {kLineA1, 31.35}, {kLineA2, 31.39}, {kLineA3, 38.27}, {kLineA4, 38.33}, {kLineA5, 34.77}, {kLineA6, 34.81},
+    {kLineB1, 3.31},  {kLineB2, 3.21},  {kLineB3, 5.67},  {kLineB4, 5.55},  {kLineB5, 4.46},  {kLineB6, 4.39},
 };
 
 // The A lines are 0.35 x a set of primes long, the B lines prime milliseconds.
 constexpr double kPlateAScale = 0.35;
 constexpr TimedLine kRefinedPlateLines[] = {
-    {kA1, kPlateAScale * 103},
-    {kA2, kPlateAScale * 109},
-    {kA3, kPlateAScale * 113},
-    {kA4, kPlateAScale * 127},
-    {kA5, kPlateAScale * 131},
-    {kA6, kPlateAScale * 139},
-    {kA7, kPlateAScale * 149},
-    {kA8, kPlateAScale * 157},
-    {kB1, 17},
-    {kB2, 19},
-    {kB3, 23},
-    {kB4, 29},
-    {kB5, 31},
-    {kB6, 37},
-    {kB7, 41},
-    {kB8, 43},
+    {kLineA1, kPlateAScale * 103},
+    {kLineA2, kPlateAScale * 109},
+    {kLineA3, kPlateAScale * 113},
+    {kLineA4, kPlateAScale * 127},
+    {kLineA5, kPlateAScale * 131},
+    {kLineA6, kPlateAScale * 139},
+    {kLineA7, kPlateAScale * 149},
+    {kLineA8, kPlateAScale * 157},
+    {kLineB1, 17},
+    {kLineB2, 19},
+    {kLineB3, 23},
+    {kLineB4, 29},
+    {kLineB5, 31},
+    {kLineB6, 37},
+    {kLineB7, 41},
+    {kLineB8, 43},
 };
 constexpr double kPlateInputMs = kPlateAScale * 93;
 
@@ -105,9 +108,9 @@ void placeLines(ReverbState& s) noexcept {
 void planClear(ReverbState& s) noexcept {
     int32_t spanA = s.inputOffset > 0 ? s.inputOffset + 1 : 0;
     int32_t spanBC = 0;
-    for (int k = kA1; k <= kA8; ++k) spanA = std::max(spanA, s.delay[k]);
-    for (int k = kB1; k < kReverbLineCount; ++k) spanBC = std::max(spanBC, s.delay[k]);
-    for (int k = 0; k < kReverbLineCount; ++k) s.clearSpan[k] = s.delay[k] == 0 ? 0 : (k <= kA8 ? spanA : spanBC);
+    for (int k = kLineA1; k <= kLineA8; ++k) spanA = std::max(spanA, s.delay[k]);
+    for (int k = kLineB1; k < kReverbLineCount; ++k) spanBC = std::max(spanBC, s.delay[k]);
+    for (int k = 0; k < kReverbLineCount; ++k) s.clearSpan[k] = s.delay[k] == 0 ? 0 : (k <= kLineA8 ? spanA : spanBC);
     s.clearLine = 0;
     s.clearedInLine = 0;
     s.running = false;
