@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/stage_noise.h"
 #include "effect/dsp/reverb_lines.h"
 #include "effect/dsp/reverb_setup.h"
 #include "effect/dsp/reverb_stage.h"
@@ -17,17 +18,7 @@ using namespace tapestrine::dsp;
 
 const char* const kNetworkNames[] = {"legacy_spring", "legacy_plate", "refined_spring", "refined_plate"};
 
-struct Input {
-    std::vector<float> left, right;
-    explicit Input(int32_t frames) {
-        std::mt19937 gen(1);
-        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-        for (int32_t i = 0; i < frames; ++i) {
-            left.push_back(noise(gen));
-            right.push_back(noise(gen));
-        }
-    }
-};
+using Input = tapestrine::bench::StageNoise;
 
 void runBlock(ReverbState& s, const Input& in, std::vector<float>& out) {
     const int32_t frames = static_cast<int32_t>(in.left.size());
