@@ -53,7 +53,8 @@ Settings tapStages() {
 }
 
 // Feedback mode 0, 1 or 2 with every tap routed to it, post-processing taps alternating, and the
-// master module (where the mode has one) with its filter, modulation and drive on.
+// master module (where the mode has one) with its filter, modulation and drive on. The feedback
+// configurations join it to the tap stages, so each is the eight_taps_stages case with feedback.
 Settings feedback(float mode) {
     Settings s{{"ModeFB", mode}};
     for (int t = 0; t < kTaps; ++t) {
@@ -104,9 +105,9 @@ std::vector<Configuration> configurations(Delays delays) {
         {"default_program", {}, false},
         {"eight_taps_plain", taps, true},
         {"eight_taps_stages", joined({taps, tapStages()}), true},
-        {"feedback_tapestrine", joined({taps, feedback(0.0f)}), true},
-        {"feedback_multitap", joined({taps, feedback(1.0f)}), true},
-        {"feedback_multifb", joined({taps, feedback(2.0f)}), true},
+        {"feedback_tapestrine", joined({taps, tapStages(), feedback(0.0f)}), true},
+        {"feedback_multitap", joined({taps, tapStages(), feedback(1.0f)}), true},
+        {"feedback_multifb", joined({taps, tapStages(), feedback(2.0f)}), true},
         {"reverb_legacy_spring", joined({taps, reverb(0.0f, 0.0f)}), true},
         {"reverb_legacy_plate", joined({taps, reverb(1.0f, 0.0f)}), true},
         {"reverb_refined_spring", joined({taps, reverb(0.0f, 1.0f)}), true},

@@ -1,9 +1,9 @@
-// The steps the editor's refresh, edit dispatch and commands share: showing a value on a control,
-// redrawing a dirty control at once, placing the delay knobs and graph bars at the effect's delays
-// for the current zoom, and the entries of each concern (refresh of an index, a tap group's edit,
-// a command).
+// The steps the editor's refresh, edit dispatch, commands and held-stepper repeat share: showing a
+// value on a control, redrawing a dirty control at once, placing the delay knobs and graph bars at
+// the effect's delays for the current zoom, the note and tempo steppers' steps, and the entries of
+// each concern (refresh of an index, a tap group's edit, a command).
 //
-// Callers: VEK417Editor's setParameter and valueChanged, on the GUI thread inside a
+// Callers: VEK417Editor's setParameter, valueChanged and idle, on the GUI thread inside a
 // GuiThreadScope, while the window is open. Missing controls are skipped. Nothing here allocates.
 #pragma once
 
@@ -14,6 +14,12 @@ class VEK417Editor;
 
 namespace tapestrine::editor {
 
+// The tempo steppers' step: 0.1 BPM on the tempo's 30 + 320 x value.
+inline constexpr float kTempoStep = 0.0003125f;
+// The note after note on the note steppers, a press or a held repeat: the sixteen note values
+// (1/16 .. 1), wrapping at both ends.
+float nextNote(float note, bool up);
+
 // The toolkit's setValue (clamped, the listener not told).
 void showValue(CControl* control, float value);
 // The maker's setValueFromHost.
@@ -23,6 +29,8 @@ void showHostValue(Control* control, float value) {
 }
 // A dirty control is drawn at once instead of at the next idle.
 void redrawIfDirty(CControl* control);
+// value held to 0..1; NaN gives 0.
+float clampUnit(float value);
 // A float truncated toward zero into a signed byte (the zoom level, the bars in the buffer); out of
 // range saturates, NaN gives 0.
 int8_t truncToInt8(float value);

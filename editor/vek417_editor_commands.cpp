@@ -23,8 +23,6 @@ namespace tapestrine::editor {
 
 namespace {
 
-constexpr float kNoteStep = 0.0625f;      // one of the sixteen note values
-constexpr float kTempoStep = 0.0003125f;  // 0.1 BPM on 30 + 320 x value
 constexpr int8_t kLastEditRow = VEK417Editor::kNoEditRow - 1;
 
 bool pressed(float value) {
@@ -69,15 +67,7 @@ void holdStepper(bool& held, bool& first, uint32_t& time, float value, Step&& st
 void stepNote(VEK417Editor& e, bool up, float value) {
     VEK417& fx = *e.owner();
     float note = fx.getParameterInternal(kCurrentNote);
-    holdStepper(e.noteRepeatHeld, e.noteRepeatFirst, e.noteRepeatTime, value, [&] {
-        if (up) {
-            note += kNoteStep;
-            if (note > 1.0f) note = kNoteStep;
-        } else {
-            note -= kNoteStep;
-            if (note < kNoteStep) note = 1.0f;
-        }
-    });
+    holdStepper(e.noteRepeatHeld, e.noteRepeatFirst, e.noteRepeatTime, value, [&] { note = nextNote(note, up); });
     fx.setParameterAutomated(kCurrentNote, note);
     placeDelays(e);
 }
@@ -208,6 +198,14 @@ void resetGroup(VEK417Editor& e, const ResetArea& area) {
 }
 
 }  // namespace
+
+float nextNote(float note, bool up) {
+    constexpr float kNoteStep = 1.0f / 16.0f;
+    const float next = up ? note + kNoteStep : note - kNoteStep;
+    if (up && next > 1.0f) return kNoteStep;
+    if (!up && next < kNoteStep) return 1.0f;
+    return next;
+}
 
 bool runCommand(VEK417Editor& e, CControl& control, int32_t tag, bool& commonEnding) {
     VEK417& fx = *e.owner();

@@ -14,6 +14,7 @@
 #include "controls/cnew_strips.h"
 #include "controls/loop_selector.h"
 #include "controls/new_frame.h"
+#include "editor/delay_view.h"
 #include "editor/gui_thread.h"
 #include "editor/stepper_repeat.h"
 #include "editor/vek417_editor.h"
@@ -115,7 +116,7 @@ void endTapSequence(VEK417Editor& ed, const Snapshot& s) {
 
 // Under tempo sync a tempo change moves every tap: the delay knobs and graph bars follow it.
 void followSyncedTempo(VEK417Editor& ed, const Snapshot& s) {
-    if (!(s.sync > 0.9f) || s.tempo == ed.lastSyncTempo) return;
+    if (!(s.sync > tapestrine::editor::kSyncModeFrom) || s.tempo == ed.lastSyncTempo) return;
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) ed.setParameter(kDelayTimeTap0 + tap, 0.0f);
     ed.lastSyncTempo = s.tempo;
     ed.setParameter(kCurrentTempo, 0.0f);

@@ -170,6 +170,11 @@ void redrawIfDirty(CControl* control) {
     if (control && control->isDirty()) control->invalid();
 }
 
+float clampUnit(float value) {
+    if (!(value >= 0.0f)) return 0.0f;
+    return value > 1.0f ? 1.0f : value;
+}
+
 int8_t truncToInt8(float value) {
     if (std::isnan(value)) return 0;
     const float t = std::trunc(value);

@@ -5,7 +5,6 @@
 // (tap_groups.h). Linked taps are sent before the edited one.
 //
 // GUI thread, inside valueChanged's GuiThreadScope, MIDI learn off. No lock; nothing allocates.
-#include <algorithm>
 
 #include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
@@ -21,10 +20,6 @@ namespace tapestrine::editor {
 namespace {
 
 constexpr int32_t kLeftShift = kLButton | kShift;
-
-float clamp01(float value) {
-    return std::min(1.0f, std::max(0.0f, value));
-}
 
 bool isLinked(VEK417& fx, int tap) {
     return fx.getParameterInternal(kLinkTap0 + tap) != 0.0f;
@@ -55,8 +50,8 @@ void editKnob(VEK417Editor& e, const TapGroup& group, int32_t tag, float value, 
     if (!linkIsOff(group, buttons)) {
         forLinkedTaps(fx, tag - group.first, [&](int j) {
             const int32_t index = group.first + j;
-            fx.setParameterAutomated(index,
-                                     buttons == kLeftShift ? value : clamp01(fx.getParameterInternal(index) + offset));
+            fx.setParameterAutomated(
+                index, buttons == kLeftShift ? value : clampUnit(fx.getParameterInternal(index) + offset));
         });
     }
     fx.setParameterAutomated(tag, value);
@@ -88,9 +83,9 @@ void linkDelays(VEK417Editor& e, int tap, float oldDelay, float newDelay, int32_
         const int32_t index = kDelayTimeTap0 + j;
         const float base = fx.getParameterInternal(readDisplay ? kDelayDisplay0 + j : index);
         if (fx.getParameterInternal(kTimeTempoSync) == 0.0f && buttons != kLeftShift) {
-            send(index, fx.getParameterInternal(index) == 0.0f ? newDelay : clamp01(base * ratio));
+            send(index, fx.getParameterInternal(index) == 0.0f ? newDelay : clampUnit(base * ratio));
         } else {
-            send(index, clamp01(base + offset));
+            send(index, clampUnit(base + offset));
         }
         showHostValue(e.delayTimeKnobs[j], fx.getParameterInternal(kDelayDisplay0 + j) * e.delayDisplayScale);
     });
@@ -103,7 +98,7 @@ void editDelayKnob(VEK417Editor& e, int32_t tag, float value, int32_t buttons) {
     const int tap = tag - kDelayTimeTap0;
     fx.restartTapFade(tag);
     const float oldDelay = fx.getParameterInternal(kDelayDisplay0 + tap);
-    const float delay = clamp01(value / e.delayDisplayScale);
+    const float delay = clampUnit(value / e.delayDisplayScale);
     fx.setParameter(tag, delay);
     const float newDelay = fx.getParameterInternal(kDelayDisplay0 + tap);
     showHostValue(e.delayTimeKnobs[tap], newDelay * e.delayDisplayScale);

@@ -2,6 +2,7 @@
 // post-processing feedback choice and its feed to the master feedback, the source tap, the
 // master feedback's level, pans, filter, modulation and drive, and its switch.
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/feedback.h"
 #include "effect/dsp/tempo_state.h"
 #include "effect/parameter_application_curves.h"
 #include "effect/parameter_application_rules.h"
@@ -9,11 +10,13 @@
 namespace tapestrine::effect {
 
 using dsp::EngineState;
+using dsp::kMultiFb;
+using dsp::kMultiTap;
 using dsp::kTapCount;
+using dsp::kTapestrine;
 
 namespace {
 
-enum FeedbackMode : int32_t { kTapestrine = 0, kMultiTap = 1, kMultiFb = 2 };
 constexpr float kLowestSelectFb = 0.125f;  // tap 1
 
 int tapOf(int32_t index, int32_t first) noexcept {
@@ -30,23 +33,12 @@ void setPostFeedback(EngineState& s, int j, float value) noexcept {
     s.working[kAmtPostTap0 + j] = value;
 }
 
-// The pointers through which each tap feeds back: in MULTITAP a tap's own feedback is silent and
-// its send goes to the master sum; in the other modes the send pointers keep their targets.
+// The pointers through which each tap feeds back, for the current mode and each tap's choice.
 void routeFeedback(EngineState& s) noexcept {
     for (int j = 0; j < kTapCount; ++j) {
         const bool post = takesPostFeedback(s, j);
         if (!post) setPostFeedback(s, j, 0.0f);
-        const float* left = post ? &s.postFeedbackTapsLeft[j] : &s.preFeedbackTapsLeft[j];
-        const float* right = post ? &s.postFeedbackTapsRight[j] : &s.preFeedbackTapsRight[j];
-        if (s.feedbackMode == kMultiTap) {
-            s.tapOwnFeedbackLeft[j] = &s.zeroSource;
-            s.tapOwnFeedbackRight[j] = &s.zeroSource;
-            s.tapSendLeft[j] = left;
-            s.tapSendRight[j] = right;
-        } else {
-            s.tapOwnFeedbackLeft[j] = left;
-            s.tapOwnFeedbackRight[j] = right;
-        }
+        dsp::routeTapFeedback(s, s.feedbackMode, j, post);
     }
 }
 
@@ -105,21 +97,13 @@ void applyFeedbackMode(RuleContext& c, float v) noexcept {
         s.working[kModeFB] = static_cast<float>(s.feedbackMode);
     }
 
+    dsp::routeMasterFeedbackInput(s, s.feedbackMode);
+    for (int j = 0; j < kTapCount; ++j) {
+        const bool post = takesPostFeedback(s, j);
+        dsp::routeTapFeedback(s, s.feedbackMode, j, post);
+        if (!post) hooks.setParameterInternal(kAmtPostTap0Ghost + j, 0.0f);
+    }
     if (s.feedbackMode == kMultiTap) {
-        s.masterFeedbackInputLeft = &s.sendSum[0];
-        s.masterFeedbackInputRight = &s.sendSum[1];
-        for (int j = 0; j < kTapCount; ++j) {
-            s.tapOwnFeedbackLeft[j] = &s.zeroSource;
-            s.tapOwnFeedbackRight[j] = &s.zeroSource;
-            if (!takesPostFeedback(s, j)) {
-                s.tapSendLeft[j] = &s.preFeedbackTapsLeft[j];
-                s.tapSendRight[j] = &s.preFeedbackTapsRight[j];
-                hooks.setParameterInternal(kAmtPostTap0Ghost + j, 0.0f);
-            } else {
-                s.tapSendLeft[j] = &s.postFeedbackTapsLeft[j];
-                s.tapSendRight[j] = &s.postFeedbackTapsRight[j];
-            }
-        }
         hooks.setParameterInternal(kSelectFBGhost, 0.0f);
         // Entering MULTITAP keeps only the lowest tap that fed the master feedback.
         for (int keep = 0; keep < kTapCount; ++keep) {
@@ -130,18 +114,6 @@ void applyFeedbackMode(RuleContext& c, float v) noexcept {
             break;
         }
     } else {
-        s.masterFeedbackInputLeft = &s.selectedTapSignal[0];
-        s.masterFeedbackInputRight = &s.selectedTapSignal[1];
-        for (int j = 0; j < kTapCount; ++j) {
-            if (!takesPostFeedback(s, j)) {
-                s.tapOwnFeedbackLeft[j] = &s.preFeedbackTapsLeft[j];
-                s.tapOwnFeedbackRight[j] = &s.preFeedbackTapsRight[j];
-                hooks.setParameterInternal(kAmtPostTap0Ghost + j, 0.0f);
-            } else {
-                s.tapOwnFeedbackLeft[j] = &s.postFeedbackTapsLeft[j];
-                s.tapOwnFeedbackRight[j] = &s.postFeedbackTapsRight[j];
-            }
-        }
         hooks.setParameterInternal(kSelectFBGhost, s.savedSelectFb);
     }
 }
@@ -151,12 +123,7 @@ void applyMasterFilterType(RuleContext& c, float v) noexcept {
     if (c.hooks.applyingPreset()) s.fbFilterType = dsp::kStaleFilterType;
     c.store(kTypeFilterFB, v);
     // A new filter starts from silence: the master and per-tap feedback signals and its states.
-    s.masterFeedbackSignal.fill(0.0f);
-    s.preFeedbackTapsLeft.fill(0.0f);
-    s.preFeedbackTapsRight.fill(0.0f);
-    s.postFeedbackTapsLeft.fill(0.0f);
-    s.postFeedbackTapsRight.fill(0.0f);
-    for (dsp::Lanes4& state : s.fbFilterState) state.fill(0.0f);
+    dsp::clearForNewFilterType(s);
     const int32_t type = dsp::truncClamped(5.0f * v + 0.5f, 0, 5);
     if (type == s.fbFilterType) return;
     s.fbFilterType = type;
@@ -232,8 +199,7 @@ bool applyFeedbackRule(RuleContext& c, int32_t index, float v) noexcept {
             updateFbModAmounts(s);
             return true;
         case kActiveFilterFB:
-            // The filter's second set of four state vectors.
-            for (int k = 4; k < 8; ++k) s.fbFilterState[k].fill(0.0f);
+            dsp::clearFeedbackBiquad(s);
             c.store(index, v, flagOf(v));
             s.fbFilterOn = flagOf(v);
             return true;

@@ -82,9 +82,9 @@ void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFr
     }
 }
 
-// MULTIFB differs from the eight-tap processor only in its feedback network.
+// MULTIFB: the eight taps as eight separate feedback delays.
 void VEK417::processMultiFb(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    runEffectBlock(*this, inputs, outputs, sampleFrames, TapGroups::Eight);
+    runEffectBlock(*this, inputs, outputs, sampleFrames, TapGroups::MultiFb);
 }
 
 void VEK417::processFourTaps(float** inputs, float** outputs, VstInt32 sampleFrames) {

@@ -45,7 +45,9 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
         } else {
             // The reverb takes over what other threads asked of it and clears its share.
             prepareReverbBlock(s.reverb, io.frames);
-            if (groups == TapGroups::Eight) {
+            if (groups == TapGroups::MultiFb) {
+                processMultiFbSamples(s, io);
+            } else if (groups == TapGroups::Eight) {
                 processTapSamples<2>(s, io);
             } else {
                 processTapSamples<1>(s, io);

@@ -1,12 +1,16 @@
-// processFourTaps / processEightTaps, the processed samples (see block_taps.h). Each sample runs the
-// stages top to bottom in the engine's fixed order; the numbers are that order's steps.
+// processFourTaps / processEightTaps / processMultiFb, the processed samples (see block_taps.h). Each
+// sample runs the stages top to bottom in the engine's fixed order; the numbers are that order's
+// steps. MULTIFB runs the eight-tap order with its own input, reads and tap switch, and without the
+// master feedback module.
 #include "effect/dsp/block_taps.h"
 
 #include <climits>
 
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/delay_lines.h"
+#include "effect/dsp/feedback_taps.h"
 #include "effect/dsp/level_stage.h"
+#include "effect/dsp/master_feedback.h"
 #include "effect/dsp/modulation_sources.h"
 #include "effect/dsp/output_mix.h"
 #include "effect/dsp/simd4.h"
@@ -23,13 +27,19 @@ float finiteOrSilence(float x) noexcept {
     return x - x == 0.0f ? x : 0.0f;
 }
 
-}  // namespace
+// A tap's limit without its switch (MULTIFB).
+TapOutput<Vec4> limitUnswitched(TapOutput<Vec4> x) noexcept {
+    const Vec4 lo = Vec4::broadcast(-kTapLimit);
+    const Vec4 hi = Vec4::broadcast(kTapLimit);
+    return {clamp(x.left, lo, hi), clamp(x.right, lo, hi)};
+}
 
 // Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
 // loop, and that makes the eight-tap path about half again as costly.
-template <int Groups>
-void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
+template <int Groups, bool MultiFb>
+void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     static_assert(Groups == 1 || Groups == 2, "one or two groups of four taps");
+    static_assert(!MultiFb || Groups == 2, "MULTIFB runs all eight taps");
     const int32_t frames = ringFrames(s.bufferLength);
     DelayLineFrame* lines[kDelayLineCount];
     for (int k = 0; k < kDelayLineCount; ++k) lines[k] = s.delayBuffers[k];
@@ -37,6 +47,8 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
     DenormalOffset denormalOffset;
+    const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
+                                            s.fastSmoothGain[0], s.fastSmoothPole[0]};
 
     for (int32_t i = 0; i < io.frames; ++i) {
         const float inL = finiteOrSilence(io.inLeft[i]);
@@ -51,25 +63,47 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
         if (s.tapFadeCounter < INT32_MAX) ++s.tapFadeCounter;
         raiseMeters(s, inL, inR);
 
-        // 2.-3. Level glide, then the input into all four lines, replacing what the frames held.
+        // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
+        // MULTIFB only the lanes of taps that are on take it.
         glideLevels(s, slowGain, slowPole);
         const InputFrames input = takeInput(s, inL, inR);
-        writeInputFrames(lines, wp, input.left, input.right);
+        if constexpr (MultiFb) {
+#pragma GCC unroll 2
+            for (int g = 0; g < 2; ++g) {
+                const Vec4 on = Vec4::load(s.tapOnVector.group(g));
+                (input.left * on).store(lines[kLineLeftTaps1to4 + g][wp].lane);
+                (input.right * on).store(lines[kLineRightTaps1to4 + g][wp].lane);
+            }
+        } else {
+            writeInputFrames(lines, wp, input.left, input.right);
+        }
 
         // 4. Modulation sources: the envelope follower on its source, then the LFO.
         const ModulationValues mod =
             runModulationSources(s, s, *s.followerInputLeft, *s.followerInputRight, s.lfoSineTable, s.squareTable);
 
-#pragma GCC unroll 2
-        // 7. Tap gain glide.
-        for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
+        // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
+        // lines (never in MULTIFB).
+        const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions);
+        if constexpr (!MultiFb) runMasterFeedbackStep(s, s, mod, masterTables, feedbackIn, lines, wp);
 
-        // 8. Fades and reads.
+#pragma GCC unroll 2
+        // 7. Tap gain glide and each tap's own feedback into its lane.
+        for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
+        addOwnFeedback<Groups>(s, lines, wp);
+
+        // 8. Fades and reads; MULTIFB reads without a fade.
         const bool rising = s.tapFadeCounter > s.tapFadeWait;
 #pragma GCC unroll 2
-        for (int g = 0; g < Groups; ++g)
-            fadeAndReadTaps<Vec4>(s, 4 * g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g],
-                                  readPositions);
+        for (int g = 0; g < Groups; ++g) {
+            if constexpr (MultiFb) {
+                readTaps<Vec4>(lines[kLineLeftTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalLeft.group(g));
+                readTaps<Vec4>(lines[kLineRightTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalRight.group(g));
+            } else {
+                fadeAndReadTaps<Vec4>(s, 4 * g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g],
+                                      readPositions);
+            }
+        }
 
         // 9. Cutoff modulation, then the balance and filter gain glides.
         Vec4 cutoffHz[Groups];
@@ -82,19 +116,21 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
             glideTapFilterGains(s, 4 * g, slowGain, slowPole);
         }
 
-        // 10.-11. Tap chain (gain, width and balance; drive and filter; limit and switch), then the
-        // split between the mix and the reverb sends. The groups are added lane by lane before the
-        // lanes are summed, so taps 1-4 sum alike in both processors.
+        // 10.-11. Tap chain (gain, width and balance; drive and filter; limit and switch), then each
+        // tap's post feedback signal and the split between the mix and the reverb sends. The groups
+        // are added lane by lane before the lanes are summed, so taps 1-4 sum alike in both
+        // processors. MULTIFB switches no tap: an off tap keeps sounding until its echoes die away.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            const Vec4 on = Vec4::load(s.tapOnVector.group(g));
+            const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(s.tapOnVector.group(g));
             const TapOutput<Vec4> balanced = tapBalance<Vec4>(s, 4 * g);
             const TapOutput<Vec4> shaped =
                 runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable, balanced, on);
-            const TapOutput<Vec4> out = limitTap<Vec4>(s, 4 * g, shaped);
+            const TapOutput<Vec4> out = MultiFb ? limitUnswitched(shaped) : limitTap<Vec4>(s, 4 * g, shaped);
             const Vec4 dry = Vec4::load(s.tapReverbDry.group(g));
             const Vec4 send = Vec4::load(s.tapReverbSend.group(g));
+            storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
             mixL += dry * out.left;
             mixR += dry * out.right;
             sendL += send * out.left;
@@ -117,7 +153,18 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
     s.writePosition = wp;
 }
 
+}  // namespace
+
+template <int Groups>
+void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
+    runProcessedSamples<Groups, false>(s, io);
+}
+
 template void processTapSamples<1>(EngineState&, const BlockIo&) noexcept;
 template void processTapSamples<2>(EngineState&, const BlockIo&) noexcept;
+
+void processMultiFbSamples(EngineState& s, const BlockIo& io) noexcept {
+    runProcessedSamples<2, true>(s, io);
+}
 
 }  // namespace tapestrine::dsp

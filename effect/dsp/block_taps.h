@@ -18,4 +18,10 @@ void processTapSamples(EngineState& s, const BlockIo& io) noexcept;
 extern template void processTapSamples<1>(EngineState&, const BlockIo&) noexcept;
 extern template void processTapSamples<2>(EngineState&, const BlockIo&) noexcept;
 
+// The processed samples of processMultiFb: the eight-tap order with each tap as a delay of its own.
+// The input enters only the lanes of taps that are on, each tap feeds back only into its own lane,
+// the master feedback module never runs, no tap fades and no tap is switched off, so an off tap
+// rings on until its echoes die away.
+void processMultiFbSamples(EngineState& s, const BlockIo& io) noexcept;
+
 }  // namespace tapestrine::dsp

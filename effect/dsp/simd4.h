@@ -66,4 +66,18 @@ inline float sumLanes(Vec4 x) noexcept {
     return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_movehl_ps(pairs, pairs)));
 }
 
+// Every lane := lane i of x.
+template <int i>
+inline Vec4 broadcastLane(Vec4 x) noexcept {
+    static_assert(i >= 0 && i < 4, "a lane of four");
+    return {_mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(i, i, i, i))};
+}
+
+// Sums of neighbouring lanes: (0 + 1, 2 + 3, 0 + 1, 2 + 3), in plain SSE2.
+inline Vec4 pairSums(Vec4 x) noexcept {
+    const __m128 even = _mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 odd = _mm_shuffle_ps(x.v, x.v, _MM_SHUFFLE(3, 1, 3, 1));
+    return {_mm_add_ps(even, odd)};
+}
+
 }  // namespace tapestrine::dsp

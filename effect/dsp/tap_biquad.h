@@ -85,6 +85,37 @@ inline bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
     return changed;
 }
 
+template <typename Lane>
+struct FilterPolynomials {
+    Lane nA, nB, nC, dA, dB, dC;
+};
+
+// The numerator and denominator polynomials in K of one kind's row: w(term) is the row's weight of
+// each term, invQ the reciprocal of Q, g the gain and h its root. The master feedback filter's
+// biquads use the same rows.
+template <typename Lane, typename Weights>
+inline FilterPolynomials<Lane> polynomialsOfRow(const Weights& w, Lane invQ, Lane g, Lane h) noexcept {
+    const Lane gq = g * invQ;
+    return {w(kNumK2) + w(kNumK2g) * g, w(kNumKq) * invQ + w(kNumKqg) * gq + w(kNumKh) * h, w(kNum1) + w(kNum1g) * g,
+            w(kDenK2) + w(kDenK2g) * g, w(kDenKq) * invQ + w(kDenKqg) * gq + w(kDenKh) * h, w(kDen1) + w(kDen1g) * g};
+}
+
+// The coefficients of polynomials p at the tangent k.
+template <typename Lane>
+inline Biquad<Lane> biquadAt(const FilterPolynomials<Lane>& p, Lane k) noexcept {
+    const Lane k2 = k * k;
+    const Lane nA = p.nA * k2;
+    const Lane nB = p.nB * k;
+    const Lane nC = p.nC;
+    const Lane dA = p.dA * k2;
+    const Lane dB = p.dB * k;
+    const Lane dC = p.dC;
+    const Lane two = Lane::broadcast(2.0f);
+    const Lane inv = Lane::broadcast(1.0f) / (dA + dB + dC);
+    return {(nA + nB + nC) * inv, two * (nA - nC) * inv, (nA - nB + nC) * inv, two * (dA - dC) * inv,
+            (dA - dB + dC) * inv};
+}
+
 // Each lane's numerator and denominator polynomials in K from its kind's row, Q, gain and root.
 // Made again only when one of those has moved in some lane of the run (true then): while the
 // cutoff alone is modulated, a sample costs the tangent and the evaluation in tapBiquad.
@@ -95,15 +126,14 @@ inline bool refreshFilterPolynomials(TapFilterState& f, int lane0, Lane g, Lane 
     if (!rowsChanged && allEqual(g, Lane::load(lanes(f.polynomialGain))) &&
         allEqual(h, Lane::load(lanes(f.polynomialRoot))))
         return false;
-    const auto w = [&](int term) { return Lane::load(lanes(f.row[term])); };
-    const Lane q = Lane::load(lanes(f.rowInvQ));
-    const Lane gq = g * q;
-    (w(kNumK2) + w(kNumK2g) * g).store(lanes(f.polynomial[kNA]));
-    (w(kNumKq) * q + w(kNumKqg) * gq + w(kNumKh) * h).store(lanes(f.polynomial[kNB]));
-    (w(kNum1) + w(kNum1g) * g).store(lanes(f.polynomial[kNC]));
-    (w(kDenK2) + w(kDenK2g) * g).store(lanes(f.polynomial[kDA]));
-    (w(kDenKq) * q + w(kDenKqg) * gq + w(kDenKh) * h).store(lanes(f.polynomial[kDB]));
-    (w(kDen1) + w(kDen1g) * g).store(lanes(f.polynomial[kDC]));
+    const FilterPolynomials<Lane> p = polynomialsOfRow<Lane>([&](int term) { return Lane::load(lanes(f.row[term])); },
+                                                             Lane::load(lanes(f.rowInvQ)), g, h);
+    p.nA.store(lanes(f.polynomial[kNA]));
+    p.nB.store(lanes(f.polynomial[kNB]));
+    p.nC.store(lanes(f.polynomial[kNC]));
+    p.dA.store(lanes(f.polynomial[kDA]));
+    p.dB.store(lanes(f.polynomial[kDB]));
+    p.dC.store(lanes(f.polynomial[kDC]));
     g.store(lanes(f.polynomialGain));
     h.store(lanes(f.polynomialRoot));
     return true;
@@ -123,17 +153,7 @@ inline Biquad<Lane> tapBiquad(TapFilterState& f, int lane0, Lane cutoffHz, const
     if (!renewed && allEqual(k, Lane::load(lanes(f.coefficientTan)))) return {c(kB0), c(kB1), c(kB2), c(kA1), c(kA2)};
 
     const auto p = [&](int term) { return Lane::load(lanes(f.polynomial[term])); };
-    const Lane k2 = k * k;
-    const Lane nA = p(kNA) * k2;
-    const Lane nB = p(kNB) * k;
-    const Lane nC = p(kNC);
-    const Lane dA = p(kDA) * k2;
-    const Lane dB = p(kDB) * k;
-    const Lane dC = p(kDC);
-    const Lane two = Lane::broadcast(2.0f);
-    const Lane inv = Lane::broadcast(1.0f) / (dA + dB + dC);
-    const Biquad<Lane> b{(nA + nB + nC) * inv, two * (nA - nC) * inv, (nA - nB + nC) * inv, two * (dA - dC) * inv,
-                         (dA - dB + dC) * inv};
+    const Biquad<Lane> b = biquadAt<Lane>({p(kNA), p(kNB), p(kNC), p(kDA), p(kDB), p(kDC)}, k);
     k.store(lanes(f.coefficientTan));
     b.b0.store(lanes(f.coefficient[kB0]));
     b.b1.store(lanes(f.coefficient[kB1]));
@@ -143,13 +163,9 @@ inline Biquad<Lane> tapBiquad(TapFilterState& f, int lane0, Lane cutoffHz, const
     return b;
 }
 
-// y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 on the history slots from first (kX1Left or kX1Right).
+// Direct form I: y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 on the history at x1, x2, y1, y2.
 template <typename Lane>
-inline Lane runBiquad(TapFilterState& f, int first, int lane0, const Biquad<Lane>& c, Lane x) noexcept {
-    float* x1 = f.filterState[first].data() + lane0;
-    float* x2 = f.filterState[first + 1].data() + lane0;
-    float* y1 = f.filterState[first + 2].data() + lane0;
-    float* y2 = f.filterState[first + 3].data() + lane0;
+inline Lane stepBiquad(float* x1, float* x2, float* y1, float* y2, const Biquad<Lane>& c, Lane x) noexcept {
     const Lane px1 = Lane::load(x1);
     const Lane py1 = Lane::load(y1);
     const Lane y = c.b0 * x + c.b1 * px1 + c.b2 * Lane::load(x2) - c.a1 * py1 - c.a2 * Lane::load(y2);
@@ -158,6 +174,13 @@ inline Lane runBiquad(TapFilterState& f, int first, int lane0, const Biquad<Lane
     py1.store(y2);
     y.store(y1);
     return y;
+}
+
+// The tap biquad on the history slots from first (kX1Left or kX1Right).
+template <typename Lane>
+inline Lane runBiquad(TapFilterState& f, int first, int lane0, const Biquad<Lane>& c, Lane x) noexcept {
+    return stepBiquad(f.filterState[first].data() + lane0, f.filterState[first + 1].data() + lane0,
+                      f.filterState[first + 2].data() + lane0, f.filterState[first + 3].data() + lane0, c, x);
 }
 
 }  // namespace tapestrine::dsp

@@ -24,7 +24,7 @@
 namespace tapestrine::dsp::testing {
 
 struct Tables {
-    std::vector<float> tan, octave, sine, square;
+    std::vector<float> tan, svf, octave, sine, square;
     float slowGain = 0.0f, slowPole = 0.0f, fastGain = 0.0f, fastPole = 0.0f;
 
     explicit Tables(float rate) {
@@ -32,6 +32,7 @@ struct Tables {
         fillFilterTables(*e, rate);
         computeSmoothing(*e, rate);
         tan.assign(e->biquadTanTable, e->biquadTanTable + kFilterTableEntries);
+        svf.assign(e->svfCoefficientTable, e->svfCoefficientTable + kFilterTableEntries);
         octave.assign(e->octaveRatioTable, e->octaveRatioTable + kOctaveRatioEntries);
         sine.assign(e->lfoSineTable, e->lfoSineTable + kLfoSineEntries);
         square.assign(e->squareTable, e->squareTable + kSquareEntries);

@@ -7,10 +7,14 @@
 #include <cmath>
 #include <string>
 
+#include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
+#include "controls/invisible_knob.h"
 #include "controls/loop_selector.h"
 #include "controls/new_frame.h"
+#include "editor/cdelay_time_volume.h"
+#include "editor/gui_thread.h"
 #include "effect/dsp/level_stage.h"
 #include "platform/gui/cbitmap.h"
 #include "resources/image_ids.h"
@@ -293,6 +297,72 @@ TEST_F(EditorIdle, ValuesChangedOutsideTheEditorReachTheirDisplaysWithinOnePass)
     effect->setParameter(kCurrentTempo, 0.5f);
     idle();
     EXPECT_EQ(ed().lastSyncTempo, effect->getParameterInternal(kCurrentTempo));
+}
+
+// The knobs and digits that steps 7 and 10 move through the editor's refresh: under tempo sync a
+// tempo change from the host alone (the controls kept where they were) moves the eight delay knobs
+// and graph bars and the tempo digits at the next pass, the knobs to where a full refresh of the
+// zoom puts them.
+TEST_F(EditorIdle, ASyncedTempoChangeFromTheHostMovesTheDelayKnobsAndTempoDigitsAtTheNextPass) {
+    for (const float zoom : {7.0f, 18.0f}) {
+        SCOPED_TRACE(zoom);
+        effect->setParameter(kTimeTempoSync, 1.0f);
+        effect->setParameter(kZoomDelay, zoom);
+        for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
+            effect->setParameter(kDelayTimeTap0 + tap, 0.05f + 0.1f * float(tap));
+        effect->setParameter(kCurrentTempo, 0.5f);
+        idle();
+        const float before = effect->getParameterInternal(kDelayDisplay0 + 3);
+
+        {
+            // The host's own GUI thread: whatever the effect tells the editor is shown at once, not posted.
+            tapestrine::editor::GuiThreadScope gui;
+            effect->setParameter(kCurrentTempo, 0.25f);
+        }
+        ASSERT_NE(effect->getParameterInternal(kDelayDisplay0 + 3), before);  // the synced delays moved
+        // What that call showed is put back, so only the idle pass can move them.
+        for (CFocusHorizintalKnob* knob : ed().delayTimeKnobs) knob->setValueFromHost(0.0f);
+        for (CDelayTimeVolume* bar : ed().delayBars) bar->setDirty(false);
+        ed().showTempoDigits(0.5f);
+        idle();
+
+        EXPECT_EQ(ed().lastSyncTempo, 0.25f);
+        EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.25f));
+        float shown[VEK417Editor::kTaps];
+        for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
+            shown[tap] = ed().delayTimeKnobs[tap]->getValue();
+            EXPECT_GT(shown[tap], 0.0f) << "tap " << tap;
+            EXPECT_TRUE(ed().delayBars[tap]->isDirty()) << "tap " << tap;  // placed again, drawn next pass
+        }
+        {
+            tapestrine::editor::GuiThreadScope gui;
+            ed().setParameter(kZoomDelay, 0.0f);  // re-reads the zoom's bar span at the new tempo
+        }
+        for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
+            EXPECT_FLOAT_EQ(ed().delayTimeKnobs[tap]->getValue(), shown[tap]) << "tap " << tap;
+    }
+}
+
+// Step 10 through the editor's refresh: the LFO rate, the tempo and the zoom set by the host (the
+// controls put back after the effect's own call) reach their knobs, digits and zoom button.
+TEST_F(EditorIdle, HostValuesReachTheirKnobsDigitsAndZoomButtonAtTheNextPass) {
+    {
+        tapestrine::editor::GuiThreadScope gui;
+        effect->setParameter(kFreqMod, 0.75f);
+        effect->setParameter(kCurrentTempo, 0.375f);
+        effect->setParameter(kZoomDelay, 3.0f);
+    }
+    ed().freqModKnob->setValue(0.0f);
+    ed().currentTempoKnob->setValue(0.0f);
+    ed().showLfoRateDigits(0.0f);
+    ed().showTempoDigits(0.0f);
+    ed().zoomDelayButton->setValueFromHost(0.0f);
+    idle();
+    EXPECT_EQ(ed().freqModKnob->getValue(), 0.75f);
+    EXPECT_EQ(lfoRateDigitsShown(), tapestrine::editor::lfoRateGlyphs(0.75f));
+    EXPECT_EQ(ed().currentTempoKnob->getValue(), 0.375f);
+    EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.375f));
+    EXPECT_FLOAT_EQ(ed().zoomDelayButton->getValue(), 3.0f / 18.0f);
 }
 
 }  // namespace

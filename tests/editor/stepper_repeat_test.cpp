@@ -237,3 +237,41 @@ TEST_F(StepperRepeat, LinkedTapsFollowTheRepeatByRatioOrByTheSameChange) {
 }
 
 }  // namespace
+
+// The window's own buttons: the press (the editor's edit dispatch) steps once and starts the hold
+// that the idle repeats after the first wait; the release ends it.
+TEST_F(StepperRepeat, APressOnTheWindowsStepperStartsTheRepeatAndItsReleaseEndsIt) {
+    effect->setParameter(kTimeTempoSync, 0.0f);
+    struct Case {
+        const char* what;
+        CControl* button;
+        int32_t index;  // what the stepper moves
+        float start;
+        uint32_t firstWaitMs;
+    };
+    const Case cases[] = {
+        {"note up", ed().noteUpButton, kCurrentNote, 0.5f, 1500},
+        {"tempo up", ed().tempoUpButton, kCurrentTempo, 0.5f, 500},
+        {"tap 3 delay up", ed().delayTimeTapUpButtons[2], kDelayTimeTap0 + 2, 0.125f, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        effect->setParameter(c.index, c.start);
+        moveMouse(-10, -10, kLButton);
+        c.button->setValue(1.0f);
+        ed().valueChanged(c.button);
+        const float pressed = value(c.index);
+        EXPECT_GT(pressed, c.start);
+        idleAfter(c.firstWaitMs);
+        EXPECT_EQ(value(c.index), pressed);
+        idleAfter(1);
+        EXPECT_NEAR(value(c.index) - pressed, pressed - c.start, 1e-6f);
+
+        const float released = value(c.index);
+        c.button->setValue(0.0f);
+        ed().valueChanged(c.button);
+        moveMouse(-10, -10, 0);
+        idleAfter(5000);
+        EXPECT_EQ(value(c.index), released);
+    }
+}
