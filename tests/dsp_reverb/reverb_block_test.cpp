@@ -1,5 +1,5 @@
 // The reverb stage inside the block processors: AmtRev 0 in TAP mode sounds as the reverb off, the
-// stage hears the same input and answers alike in every processor (and as the stage alone), the
+// stage hears the same input and answers alike in all three processors (and as the stage alone), the
 // denormal offset restarts with each block and changes sign in every sample, and the sends reach
 // the stage within the taps' range.
 #include <gtest/gtest.h>
@@ -96,21 +96,25 @@ std::string sameInputName(const ::testing::TestParamInfo<SameInputCase>& info) {
 class ReverbInEveryProcessor : public ::testing::TestWithParam<SameInputCase> {};
 
 TEST_P(ReverbInEveryProcessor, SameInputGivesTheSameOutput) {
-    // AmtRev 1: only the network is heard. Taps 1-4 sum alike in both processors, so the stage
-    // hears the same samples and must answer with the same samples, bit for bit.
+    // AmtRev 1: only the network is heard. Taps 1-4 (no feedback, no fade) sum alike in every
+    // processor, so the stage hears the same samples and must answer with the same samples, bit
+    // for bit.
     const SameInputCase c = GetParam();
     const float send = c.mode == kTapMode ? 0.6f : 0.0f;
     const Stereo in = noise(48000, 5, 0.5f);
-    Stereo outputs[2];
-    const TapGroups processors[2] = {TapGroups::Four, TapGroups::Eight};
-    for (int p = 0; p < 2; ++p) {
+    const TapGroups processors[] = {TapGroups::Four, TapGroups::Eight, TapGroups::MultiFb};
+    constexpr int kProcessors = sizeof(processors) / sizeof(processors[0]);
+    Stereo outputs[kProcessors];
+    for (int p = 0; p < kProcessors; ++p) {
         auto e = makeRunningEngine();
         tapsWithSends(*e, send);
         switchReverbOn(*e, c.mode, c.algorithm, 1.0f);
         outputs[p] = run(*e, in, kEngineBlock, processors[p]);
     }
-    ASSERT_EQ(outputs[0].left, outputs[1].left);
-    ASSERT_EQ(outputs[0].right, outputs[1].right);
+    for (int p = 1; p < kProcessors; ++p) {
+        ASSERT_EQ(outputs[0].left, outputs[p].left) << "processor " << p;
+        ASSERT_EQ(outputs[0].right, outputs[p].right) << "processor " << p;
+    }
     EXPECT_GT(*std::max_element(outputs[0].left.begin(), outputs[0].left.end()), 1e-3f) << "the network is heard";
 
     if (c.mode != kOutMode) return;
