@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/stage_noise.h"
 #include "effect/dsp/block_frame.h"
 #include "effect/dsp/engine_lifecycle.h"
 #include "effect/dsp/engine_state.h"
@@ -39,17 +40,7 @@ public:
     void reinitialise() noexcept override {}
 };
 
-struct Noise {
-    std::vector<float> left, right;
-    explicit Noise(int32_t frames) {
-        std::mt19937 gen(1);
-        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-        for (int32_t i = 0; i < frames; ++i) {
-            left.push_back(noise(gen));
-            right.push_back(noise(gen));
-        }
-    }
-};
+using Noise = tapestrine::bench::StageNoise;
 
 void reportPerSample(benchmark::State& state, int32_t block) {
     const double frames = double(state.iterations()) * block;

@@ -18,7 +18,7 @@ void rewriteLevelVector(EngineState& s) noexcept {
 // A tap sends to the reverb only while the reverb is on, in TAP mode, with the tap's send on.
 void applyReverbSend(EngineState& s, int tap) noexcept {
     const float amount = s.working[kDryWetRev0 + tap];
-    const bool sends = s.reverbOn == 1.0f && s.reverbMode == 0.0f && s.tapReverbOn[tap] == 1.0f;
+    const bool sends = s.reverb.on == 1.0f && s.reverb.outMode == 0.0f && s.tapReverbOn[tap] == 1.0f;
     s.tapReverbSend[tap] = sends ? amount : 0.0f;
     s.tapReverbDry[tap] = sends ? 1.0f - amount : 1.0f;
 }
@@ -76,12 +76,11 @@ bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept {
             return true;
         case kModeRev:
             c.store(index, v, flagOf(v));
-            s.reverbMode = flagOf(v);
+            s.reverb.outMode = flagOf(v);
             applyAllReverbSends(s);
             return true;
         case kTypeRev:
             c.store(index, v, flagOf(v));
-            s.reverbType = flagOf(v);
             c.hooks.setupReverb();
             return true;
         case kDampRev:
@@ -98,12 +97,11 @@ bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept {
             c.storeHost(index, v);
             c.hooks.setupReverb();
             s.working[index] = flagOf(v);
-            s.reverbOn = flagOf(v);
+            s.reverb.on = flagOf(v);
             applyAllReverbSends(s);
             return true;
         case kVARiationRev:
             c.store(index, v, flagOf(v));
-            s.reverbVariation = flagOf(v);
             c.hooks.setupReverb();
             return true;
         case kTapTempoPad:

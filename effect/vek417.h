@@ -132,10 +132,13 @@ public:
     // true: the next block is muted and reinitialises the engine; false withdraws the request.
     virtual void requestReset(bool reset);
 
-    // ---- Reverb ----
+    // ---- Reverb (any thread; each leaves the reverb stage a request for the next block) ----
+    // Restarts the network of the working TypeRev and VarRev from silence, with the damping of
+    // the working DampRev (the TypeRev, VarRev and ActRev rules, setSampleRate).
     virtual void setupReverb();
-    // The network and its coefficients for the working DampRev value (the DampRev rule, setupReverb).
+    // New coefficients for the working DampRev value; the tail stays (the DampRev rule, setupReverb).
     virtual void calcReverbCoefficients();
+    // Host thread: zeroes every reverb line at once while no block runs (suspend does so too).
     virtual void clearReverb();
 
     // The effect's editor object; exists from construction to destruction when a factory was given.

@@ -1,21 +1,24 @@
 // VEK417: sample rate, buffers, resume and suspend. Thin wrappers over the engine's lifecycle
-// (effect/dsp/engine_lifecycle.h), which holds the flag and status transitions.
+// (effect/dsp/engine_lifecycle.h), which holds the flag and status transitions, and the reverb's
+// set-up through its stage (effect/dsp/reverb_setup.h).
 //
-// setSampleRate, resume, suspend and freeBuffers run on the host thread; reinitDsp (and the
-// resetDspState inside it) on the audio thread, inside a bypassed block. Only setSampleRate
-// allocates. Each host-thread operation holds the engine through the gate: no block runs while it
-// changes lines or the values blocks read, and it waits for a block in progress to end. When a
-// block does not end within the wait, the operation leaves the lines alone and the effect not ready
-// (blocks bypass) rather than free or clear memory that block may be using. setupReverb and
-// calcReverbCoefficients run on the thread that sets a reverb parameter, and in setSampleRate.
+// setSampleRate, resume, suspend, freeBuffers and clearReverb run on the host thread; reinitDsp
+// (and the resetDspState inside it) on the audio thread, inside a bypassed block. Only
+// setSampleRate allocates. Each host-thread operation holds the engine through the gate: no block
+// runs while it changes lines or the values blocks read, and it waits for a block in progress to
+// end. When a block does not end within the wait, the operation leaves the lines alone and the
+// effect not ready (blocks bypass) rather than free or clear memory that block may be using.
+// setupReverb and calcReverbCoefficients run on the thread that sets a reverb parameter (the audio
+// thread for a learned controller) and in setSampleRate: they only leave requests, which the next
+// processed block takes over, so they never wait and never touch the lines.
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_lifecycle.h"
 #include "effect/dsp/engine_reset.h"
 #include "effect/dsp/reverb_coefficients.h"
+#include "effect/dsp/reverb_setup.h"
 #include "effect/vek417.h"
 
 using tapestrine::effect::GateHold;
-using tapestrine::effect::GateLock;
 
 void VEK417::setSampleRate(float newSampleRate) {
     AudioEffect::setSampleRate(newSampleRate);
@@ -42,7 +45,6 @@ void VEK417::suspend() {
     engine.effectStatus = tapestrine::dsp::kStatusSuspended;
     if (!hold.quiet()) return;
     tapestrine::dsp::suspendEngine(engine);
-    clearReverb();
 }
 
 void VEK417::freeBuffers() {
@@ -55,7 +57,7 @@ void VEK417::resetDspState() {
 }
 
 void VEK417::reinitDsp() {
-    tapestrine::dsp::reinitialiseEngine(engine, [this] { clearReverb(); });
+    tapestrine::dsp::reinitialiseEngine(engine);
 }
 
 void VEK417::holdProcessing() {
@@ -67,23 +69,20 @@ void VEK417::releaseProcessing() {
 }
 
 // ---- Reverb set-up ----
-// Setting up the reverb picks the network and its coefficients and silences the lines; the
-// reverb counts as ready only while all twenty lines exist (the parameter rules call setupReverb
-// before any rate has been set).
+// The working TypeRev and VarRev choose the network; a set-up restarts it from silence, a new
+// DampRev keeps its tail.
 
 void VEK417::setupReverb() {
-    // Never while another thread replaces the lines or changes their size.
-    const GateLock lock(gate);
-    engine.reverbReady = 0;
+    using namespace tapestrine::dsp;
+    requestReverbSetup(engine.reverb, reverbAlgorithmFor(engine.working[kTypeRev], engine.working[kVARiationRev]));
     calcReverbCoefficients();
-    clearReverb();
-    if (tapestrine::dsp::reverbLinesPresent(engine)) engine.reverbReady = 1;
 }
 
 void VEK417::calcReverbCoefficients() {
-    tapestrine::dsp::computeReverbCoefficients(engine, engine.working[kDampRev], engine.activeRate);
+    tapestrine::dsp::requestReverbDamping(engine.reverb, engine.working[kDampRev]);
 }
 
 void VEK417::clearReverb() {
-    tapestrine::dsp::clearReverbLines(engine);
+    const GateHold hold(gate);
+    if (hold.quiet()) tapestrine::dsp::clearReverb(engine.reverb);
 }

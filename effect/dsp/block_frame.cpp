@@ -6,6 +6,7 @@
 #include "effect/dsp/block_taps.h"
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_hold.h"
+#include "effect/dsp/reverb_setup.h"
 #include "platform/os/fpu.h"
 
 namespace tapestrine::dsp {
@@ -41,12 +42,16 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             }
             s.muteRequest.store(0, std::memory_order_relaxed);
             processBypassedSamples(s, io);
-        } else if (groups == TapGroups::MultiFb) {
-            processMultiFbSamples(s, io);
-        } else if (groups == TapGroups::Eight) {
-            processTapSamples<2>(s, io);
         } else {
-            processTapSamples<1>(s, io);
+            // The reverb takes over what other threads asked of it and clears its share.
+            prepareReverbBlock(s.reverb, io.frames);
+            if (groups == TapGroups::MultiFb) {
+                processMultiFbSamples(s, io);
+            } else if (groups == TapGroups::Eight) {
+                processTapSamples<2>(s, io);
+            } else {
+                processTapSamples<1>(s, io);
+            }
         }
     }
     publishMeterPeaks(s);

@@ -1,6 +1,7 @@
 // The frame every block runs in: block start (processing flags, host tempo, note delays, LFO bar sync, read
 // positions), flush-to-zero and denormals-are-zero for the block, then either the bypass or the
-// processed samples of one or two tap groups or of MULTIFB, and the block end. While a host or GUI thread holds
+// reverb's block start and the processed samples of one or two tap groups or of MULTIFB, and the block end.
+// While a host or GUI thread holds
 // the engine (engine_hold.h) a block touches nothing of it and passes its input through.
 //
 // Called by the effect's block processors on the audio thread, and by the engine tests. noexcept, allocation-free, no

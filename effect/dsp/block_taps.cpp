@@ -12,6 +12,7 @@
 #include "effect/dsp/level_stage.h"
 #include "effect/dsp/master_feedback.h"
 #include "effect/dsp/modulation_sources.h"
+#include "effect/dsp/output_mix.h"
 #include "effect/dsp/simd4.h"
 #include "effect/dsp/tap_bank.h"
 #include "effect/dsp/tap_cutoff.h"
@@ -19,10 +20,6 @@
 
 namespace tapestrine::dsp {
 namespace {
-
-float limitSum(float x) noexcept {
-    return x < -kTapLimit ? -kTapLimit : (x > kTapLimit ? kTapLimit : x);
-}
 
 // A NaN or infinite input sample enters the engine as silence: once in a delay line it would come
 // back from every tap, and again with every pass of feedback. (x - x is 0 only for finite x.)
@@ -37,11 +34,6 @@ TapOutput<Vec4> limitUnswitched(TapOutput<Vec4> x) noexcept {
     return {clamp(x.left, lo, hi), clamp(x.right, lo, hi)};
 }
 
-// The taps' contribution to the mix and to the reverb sends, one sample.
-struct TapSums {
-    float mixLeft, mixRight, sendLeft, sendRight;
-};
-
 // Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
 // loop, and that makes the eight-tap path about half again as costly.
 template <int Groups, bool MultiFb>
@@ -54,6 +46,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     int32_t readPositions[kTapCount];
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
+    DenormalOffset denormalOffset;
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
 
@@ -143,21 +136,14 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
             sendL += send * out.left;
             sendR += send * out.right;
         }
-        const TapSums sums{limitSum(sumLanes(mixL)), limitSum(sumLanes(mixR)), sumLanes(sendL), sumLanes(sendR)};
+        const TapSums sums = limitedTapSums(sumLanes(mixL), sumLanes(mixR), sumLanes(sendL), sumLanes(sendR));
 
         // 12. Read positions advance for all eight taps.
         for (int32_t& p : readPositions) p = nextFrame(p, frames);
 
-        // 13.-14. Output mix. The reverb stage takes the sends in tap mode and the whole mix in output
-        // mode and delivers its input while it is not ready: the sends then join the tap sums, and
-        // in output mode the output is the mix itself.
-        float wetLeft = sums.mixLeft;
-        float wetRight = sums.mixRight;
-        if (s.reverbOn != 0.0f && s.reverbMode == 0.0f) {
-            wetLeft += sums.sendLeft;
-            wetRight += sums.sendRight;
-        }
-        const StereoSample out = mixOutput(s, input, wetLeft, wetRight);
+        // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
+        // the output mix.
+        const StereoSample out = reverbAndOutputMix(s.reverb, s, input, sums, denormalOffset.next());
         io.outLeft[i] = out.left;
         io.outRight[i] = out.right;
         wp = nextFrame(wp, frames);

@@ -2,6 +2,7 @@
 #include "effect/dsp/engine_lifecycle.h"
 
 #include "effect/dsp/engine_timing.h"
+#include "effect/dsp/reverb_setup.h"
 #include "effect/dsp/tempo_lfo.h"
 
 namespace tapestrine::dsp {
@@ -9,7 +10,6 @@ namespace tapestrine::dsp {
 bool beginRateChange(EngineState& state, float rate) noexcept {
     state.effectReady = 0;
     state.sampleRateValid = 0;
-    state.reverbReady = 0;
     state.sampleRate = rate;
     if (!isSupportedRate(rate)) {
         state.effectStatus = kStatusRateOutOfRange;
@@ -30,7 +30,6 @@ bool beginRateChange(EngineState& state, float rate) noexcept {
 }
 
 void haltProcessing(EngineState& state) noexcept {
-    state.reverbReady = 0;
     state.effectReady = 0;
 }
 
@@ -55,7 +54,6 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
 
     if (rateBuffersPresent(state)) {
         state.effectReady = 1;
-        state.reverbReady = 1;
     } else {
         state.effectStatus = kStatusBuffersMissing;
     }
@@ -67,6 +65,15 @@ void suspendEngine(EngineState& state) noexcept {
     state.writePosition = 0;
     resetDspState(state);
     clearDelayLines(state);
+    clearReverb(state.reverb);
+}
+
+void reinitialiseEngine(EngineState& state) noexcept {
+    const bool wasReady = state.effectReady.load() != 0;
+    state.effectReady = 0;
+    resetDspState(state);
+    requestReverbRestart(state.reverb);
+    if (wasReady && rateBuffersPresent(state)) state.effectReady = 1;
 }
 
 void freeEngineBuffers(EngineState& state) noexcept {

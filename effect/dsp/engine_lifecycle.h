@@ -3,7 +3,8 @@
 //
 // The effect's setSampleRate, resume, suspend, freeBuffers and reinitDsp are thin wrappers over
 // these. Host thread, with the engine held (engine_hold.h), except reinitialiseEngine (audio
-// thread, inside a bypassed block). Only changeSampleRate allocates. Every operation that changes
+// thread, inside a bypassed block; it only leaves the reverb a request). Only changeSampleRate
+// allocates. Every operation that changes
 // buffers or values the block processors read clears effectReady first.
 #pragma once
 
@@ -22,7 +23,8 @@ enum class RateChange { Refused, BuffersMissing, Ready };
 // every tap delay inside the new line. True when the rate is accepted.
 bool beginRateChange(EngineState& state, float rate) noexcept;
 
-// The whole of a sample-rate change. setupReverb() runs once all twenty reverb lines exist.
+// The whole of a sample-rate change. setupReverb() runs once all twenty reverb lines exist (it
+// leaves the reverb's requests; the first processed block places the network for the rate).
 // Any missing line leaves status 1 and the effect not ready; what was allocated stays allocated
 // until the next change or freeEngineBuffers.
 template <typename SetupReverb>
@@ -32,14 +34,13 @@ RateChange changeSampleRate(EngineState& state, float rate, SetupReverb&& setupR
         state.effectStatus = kStatusBuffersMissing;
         return RateChange::BuffersMissing;
     }
-    if (!allocateReverbLines(state, reverbLineMaskForRate(rate))) {
+    if (!allocateReverb(state.reverb, rate)) {
         state.effectStatus = kStatusBuffersMissing;
         return RateChange::BuffersMissing;
     }
     setupReverb();
     fillFilterTables(state, rate);
     state.effectReady = 1;
-    state.reverbReady = 1;
     return RateChange::Ready;
 }
 
@@ -52,22 +53,16 @@ void haltProcessing(EngineState& state) noexcept;
 // accepted rate, so a refused host rate yields no infinite or NaN coefficient.
 void resumeEngine(EngineState& state, float speedEf) noexcept;
 
-// Suspend without the reverb: not ready, status 3, reset the running state and silence the delay
-// lines. The caller holds the engine (engine_hold.h) and then clears the reverb.
+// Suspend: not ready, status 3, reset the running state and silence the delay and reverb lines.
+// The caller holds the engine (engine_hold.h).
 void suspendEngine(EngineState& state) noexcept;
 
 // Release every line: not ready, status 1.
 void freeEngineBuffers(EngineState& state) noexcept;
 
-// Reinitialisation in a bypassed block: reset the running state and the reverb between two
+// Reinitialisation in a bypassed block: reset the running state and restart the reverb from
+// silence (its lines are cleared a share per block once blocks are processed again), between two
 // changes of effectReady. It declares ready only what was ready before and still has every line.
-template <typename ClearReverb>
-void reinitialiseEngine(EngineState& state, ClearReverb&& clearReverb) noexcept {
-    const bool wasReady = state.effectReady.load() != 0;
-    state.effectReady = 0;
-    resetDspState(state);
-    clearReverb();
-    if (wasReady && rateBuffersPresent(state)) state.effectReady = 1;
-}
+void reinitialiseEngine(EngineState& state) noexcept;
 
 }  // namespace tapestrine::dsp

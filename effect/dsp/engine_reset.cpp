@@ -3,6 +3,7 @@
 
 #include "effect/dsp/envelope.h"
 #include "effect/dsp/lfo.h"
+#include "effect/dsp/reverb_lines.h"
 
 namespace tapestrine::dsp {
 
@@ -13,11 +14,7 @@ void resetDspState(EngineState& s) noexcept {
     resetLfo(s);
     resetEnvelope(s);
     resetLevels(s);
-
-    // Reverb damping and tone filters.
-    for (float& v : s.reverbDampState) v = 0.0f;
-    for (float& v : s.reverbFilterLeft) v = 0.0f;
-    for (float& v : s.reverbFilterRight) v = 0.0f;
+    resetReverbFilters(s.reverb);
 
     // MIDI learn ends.
     s.midiLearnFlag = 0.0f;

@@ -3,7 +3,7 @@
 // the LFO and the envelope follower, and the feedback module (each in its own header, with its
 // reset and its per-sample step beside it),
 // the timing values, and beside them the cross-thread flags and status, the parameter values, the
-// smoothing coefficients, the reverb, and the lookup and filter tables.
+// smoothing coefficients, the reverb stage, and the lookup and filter tables.
 //
 // Owned by the effect object (one per instance, held as a member). Written by the parameter
 // rules (host, GUI or audio thread), the lifecycle operations (host thread) and the block
@@ -12,7 +12,7 @@
 // rules allow.
 //
 // Construction builds the three lookup tables and gives every field its start value; it does
-// not allocate. Only the delay lines and reverb lines live on the heap: they are allocated by
+// not allocate. Only the delay lines and the reverb's lines live on the heap: they are allocated by
 // changeSampleRate (setSampleRate) and released by freeEngineBuffers (engine_lifecycle.h).
 // Hold it on the heap (it carries about 420 KB of tables).
 #pragma once
@@ -26,6 +26,7 @@
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/level_stage.h"
 #include "effect/dsp/lfo_state.h"
+#include "effect/dsp/reverb_state.h"
 #include "effect/dsp/shared_float.h"
 #include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_bank.h"
@@ -49,9 +50,6 @@ enum EffectStatus : uint8_t {
 constexpr float kMinSampleRate = 44100.0f;
 constexpr float kMaxSampleRate = 192000.0f;
 
-// Reverb lines A1-A8 (0-7), B1-B8 (8-15), C1-C4 (16-19).
-constexpr int kReverbLineCount = 20;
-
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
 struct alignas(16) EngineState : DelayLineState,
@@ -73,7 +71,6 @@ struct alignas(16) EngineState : DelayLineState,
     // ---- Cross-thread flags (single bytes, read afresh at every test) ----
     std::atomic<uint8_t> effectReady{0};
     std::atomic<uint8_t> sampleRateValid{0};
-    std::atomic<uint8_t> reverbReady{0};
     std::atomic<uint8_t> processingBusy{0};
     std::atomic<uint8_t> engineHeld{0};  // a host or GUI thread owns the engine: no block runs (engine_hold.h)
     std::atomic<uint8_t> processingStarted{0};
@@ -100,38 +97,8 @@ struct alignas(16) EngineState : DelayLineState,
     Lanes4 fastSmoothPole{};  // 62.5 Hz: filter cutoffs
     Lanes4 fastSmoothGain{};
 
-    // ---- Reverb ----
-    float* reverbLines[kReverbLineCount] = {};  // reverbLineMask + 1 floats each
-    int32_t reverbLineMask = 0x7fff;
-    float reverbOn = 0.0f;
-    float reverbMode = 0.0f;
-    float reverbType = 0.0f;
-    float reverbVariation = 0.0f;
-    int32_t reverbAlgorithm = 0;
-    int32_t reverbWriteA = 0;
-    int32_t reverbWriteB = 0;
-    int32_t reverbReadA[8] = {};
-    int32_t reverbReadB[8] = {};
-    int32_t reverbReadC[4] = {};
-    int32_t reverbInputOffset = 0;
-    float reverbDampState[8] = {};
-    float reverbFilterLeft[4] = {};  // last two inputs, last two outputs
-    float reverbFilterRight[4] = {};
-    float reverbBandB0 = 0.0f;  // b2 = -b0, b1 = 0
-    float reverbBandA1 = 0.0f;
-    float reverbBandA2 = 0.0f;
-    float reverbDecay = 0.0f;
-    float reverbDiffusion = 0.0f;
-    float reverbDamping = 0.0f;
-    float reverbDampShape = 0.0f;
-    float springDampingA = 0.0f;
-    float springDampingB = 0.0f;
-    float springGain1 = 0.0f;
-    float springGain2 = 0.0f;
-    float springGain3 = 0.0f;
-    float plateDamping = 0.0f;
-    float plateFeedback = 0.0f;
-    float plateInputGain = 0.0f;
+    // ---- Reverb: lines, network, requests and switches (reverb_state.h) ----
+    ReverbState reverb;
 
     // ---- Meters and MIDI learn (editor) ----
     float meterMode = 0.5f;

@@ -120,11 +120,15 @@ struct StereoSample {
     float right;
 };
 
-// The output mix: the dry input plus the wet signal, both with their glided gains.
-inline StereoSample mixOutput(LevelState& s, const InputFrames& input, float wetLeft, float wetRight) noexcept {
+// The dry input plus the wet signal, both with their glided gains.
+inline StereoSample dryWetMix(const LevelState& s, const InputFrames& input, float wetLeft, float wetRight) noexcept {
     const float dry = s.levelVectorSmoothed[kDryLane];
     const float wet = s.levelVectorSmoothed[kWetLane];
-    const StereoSample out{dry * input.left.first() + wet * wetLeft, dry * input.right.first() + wet * wetRight};
+    return {dry * input.left.first() + wet * wetLeft, dry * input.right.first() + wet * wetRight};
+}
+
+// The output of a processed sample, kept for the meters of the next one.
+inline StereoSample keepOutput(LevelState& s, StereoSample out) noexcept {
     s.lastOutputLeft = out.left;
     s.lastOutputRight = out.right;
     return out;

@@ -26,10 +26,8 @@ void exerciseAfterFailure(EngineState& e) {
     resumeEngine(e, kDefaultSpeedEf);
     EXPECT_EQ(e.effectStatus.load(), kStatusBuffersMissing);
     EXPECT_EQ(e.effectReady.load(), 0);
-    EXPECT_EQ(e.reverbReady.load(), 0);
     suspendEngine(e);
-    clearReverbLines(e);
-    reinitialiseEngine(e, [&] { clearReverbLines(e); });
+    reinitialiseEngine(e);
     EXPECT_EQ(e.effectReady.load(), 0);
     resumeEngine(e, kDefaultSpeedEf);
     EXPECT_EQ(e.effectReady.load(), 0);
@@ -88,9 +86,9 @@ TEST(AllocationFailure, EachAllocationOfAChangeToALongerLineInTurn) {
                 EXPECT_EQ(line[e.bufferLength].lane[3], 0.0f);
             }
         }
-        for (const float* line : e.reverbLines) {
+        for (const float* line : e.reverb.lines) {
             if (line != nullptr) {
-                EXPECT_EQ(line[e.reverbLineMask], 0.0f);
+                EXPECT_EQ(line[e.reverb.mask], 0.0f);
             }
         }
         freeEngineBuffers(e);

@@ -39,7 +39,7 @@ TEST_F(EffectLifecycleTest, HostOrderThroughTheDispatcher) {
 
     setRate(44100.0f);
     EXPECT_EQ(engine().effectReady.load(), 1);
-    EXPECT_EQ(engine().reverbReady.load(), 1);
+    EXPECT_TRUE(reverbAllocated(engine().reverb));
     EXPECT_EQ(engine().bufferLength, 352800);
     mains(true);
     EXPECT_EQ(effect->getStatus(), kStatusRunning);
@@ -61,7 +61,7 @@ TEST_F(EffectLifecycleTest, HostOrderThroughTheDispatcher) {
     mains(true);
     EXPECT_EQ(effect->getStatus(), kStatusRunning);
     EXPECT_EQ(engine().bufferLength, 768000);
-    EXPECT_EQ(engine().reverbLineMask, 0xffff);
+    EXPECT_EQ(engine().reverb.mask, 0xffff);
 }
 
 TEST_F(EffectLifecycleTest, SuspendSilencesTheDelayAndReverbLines) {
@@ -70,11 +70,11 @@ TEST_F(EffectLifecycleTest, SuspendSilencesTheDelayAndReverbLines) {
     mains(true);
     EngineState& e = engine();
     for (DelayLineFrame* line : e.delayBuffers) line[100].lane[2] = 1.0f;
-    for (float* line : e.reverbLines) line[e.reverbLineMask] = 1.0f;
+    for (float* line : e.reverb.lines) line[e.reverb.mask] = 1.0f;
     mains(false);
     mains(true);
     for (const DelayLineFrame* line : e.delayBuffers) EXPECT_EQ(line[100].lane[2], 0.0f);
-    for (const float* line : e.reverbLines) EXPECT_EQ(line[e.reverbLineMask], 0.0f);
+    for (const float* line : e.reverb.lines) EXPECT_EQ(line[e.reverb.mask], 0.0f);
     EXPECT_EQ(e.effectReady.load(), 1);
 }
 
@@ -107,20 +107,23 @@ TEST_F(EffectLifecycleTest, AllocationFailureLeavesTheEffectBypassingAndSafe) {
 
 namespace {
 
-TEST_F(EffectLifecycleTest, ReverbParametersSetUpTheNetworkAndItsDamping) {
+TEST_F(EffectLifecycleTest, ReverbParametersReachTheNetworkAtTheNextBlock) {
     createEffect();
     setRate(96000.0f);
+    mains(true);
     effect->setParameter(kTypeRev, 1.0f);
     effect->setParameter(kVARiationRev, 0.0f);
-    EXPECT_EQ(engine().reverbAlgorithm, 1);
-    EXPECT_EQ(engine().reverbReady.load(), 1);
+    effect->setParameter(kDampRev, 1.0f);
+    ASSERT_TRUE(processBlock());
+    EXPECT_EQ(engine().reverb.algorithm, kLegacyPlate);
+    EXPECT_TRUE(engine().reverb.running);
 
     // Damping changes only the coefficients: at 96 kHz the plate's 0.4 + 0.4 d takes its root.
-    effect->setParameter(kDampRev, 1.0f);
-    EXPECT_NEAR(engine().reverbDamping, std::sqrt(0.8f), 1e-6f);
+    EXPECT_NEAR(engine().reverb.coefficients.damping, std::sqrt(0.8f), 1e-6f);
     effect->setParameter(kDampRev, 0.0f);
-    EXPECT_NEAR(engine().reverbDamping, std::sqrt(0.4f), 1e-6f);
-    EXPECT_NEAR(engine().reverbDecay, 0.5f, 1e-6f);
+    ASSERT_TRUE(processBlock());
+    EXPECT_NEAR(engine().reverb.coefficients.damping, std::sqrt(0.4f), 1e-6f);
+    EXPECT_NEAR(engine().reverb.coefficients.decay, 0.5f, 1e-6f);
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ TEST(Lifecycle, HostOrderMovesFlagsAndStatus) {
     resumeEngine(e, kDefaultSpeedEf);
     expectFlags(e, {0, 0, kStatusBuffersMissing}, "resume after free");
     suspendEngine(e);
-    clearReverbLines(e);
     expectFlags(e, {0, 0, kStatusSuspended}, "suspend after free");
 }
 
@@ -64,8 +63,8 @@ TEST(Lifecycle, SuspendThenResumeLeavesEveryLineSilentAndTheStateClean) {
     for (DelayLineFrame* line : e.delayBuffers)
         for (int32_t f = 0; f <= e.bufferLength; ++f)
             for (float& v : line[f].lane) v = 0.25f;
-    for (float* line : e.reverbLines)
-        for (int32_t i = 0; i <= e.reverbLineMask; ++i) line[i] = -0.5f;
+    for (float* line : e.reverb.lines)
+        for (int32_t i = 0; i <= e.reverb.mask; ++i) line[i] = -0.5f;
     e.writePosition = 1234;
     e.tapFadeGains.fill(0.0f);
     e.filterState[7].fill(3.0f);
@@ -79,14 +78,13 @@ TEST(Lifecycle, SuspendThenResumeLeavesEveryLineSilentAndTheStateClean) {
     e.tapGain.fill(2.0f);  // derived from a parameter: not running state
 
     suspendEngine(e);
-    clearReverbLines(e);
     resumeEngine(e, kDefaultSpeedEf);
 
     for (const DelayLineFrame* line : e.delayBuffers)
         for (int32_t f = 0; f <= e.bufferLength; ++f)
             for (float v : line[f].lane) ASSERT_EQ(v, 0.0f) << "frame " << f;
-    for (const float* line : e.reverbLines)
-        for (int32_t i = 0; i <= e.reverbLineMask; ++i) ASSERT_EQ(line[i], 0.0f) << "sample " << i;
+    for (const float* line : e.reverb.lines)
+        for (int32_t i = 0; i <= e.reverb.mask; ++i) ASSERT_EQ(line[i], 0.0f) << "sample " << i;
     EXPECT_EQ(e.writePosition, 0);
     for (int t = 0; t < kTapCount; ++t) EXPECT_EQ(e.tapFadeGains[t], 1.0f);
     EXPECT_EQ(e.filterState[7][5], 0.0f);
@@ -122,19 +120,10 @@ TEST(Lifecycle, ReinitialisationNeverDeclaresReadyWhatWasNotReady) {
         if (row.startRate) startAt(e, 44100.0f);
         if (row.suspendFirst) suspendEngine(e);
         if (row.freeFirst) freeEngineBuffers(e);
-        if (e.reverbLines[0] != nullptr) e.reverbLines[0][5] = 1.0f;
         e.peakMeters.fill(1.0f);
-        int reverbClears = 0;
-        reinitialiseEngine(e, [&] {
-            ++reverbClears;
-            clearReverbLines(e);
-        });
-        EXPECT_EQ(reverbClears, 1);
+        reinitialiseEngine(e);
         EXPECT_EQ(e.effectReady.load(), row.readyAfter);
         EXPECT_EQ(e.peakMeters[0], 0.0f);
-        if (e.reverbLines[0] != nullptr) {
-            EXPECT_EQ(e.reverbLines[0][5], 0.0f);
-        }
     }
 }
 
@@ -145,7 +134,7 @@ TEST(Lifecycle, ReinitialisationWithALineMissingStaysNotReady) {
     // A failed rate change that left the flag set by mistake must not be trusted.
     os::alignedFree(e.delayBuffers[2]);
     e.delayBuffers[2] = nullptr;
-    reinitialiseEngine(e, [&] { clearReverbLines(e); });
+    reinitialiseEngine(e);
     EXPECT_EQ(e.effectReady.load(), 0);
 }
 

@@ -39,9 +39,9 @@ TEST(RateTable, EachSupportedRateSizesLinesAndDerivedValues) {
         ASSERT_EQ(outcome.result, RateChange::Ready);
         EXPECT_EQ(outcome.reverbSetups, 1);
         EXPECT_EQ(engine->bufferLength, row.frames);
-        EXPECT_EQ(engine->reverbLineMask, row.mask);
+        EXPECT_EQ(engine->reverb.mask, row.mask);
         EXPECT_EQ(engine->effectReady.load(), 1);
-        EXPECT_EQ(engine->reverbReady.load(), 1);
+        EXPECT_TRUE(reverbAllocated(engine->reverb));
         EXPECT_EQ(engine->sampleRateValid.load(), 1);
 
         resumeEngine(*engine, testing::kDefaultSpeedEf);
@@ -54,7 +54,7 @@ TEST(RateTable, EachSupportedRateSizesLinesAndDerivedValues) {
 
         // The last frame of every line and the last sample of every reverb line are ours to touch.
         for (DelayLineFrame* line : engine->delayBuffers) line[row.frames].lane[3] = 1.0f;
-        for (float* line : engine->reverbLines) line[row.mask] = 1.0f;
+        for (float* line : engine->reverb.lines) line[row.mask] = 1.0f;
     }
 }
 
@@ -91,7 +91,7 @@ TEST(RateTable, RefusedRatesChangeNoSizeAndComputeNothingFromTheRefusedRate) {
     auto engine = makeEngine();
     startAt(*engine, 48000.0f);
     const DelayLineFrame* line0 = engine->delayBuffers[0];
-    const float* reverb0 = engine->reverbLines[0];
+    const float* reverb0 = engine->reverb.lines[0];
     const float pole = engine->slowSmoothPole[0];
     const float svfTop = engine->svfCoefficientTable[kFilterTableEntries - 1];
 
@@ -102,9 +102,9 @@ TEST(RateTable, RefusedRatesChangeNoSizeAndComputeNothingFromTheRefusedRate) {
         EXPECT_EQ(engine->sampleRateValid.load(), 0);
         EXPECT_EQ(engine->effectReady.load(), 0);
         EXPECT_EQ(engine->bufferLength, 384000);
-        EXPECT_EQ(engine->reverbLineMask, 0x7fff);
+        EXPECT_EQ(engine->reverb.mask, 0x7fff);
         EXPECT_EQ(engine->delayBuffers[0], line0);
-        EXPECT_EQ(engine->reverbLines[0], reverb0);
+        EXPECT_EQ(engine->reverb.lines[0], reverb0);
         EXPECT_EQ(engine->svfCoefficientTable[kFilterTableEntries - 1], svfTop);
 
         resumeEngine(*engine, testing::kDefaultSpeedEf);

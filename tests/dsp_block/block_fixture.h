@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,18 @@ inline Stereo impulse(size_t frames, size_t at, float left, float right) {
     Stereo s(frames);
     s.left[at] = left;
     s.right[at] = right;
+    return s;
+}
+
+// Uniform noise in [-scale, scale] on both channels, reproducible by seed.
+inline Stereo noise(size_t frames, unsigned seed, float scale = 1.0f) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> dist(-scale, scale);
+    Stereo s(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        s.left[i] = dist(gen);
+        s.right[i] = dist(gen);
+    }
     return s;
 }
 

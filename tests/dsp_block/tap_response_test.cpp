@@ -98,8 +98,9 @@ TEST(TapLimits, EachTapAndTheirSumStayWithinSixteen) {
 }
 
 TEST(TapSplit, ReverbSendTakesItsShareOutOfTheMix) {
-    // With the reverb on in tap mode and no reverb stage yet, the sent share comes back through
-    // the stage unchanged, so the tap is heard whole; with the reverb off only the dry share is.
+    // With the reverb on in tap mode at AmtRev 0 the sent share comes back through the stage
+    // unchanged (but for the denormal offset), so the tap is heard whole; with the reverb off only
+    // the dry share is.
     auto e = makeRunningEngine();
     switchTapOn(*e, 0, 20, 1.0f);
     e->tapReverbSend[0] = 0.3f;
@@ -111,20 +112,9 @@ TEST(TapSplit, ReverbSendTakesItsShareOutOfTheMix) {
     switchTapOn(*on, 0, 20, 1.0f);
     on->tapReverbSend[0] = 0.3f;
     on->tapReverbDry[0] = 0.7f;
-    on->reverbOn = 1.0f;
+    on->reverb.on = 1.0f;
     const Stereo tapMode = run(*on, impulse(100, 10, 1.0f, 1.0f));
     EXPECT_FLOAT_EQ(tapMode.left[30], 1.0f);
-}
-
-Stereo noise(size_t frames, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    Stereo s(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        s.left[i] = dist(gen);
-        s.right[i] = dist(gen);
-    }
-    return s;
 }
 
 // Taps 1-4 busy with different delays, gains, widths and balances, levels still gliding and

@@ -1,0 +1,80 @@
+// The end of a processed sample, the same in every block processor: the taps' sums and sends
+// (limitedTapSums), then the reverb stage fed by one of them and the output mix that takes the
+// stage's result (reverbAndOutputMix). A processor calls those two and nothing else of this file.
+//
+// Called by the block processors on the audio thread, once per processed sample, after the taps
+// and the advance of their read positions. noexcept, allocation-free; the switches of the reverb
+// are read once per sample, so a change lands between two samples.
+#pragma once
+
+#include "effect/dsp/level_stage.h"
+#include "effect/dsp/reverb_stage.h"
+#include "effect/dsp/tap_bank.h"
+
+namespace tapestrine::dsp {
+
+// The taps' share of one sample: what they add to the mix and what they send to the reverb.
+struct TapSums {
+    float mixLeft, mixRight, sendLeft, sendRight;
+};
+
+inline float limitToTapRange(float x) noexcept {
+    return x < -kTapLimit ? -kTapLimit : (x > kTapLimit ? kTapLimit : x);
+}
+
+// Both the mix and the sends are held within the taps' range: eight taps at their limit would
+// otherwise send eight times that range into the reverb and, through it, to the output.
+inline TapSums limitedTapSums(float mixLeft, float mixRight, float sendLeft, float sendRight) noexcept {
+    return {limitToTapRange(mixLeft), limitToTapRange(mixRight), limitToTapRange(sendLeft), limitToTapRange(sendRight)};
+}
+
+// Where the reverb stage's result goes in this sample.
+enum class ReverbRoute { Off, IntoTapSums, AsOutput };
+
+struct ReverbReturn {
+    ReverbRoute route;
+    float left;
+    float right;
+};
+
+// The reverb stage while ActRev is on. TAP mode: it hears the taps' sends and its result joins the
+// taps' mix. OUT mode: it hears the finished dry-plus-taps mix and its result is the output.
+// offset is this sample's denormal offset (DenormalOffset::next, taken whether or not the reverb
+// is on).
+inline ReverbReturn reverbStep(ReverbState& reverb, const LevelState& levels, const InputFrames& input,
+                               const TapSums& sums, float offset) noexcept {
+    if (reverb.on == 0.0f) return {ReverbRoute::Off, 0.0f, 0.0f};
+    const float amount = levels.levelVectorSmoothed[kReverbAmountLane];
+    if (reverb.outMode == 0.0f) {
+        const ReverbOutput r = runReverbSample(reverb, sums.sendLeft, sums.sendRight, amount, offset);
+        return {ReverbRoute::IntoTapSums, r.left, r.right};
+    }
+    const StereoSample mix = dryWetMix(levels, input, sums.mixLeft, sums.mixRight);
+    const ReverbOutput r = runReverbSample(reverb, mix.left, mix.right, amount, offset);
+    return {ReverbRoute::AsOutput, r.left, r.right};
+}
+
+// The output of the sample: the dry input and the taps' mix (with the reverb's result in TAP
+// mode), or the reverb's result itself in OUT mode. The output is not limited.
+inline StereoSample outputMix(LevelState& levels, const InputFrames& input, const TapSums& sums,
+                              const ReverbReturn& reverb) noexcept {
+    switch (reverb.route) {
+        case ReverbRoute::IntoTapSums:
+            return keepOutput(levels,
+                              dryWetMix(levels, input, sums.mixLeft + reverb.left, sums.mixRight + reverb.right));
+        case ReverbRoute::AsOutput:
+            return keepOutput(levels, {reverb.left, reverb.right});
+        case ReverbRoute::Off:
+            break;
+    }
+    return keepOutput(levels, dryWetMix(levels, input, sums.mixLeft, sums.mixRight));
+}
+
+// The reverb stage and the output mix of one processed sample. offset is this sample's
+// DenormalOffset::next(), taken whether or not the reverb is on.
+inline StereoSample reverbAndOutputMix(ReverbState& reverb, LevelState& levels, const InputFrames& input,
+                                       const TapSums& sums, float offset) noexcept {
+    return outputMix(levels, input, sums, reverbStep(reverb, levels, input, sums, offset));
+}
+
+}  // namespace tapestrine::dsp
