@@ -77,7 +77,10 @@ step "sanitizer build and tests (ASan + UBSan)"
 if build_tree build-asan "sanitizer build (ASan + UBSan)" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_SANITIZE=ON \
   -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
   # Ardour cannot load a sanitizer-built plug-in.
+  # Every test that loads the plug-in brings in its editor's cairo and Xlib: their once-per-process
+  # blocks are suppressed for all, not only for the window tests.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/platform_gui/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "ardour|no-sanitizer" 2>&1 | tee "$log"
   count_ctest
 fi
