@@ -8,11 +8,16 @@
 namespace tapestrine::gui {
 
 namespace {
-// pixman, under cairo, builds its tables in a library constructor and never frees them, so each
-// time a host unloads and reloads the plug-in they would be lost again. Once it is loaded (by us)
-// it stays loaded: the tables are made once per process.
-[[maybe_unused]] const bool pixmanStaysLoaded = [] {
-    dlopen("libpixman-1.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+// The libraries the toolkit brings in keep blocks for the whole process: pixman builds its tables
+// in a library constructor, cairo keeps its caches, Xlib its thread support, fontconfig its
+// configuration, and none of them frees them at unload. Each time a host unloaded and reloaded the
+// plug-in they would be lost again, so once loaded (by us) they stay loaded: the blocks are made
+// once per process.
+[[maybe_unused]] const bool toolkitLibrariesStayLoaded = [] {
+    for (const char* library :
+         {"libpixman-1.so.0", "libcairo.so.2", "libX11.so.6", "libfontconfig.so.1", "libfreetype.so.6"}) {
+        dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
     return true;
 }();
 
