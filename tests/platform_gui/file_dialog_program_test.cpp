@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -67,11 +68,21 @@ TEST(DialogProgram, AnswersAreReadOnePathPerLine) {
 // A folder on PATH holding a stand-in "zenity" that records its arguments and answers as told.
 class FakeZenity : public ::testing::Test {
 protected:
-    std::string folder = ::testing::TempDir() + "/fake-zenity";
+    std::string folder;
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
 
-    void SetUp() override { mkdir(folder.c_str(), 0700); }
-    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+    // A folder of this test's own: CTest runs the cases of this suite side by side, and a shared
+    // stand-in would be rewritten under a dialog that is running it.
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "/fake-zenity-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        for (const char* name : {"/zenity", "/args"}) unlink((folder + name).c_str());
+        rmdir(folder.c_str());
+    }
 
     void install(const std::string& answer, int exitCode) {
         const std::string script = folder + "/zenity";
