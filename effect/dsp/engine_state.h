@@ -27,6 +27,7 @@
 #include "effect/dsp/level_stage.h"
 #include "effect/dsp/lfo_state.h"
 #include "effect/dsp/reverb_state.h"
+#include "effect/dsp/rule_targets.h"
 #include "effect/dsp/shared_float.h"
 #include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_bank.h"
@@ -52,15 +53,20 @@ constexpr float kMaxSampleRate = 192000.0f;
 
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
+// The audio thread's turn at the rules within one callback (rule_turn.h).
+enum AudioTurn : uint8_t { kTurnUntried = 0, kTurnHeld = 1, kTurnRefused = 2 };
+
+// Through an EngineState, a field the rules set for the blocks names the rules' copy; the block
+// processors read the block's copy through the stage's own type (rule_targets.h).
 struct alignas(16) EngineState : DelayLineState,
-                                 LevelState,
-                                 TapBankState,
-                                 TapFilterState,
-                                 TapDriveState,
-                                 TapCutoffState,
-                                 LfoState,
-                                 EnvelopeState,
-                                 FeedbackState,
+                                 LevelTargets,
+                                 TapBankTargets,
+                                 TapFilterTargets,
+                                 TapDriveTargets,
+                                 TapCutoffTargets,
+                                 LfoTargets,
+                                 EnvelopeTargets,
+                                 FeedbackTargets,
                                  TimingState {
     EngineState() noexcept;
     // Releases any line still allocated (the effect normally does so first, in freeBuffers).
@@ -81,6 +87,12 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> mirrorPending{1};
     std::atomic<uint8_t> editorIdleBusy{0};
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
+
+    // ---- The rules token and the generation of the rules' values (rule_turn.h) ----
+    std::atomic<uint8_t> rulesToken{0};
+    std::atomic<uint32_t> ruleGeneration{0};
+    uint32_t takenGeneration = 0;      // audio thread: the generation the block's copy was taken at
+    uint8_t audioTurn = kTurnUntried;  // audio thread
 
     // ---- Rate ----
     float sampleRate = 44100.0f;  // the host's last rate, also when refused

@@ -212,18 +212,17 @@ TEST_F(HostStress, ProgramsChunksAndRatesAgainstRunningAudio) {
     stress(false);
 }
 
-// A parameter change runs its rule on the host's thread while a block reads the rule's targets
-// (tap switches, gains, widths, filter and feedback coefficients): plain floats and lane blocks,
-// written whole but not atomically, so ThreadSanitizer reports them. Run with
-// --gtest_also_run_disabled_tests once the targets are handed over to the blocks atomically.
-TEST_F(HostStress, DISABLED_ParameterChangesAgainstRunningAudio) {
+// A parameter change runs its rule on the host's thread while blocks run: the rules write their own
+// copy of the targets (tap switches, gains, widths, filter and feedback coefficients) under the
+// rules token, and each block start takes them over into the copy the samples read.
+TEST_F(HostStress, ParameterChangesAgainstRunningAudio) {
     stress(true);
 }
 
 // Learned controllers run the parameter rules on the audio thread, without the gate, while the
-// host's thread runs them under it: both write the same engine fields (tap switches and their
-// feedback routing, filter state, the read-back values).
-TEST_F(HostStress, DISABLED_LearnedControllersAgainstHostParameterChanges) {
+// host's thread runs them under it: the rules token keeps the two apart (a controller that finds
+// it taken waits for the next block start).
+TEST_F(HostStress, LearnedControllersAgainstHostParameterChanges) {
     learnControllers();
     stress(true);
 }
