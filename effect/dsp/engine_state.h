@@ -6,10 +6,11 @@
 // smoothing coefficients, the reverb stage, and the lookup and filter tables.
 //
 // Owned by the effect object (one per instance, held as a member). Written by the parameter
-// rules (host, GUI or audio thread), the lifecycle operations (host thread) and the block
-// processors (audio thread); read by all of them. Flags are atomic bytes, the parameter values
-// relaxed atomics; everything else is written whole, value by value, as the engine's threading
-// rules allow.
+// rules (host, GUI or audio thread, one at a time under the rules token), the lifecycle operations
+// (host thread, engine held) and the block processors (audio thread). The values the rules set for
+// the blocks are kept twice (rule_targets.h): the rules write their own copy, and a block start
+// takes the changes over into the copy the block processors read, so no block reads a value a
+// rule is writing. Flags are atomic bytes, the parameter values relaxed atomics.
 //
 // Construction builds the three lookup tables and gives every field its start value; it does
 // not allocate. Only the delay lines and the reverb's lines live on the heap: they are allocated by
