@@ -65,16 +65,25 @@ void blockStart(EngineState& s, FakeHooks& hooks) {
     runBlock(s, BlockIo{nullptr, nullptr, nullptr, nullptr, 0}, TapGroups::Eight, hooks);
 }
 
-TEST(RuleHandover, EveryBlockSeesOneWholeChangeAndTheChangesInOrder) {
-    const std::unique_ptr<EngineState> s = makeRunningEngine();
-    EngineGate gate(*s);
-    {
-        const GateLock lock(gate);
-        writeChange(*s, 0.0f);
+class RuleHandover : public ::testing::Test {
+protected:
+    // Change n, written inside the gate and taken over by a block start on this thread.
+    void changeAndTake(float n) {
+        {
+            const GateLock lock(gate);
+            writeChange(*s, n);
+        }
+        FakeHooks hooks;
+        blockStart(*s, hooks);
+        ASSERT_EQ(blockChange(*s), n);
     }
-    FakeHooks firstHooks;
-    blockStart(*s, firstHooks);
-    ASSERT_EQ(blockChange(*s), 0.0f);
+
+    const std::unique_ptr<EngineState> s = makeRunningEngine();
+    EngineGate gate{*s};
+};
+
+TEST_F(RuleHandover, EveryBlockSeesOneWholeChangeAndTheChangesInOrder) {
+    changeAndTake(0.0f);
     std::atomic<bool> done{false};
     std::atomic<int> torn{0}, backwards{0}, blocks{0}, changesSeen{0};
     float seenLast = -1.0f;
@@ -111,16 +120,8 @@ TEST(RuleHandover, EveryBlockSeesOneWholeChangeAndTheChangesInOrder) {
     EXPECT_GE(changesSeen.load(), kChangesSeen) << blocks.load() << " blocks";
 }
 
-TEST(RuleHandover, ABlockStartNeverWaitsForTheTokenAndTakesTheChangeOnceItIsFree) {
-    const std::unique_ptr<EngineState> s = makeRunningEngine();
-    EngineGate gate(*s);
-    {
-        const GateLock lock(gate);
-        writeChange(*s, 1.0f);
-    }
-    FakeHooks hooks;
-    blockStart(*s, hooks);
-    ASSERT_EQ(blockChange(*s), 1.0f);
+TEST_F(RuleHandover, ABlockStartNeverWaitsForTheTokenAndTakesTheChangeOnceItIsFree) {
+    changeAndTake(1.0f);
 
     // The host thread is inside the gate, halfway through a change, for as long as it likes.
     std::optional<GateLock> lock(std::in_place, gate);
@@ -140,6 +141,7 @@ TEST(RuleHandover, ABlockStartNeverWaitsForTheTokenAndTakesTheChangeOnceItIsFree
 
     writeChange(*s, 2.0f);
     lock.reset();
+    FakeHooks hooks;
     blockStart(*s, hooks);
     EXPECT_EQ(blockChange(*s), 2.0f);
 }
