@@ -1,7 +1,10 @@
 // EngineGate (see engine_gate.h).
 #include "effect/engine_gate.h"
 
+#include <thread>
+
 #include "effect/dsp/engine_hold.h"
+#include "effect/dsp/rule_turn.h"
 
 namespace tapestrine::effect {
 namespace {
@@ -32,16 +35,26 @@ bool EngineGate::onAudioThread() noexcept {
 }
 
 void EngineGate::lock() {
-    if (!onAudioThread()) mutex_.lock();
+    if (onAudioThread()) return;
+    mutex_.lock();
+    if (lockDepth_++ == 0) {
+        // The audio thread holds the token for microseconds at a time and never waits for it.
+        while (!dsp::tryRules(engine_)) std::this_thread::yield();
+    }
 }
 
 void EngineGate::unlock() {
-    if (!onAudioThread()) mutex_.unlock();
+    if (onAudioThread()) return;
+    if (--lockDepth_ == 0) {
+        dsp::markRulesChanged(engine_);
+        dsp::releaseRules(engine_);
+    }
+    mutex_.unlock();
 }
 
 bool EngineGate::hold() {
     if (onAudioThread()) return true;  // inside a block: the engine is the caller's already
-    mutex_.lock();
+    lock();
     if (holdDepth_++ == 0) quiet_ = dsp::holdProcessing(engine_);
     return quiet_;
 }
@@ -49,7 +62,7 @@ bool EngineGate::hold() {
 void EngineGate::release() {
     if (onAudioThread()) return;
     if (--holdDepth_ == 0) dsp::releaseProcessing(engine_);
-    mutex_.unlock();
+    unlock();
 }
 
 }  // namespace tapestrine::effect

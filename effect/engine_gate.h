@@ -3,7 +3,10 @@
 //
 // Operations of host and GUI threads that touch the engine (rate changes, resume, suspend, release,
 // program loads, the reverb set-up, parameter changes) run one at a time under a recursive mutex, so
-// one such operation may call another. Those that replace memory or a whole program also hold the
+// one such operation may call another. The outermost one also holds the rules token
+// (effect/dsp/rule_turn.h), waiting (with a yield) while the audio thread has it for a block start
+// or a learned controller, and moves the rules' generation as it lets go, so the next block takes
+// over whatever it changed. Those that replace memory or a whole program also hold the
 // engine (effect/dsp/engine_hold.h): blocks pass their input through until the hold is released,
 // and the hold waits (at most kBlockWaitLimit) for the block in progress to end.
 //
@@ -48,6 +51,7 @@ public:
 private:
     dsp::EngineState& engine_;
     std::recursive_mutex mutex_;
+    int lockDepth_ = 0;  // guarded by mutex_
     int holdDepth_ = 0;  // guarded by mutex_
     bool quiet_ = false;
 };

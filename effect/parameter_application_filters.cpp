@@ -91,14 +91,13 @@ void applyFilterType(RuleContext& c, int tap, float v) noexcept {
     c.store(kTypeFilter0 + tap, v);
     const int32_t type = dsp::truncClamped(7.0f * v + 0.5f, 0, dsp::kHshc);
     if (s.filterType[tap] != type) {
-        dsp::clearTapFilter(s, tap);
+        s.filterClears |= 1u << tap;
         s.filterType[tap] = type;
         setUpFilterType(s, tap, type);
     }
-    // The new gain takes effect at once, without a glide.
-    s.filterGainSmoothed[tap] = s.filterGain[tap];
+    // The new gain takes effect at once, without a glide (at the next block start).
     s.filterGainRoot[tap] = gainRoot(s.filterGain[tap]);
-    s.filterGainRootSmoothed[tap] = s.filterGainRoot[tap];
+    s.filterGainSnaps |= 1u << tap;
 }
 
 void updateModAmounts(EngineState& s, int tap) noexcept {
@@ -148,7 +147,7 @@ bool applyFilterRule(RuleContext& c, int32_t index, float v) noexcept {
         c.store(index, v, flagOf(v));
         s.lfoPhaseSelect[tap] = flagOf(v);  // 1: the tap's cutoff follows LFO output B
     } else if ((tap = tapOf(index, kActiveFilter0)) >= 0) {
-        dsp::clearTapFilter(s, tap);
+        s.filterClears |= 1u << tap;
         c.store(index, v, flagOf(v));
         s.filterOn[tap] = flagOf(v);
         s.filterWet[tap] = s.filterOn[tap];

@@ -113,8 +113,7 @@ bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
         case kPhaseMod:
             c.store(index, v);
             s.lfoPhaseOffset = (v - 0.5f) * kPi;
-            s.lfoPhaseA = dsp::wrapPhaseOnce(s.lfoPhase - s.lfoPhaseOffset);
-            s.lfoPhaseB = dsp::wrapPhaseOnce(s.lfoPhase + s.lfoPhaseOffset);
+            s.lfoPhasesStale = true;  // the running phases follow at the next block start
             return true;
         case kSourceMod: {
             const int32_t n = lastEntryOf(kSourceMod);

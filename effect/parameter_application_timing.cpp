@@ -53,8 +53,7 @@ void limitShortPostFeedback(RuleContext& c) noexcept {
 }
 
 void restartFade(EngineState& s, int tap) noexcept {
-    s.tapFadeGains[static_cast<size_t>(tap)] = 0.0f;
-    s.tapFadeCounter = 0;
+    restartTapFade(s, kDelayTimeTap0 + tap);
 }
 
 void applyTimeMode(RuleContext& c, float v) noexcept {

@@ -1,10 +1,13 @@
 // VEK417's parameter operations: setParameter, setParameterInternal, getParameter,
-// getParameterInternal, mirrorParameters and restartTapFade, over the engine-level rules of
-// parameter_application.h and the read-backs of private_indices.h.
+// getParameterInternal, mirrorParameters, restartTapFade and the audio thread's own changes, over
+// the engine-level rules of parameter_application.h and the read-backs of private_indices.h.
 //
 // Callers: the host (any thread it sets or reads parameters from), the editor (GUI thread), the
-// preset system's program application, and processEvents on the audio thread for learned MIDI
-// controllers. No lock, no allocation; the hooks object lives on the caller's stack.
+// preset system's program application, and the audio thread (learned MIDI controllers, the block
+// start) through changeFromAudioThread. Host and GUI threads take the engine gate (and with it the
+// rules token); the audio thread takes no lock and never waits. No allocation; the hooks object
+// lives on the caller's stack.
+#include "effect/dsp/rule_turn.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
 #include "effect/private_indices.h"
@@ -79,5 +82,20 @@ void VEK417::mirrorParameters() {
 }
 
 void VEK417::restartTapFade(VstInt32 index) {
+    const tapestrine::effect::GateLock lock(gate);
     tapestrine::effect::restartTapFade(engine, index);
+}
+
+void VEK417::changeFromAudioThread(VstInt32 index, float value) noexcept {
+    if (tapestrine::dsp::takeAudioTurn(engine)) {
+        applyPendingChanges();  // older values first
+        setParameter(index, value);
+    } else {
+        pendingChanges.leave(index, value);
+        tapestrine::dsp::markRulesChanged(engine);  // the next block start tries the token
+    }
+}
+
+void VEK417::applyPendingChanges() noexcept {
+    pendingChanges.take([this](int32_t index, float value) { setParameter(index, value); });
 }

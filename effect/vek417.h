@@ -28,6 +28,7 @@
 #include "effect/engine_gate.h"
 #include "effect/midi_cc_map.h"
 #include "effect/parameter_index.h"
+#include "effect/pending_changes.h"
 #include "preset/cpreset_system_effect.h"
 
 class VEK417 : public tapestrine::CPresetSystemEffect {
@@ -146,6 +147,13 @@ public:
     // Engine state, for the editor's read-backs and the tests.
     tapestrine::dsp::EngineState& getEngine() { return engine; }
 
+    // ---- Parameter changes of the audio thread's own (learned controllers, the block start) ----
+    // Applied at once in the audio thread's turn at the rules token, or, while another thread runs
+    // the rules, left for the next block start (effect/dsp/rule_turn.h).
+    void changeFromAudioThread(VstInt32 index, float value) noexcept;
+    // Block start, in the audio thread's turn: the changes left meanwhile, applied.
+    void applyPendingChanges() noexcept;
+
 protected:
     // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
     static void setParameterClass(AEffect* e, VstInt32 index, float value);
@@ -162,6 +170,7 @@ protected:
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine};
     tapestrine::effect::MidiCcMap midiCcMap;
+    tapestrine::effect::PendingChanges pendingChanges;
 };
 
 // The product's factory for the entry glue (plugin/create_effect_instance.cpp): null when the host

@@ -3,12 +3,15 @@
 // processEvents runs on the audio thread: no allocation, no lock, no registry; it reads the map's
 // atomic entries and the learn flag, and calls the editor object only through its lock-free
 // recording calls (the editor shows them in its idle on the GUI thread). It marks its thread as
-// the audio thread, so the parameter changes it makes never take the engine gate's mutex, and it
+// the audio thread, so the parameter changes it makes never take the engine gate's mutex: they run
+// in the audio thread's turn at the rules token, or, while a host or GUI thread runs the rules,
+// wait for the next block start (changeFromAudioThread). It
 // enters the engine as a block does: while a host or GUI thread holds the engine (a rate change or
 // a program load, a few milliseconds) the whole list is dropped; a controller's next message
 // brings its value. Learning and the map accessors run on the GUI thread; loadMidiMap and
 // saveMidiMap in the constructor and destructor.
 #include "effect/dsp/engine_hold.h"
+#include "effect/dsp/rule_turn.h"
 #include "effect/midi_cc_registry.h"
 #include "effect/midi_learn_tags.h"
 #include "effect/vek417.h"
@@ -48,6 +51,7 @@ ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
 VstInt32 VEK417::processEvents(VstEvents* events) {
     const tapestrine::effect::EngineGate::AudioScope audioThread;
     if (tapestrine::dsp::enterEvents(engine)) applyMidiEvents(events);
+    tapestrine::dsp::endAudioTurn(engine);
     tapestrine::dsp::leaveBlock(engine);
     return 1;
 }
@@ -81,14 +85,17 @@ void VEK417::applyMidiEvents(VstEvents* events) noexcept {
         const int32_t target = midiCcMap.target(cc.controller);
         if (target < 0 || target == edited) continue;
         if (target == kTapPad) {
-            setParameter(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f);
+            changeFromAudioThread(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f);
         } else if (target == kZoomDelay) {
             // ZoomDel is held 0..18 inside while the host sees 0..1, as at the AEffect boundary.
             const float hostValue = static_cast<float>(cc.value) / kMaxData;
-            setParameter(kZoomDelay, hostValue * zoomDelayScale);
+            changeFromAudioThread(kZoomDelay, hostValue * zoomDelayScale);
             if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, kZoomDelay, 0, nullptr, hostValue);
         } else {
-            setParameterAutomated(target, static_cast<float>(cc.value) / kMaxData);
+            // The host hears the change at once, also when it waits for the next block start.
+            const float value = static_cast<float>(cc.value) / kMaxData;
+            changeFromAudioThread(target, value);
+            if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, target, 0, nullptr, value);
         }
         if (editor) editor->markMidiChange();
     }

@@ -37,8 +37,10 @@ public:
     void reinitialise() noexcept override { effect_.reinitDsp(); }
 
     void postFeedbackTooShort(int32_t tap) noexcept override {
-        effect_.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+        effect_.changeFromAudioThread(kAmtPostTap0Ghost + tap, 0.0f);
     }
+
+    void applyPendingChanges() noexcept override { effect_.applyPendingChanges(); }
 
     void endOfBlock() noexcept override {
         if (effect_.getEngine().mirrorPending.load(std::memory_order_acquire) != 0) effect_.mirrorParameters();

@@ -7,12 +7,14 @@
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/dsp/reverb_setup.h"
+#include "effect/dsp/rule_turn.h"
 #include "platform/os/fpu.h"
 
 namespace tapestrine::dsp {
 
 bool blockBypassed(const EngineState& s, bool applyingPreset) noexcept {
-    return applyingPreset || s.powerOn == 0.0f || s.effectReady.load(std::memory_order_relaxed) == 0 ||
+    const LevelState& levels = s;  // the block's copy (rule_targets.h)
+    return applyingPreset || levels.powerOn == 0.0f || s.effectReady.load(std::memory_order_relaxed) == 0 ||
            s.sampleRateValid.load(std::memory_order_relaxed) == 0 ||
            s.muteRequest.load(std::memory_order_acquire) != 0 || !delayLinesPresent(s);
 }
@@ -28,8 +30,15 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
-        syncLfoToSongPosition(s, hooks);
     }
+    // What the rules changed since the last block start, with the learned controllers' values that
+    // waited for the token. Refused the token, the block runs on the values it has.
+    if (rulesMoved(s) && takeAudioTurn(s)) {
+        hooks.applyPendingChanges();
+        takeRuleTargets(s);
+    }
+    endAudioTurn(s);
+    if (!applying) syncLfoToSongPosition(s, hooks);
     placeReadPositions(s);
     {
         const os::ScopedMxcsrBits floatMode(s.mxcsrMask);

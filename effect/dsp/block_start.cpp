@@ -5,6 +5,7 @@
 
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/lfo.h"
+#include "effect/dsp/rule_turn.h"
 #include "effect/dsp/tempo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/dsp/tempo_state.h"
@@ -20,8 +21,13 @@ constexpr float kBarZoomBase = 6.0f;  // ZoomDel 6 + n shows n bars
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     float bpm = 0.0f;
     if (!isSyncMode(s) || !hooks.hostTempo(bpm) || hooks.applyingPreset() || bpm == s.lastHostTempo) return false;
+    if (!(bpm >= kHostTempoMinBpm && bpm <= kHostTempoMaxBpm)) {
+        s.lastHostTempo = bpm;
+        return false;
+    }
+    // A run of the rules: refused the token, the next block takes the tempo over.
+    if (!takeAudioTurn(s)) return false;
     s.lastHostTempo = bpm;
-    if (!(bpm >= kHostTempoMinBpm && bpm <= kHostTempoMaxBpm)) return false;
 
     s.tempoBpm = bpm;
     s.working[kCurrentTempo] = tempoValueFromBpm(bpm);
@@ -30,6 +36,7 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
     s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
     if (s.lfoSync != 0.0f) s.working[kFreqMod] = applyLfoTempoRule(s);
+    markRulesChanged(s);
     return true;
 }
 
@@ -57,7 +64,8 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
 
 bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept {
     double ppq = 0.0;
-    if (s.lfoBarSync == 0.0f || !hooks.songPosition(ppq)) return false;
+    const LfoState& lfo = s;  // the block's copy (rule_targets.h)
+    if (lfo.lfoBarSync == 0.0f || !hooks.songPosition(ppq)) return false;
     return syncLfoToBar(s, ppq, s.tempoBpm);
 }
 

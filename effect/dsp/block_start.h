@@ -19,7 +19,9 @@ namespace tapestrine::dsp {
 
 // Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
 // Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside
-// 30..320 BPM is only remembered. True when a tempo was taken over.
+// 30..320 BPM is only remembered. Taking one over is a run of the rules, in the block's turn at
+// the rules token (rule_turn.h); refused the token, the next block takes it over. True when a
+// tempo was taken over.
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts

@@ -47,6 +47,9 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
     DenormalOffset denormalOffset;
+    // The block's copy of the values the rules set (rule_targets.h).
+    const TapBankState& taps = s;
+    const EnvelopeState& follower = s;
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
 
@@ -70,7 +73,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         if constexpr (MultiFb) {
 #pragma GCC unroll 2
             for (int g = 0; g < 2; ++g) {
-                const Vec4 on = Vec4::load(s.tapOnVector.group(g));
+                const Vec4 on = Vec4::load(taps.tapOnVector.group(g));
                 (input.left * on).store(lines[kLineLeftTaps1to4 + g][wp].lane);
                 (input.right * on).store(lines[kLineRightTaps1to4 + g][wp].lane);
             }
@@ -79,8 +82,8 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         }
 
         // 4. Modulation sources: the envelope follower on its source, then the LFO.
-        const ModulationValues mod =
-            runModulationSources(s, s, *s.followerInputLeft, *s.followerInputRight, s.lfoSineTable, s.squareTable);
+        const ModulationValues mod = runModulationSources(s, s, *follower.followerInputLeft,
+                                                          *follower.followerInputRight, s.lfoSineTable, s.squareTable);
 
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
         // lines (never in MULTIFB).
@@ -89,11 +92,11 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
 #pragma GCC unroll 2
         // 7. Tap gain glide and each tap's own feedback into its lane.
-        for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
+        for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, taps.tapGain, 4 * g, slowGain, slowPole);
         addOwnFeedback<Groups>(s, lines, wp);
 
         // 8. Fades and reads; MULTIFB reads without a fade.
-        const bool rising = s.tapFadeCounter > s.tapFadeWait;
+        const bool rising = s.tapFadeCounter > taps.tapFadeWait;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             if constexpr (MultiFb) {
@@ -111,8 +114,8 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         for (int g = 0; g < Groups; ++g) {
             cutoffHz[g] = modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB, s.octaveRatioTable,
                                                    fastGain, fastPole);
-            glideTaps(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole);
-            glideTaps(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole);
+            glideTaps(s.tapBalanceASmoothed, taps.tapBalanceA, 4 * g, slowGain, slowPole);
+            glideTaps(s.tapBalanceBSmoothed, taps.tapBalanceB, 4 * g, slowGain, slowPole);
             glideTapFilterGains(s, 4 * g, slowGain, slowPole);
         }
 
@@ -123,13 +126,13 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(s.tapOnVector.group(g));
+            const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(taps.tapOnVector.group(g));
             const TapOutput<Vec4> balanced = tapBalance<Vec4>(s, 4 * g);
             const TapOutput<Vec4> shaped =
                 runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable, balanced, on);
             const TapOutput<Vec4> out = MultiFb ? limitUnswitched(shaped) : limitTap<Vec4>(s, 4 * g, shaped);
-            const Vec4 dry = Vec4::load(s.tapReverbDry.group(g));
-            const Vec4 send = Vec4::load(s.tapReverbSend.group(g));
+            const Vec4 dry = Vec4::load(taps.tapReverbDry.group(g));
+            const Vec4 send = Vec4::load(taps.tapReverbSend.group(g));
             storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
             mixL += dry * out.left;
             mixR += dry * out.right;

@@ -1,5 +1,6 @@
 // Start values of the engine state. See engine_state.h.
 #include "effect/dsp/engine_state.h"
+#include "effect/dsp/rule_turn.h"
 
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_timing.h"
@@ -55,6 +56,7 @@ EngineState::EngineState() noexcept {
     computeSmoothing(*this, activeRate);
     lfoPhaseStep = lfoPhaseStepFor(lfoRateHz, activeRate);
     computeEnvelopeCoefficients(*this, activeRate, kStartEnvelopeTime);
+    takeRuleTargets(*this);
 }
 
 EngineState::~EngineState() {

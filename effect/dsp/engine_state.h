@@ -6,10 +6,11 @@
 // smoothing coefficients, the reverb stage, and the lookup and filter tables.
 //
 // Owned by the effect object (one per instance, held as a member). Written by the parameter
-// rules (host, GUI or audio thread), the lifecycle operations (host thread) and the block
-// processors (audio thread); read by all of them. Flags are atomic bytes, the parameter values
-// relaxed atomics; everything else is written whole, value by value, as the engine's threading
-// rules allow.
+// rules (host, GUI or audio thread, one at a time under the rules token), the lifecycle operations
+// (host thread, engine held) and the block processors (audio thread). The values the rules set for
+// the blocks are kept twice (rule_targets.h): the rules write their own copy, and a block start
+// takes the changes over into the copy the block processors read, so no block reads a value a
+// rule is writing. Flags are atomic bytes, the parameter values relaxed atomics.
 //
 // Construction builds the three lookup tables and gives every field its start value; it does
 // not allocate. Only the delay lines and the reverb's lines live on the heap: they are allocated by
@@ -27,6 +28,7 @@
 #include "effect/dsp/level_stage.h"
 #include "effect/dsp/lfo_state.h"
 #include "effect/dsp/reverb_state.h"
+#include "effect/dsp/rule_targets.h"
 #include "effect/dsp/shared_float.h"
 #include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_bank.h"
@@ -52,15 +54,20 @@ constexpr float kMaxSampleRate = 192000.0f;
 
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
+// The audio thread's turn at the rules within one callback (rule_turn.h).
+enum AudioTurn : uint8_t { kTurnUntried = 0, kTurnHeld = 1, kTurnRefused = 2 };
+
+// Through an EngineState, a field the rules set for the blocks names the rules' copy; the block
+// processors read the block's copy through the stage's own type (rule_targets.h).
 struct alignas(16) EngineState : DelayLineState,
-                                 LevelState,
-                                 TapBankState,
-                                 TapFilterState,
-                                 TapDriveState,
-                                 TapCutoffState,
-                                 LfoState,
-                                 EnvelopeState,
-                                 FeedbackState,
+                                 LevelTargets,
+                                 TapBankTargets,
+                                 TapFilterTargets,
+                                 TapDriveTargets,
+                                 TapCutoffTargets,
+                                 LfoTargets,
+                                 EnvelopeTargets,
+                                 FeedbackTargets,
                                  TimingState {
     EngineState() noexcept;
     // Releases any line still allocated (the effect normally does so first, in freeBuffers).
@@ -81,6 +88,12 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> mirrorPending{1};
     std::atomic<uint8_t> editorIdleBusy{0};
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
+
+    // ---- The rules token and the generation of the rules' values (rule_turn.h) ----
+    std::atomic<uint8_t> rulesToken{0};
+    std::atomic<uint32_t> ruleGeneration{0};
+    uint32_t takenGeneration = 0;      // audio thread: the generation the block's copy was taken at
+    uint8_t audioTurn = kTurnUntried;  // audio thread
 
     // ---- Rate ----
     float sampleRate = 44100.0f;  // the host's last rate, also when refused

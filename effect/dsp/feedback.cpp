@@ -15,31 +15,6 @@ FeedbackState::FeedbackState() noexcept {
     masterFeedbackInputRight = &sendSum[1];
 }
 
-void routeTapFeedback(FeedbackState& f, int32_t mode, int j, bool post) noexcept {
-    if (j < 0 || j >= kTapCount) return;
-    const float* left = post ? postSignalLeft(f, j) : preSignalLeft(f, j);
-    const float* right = post ? postSignalRight(f, j) : preSignalRight(f, j);
-    if (mode == kMultiTap) {
-        f.tapOwnFeedbackLeft[j] = &f.zeroSource;
-        f.tapOwnFeedbackRight[j] = &f.zeroSource;
-        f.tapSendLeft[j] = left;
-        f.tapSendRight[j] = right;
-    } else {
-        f.tapOwnFeedbackLeft[j] = left;
-        f.tapOwnFeedbackRight[j] = right;
-    }
-}
-
-void routeMasterFeedbackInput(FeedbackState& f, int32_t mode) noexcept {
-    if (mode == kMultiTap) {
-        f.masterFeedbackInputLeft = &f.sendSum[0];
-        f.masterFeedbackInputRight = &f.sendSum[1];
-    } else {
-        f.masterFeedbackInputLeft = &f.selectedTapSignal[0];
-        f.masterFeedbackInputRight = &f.selectedTapSignal[1];
-    }
-}
-
 void clearForNewFilterType(FeedbackState& f) noexcept {
     f.masterFeedbackSignal.fill(0.0f);
     f.preFeedbackTapsLeft.fill(0.0f);

@@ -120,10 +120,35 @@ inline const float* postSignalRight(const FeedbackState& f, int j) noexcept {
 // Tap j's routing in mode (kTapestrine and kMultiFb alike): in MULTITAP its own feedback is
 // silent and its send reads the pre or post signal; otherwise its own feedback reads it and its
 // send keeps its target. post is the tap's effective choice (FBPostT, its switch, its delay).
-void routeTapFeedback(FeedbackState& f, int32_t mode, int j, bool post) noexcept;
+// Feedback is the state whose routing is set: a FeedbackState, or the engine, whose routing fields
+// are the rules' copy (rule_targets.h).
+template <typename Feedback>
+void routeTapFeedback(Feedback& f, int32_t mode, int j, bool post) noexcept {
+    if (j < 0 || j >= kTapCount) return;
+    const float* left = post ? postSignalLeft(f, j) : preSignalLeft(f, j);
+    const float* right = post ? postSignalRight(f, j) : preSignalRight(f, j);
+    if (mode == kMultiTap) {
+        f.tapOwnFeedbackLeft[j] = &f.zeroSource;
+        f.tapOwnFeedbackRight[j] = &f.zeroSource;
+        f.tapSendLeft[j] = left;
+        f.tapSendRight[j] = right;
+    } else {
+        f.tapOwnFeedbackLeft[j] = left;
+        f.tapOwnFeedbackRight[j] = right;
+    }
+}
 
 // The master module reads the send sum in MULTITAP, otherwise the selected tap's raw read.
-void routeMasterFeedbackInput(FeedbackState& f, int32_t mode) noexcept;
+template <typename Feedback>
+void routeMasterFeedbackInput(Feedback& f, int32_t mode) noexcept {
+    if (mode == kMultiTap) {
+        f.masterFeedbackInputLeft = &f.sendSum[0];
+        f.masterFeedbackInputRight = &f.sendSum[1];
+    } else {
+        f.masterFeedbackInputLeft = &f.selectedTapSignal[0];
+        f.masterFeedbackInputRight = &f.selectedTapSignal[1];
+    }
+}
 
 // A new master filter type starts from silence: the module's signal, the taps' pre and post
 // signals and all eight filter state vectors.

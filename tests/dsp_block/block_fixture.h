@@ -13,6 +13,7 @@
 #include "effect/dsp/block_frame.h"
 #include "effect/dsp/engine_lifecycle.h"
 #include "effect/dsp/engine_state.h"
+#include "effect/dsp/rule_turn.h"
 
 namespace tapestrine::dsp::testing {
 
@@ -84,8 +85,10 @@ inline void switchTapOn(EngineState& e, int tap, int32_t delay, float gain) {
     setSettled(e.tapGain, e.tapGainSmoothed, tap, gain);
 }
 
-// Runs in through the frame in blocks of blockSize and returns the output.
+// Runs in through the frame in blocks of blockSize and returns the output. The tests set the
+// rules' values directly: the first block start takes them over as it takes a rule's change.
 inline Stereo run(EngineState& e, const Stereo& in, int32_t blockSize, TapGroups groups, BlockHooks& hooks) {
+    markRulesChanged(e);
     Stereo out(in.frames());
     size_t start = 0;
     do {  // an empty input still runs one (empty) block

@@ -137,7 +137,7 @@ void HostStress::stress(bool setParameters) {
     // A rate change clears and refills every line (a quarter of a second natively, seconds under
     // ThreadSanitizer), so it comes on a clock; the other operations come in a random order.
     auto nextRateChange = std::chrono::steady_clock::now();
-    repeatFor(kStressTime, [&](int) {
+    const auto step = [&](int) {
         const int pick = std::uniform_int_distribution<int>(0, 99)(random);
         const bool rateDue = std::chrono::steady_clock::now() >= nextRateChange;
         const Op op = rateDue     ? kRate
@@ -185,11 +185,17 @@ void HostStress::stress(bool setParameters) {
                 break;
             }
         }
-    });
+    };
+    int steps = repeatFor(kStressTime, step);
+    // A sanitizer build takes a few dozen steps in that time: on until every operation has run.
+    const auto giveUp = std::chrono::steady_clock::now() + 2 * kStressTime;
+    while (std::any_of(std::begin(counts), std::end(counts), [](int c) { return c == 0; }) &&
+           std::chrono::steady_clock::now() < giveUp)
+        step(steps++);
     const int blocksDuringStress = audio.blocks();
     audio.stop();
 
-    for (int c : counts) EXPECT_GT(c, 0);
+    for (int k = 0; k < kOpCount; ++k) EXPECT_GT(counts[k], 0) << "operation " << k << " in " << steps << " steps";
     EXPECT_GT(blocksDuringStress, 100);
     EXPECT_TRUE(audio.finite());
     EXPECT_LT(audio.peak(), kOutputBound);
@@ -212,18 +218,17 @@ TEST_F(HostStress, ProgramsChunksAndRatesAgainstRunningAudio) {
     stress(false);
 }
 
-// A parameter change runs its rule on the host's thread while a block reads the rule's targets
-// (tap switches, gains, widths, filter and feedback coefficients): plain floats and lane blocks,
-// written whole but not atomically, so ThreadSanitizer reports them. Run with
-// --gtest_also_run_disabled_tests once the targets are handed over to the blocks atomically.
-TEST_F(HostStress, DISABLED_ParameterChangesAgainstRunningAudio) {
+// A parameter change runs its rule on the host's thread while blocks run: the rules write their own
+// copy of the targets (tap switches, gains, widths, filter and feedback coefficients) under the
+// rules token, and each block start takes them over into the copy the samples read.
+TEST_F(HostStress, ParameterChangesAgainstRunningAudio) {
     stress(true);
 }
 
 // Learned controllers run the parameter rules on the audio thread, without the gate, while the
-// host's thread runs them under it: both write the same engine fields (tap switches and their
-// feedback routing, filter state, the read-back values).
-TEST_F(HostStress, DISABLED_LearnedControllersAgainstHostParameterChanges) {
+// host's thread runs them under it: the rules token keeps the two apart (a controller that finds
+// it taken waits for the next block start).
+TEST_F(HostStress, LearnedControllersAgainstHostParameterChanges) {
     learnControllers();
     stress(true);
 }

@@ -174,9 +174,17 @@ protected:
 
 TEST_F(EventsAtTheGate, ALearnedControllerNeverWaitsForTheGatesMutex) {
     // Another thread is inside a parameter change or a reverb set-up: the engine is not held, so
-    // the controller takes effect, without the audio thread waiting for that thread.
+    // the controller takes effect, without the audio thread waiting for that thread. That thread
+    // runs the parameter rules meanwhile: the host hears the change at once, and the value waits
+    // for the next block start.
     std::optional<tapestrine::effect::GateLock> lock(std::in_place, gated->engineGate());
     EXPECT_TRUE(sendReturnsAtOnce(127, [&] { lock.reset(); }));
+    EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.25f);
+    EXPECT_EQ(host.callsOf(audioMasterAutomate).size(), 1u);
+    std::vector<float> left(64, 0.0f), right(64, 0.0f);
+    float* channels[2] = {left.data(), right.data()};
+    AEffect* e = effect->getAeffect();
+    e->processReplacing(e, channels, channels, 64);
     EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 1.0f);
 }
 
