@@ -49,6 +49,8 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     DenormalOffset denormalOffset;
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
+    const bool followerRead = followerReadThisBlock(s, s, s);
+    const bool feedbackLive = feedbackNetworkLive(s);
 
     for (int32_t i = 0; i < io.frames; ++i) {
         const float inL = finiteOrSilence(io.inLeft[i]);
@@ -78,19 +80,23 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
             writeInputFrames(lines, wp, input.left, input.right);
         }
 
-        // 4. Modulation sources: the envelope follower on its source, then the LFO.
-        const ModulationValues mod =
-            runModulationSources(s, s, *s.followerInputLeft, *s.followerInputRight, s.lfoSineTable, s.squareTable);
+        // 4. Modulation sources: the envelope follower on its source (while something reads it),
+        // then the LFO.
+        const ModulationValues mod = runModulationSources(s, s, *s.followerInputLeft, *s.followerInputRight,
+                                                          s.lfoSineTable, s.squareTable, followerRead);
 
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
         // lines (never in MULTIFB).
-        const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions);
-        if constexpr (!MultiFb) runMasterFeedbackStep(s, s, mod, masterTables, feedbackIn, lines, wp);
+        // (Passed over while the network is not live: nothing of it reaches the lines.)
+        if (feedbackLive) {
+            const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions);
+            if constexpr (!MultiFb) runMasterFeedbackStep(s, s, mod, masterTables, feedbackIn, lines, wp);
+        }
 
 #pragma GCC unroll 2
         // 7. Tap gain glide and each tap's own feedback into its lane.
         for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
-        addOwnFeedback<Groups>(s, lines, wp);
+        if (feedbackLive) addOwnFeedback<Groups>(s, lines, wp);
 
         // 8. Fades and reads; MULTIFB reads without a fade.
         const bool rising = s.tapFadeCounter > s.tapFadeWait;

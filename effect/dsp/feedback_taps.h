@@ -27,6 +27,15 @@ namespace tapestrine::dsp {
 
 constexpr int kTapGroups = kTapCount / 4;
 
+// Whether the network can add anything to the lines in this block: the master module is on, or
+// some tap sends (AmtFBT x TAPtoFB). While neither holds, every pre and post signal is a zero, so
+// the sources and each tap's own feedback (steps 5 and 7) are passed over; the post signals are
+// still kept, so the sample that finds the network live again reads what it would have read.
+inline bool feedbackNetworkLive(const FeedbackState& fb) noexcept {
+    return fb.feedbackOn != 0.0f || anyNonZero(Vec4::load(fb.tapFeedbackSend.group(0))) ||
+           anyNonZero(Vec4::load(fb.tapFeedbackSend.group(1)));
+}
+
 inline FeedbackInput gatherFeedbackSources(FeedbackState& fb, DelayLineFrame* const* lines,
                                            const int32_t* readPositions) noexcept {
     float sumLeft = 0.0f;
