@@ -43,7 +43,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     const int32_t frames = ringFrames(s.bufferLength);
     DelayLineFrame* lines[kDelayLineCount];
     for (int k = 0; k < kDelayLineCount; ++k) lines[k] = s.delayBuffers[k];
-    int32_t readPositions[kTapCount];
+    alignas(16) int32_t readPositions[kTapCount];
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
     DenormalOffset denormalOffset;
@@ -51,14 +51,32 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
     const bool followerRead = followerReadThisBlock(s, s, s);
     const bool feedbackLive = feedbackNetworkLive(s);
+    const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
+    const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
+    const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
+    const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
+
+    // Glides already at rest stay there for the whole block (targets change between blocks), so
+    // the block passes them over: the levels, and per group the tap gains, balances, filter gains
+    // and unmodulated cutoffs.
+    const bool levelsStill = levelsSettled(s, slowGain, slowPole);
+    // A group whose taps use neither drive nor filter in this block goes from its balance
+    // straight to the tap switch.
+    bool groupStill[Groups];
+    bool stagesIdle[Groups];
+#pragma GCC unroll 2
+    for (int g = 0; g < Groups; ++g) {
+        stagesIdle[g] = tapStagesIdle(s, s, 4 * g);
+        groupStill[g] = glideSettled(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole) &&
+                        glideSettled(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole) &&
+                        glideSettled(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole) &&
+                        tapFilterGainsSettled(s, 4 * g, slowGain, slowPole) &&
+                        tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
+    }
 
     for (int32_t i = 0; i < io.frames; ++i) {
         const float inL = finiteOrSilence(io.inLeft[i]);
         const float inR = finiteOrSilence(io.inRight[i]);
-        const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
-        const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
-        const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
-        const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
 
         // 1. Counters and meters. The counter stops at its top instead of wrapping: it only has to
         // exceed the fade wait.
@@ -67,7 +85,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
         // MULTIFB only the lanes of taps that are on take it.
-        glideLevels(s, slowGain, slowPole);
+        if (!levelsStill) glideLevels(s, slowGain, slowPole);
         const InputFrames input = takeInput(s, inL, inR);
         if constexpr (MultiFb) {
 #pragma GCC unroll 2
@@ -95,7 +113,9 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
 #pragma GCC unroll 2
         // 7. Tap gain glide and each tap's own feedback into its lane.
-        for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
+        for (int g = 0; g < Groups; ++g) {
+            if (!groupStill[g]) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
+        }
         if (feedbackLive) addOwnFeedback<Groups>(s, lines, wp);
 
         // 8. Fades and reads; MULTIFB reads without a fade.
@@ -115,6 +135,10 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         Vec4 cutoffHz[Groups];
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
+            if (groupStill[g]) {
+                cutoffHz[g] = Vec4::load(s.tapCutoffSmoothed.group(g));
+                continue;
+            }
             cutoffHz[g] = modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB, s.octaveRatioTable,
                                                    fastGain, fastPole);
             glideTaps(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole);
@@ -127,25 +151,34 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // are added lane by lane before the lanes are summed, so taps 1-4 sum alike in both
         // processors. MULTIFB switches no tap: an off tap keeps sounding until its echoes die away.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
+        const bool reverbHears = s.reverb.on != 0.0f;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(s.tapOnVector.group(g));
             const TapOutput<Vec4> balanced = tapBalance<Vec4>(s, 4 * g);
             const TapOutput<Vec4> shaped =
-                runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable, balanced, on);
+                stagesIdle[g] ? TapOutput<Vec4>{balanced.left * on, balanced.right * on}
+                              : runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable, balanced, on);
             const TapOutput<Vec4> out = MultiFb ? limitUnswitched(shaped) : limitTap<Vec4>(s, 4 * g, shaped);
             const Vec4 dry = Vec4::load(s.tapReverbDry.group(g));
             const Vec4 send = Vec4::load(s.tapReverbSend.group(g));
-            storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
+            // While the network is not live only the block's last post signals are read (by the
+            // first sample that finds it live again).
+            if (feedbackLive || i + 1 == io.frames) storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
             mixL += dry * out.left;
             mixR += dry * out.right;
-            sendL += send * out.left;
-            sendR += send * out.right;
+            if (reverbHears) {
+                sendL += send * out.left;
+                sendR += send * out.right;
+            }
         }
-        const TapSums sums = limitedTapSums(sumLanes(mixL), sumLanes(mixR), sumLanes(sendL), sumLanes(sendR));
+        // (The sends stay 0 while the reverb is off: it reads them only while on.)
+        const TapSums sums = limitedTapSums(sumLanes(mixL), sumLanes(mixR), reverbHears ? sumLanes(sendL) : 0.0f,
+                                            reverbHears ? sumLanes(sendR) : 0.0f);
 
         // 12. Read positions advance for all eight taps.
-        for (int32_t& p : readPositions) p = nextFrame(p, frames);
+        nextFrames4(readPositions, frames);
+        nextFrames4(readPositions + 4, frames);
 
         // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
         // the output mix.

@@ -16,6 +16,7 @@
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/shared_float.h"
+#include "effect/dsp/simd4.h"
 
 namespace tapestrine::dsp {
 
@@ -81,6 +82,14 @@ template <typename Lane>
 inline void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane gain, Lane pole) noexcept {
     (gain * Lane::load(target.data() + first) + pole * Lane::load(smoothed.data() + first))
         .store(smoothed.data() + first);
+}
+
+// Whether one glide step leaves the four lanes from `first` as they are, bit for bit. While the
+// target and the speed stay as they are (a block: the rules change them between blocks), every
+// further step does the same, so the block may pass the glide over and keep the same values.
+inline bool glideSettled(const Lanes8& smoothed, const Lanes8& target, int first, Vec4 gain, Vec4 pole) noexcept {
+    const Vec4 now = Vec4::load(smoothed.data() + first);
+    return sameBits(gain * Vec4::load(target.data() + first) + pole * now, now);
 }
 
 // Each tap's read of its own lane of `line` at its read position, for the lanes from `first`. The

@@ -20,11 +20,27 @@ inline void glideTapFilterGains(TapFilterState& f, int lane0, Lane slowGain, Lan
     glideTaps(f.filterGainRootSmoothed, f.filterGainRoot, lane0, slowGain, slowPole);
 }
 
+// Whether both filter gain glides of the four taps from lane0 stand still (glideSettled).
+inline bool tapFilterGainsSettled(const TapFilterState& f, int lane0, Vec4 slowGain, Vec4 slowPole) noexcept {
+    return glideSettled(f.filterGainSmoothed, f.filterGain, lane0, slowGain, slowPole) &&
+           glideSettled(f.filterGainRootSmoothed, f.filterGainRoot, lane0, slowGain, slowPole);
+}
+
 // dry x u + wet x D(u) on both channels; only dry x u while no lane of the run has wet.
 template <typename Lane>
 inline TapOutput<Lane> driveStage(Lane wet, Lane dry, Lane k, TapOutput<Lane> u) noexcept {
     if (!anyNonZero(wet)) return {dry * u.left, dry * u.right};
     return {dry * u.left + wet * drive(u.left, k), dry * u.right + wet * drive(u.right, k)};
+}
+
+// Whether no tap of the four from lane0 uses its drive or its filter: every wet share 0 and every
+// dry share exactly 1, so runTapFilterAndDrive comes to the tap switch alone.
+inline bool tapStagesIdle(const TapFilterState& f, const TapDriveState& d, int lane0) noexcept {
+    const auto idle = [lane0](const Lanes8& wet, const Lanes8& dry) {
+        return !anyNonZero(Vec4::load(wet.data() + lane0)) &&
+               sameBits(Vec4::load(dry.data() + lane0), Vec4::broadcast(1.0f));
+    };
+    return idle(d.preDriveWet, d.preDriveDry) && idle(f.filterWet, f.filterDry) && idle(d.postDriveWet, d.postDriveDry);
 }
 
 // Drive before, filter, on/off mix, drive after, tap switch. in is the tap's signal after gain,
