@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "effect/dsp/envelope_state.h"
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/table_read.h"
 #include "effect/dsp/table_sizes.h"
 
@@ -57,7 +58,8 @@ inline float halfParabola(const float* table, double distance, double norm) noex
 }  // namespace envelope_detail
 
 // One sample of the source's left and right signal; returns envelopeOutput.
-inline float stepEnvelope(EnvelopeState& f, float left, float right, const float* squareTable) noexcept {
+TAPESTRINE_FORCE_INLINE float stepEnvelope(EnvelopeState& f, float left, float right,
+                                           const float* squareTable) noexcept {
     using namespace envelope_detail;
     const double x = std::min((magnitude(left) + magnitude(right)) / 2.0f, 1.0f);
     const double slow = f.envelopeSlowCoef;

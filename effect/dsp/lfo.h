@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/lfo_state.h"
 #include "effect/dsp/table_read.h"
 #include "effect/dsp/table_sizes.h"
@@ -61,7 +62,7 @@ inline double advance(double phase, double step) noexcept {
 // the same value when the two phases agree, else a draw of its own. Returns false while the LFO
 // is off (any other shape): both outputs are then 0. Inline: the sample loops keep their
 // registers across it.
-inline bool stepLfo(LfoState& lfo, const float* lfoSineTable) noexcept {
+TAPESTRINE_FORCE_INLINE bool stepLfo(LfoState& lfo, const float* lfoSineTable) noexcept {
     using namespace lfo_detail;
     const double step = lfo.lfoPhaseStep;
     const float a = static_cast<float>(lfo.lfoPhaseA);

@@ -15,6 +15,7 @@
 
 #include "effect/dsp/envelope.h"
 #include "effect/dsp/feedback.h"
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/lfo.h"
 #include "effect/dsp/simd4.h"
 #include "effect/dsp/tap_cutoff.h"
@@ -42,9 +43,10 @@ inline bool followerReadThisBlock(EnvelopeState& follower, const TapCutoffState&
 
 // followerLeft and followerRight are the follower's source of this sample; followerRead is what
 // followerReadThisBlock returned for the block.
-inline ModulationValues runModulationSources(LfoState& lfo, EnvelopeState& follower, const float& followerLeft,
-                                             const float& followerRight, const float* lfoSineTable,
-                                             const float* squareTable, bool followerRead = true) noexcept {
+TAPESTRINE_FORCE_INLINE ModulationValues runModulationSources(LfoState& lfo, EnvelopeState& follower,
+                                                              const float& followerLeft, const float& followerRight,
+                                                              const float* lfoSineTable, const float* squareTable,
+                                                              bool followerRead = true) noexcept {
     if (followerRead) stepEnvelope(follower, followerLeft, followerRight, squareTable);
     const bool lfoOn = stepLfo(lfo, lfoSineTable);
     if (!lfoOn) follower.envelopeOutput = 0.0f;

@@ -163,11 +163,18 @@ inline Sample refinedPlate(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     constexpr float kAllpass = 0.17071f;
-    float* d = s.dampState;
+    // The coefficients and the damping states in locals: a store into a line could otherwise be
+    // taken for a store into them, and each would be read again after every line written. The
+    // loops are written out in full, so each line's branch is decided while compiling.
+    const float damping = c.plateDamping;
+    const float feedback = c.plateFeedback;
+    float d[8];
+    for (int j = 0; j < 8; ++j) d[j] = s.dampState[j];
     float f[8];
+#pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) {
         const float a = l.read(kLineA1 + j);
-        d[j] += (a - d[j]) * c.plateDamping;
+        d[j] += (a - d[j]) * damping;
         const float damped = a + (d[j] - a) * 0.45f;
         float u;
         if (j == 1 || j == 4 || j == 7) {  // lines 2, 5 and 8
@@ -177,9 +184,12 @@ inline Sample refinedPlate(ReverbState& s, float x, float offset) noexcept {
             u = damped * kAllpass + l.read(kLineB1 + j);
             l.write(kLineB1 + j, damped - u * kAllpass);
         }
-        f[j] = c.plateFeedback * u;
+        f[j] = feedback * u;
     }
-    for (int j = 0; j < 8; ++j) l.addBehind(kLineA1 + j, s.inputOffset + 1, x);
+    for (int j = 0; j < 8; ++j) s.dampState[j] = d[j];
+    const int32_t behind = s.inputOffset + 1;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) l.addBehind(kLineA1 + j, behind, x);
 
     const float s0 = f[0] + f[1] + f[2] + f[3];
     const float s1 = f[0] - f[1] + f[2] - f[3];

@@ -6,6 +6,7 @@
 // no transcendental maths.
 #pragma once
 
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/tap_bank.h"
 #include "effect/dsp/tap_biquad.h"
 #include "effect/dsp/tap_drive.h"
@@ -49,8 +50,9 @@ inline bool tapStagesIdle(const TapFilterState& f, const TapDriveState& d, int l
 // no tap chose, and the filter while every tap's filter is off. A tap's filter runs while the
 // filter is on, also while the tap itself is off.
 template <typename Lane>
-inline TapOutput<Lane> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0, Lane cutoffHz,
-                                            const float* tanTable, TapOutput<Lane> in, Lane tapOn) noexcept {
+TAPESTRINE_FORCE_INLINE TapOutput<Lane> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0,
+                                                             Lane cutoffHz, const float* tanTable, TapOutput<Lane> in,
+                                                             Lane tapOn) noexcept {
     const auto lanes = [lane0](const Lanes8& block) { return block.data() + lane0; };
     const Lane k = Lane::load(lanes(d.driveShape));
     TapOutput<Lane> u = driveStage(Lane::load(lanes(d.preDriveWet)), Lane::load(lanes(d.preDriveDry)), k, in);
