@@ -74,6 +74,13 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
                         tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
     }
 
+    // While no tap reads the frame a sample writes (a delay of 0), the feedback sources' raw reads
+    // serve the taps' reads too: nothing else is written between them. Every read position moves
+    // with the write position, so this holds for the whole block.
+    bool readsApart = true;
+    for (int t = 0; t < kTapCount; ++t) readsApart = readsApart && readPositions[t] != wp;
+    const bool shareReads = feedbackLive && readsApart;
+
     for (int32_t i = 0; i < io.frames; ++i) {
         const float inL = finiteOrSilence(io.inLeft[i]);
         const float inR = finiteOrSilence(io.inRight[i]);
@@ -106,8 +113,10 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
         // lines (never in MULTIFB).
         // (Passed over while the network is not live: nothing of it reaches the lines.)
+        RawTapReads raw{};
         if (feedbackLive) {
-            const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions);
+            raw = readRawTaps(lines, readPositions);
+            const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions, raw);
             if constexpr (!MultiFb) runMasterFeedbackStep(s, s, mod, masterTables, feedbackIn, lines, wp);
         }
 
@@ -122,9 +131,14 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         const bool rising = s.tapFadeCounter > s.tapFadeWait;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            if constexpr (MultiFb) {
+            if (MultiFb && shareReads) {
+                raw.left[g].store(s.tapSignalLeft.group(g));
+                raw.right[g].store(s.tapSignalRight.group(g));
+            } else if constexpr (MultiFb) {
                 readTaps<Vec4>(lines[kLineLeftTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalLeft.group(g));
                 readTaps<Vec4>(lines[kLineRightTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalRight.group(g));
+            } else if (shareReads) {
+                fadeTaps<Vec4>(s, 4 * g, rising, raw.left[g], raw.right[g]);
             } else {
                 fadeAndReadTaps<Vec4>(s, 4 * g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g],
                                       readPositions);

@@ -107,18 +107,25 @@ inline Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readP
 }
 
 // Fade (rising once the shared counter has passed the wait) and each tap's read of its own lane of
-// `left` and `right` at its read position: whole frames, no interpolation.
+// `left` and `right` at its read position: whole frames, no interpolation. fadeTaps takes the
+// reads already made.
 template <typename Lane>
-inline void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left,
-                            const DelayLineFrame* right, const int32_t* readPositions) noexcept {
+inline void fadeTaps(TapBankState& s, int first, bool rising, Lane readLeft, Lane readRight) noexcept {
     Lane fade = Lane::load(s.tapFadeGains.data() + first);
     if (rising) {
         // The step is the same in all four lanes.
         fade = min(fade + Lane::load(s.tapFadeStep.data()), Lane::broadcast(1.0f));
         fade.store(s.tapFadeGains.data() + first);
     }
-    (fade * readTaps<Lane>(left, first, readPositions)).store(s.tapSignalLeft.data() + first);
-    (fade * readTaps<Lane>(right, first, readPositions)).store(s.tapSignalRight.data() + first);
+    (fade * readLeft).store(s.tapSignalLeft.data() + first);
+    (fade * readRight).store(s.tapSignalRight.data() + first);
+}
+
+template <typename Lane>
+inline void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left,
+                            const DelayLineFrame* right, const int32_t* readPositions) noexcept {
+    fadeTaps<Lane>(s, first, rising, readTaps<Lane>(left, first, readPositions),
+                   readTaps<Lane>(right, first, readPositions));
 }
 
 // Gain, then the width matrix weighted by the balance of each side: what the tap's drive and
