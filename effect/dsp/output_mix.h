@@ -45,13 +45,12 @@ inline ReverbReturn reverbStep(ReverbState& reverb, const LevelState& levels, co
                                const TapSums& sums, float offset) noexcept {
     if (reverb.on == 0.0f) return {ReverbRoute::Off, 0.0f, 0.0f};
     const float amount = levels.levelVectorSmoothed[kReverbAmountLane];
-    if (reverb.outMode == 0.0f) {
-        const ReverbOutput r = runReverbSample(reverb, sums.sendLeft, sums.sendRight, amount, offset);
-        return {ReverbRoute::IntoTapSums, r.left, r.right};
-    }
-    const StereoSample mix = dryWetMix(levels, input, sums.mixLeft, sums.mixRight);
-    const ReverbOutput r = runReverbSample(reverb, mix.left, mix.right, amount, offset);
-    return {ReverbRoute::AsOutput, r.left, r.right};
+    // One call for both modes: the network is inlined here, once.
+    const bool tapMode = reverb.outMode == 0.0f;
+    const StereoSample in =
+        tapMode ? StereoSample{sums.sendLeft, sums.sendRight} : dryWetMix(levels, input, sums.mixLeft, sums.mixRight);
+    const ReverbOutput r = runReverbSample(reverb, in.left, in.right, amount, offset);
+    return {tapMode ? ReverbRoute::IntoTapSums : ReverbRoute::AsOutput, r.left, r.right};
 }
 
 // The output of the sample: the dry input and the taps' mix (with the reverb's result in TAP

@@ -2,10 +2,11 @@
 // network, its coefficients and its filter states. Lines are read at their delay behind the
 // shared write index and written at it; every index wraps with the mask.
 //
-// Header only, inlined into runReverbSample (reverb_stage.cpp) on the audio thread. noexcept,
+// Header only, inlined into runReverbSample (reverb_stage.h) on the audio thread. noexcept,
 // allocation-free; needs every line present and the network placed.
 #pragma once
 
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/reverb_state.h"
 
 namespace tapestrine::dsp::reverb {
@@ -48,7 +49,7 @@ constexpr float kHalfRoot2 = 0.7071f;
 
 // Three pairs of A lines, each pair cross-coupled through damped, diffused feedback; two allpass
 // chains on C lines give the channels.
-inline Sample legacySpring(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample legacySpring(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     const float g = c.decay, h = c.diffusion, k = c.damping;
@@ -93,7 +94,7 @@ inline Sample legacySpring(ReverbState& s, float x, float offset) noexcept {
 
 // Four allpass diffusers on C lines, then six damped combs on B lines tapped at the C lines'
 // read positions.
-inline Sample legacyPlate(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample legacyPlate(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     const float g = c.decay, k = c.damping, ap = 0.7f * c.diffusion;
@@ -125,7 +126,7 @@ inline Sample legacyPlate(ReverbState& s, float x, float offset) noexcept {
 
 // Three loops of two A lines, each pass through two damped allpass stages on B lines; the input
 // enters every loop once per pass.
-inline Sample refinedSpring(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample refinedSpring(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     float* d = s.dampState;
@@ -159,7 +160,7 @@ inline Sample refinedSpring(ReverbState& s, float x, float offset) noexcept {
 
 // Eight damped A lines through allpasses on B lines, mixed back by an 8 x 8 Hadamard matrix; the
 // input joins every A line a little behind the write index.
-inline Sample refinedPlate(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample refinedPlate(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     constexpr float kAllpass = 0.17071f;
