@@ -58,20 +58,21 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
     // Glides already at rest stay there for the whole block (targets change between blocks), so
     // the block passes them over: the levels, and per group the tap gains, balances, filter gains
-    // and unmodulated cutoffs.
+    // and unmodulated cutoffs. In a group whose filter gains stand still the filters'
+    // polynomials, renewed if at all by the block's first sample, stay current for the rest of it.
     const bool levelsStill = levelsSettled(s, slowGain, slowPole);
     // A group whose taps use neither drive nor filter in this block goes from its balance
     // straight to the tap switch.
-    bool groupStill[Groups];
+    bool gainStill[Groups], balanceStill[Groups], filterGainsStill[Groups], cutoffsStill[Groups];
     bool stagesIdle[Groups];
 #pragma GCC unroll 2
     for (int g = 0; g < Groups; ++g) {
         stagesIdle[g] = tapStagesIdle(s, s, 4 * g);
-        groupStill[g] = glideSettled(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole) &&
-                        glideSettled(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole) &&
-                        glideSettled(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole) &&
-                        tapFilterGainsSettled(s, 4 * g, slowGain, slowPole) &&
-                        tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
+        gainStill[g] = glideSettled(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
+        balanceStill[g] = glideSettled(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole) &&
+                          glideSettled(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole);
+        filterGainsStill[g] = tapFilterGainsSettled(s, 4 * g, slowGain, slowPole);
+        cutoffsStill[g] = tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
     }
 
     // While no tap reads the frame a sample writes (a delay of 0), the feedback sources' raw reads
@@ -123,7 +124,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 #pragma GCC unroll 2
         // 7. Tap gain glide and each tap's own feedback into its lane.
         for (int g = 0; g < Groups; ++g) {
-            if (!groupStill[g]) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
+            if (!gainStill[g]) glideTaps(s.tapGainSmoothed, s.tapGain, 4 * g, slowGain, slowPole);
         }
         if (feedbackLive) addOwnFeedback<Groups>(s, lines, wp);
 
@@ -149,15 +150,14 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         Vec4 cutoffHz[Groups];
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            if (groupStill[g]) {
-                cutoffHz[g] = Vec4::load(s.tapCutoffSmoothed.group(g));
-                continue;
+            cutoffHz[g] = cutoffsStill[g] ? Vec4::load(s.tapCutoffSmoothed.group(g))
+                                          : modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB,
+                                                                     s.octaveRatioTable, fastGain, fastPole);
+            if (!balanceStill[g]) {
+                glideTaps(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole);
+                glideTaps(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole);
             }
-            cutoffHz[g] = modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB, s.octaveRatioTable,
-                                                   fastGain, fastPole);
-            glideTaps(s.tapBalanceASmoothed, s.tapBalanceA, 4 * g, slowGain, slowPole);
-            glideTaps(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole);
-            glideTapFilterGains(s, 4 * g, slowGain, slowPole);
+            if (!filterGainsStill[g]) glideTapFilterGains(s, 4 * g, slowGain, slowPole);
         }
 
         // 10.-11. Tap chain (gain, width and balance; drive and filter; limit and switch), then each
@@ -170,9 +170,10 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         for (int g = 0; g < Groups; ++g) {
             const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(s.tapOnVector.group(g));
             const TapOutput<Vec4> balanced = tapBalance<Vec4>(s, 4 * g);
-            const TapOutput<Vec4> shaped =
-                stagesIdle[g] ? TapOutput<Vec4>{balanced.left * on, balanced.right * on}
-                              : runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable, balanced, on);
+            const TapOutput<Vec4> shaped = stagesIdle[g]
+                                               ? TapOutput<Vec4>{balanced.left * on, balanced.right * on}
+                                               : runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable,
+                                                                            balanced, on, filterGainsStill[g] && i > 0);
             const TapOutput<Vec4> out = MultiFb ? limitUnswitched(shaped) : limitTap<Vec4>(s, 4 * g, shaped);
             const Vec4 dry = Vec4::load(s.tapReverbDry.group(g));
             const Vec4 send = Vec4::load(s.tapReverbSend.group(g));

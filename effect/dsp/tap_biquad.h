@@ -143,12 +143,15 @@ TAPESTRINE_FORCE_INLINE bool refreshFilterPolynomials(TapFilterState& f, int lan
 // The coefficients of each lane's kind at the glided cutoff, gain and root; those of the last
 // sample while neither the tangent nor the polynomials have moved in any lane of the run (the
 // same values again).
+// polynomialsCurrent: the caller knows the polynomials were renewed for this kind, Q, gain and
+// root already (an earlier sample of a block whose glides stand still).
 template <typename Lane>
-TAPESTRINE_FORCE_INLINE Biquad<Lane> tapBiquad(TapFilterState& f, int lane0, Lane cutoffHz,
-                                               const float* tanTable) noexcept {
+TAPESTRINE_FORCE_INLINE Biquad<Lane> tapBiquad(TapFilterState& f, int lane0, Lane cutoffHz, const float* tanTable,
+                                               bool polynomialsCurrent = false) noexcept {
     const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
-    const bool renewed = refreshFilterPolynomials(f, lane0, Lane::load(lanes(f.filterGainSmoothed)),
-                                                  Lane::load(lanes(f.filterGainRootSmoothed)));
+    const bool renewed =
+        !polynomialsCurrent && refreshFilterPolynomials(f, lane0, Lane::load(lanes(f.filterGainSmoothed)),
+                                                        Lane::load(lanes(f.filterGainRootSmoothed)));
     // Keyed on the tangent itself, not the cutoff: a table filled for another rate is seen at once.
     const Lane k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * Lane::broadcast(kBiquadTableScale));
     const auto c = [&](int term) { return Lane::load(lanes(f.coefficient[term])); };

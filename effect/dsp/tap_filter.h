@@ -49,10 +49,11 @@ inline bool tapStagesIdle(const TapFilterState& f, const TapDriveState& d, int l
 // uses is passed over (its wet share is 0 in every lane, so it adds nothing): drive in a position
 // no tap chose, and the filter while every tap's filter is off. A tap's filter runs while the
 // filter is on, also while the tap itself is off.
+// polynomialsCurrent as for tapBiquad.
 template <typename Lane>
 TAPESTRINE_FORCE_INLINE TapOutput<Lane> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0,
                                                              Lane cutoffHz, const float* tanTable, TapOutput<Lane> in,
-                                                             Lane tapOn) noexcept {
+                                                             Lane tapOn, bool polynomialsCurrent = false) noexcept {
     const auto lanes = [lane0](const Lanes8& block) { return block.data() + lane0; };
     const Lane k = Lane::load(lanes(d.driveShape));
     TapOutput<Lane> u = driveStage(Lane::load(lanes(d.preDriveWet)), Lane::load(lanes(d.preDriveDry)), k, in);
@@ -60,7 +61,7 @@ TAPESTRINE_FORCE_INLINE TapOutput<Lane> runTapFilterAndDrive(TapFilterState& f, 
     const Lane wet = Lane::load(lanes(f.filterWet));
     const Lane dry = Lane::load(lanes(f.filterDry));
     if (anyNonZero(wet)) {
-        const Biquad<Lane> c = tapBiquad(f, lane0, cutoffHz, tanTable);
+        const Biquad<Lane> c = tapBiquad(f, lane0, cutoffHz, tanTable, polynomialsCurrent);
         u = {dry * u.left + wet * runBiquad(f, kX1Left, lane0, c, u.left),
              dry * u.right + wet * runBiquad(f, kX1Right, lane0, c, u.right)};
     } else {
