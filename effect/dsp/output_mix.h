@@ -7,6 +7,7 @@
 // are read once per sample, so a change lands between two samples.
 #pragma once
 
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/level_stage.h"
 #include "effect/dsp/reverb_stage.h"
 #include "effect/dsp/tap_bank.h"
@@ -41,8 +42,8 @@ struct ReverbReturn {
 // taps' mix. OUT mode: it hears the finished dry-plus-taps mix and its result is the output.
 // offset is this sample's denormal offset (DenormalOffset::next, taken whether or not the reverb
 // is on).
-inline ReverbReturn reverbStep(ReverbState& reverb, const LevelState& levels, const InputFrames& input,
-                               const TapSums& sums, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE ReverbReturn reverbStep(ReverbState& reverb, const LevelState& levels, const InputFrames& input,
+                                                const TapSums& sums, float offset) noexcept {
     if (reverb.on == 0.0f) return {ReverbRoute::Off, 0.0f, 0.0f};
     const float amount = levels.levelVectorSmoothed[kReverbAmountLane];
     // One call for both modes: the network is inlined here, once.
@@ -55,8 +56,8 @@ inline ReverbReturn reverbStep(ReverbState& reverb, const LevelState& levels, co
 
 // The output of the sample: the dry input and the taps' mix (with the reverb's result in TAP
 // mode), or the reverb's result itself in OUT mode. The output is not limited.
-inline StereoSample outputMix(LevelState& levels, const InputFrames& input, const TapSums& sums,
-                              const ReverbReturn& reverb) noexcept {
+TAPESTRINE_FORCE_INLINE StereoSample outputMix(LevelState& levels, const InputFrames& input, const TapSums& sums,
+                                               const ReverbReturn& reverb) noexcept {
     switch (reverb.route) {
         case ReverbRoute::IntoTapSums:
             return keepOutput(levels,
@@ -71,8 +72,9 @@ inline StereoSample outputMix(LevelState& levels, const InputFrames& input, cons
 
 // The reverb stage and the output mix of one processed sample. offset is this sample's
 // DenormalOffset::next(), taken whether or not the reverb is on.
-inline StereoSample reverbAndOutputMix(ReverbState& reverb, LevelState& levels, const InputFrames& input,
-                                       const TapSums& sums, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE StereoSample reverbAndOutputMix(ReverbState& reverb, LevelState& levels,
+                                                        const InputFrames& input, const TapSums& sums,
+                                                        float offset) noexcept {
     return outputMix(levels, input, sums, reverbStep(reverb, levels, input, sums, offset));
 }
 
