@@ -64,7 +64,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     // A group whose taps use neither drive nor filter in this block goes from its balance
     // straight to the tap switch.
     bool gainStill[Groups], balanceStill[Groups], filterGainsStill[Groups], cutoffsStill[Groups];
-    bool stagesIdle[Groups];
+    bool stagesIdle[Groups], fadesComplete[Groups];
 #pragma GCC unroll 2
     for (int g = 0; g < Groups; ++g) {
         stagesIdle[g] = tapStagesIdle(s, s, 4 * g);
@@ -73,6 +73,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
                           glideSettled(s.tapBalanceBSmoothed, s.tapBalanceB, 4 * g, slowGain, slowPole);
         filterGainsStill[g] = tapFilterGainsSettled(s, 4 * g, slowGain, slowPole);
         cutoffsStill[g] = tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
+        fadesComplete[g] = sameBits(Vec4::load(s.tapFadeGains.group(g)), Vec4::broadcast(1.0f));
     }
 
     // While no tap reads the frame a sample writes (a delay of 0), the feedback sources' raw reads
@@ -128,14 +129,15 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         }
         if (feedbackLive) addOwnFeedback<Groups>(s, lines, wp);
 
-        // 8. Fades and reads; MULTIFB reads without a fade.
+        // 8. Fades and reads; MULTIFB reads without a fade, and so does a group whose fades are all
+        // complete (a fade at 1 stays there and leaves the read as it is).
         const bool rising = s.tapFadeCounter > s.tapFadeWait;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            if (MultiFb && shareReads) {
+            if ((MultiFb || fadesComplete[g]) && shareReads) {
                 raw.left[g].store(s.tapSignalLeft.group(g));
                 raw.right[g].store(s.tapSignalRight.group(g));
-            } else if constexpr (MultiFb) {
+            } else if (MultiFb || fadesComplete[g]) {
                 readTaps<Vec4>(lines[kLineLeftTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalLeft.group(g));
                 readTaps<Vec4>(lines[kLineRightTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalRight.group(g));
             } else if (shareReads) {
