@@ -190,8 +190,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
             }
         }
         // (The sends stay 0 while the reverb is off: it reads them only while on.)
-        const TapSums sums = limitedTapSums(sumLanes(mixL), sumLanes(mixR), reverbHears ? sumLanes(sendL) : 0.0f,
-                                            reverbHears ? sumLanes(sendR) : 0.0f);
+        const TapSums sums = limitedTapSums(mixL, mixR, sendL, sendR);
 
         // 12. Read positions advance for all eight taps.
         nextFrames4(readPositions, frames);

@@ -10,6 +10,7 @@
 #include "effect/dsp/force_inline.h"
 #include "effect/dsp/level_stage.h"
 #include "effect/dsp/reverb_stage.h"
+#include "effect/dsp/simd4.h"
 #include "effect/dsp/tap_bank.h"
 
 namespace tapestrine::dsp {
@@ -27,6 +28,22 @@ inline float limitToTapRange(float x) noexcept {
 // otherwise send eight times that range into the reverb and, through it, to the output.
 inline TapSums limitedTapSums(float mixLeft, float mixRight, float sendLeft, float sendRight) noexcept {
     return {limitToTapRange(mixLeft), limitToTapRange(mixRight), limitToTapRange(sendLeft), limitToTapRange(sendRight)};
+}
+
+// The same for the four lane sums of the taps' mix and sends at once: each sum in sumLanes' order
+// ((0 + 1) + (2 + 3)), and the limit as max(-16, x) then min(16, x), which take x itself where it
+// is NaN, as limitToTapRange does; so the bits are those of limitedTapSums over sumLanes.
+inline TapSums limitedTapSums(Vec4 mixLeft, Vec4 mixRight, Vec4 sendLeft, Vec4 sendRight) noexcept {
+    const __m128 mixPairs = _mm_add_ps(_mm_shuffle_ps(mixLeft.v, mixRight.v, _MM_SHUFFLE(2, 0, 2, 0)),
+                                       _mm_shuffle_ps(mixLeft.v, mixRight.v, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m128 sendPairs = _mm_add_ps(_mm_shuffle_ps(sendLeft.v, sendRight.v, _MM_SHUFFLE(2, 0, 2, 0)),
+                                        _mm_shuffle_ps(sendLeft.v, sendRight.v, _MM_SHUFFLE(3, 1, 3, 1)));
+    // (mix left, mix right, send left, send right)
+    const __m128 sums = _mm_add_ps(_mm_shuffle_ps(mixPairs, sendPairs, _MM_SHUFFLE(2, 0, 2, 0)),
+                                   _mm_shuffle_ps(mixPairs, sendPairs, _MM_SHUFFLE(3, 1, 3, 1)));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_min_ps(_mm_set1_ps(kTapLimit), _mm_max_ps(_mm_set1_ps(-kTapLimit), sums)));
+    return {out[0], out[1], out[2], out[3]};
 }
 
 // Where the reverb stage's result goes in this sample.
