@@ -43,7 +43,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     const int32_t frames = ringFrames(s.bufferLength);
     DelayLineFrame* lines[kDelayLineCount];
     for (int k = 0; k < kDelayLineCount; ++k) lines[k] = s.delayBuffers[k];
-    int32_t readPositions[kTapCount];
+    alignas(16) int32_t readPositions[kTapCount];
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
     DenormalOffset denormalOffset;
@@ -52,14 +52,43 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     const EnvelopeState& follower = s;
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
+    const bool followerRead = followerReadThisBlock(s, s, s);
+    const bool feedbackLive = feedbackNetworkLive(s);
+    const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
+    const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
+    const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
+    const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
+
+    // Glides already at rest stay there for the whole block (targets change between blocks), so
+    // the block passes them over: the levels, and per group the tap gains, balances, filter gains
+    // and unmodulated cutoffs. In a group whose filter gains stand still the filters'
+    // polynomials, renewed if at all by the block's first sample, stay current for the rest of it.
+    const bool levelsStill = levelsSettled(s, slowGain, slowPole);
+    // A group whose taps use neither drive nor filter in this block goes from its balance
+    // straight to the tap switch.
+    bool gainStill[Groups], balanceStill[Groups], filterGainsStill[Groups], cutoffsStill[Groups];
+    bool stagesIdle[Groups], fadesComplete[Groups];
+#pragma GCC unroll 2
+    for (int g = 0; g < Groups; ++g) {
+        stagesIdle[g] = tapStagesIdle(s, s, 4 * g);
+        gainStill[g] = glideSettled(s.tapGainSmoothed, taps.tapGain, 4 * g, slowGain, slowPole);
+        balanceStill[g] = glideSettled(s.tapBalanceASmoothed, taps.tapBalanceA, 4 * g, slowGain, slowPole) &&
+                          glideSettled(s.tapBalanceBSmoothed, taps.tapBalanceB, 4 * g, slowGain, slowPole);
+        filterGainsStill[g] = tapFilterGainsSettled(s, 4 * g, slowGain, slowPole);
+        cutoffsStill[g] = tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
+        fadesComplete[g] = sameBits(Vec4::load(s.tapFadeGains.group(g)), Vec4::broadcast(1.0f));
+    }
+
+    // While no tap reads the frame a sample writes (a delay of 0), the feedback sources' raw reads
+    // serve the taps' reads too: nothing else is written between them. Every read position moves
+    // with the write position, so this holds for the whole block.
+    bool readsApart = true;
+    for (int t = 0; t < kTapCount; ++t) readsApart = readsApart && readPositions[t] != wp;
+    const bool shareReads = feedbackLive && readsApart;
 
     for (int32_t i = 0; i < io.frames; ++i) {
         const float inL = finiteOrSilence(io.inLeft[i]);
         const float inR = finiteOrSilence(io.inRight[i]);
-        const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
-        const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
-        const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
-        const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
 
         // 1. Counters and meters. The counter stops at its top instead of wrapping: it only has to
         // exceed the fade wait.
@@ -68,7 +97,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
         // MULTIFB only the lanes of taps that are on take it.
-        glideLevels(s, slowGain, slowPole);
+        if (!levelsStill) glideLevels(s, slowGain, slowPole);
         const InputFrames input = takeInput(s, inL, inR);
         if constexpr (MultiFb) {
 #pragma GCC unroll 2
@@ -81,27 +110,42 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
             writeInputFrames(lines, wp, input.left, input.right);
         }
 
-        // 4. Modulation sources: the envelope follower on its source, then the LFO.
-        const ModulationValues mod = runModulationSources(s, s, *follower.followerInputLeft,
-                                                          *follower.followerInputRight, s.lfoSineTable, s.squareTable);
+        // 4. Modulation sources: the envelope follower on its source (while something reads it),
+        // then the LFO.
+        const ModulationValues mod =
+            runModulationSources(s, s, *follower.followerInputLeft, *follower.followerInputRight, s.lfoSineTable,
+                                 s.squareTable, followerRead);
 
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
         // lines (never in MULTIFB).
-        const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions);
-        if constexpr (!MultiFb) runMasterFeedbackStep(s, s, mod, masterTables, feedbackIn, lines, wp);
+        // (Passed over while the network is not live: nothing of it reaches the lines.)
+        RawTapReads raw{};
+        if (feedbackLive) {
+            raw = readRawTaps(lines, readPositions);
+            const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions, raw);
+            if constexpr (!MultiFb) runMasterFeedbackStep(s, s, mod, masterTables, feedbackIn, lines, wp);
+        }
 
 #pragma GCC unroll 2
         // 7. Tap gain glide and each tap's own feedback into its lane.
-        for (int g = 0; g < Groups; ++g) glideTaps(s.tapGainSmoothed, taps.tapGain, 4 * g, slowGain, slowPole);
-        addOwnFeedback<Groups>(s, lines, wp);
+        for (int g = 0; g < Groups; ++g) {
+            if (!gainStill[g]) glideTaps(s.tapGainSmoothed, taps.tapGain, 4 * g, slowGain, slowPole);
+        }
+        if (feedbackLive) addOwnFeedback<Groups>(s, lines, wp);
 
-        // 8. Fades and reads; MULTIFB reads without a fade.
+        // 8. Fades and reads; MULTIFB reads without a fade, and so does a group whose fades are all
+        // complete (a fade at 1 stays there and leaves the read as it is).
         const bool rising = s.tapFadeCounter > taps.tapFadeWait;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            if constexpr (MultiFb) {
+            if ((MultiFb || fadesComplete[g]) && shareReads) {
+                raw.left[g].store(s.tapSignalLeft.group(g));
+                raw.right[g].store(s.tapSignalRight.group(g));
+            } else if (MultiFb || fadesComplete[g]) {
                 readTaps<Vec4>(lines[kLineLeftTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalLeft.group(g));
                 readTaps<Vec4>(lines[kLineRightTaps1to4 + g], 4 * g, readPositions).store(s.tapSignalRight.group(g));
+            } else if (shareReads) {
+                fadeTaps<Vec4>(s, 4 * g, rising, raw.left[g], raw.right[g]);
             } else {
                 fadeAndReadTaps<Vec4>(s, 4 * g, rising, lines[kLineLeftTaps1to4 + g], lines[kLineRightTaps1to4 + g],
                                       readPositions);
@@ -112,11 +156,14 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         Vec4 cutoffHz[Groups];
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
-            cutoffHz[g] = modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB, s.octaveRatioTable,
-                                                   fastGain, fastPole);
-            glideTaps(s.tapBalanceASmoothed, taps.tapBalanceA, 4 * g, slowGain, slowPole);
-            glideTaps(s.tapBalanceBSmoothed, taps.tapBalanceB, 4 * g, slowGain, slowPole);
-            glideTapFilterGains(s, 4 * g, slowGain, slowPole);
+            cutoffHz[g] = cutoffsStill[g] ? Vec4::load(s.tapCutoffSmoothed.group(g))
+                                          : modulateTapCutoffs<Vec4>(s, 4 * g, mod.envelope, mod.lfoA, mod.lfoB,
+                                                                     s.octaveRatioTable, fastGain, fastPole);
+            if (!balanceStill[g]) {
+                glideTaps(s.tapBalanceASmoothed, taps.tapBalanceA, 4 * g, slowGain, slowPole);
+                glideTaps(s.tapBalanceBSmoothed, taps.tapBalanceB, 4 * g, slowGain, slowPole);
+            }
+            if (!filterGainsStill[g]) glideTapFilterGains(s, 4 * g, slowGain, slowPole);
         }
 
         // 10.-11. Tap chain (gain, width and balance; drive and filter; limit and switch), then each
@@ -124,25 +171,34 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // are added lane by lane before the lanes are summed, so taps 1-4 sum alike in both
         // processors. MULTIFB switches no tap: an off tap keeps sounding until its echoes die away.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
+        const bool reverbHears = s.reverb.on != 0.0f;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(taps.tapOnVector.group(g));
             const TapOutput<Vec4> balanced = tapBalance<Vec4>(s, 4 * g);
-            const TapOutput<Vec4> shaped =
-                runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable, balanced, on);
+            const TapOutput<Vec4> shaped = stagesIdle[g]
+                                               ? TapOutput<Vec4>{balanced.left * on, balanced.right * on}
+                                               : runTapFilterAndDrive<Vec4>(s, s, 4 * g, cutoffHz[g], s.biquadTanTable,
+                                                                            balanced, on, filterGainsStill[g] && i > 0);
             const TapOutput<Vec4> out = MultiFb ? limitUnswitched(shaped) : limitTap<Vec4>(s, 4 * g, shaped);
             const Vec4 dry = Vec4::load(taps.tapReverbDry.group(g));
             const Vec4 send = Vec4::load(taps.tapReverbSend.group(g));
-            storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
+            // While the network is not live only the block's last post signals are read (by the
+            // first sample that finds it live again).
+            if (feedbackLive || i + 1 == io.frames) storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
             mixL += dry * out.left;
             mixR += dry * out.right;
-            sendL += send * out.left;
-            sendR += send * out.right;
+            if (reverbHears) {
+                sendL += send * out.left;
+                sendR += send * out.right;
+            }
         }
-        const TapSums sums = limitedTapSums(sumLanes(mixL), sumLanes(mixR), sumLanes(sendL), sumLanes(sendR));
+        // (The sends stay 0 while the reverb is off: it reads them only while on.)
+        const TapSums sums = limitedTapSums(mixL, mixR, sendL, sendR);
 
         // 12. Read positions advance for all eight taps.
-        for (int32_t& p : readPositions) p = nextFrame(p, frames);
+        nextFrames4(readPositions, frames);
+        nextFrames4(readPositions + 4, frames);
 
         // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
         // the output mix.

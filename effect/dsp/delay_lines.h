@@ -62,4 +62,12 @@ inline int32_t nextFrame(int32_t position, int32_t frames) noexcept {
     return ++position == frames ? 0 : position;
 }
 
+// nextFrame of four positions at once (16-byte aligned), as the block processors advance their
+// taps' read positions.
+inline void nextFrames4(int32_t* aligned, int32_t frames) noexcept {
+    const __m128i next = _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(aligned)), _mm_set1_epi32(1));
+    const __m128i wrapped = _mm_andnot_si128(_mm_cmpeq_epi32(next, _mm_set1_epi32(frames)), next);
+    _mm_store_si128(reinterpret_cast<__m128i*>(aligned), wrapped);
+}
+
 }  // namespace tapestrine::dsp

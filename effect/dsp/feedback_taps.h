@@ -27,8 +27,35 @@ namespace tapestrine::dsp {
 
 constexpr int kTapGroups = kTapCount / 4;
 
+// Whether the network can add anything to the lines in this block: the master module is on, or
+// some tap sends (AmtFBT x TAPtoFB). While neither holds, every pre and post signal is a zero, so
+// the sources and each tap's own feedback (steps 5 and 7) are passed over; the post signals are
+// still kept, so the sample that finds the network live again reads what it would have read.
+inline bool feedbackNetworkLive(const FeedbackState& fb) noexcept {
+    return fb.feedbackOn != 0.0f || anyNonZero(Vec4::load(fb.tapFeedbackSend.group(0))) ||
+           anyNonZero(Vec4::load(fb.tapFeedbackSend.group(1)));
+}
+
+// Every tap's raw read (its own lane of its lines at its read position), by group.
+struct RawTapReads {
+    Vec4 left[kTapGroups];
+    Vec4 right[kTapGroups];
+};
+
+inline RawTapReads readRawTaps(const DelayLineFrame* const* lines, const int32_t* readPositions) noexcept {
+    RawTapReads raw;
+#pragma GCC unroll 2
+    for (int g = 0; g < kTapGroups; ++g) {
+        raw.left[g] = readTaps<Vec4>(lines[kLineLeftTaps1to4 + g], 4 * g, readPositions);
+        raw.right[g] = readTaps<Vec4>(lines[kLineRightTaps1to4 + g], 4 * g, readPositions);
+    }
+    return raw;
+}
+
+// Step 5 with the raw reads of this sample already taken (the block processors keep them for the
+// taps' own reads where no tap reads the frame being written).
 inline FeedbackInput gatherFeedbackSources(FeedbackState& fb, DelayLineFrame* const* lines,
-                                           const int32_t* readPositions) noexcept {
+                                           const int32_t* readPositions, const RawTapReads& raw) noexcept {
     float sumLeft = 0.0f;
     float sumRight = 0.0f;
     for (int t = 0; t < kTapCount; ++t) {
@@ -40,10 +67,8 @@ inline FeedbackInput gatherFeedbackSources(FeedbackState& fb, DelayLineFrame* co
 #pragma GCC unroll 2
     for (int g = 0; g < kTapGroups; ++g) {
         const Vec4 send = Vec4::load(fb.tapFeedbackSend.group(g));
-        (send * readTaps<Vec4>(lines[kLineLeftTaps1to4 + g], 4 * g, readPositions))
-            .store(fb.preFeedbackTapsLeft.group(g));
-        (send * readTaps<Vec4>(lines[kLineRightTaps1to4 + g], 4 * g, readPositions))
-            .store(fb.preFeedbackTapsRight.group(g));
+        (send * raw.left[g]).store(fb.preFeedbackTapsLeft.group(g));
+        (send * raw.right[g]).store(fb.preFeedbackTapsRight.group(g));
     }
 
     const int32_t selected = fb.selectedFbTap;
@@ -51,6 +76,11 @@ inline FeedbackInput gatherFeedbackSources(FeedbackState& fb, DelayLineFrame* co
     fb.selectedTapSignal[0] = lines[kLineLeftTaps1to4 + selected / 4][at].lane[selected % 4];
     fb.selectedTapSignal[1] = lines[kLineRightTaps1to4 + selected / 4][at].lane[selected % 4];
     return {*fb.masterFeedbackInputLeft, *fb.masterFeedbackInputRight};
+}
+
+inline FeedbackInput gatherFeedbackSources(FeedbackState& fb, DelayLineFrame* const* lines,
+                                           const int32_t* readPositions) noexcept {
+    return gatherFeedbackSources(fb, lines, readPositions, readRawTaps(lines, readPositions));
 }
 
 template <int Groups>

@@ -101,6 +101,13 @@ inline void glideLevels(LevelState& s, Vec4 gain, Vec4 pole) noexcept {
         .store(s.levelVectorSmoothed.data());
 }
 
+// Whether one glide step leaves the four gains as they are, bit for bit (see glideSettled in
+// tap_bank.h): the block may then pass the glide over.
+inline bool levelsSettled(const LevelState& s, Vec4 gain, Vec4 pole) noexcept {
+    const Vec4 now = Vec4::load(s.levelVectorSmoothed.data());
+    return sameBits(gain * Vec4::load(s.levelVector.data()) + pole * now, now);
+}
+
 struct InputFrames {
     Vec4 left;
     Vec4 right;

@@ -22,6 +22,7 @@
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/feedback.h"
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/modulation_sources.h"
 #include "effect/dsp/scalar_lane.h"
 #include "effect/dsp/simd4.h"
@@ -54,7 +55,8 @@ constexpr int kSvfFullPasses = 4;  // and a fifth without the band update
 // Five passes of the state-variable filter on lanes from lane0; f is the frequency coefficient,
 // d the damping. The result weighs the outputs after each pass 1/16, 1/16, 1/8, 1/4, 1/2.
 template <typename Lane>
-inline Lane runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, Lane x, Lane f, Lane d) noexcept {
+TAPESTRINE_FORCE_INLINE Lane runFeedbackSvf(FeedbackState& fb, int lane0, int32_t output, Lane x, Lane f,
+                                            Lane d) noexcept {
     float* const slot[4] = {fb.fbFilterState[kSvfScratch].data() + lane0, fb.fbFilterState[kSvfLow].data() + lane0,
                             fb.fbFilterState[kSvfHigh].data() + lane0, fb.fbFilterState[kSvfBand].data() + lane0};
     Lane s = Lane::load(slot[0]);
@@ -95,8 +97,8 @@ inline int32_t biquadKindOf(int32_t type) noexcept {
 
 // Filter (when on), limit, drive (when on) of lanes from lane0, at the module's cutoff in Hz.
 template <typename Lane>
-inline Lane shapeMasterFeedback(FeedbackState& fb, int lane0, Lane x, float cutoffHz,
-                                const MasterFeedbackTables& tables) noexcept {
+TAPESTRINE_FORCE_INLINE Lane shapeMasterFeedback(FeedbackState& fb, int lane0, Lane x, float cutoffHz,
+                                                 const MasterFeedbackTables& tables) noexcept {
     const int32_t type = fb.fbFilterType;
     if (fb.fbFilterOn != 0.0f && type >= 0 && type < kFeedbackFilterTypeCount) {
         const Lane q = Lane::load(fb.fbFilterQ.data() + lane0);
@@ -126,8 +128,8 @@ inline Lane shapeMasterFeedback(FeedbackState& fb, int lane0, Lane x, float cuto
 
 // The whole module for one sample: gain, pan matrix, then the lane-wise shaping; the result is
 // kept as masterFeedbackSignal.
-inline Vec4 runMasterFeedback(FeedbackState& fb, FeedbackInput in, float cutoffHz,
-                              const MasterFeedbackTables& tables) noexcept {
+TAPESTRINE_FORCE_INLINE Vec4 runMasterFeedback(FeedbackState& fb, FeedbackInput in, float cutoffHz,
+                                               const MasterFeedbackTables& tables) noexcept {
     const Vec4 gained = Vec4::load(fb.feedbackGainVector.data()) * Vec4::lanes(in.left, in.right, in.left, in.right);
     const Vec4 panned = pairSums(Vec4::load(fb.feedbackPanVector.data()) * gained);
     const Vec4 out = shapeMasterFeedback<Vec4>(fb, 0, panned, cutoffHz, tables);
@@ -150,9 +152,10 @@ inline void addMasterFeedback(DelayLineFrame* const* lines, int32_t wp, Vec4 mod
 
 // Step 6 of a processed sample. While the module is off nothing of it runs: its filter and its
 // cutoff glide stand still and nothing is added.
-inline void runMasterFeedbackStep(FeedbackState& fb, TapCutoffState& cutoff, const ModulationValues& mod,
-                                  const MasterFeedbackTables& tables, FeedbackInput in, DelayLineFrame* const* lines,
-                                  int32_t wp) noexcept {
+TAPESTRINE_FORCE_INLINE void runMasterFeedbackStep(FeedbackState& fb, TapCutoffState& cutoff,
+                                                   const ModulationValues& mod, const MasterFeedbackTables& tables,
+                                                   FeedbackInput in, DelayLineFrame* const* lines,
+                                                   int32_t wp) noexcept {
     if (fb.feedbackOn == 0.0f) return;
     const float hz = modulateFeedbackCutoff(cutoff, mod.envelope, mod.lfoA, tables.octaveRatio, tables.cutoffGlideGain,
                                             tables.cutoffGlidePole);

@@ -2,10 +2,11 @@
 // network, its coefficients and its filter states. Lines are read at their delay behind the
 // shared write index and written at it; every index wraps with the mask.
 //
-// Header only, inlined into runReverbSample (reverb_stage.cpp) on the audio thread. noexcept,
+// Header only, inlined into runReverbSample (reverb_stage.h) on the audio thread. noexcept,
 // allocation-free; needs every line present and the network placed.
 #pragma once
 
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/reverb_state.h"
 
 namespace tapestrine::dsp::reverb {
@@ -48,7 +49,7 @@ constexpr float kHalfRoot2 = 0.7071f;
 
 // Three pairs of A lines, each pair cross-coupled through damped, diffused feedback; two allpass
 // chains on C lines give the channels.
-inline Sample legacySpring(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample legacySpring(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     const float g = c.decay, h = c.diffusion, k = c.damping;
@@ -93,7 +94,7 @@ inline Sample legacySpring(ReverbState& s, float x, float offset) noexcept {
 
 // Four allpass diffusers on C lines, then six damped combs on B lines tapped at the C lines'
 // read positions.
-inline Sample legacyPlate(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample legacyPlate(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     const float g = c.decay, k = c.damping, ap = 0.7f * c.diffusion;
@@ -125,7 +126,7 @@ inline Sample legacyPlate(ReverbState& s, float x, float offset) noexcept {
 
 // Three loops of two A lines, each pass through two damped allpass stages on B lines; the input
 // enters every loop once per pass.
-inline Sample refinedSpring(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample refinedSpring(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     float* d = s.dampState;
@@ -159,15 +160,22 @@ inline Sample refinedSpring(ReverbState& s, float x, float offset) noexcept {
 
 // Eight damped A lines through allpasses on B lines, mixed back by an 8 x 8 Hadamard matrix; the
 // input joins every A line a little behind the write index.
-inline Sample refinedPlate(ReverbState& s, float x, float offset) noexcept {
+TAPESTRINE_FORCE_INLINE Sample refinedPlate(ReverbState& s, float x, float offset) noexcept {
     const LineAccess l(s);
     const ReverbCoefficients& c = s.coefficients;
     constexpr float kAllpass = 0.17071f;
-    float* d = s.dampState;
+    // The coefficients and the damping states in locals: a store into a line could otherwise be
+    // taken for a store into them, and each would be read again after every line written. The
+    // loops are written out in full, so each line's branch is decided while compiling.
+    const float damping = c.plateDamping;
+    const float feedback = c.plateFeedback;
+    float d[8];
+    for (int j = 0; j < 8; ++j) d[j] = s.dampState[j];
     float f[8];
+#pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) {
         const float a = l.read(kLineA1 + j);
-        d[j] += (a - d[j]) * c.plateDamping;
+        d[j] += (a - d[j]) * damping;
         const float damped = a + (d[j] - a) * 0.45f;
         float u;
         if (j == 1 || j == 4 || j == 7) {  // lines 2, 5 and 8
@@ -177,9 +185,12 @@ inline Sample refinedPlate(ReverbState& s, float x, float offset) noexcept {
             u = damped * kAllpass + l.read(kLineB1 + j);
             l.write(kLineB1 + j, damped - u * kAllpass);
         }
-        f[j] = c.plateFeedback * u;
+        f[j] = feedback * u;
     }
-    for (int j = 0; j < 8; ++j) l.addBehind(kLineA1 + j, s.inputOffset + 1, x);
+    for (int j = 0; j < 8; ++j) s.dampState[j] = d[j];
+    const int32_t behind = s.inputOffset + 1;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) l.addBehind(kLineA1 + j, behind, x);
 
     const float s0 = f[0] + f[1] + f[2] + f[3];
     const float s1 = f[0] - f[1] + f[2] - f[3];

@@ -58,6 +58,10 @@ inline bool anyNonZero(Vec4 x) noexcept {
 inline bool allEqual(Vec4 a, Vec4 b) noexcept {
     return _mm_movemask_ps(_mm_cmpeq_ps(a.v, b.v)) == 0xf;
 }
+// Every lane the same bits (so 0.0 and -0.0 differ, and a NaN matches the same NaN).
+inline bool sameBits(Vec4 a, Vec4 b) noexcept {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(a.v), _mm_castps_si128(b.v))) == 0xffff;
+}
 
 // Sum of the four lanes as ((0 + 1) + (2 + 3)): one fixed order, so sums agree bit for bit
 // wherever the same lanes are summed.

@@ -16,6 +16,7 @@
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/shared_float.h"
+#include "effect/dsp/simd4.h"
 
 namespace tapestrine::dsp {
 
@@ -83,6 +84,14 @@ inline void glideTaps(Lanes8& smoothed, const Lanes8& target, int first, Lane ga
         .store(smoothed.data() + first);
 }
 
+// Whether one glide step leaves the four lanes from `first` as they are, bit for bit. While the
+// target and the speed stay as they are (a block: the rules change them between blocks), every
+// further step does the same, so the block may pass the glide over and keep the same values.
+inline bool glideSettled(const Lanes8& smoothed, const Lanes8& target, int first, Vec4 gain, Vec4 pole) noexcept {
+    const Vec4 now = Vec4::load(smoothed.data() + first);
+    return sameBits(gain * Vec4::load(target.data() + first) + pole * now, now);
+}
+
 // Each tap's read of its own lane of `line` at its read position, for the lanes from `first`. The
 // four reads are gathered in registers: stored one by one and loaded back as one vector, they stall
 // on the failed store forwarding.
@@ -98,18 +107,25 @@ inline Lane readTaps(const DelayLineFrame* line, int first, const int32_t* readP
 }
 
 // Fade (rising once the shared counter has passed the wait) and each tap's read of its own lane of
-// `left` and `right` at its read position: whole frames, no interpolation.
+// `left` and `right` at its read position: whole frames, no interpolation. fadeTaps takes the
+// reads already made.
 template <typename Lane>
-inline void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left,
-                            const DelayLineFrame* right, const int32_t* readPositions) noexcept {
+inline void fadeTaps(TapBankState& s, int first, bool rising, Lane readLeft, Lane readRight) noexcept {
     Lane fade = Lane::load(s.tapFadeGains.data() + first);
     if (rising) {
         // The step is the same in all four lanes.
         fade = min(fade + Lane::load(s.tapFadeStep.data()), Lane::broadcast(1.0f));
         fade.store(s.tapFadeGains.data() + first);
     }
-    (fade * readTaps<Lane>(left, first, readPositions)).store(s.tapSignalLeft.data() + first);
-    (fade * readTaps<Lane>(right, first, readPositions)).store(s.tapSignalRight.data() + first);
+    (fade * readLeft).store(s.tapSignalLeft.data() + first);
+    (fade * readRight).store(s.tapSignalRight.data() + first);
+}
+
+template <typename Lane>
+inline void fadeAndReadTaps(TapBankState& s, int first, bool rising, const DelayLineFrame* left,
+                            const DelayLineFrame* right, const int32_t* readPositions) noexcept {
+    fadeTaps<Lane>(s, first, rising, readTaps<Lane>(left, first, readPositions),
+                   readTaps<Lane>(right, first, readPositions));
 }
 
 // Gain, then the width matrix weighted by the balance of each side: what the tap's drive and

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/table_read.h"
 #include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_filter_state.h"
@@ -65,7 +66,7 @@ inline bool sameInts(const int32_t* a, const int32_t* b) noexcept {
 // Renews the weights and 1 / Q of each lane whose kind or Q changed (a kind outside the list
 // counts as LPF); true when any lane changed.
 template <typename Lane>
-inline bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
+TAPESTRINE_FORCE_INLINE bool refreshFilterRows(TapFilterState& f, int lane0) noexcept {
     if (sameInts<Lane>(f.filterKind + lane0, f.rowKind + lane0) &&
         allEqual(Lane::load(f.filterQ.data() + lane0), Lane::load(f.rowQ.data() + lane0)))
         return false;
@@ -120,7 +121,7 @@ inline Biquad<Lane> biquadAt(const FilterPolynomials<Lane>& p, Lane k) noexcept 
 // Made again only when one of those has moved in some lane of the run (true then): while the
 // cutoff alone is modulated, a sample costs the tangent and the evaluation in tapBiquad.
 template <typename Lane>
-inline bool refreshFilterPolynomials(TapFilterState& f, int lane0, Lane g, Lane h) noexcept {
+TAPESTRINE_FORCE_INLINE bool refreshFilterPolynomials(TapFilterState& f, int lane0, Lane g, Lane h) noexcept {
     const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
     const bool rowsChanged = refreshFilterRows<Lane>(f, lane0);
     if (!rowsChanged && allEqual(g, Lane::load(lanes(f.polynomialGain))) &&
@@ -142,11 +143,15 @@ inline bool refreshFilterPolynomials(TapFilterState& f, int lane0, Lane g, Lane 
 // The coefficients of each lane's kind at the glided cutoff, gain and root; those of the last
 // sample while neither the tangent nor the polynomials have moved in any lane of the run (the
 // same values again).
+// polynomialsCurrent: the caller knows the polynomials were renewed for this kind, Q, gain and
+// root already (an earlier sample of a block whose glides stand still).
 template <typename Lane>
-inline Biquad<Lane> tapBiquad(TapFilterState& f, int lane0, Lane cutoffHz, const float* tanTable) noexcept {
+TAPESTRINE_FORCE_INLINE Biquad<Lane> tapBiquad(TapFilterState& f, int lane0, Lane cutoffHz, const float* tanTable,
+                                               bool polynomialsCurrent = false) noexcept {
     const auto lanes = [lane0](Lanes8& block) { return block.data() + lane0; };
-    const bool renewed = refreshFilterPolynomials(f, lane0, Lane::load(lanes(f.filterGainSmoothed)),
-                                                  Lane::load(lanes(f.filterGainRootSmoothed)));
+    const bool renewed =
+        !polynomialsCurrent && refreshFilterPolynomials(f, lane0, Lane::load(lanes(f.filterGainSmoothed)),
+                                                        Lane::load(lanes(f.filterGainRootSmoothed)));
     // Keyed on the tangent itself, not the cutoff: a table filled for another rate is seen at once.
     const Lane k = tableAt(tanTable, kFilterTableEntries - 1, cutoffHz * Lane::broadcast(kBiquadTableScale));
     const auto c = [&](int term) { return Lane::load(lanes(f.coefficient[term])); };

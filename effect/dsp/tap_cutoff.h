@@ -11,6 +11,7 @@
 
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/scalar_lane.h"
+#include "effect/dsp/simd4.h"
 #include "effect/dsp/table_read.h"
 #include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_bank.h"
@@ -66,6 +67,20 @@ inline Lane modulateTapCutoffs(TapCutoffState& c, int lane0, float envelope, flo
                               Lane::broadcast(kMinCutoffHz), Lane::broadcast(kMaxCutoffHz));
     glided.store(c.tapCutoffSmoothed.data() + lane0);
     return glided;
+}
+
+// Whether modulateTapCutoffs would leave the four taps from lane0 as they are, bit for bit: no
+// modulation in any of them, the target already their cutoff, and one glide step an identity.
+// While the amounts, the cutoffs and the speed stay as they are (a block), every sample then
+// returns tapCutoffSmoothed unchanged, and the block may read it instead.
+inline bool tapCutoffsSettled(const TapCutoffState& c, int lane0, Vec4 fastGain, Vec4 fastPole) noexcept {
+    if (anyNonZero(Vec4::load(c.modAmountA.data() + lane0)) || anyNonZero(Vec4::load(c.modAmountB.data() + lane0)))
+        return false;
+    const Vec4 target = Vec4::load(c.filterCutoffHz.data() + lane0);
+    const Vec4 now = Vec4::load(c.tapCutoffSmoothed.data() + lane0);
+    const Vec4 next =
+        clamp(fastGain * target + fastPole * now, Vec4::broadcast(kMinCutoffHz), Vec4::broadcast(kMaxCutoffHz));
+    return sameBits(target, Vec4::load(c.tapCutoffTarget.data() + lane0)) && sameBits(next, now);
 }
 
 // One sample of the master feedback filter's cutoff; it always follows LFO output A.

@@ -6,6 +6,7 @@
 // no transcendental maths.
 #pragma once
 
+#include "effect/dsp/force_inline.h"
 #include "effect/dsp/tap_bank.h"
 #include "effect/dsp/tap_biquad.h"
 #include "effect/dsp/tap_drive.h"
@@ -20,6 +21,12 @@ inline void glideTapFilterGains(TapFilterState& f, int lane0, Lane slowGain, Lan
     glideTaps(f.filterGainRootSmoothed, f.filterGainRoot, lane0, slowGain, slowPole);
 }
 
+// Whether both filter gain glides of the four taps from lane0 stand still (glideSettled).
+inline bool tapFilterGainsSettled(const TapFilterState& f, int lane0, Vec4 slowGain, Vec4 slowPole) noexcept {
+    return glideSettled(f.filterGainSmoothed, f.filterGain, lane0, slowGain, slowPole) &&
+           glideSettled(f.filterGainRootSmoothed, f.filterGainRoot, lane0, slowGain, slowPole);
+}
+
 // dry x u + wet x D(u) on both channels; only dry x u while no lane of the run has wet.
 template <typename Lane>
 inline TapOutput<Lane> driveStage(Lane wet, Lane dry, Lane k, TapOutput<Lane> u) noexcept {
@@ -27,14 +34,26 @@ inline TapOutput<Lane> driveStage(Lane wet, Lane dry, Lane k, TapOutput<Lane> u)
     return {dry * u.left + wet * drive(u.left, k), dry * u.right + wet * drive(u.right, k)};
 }
 
+// Whether no tap of the four from lane0 uses its drive or its filter: every wet share 0 and every
+// dry share exactly 1, so runTapFilterAndDrive comes to the tap switch alone.
+inline bool tapStagesIdle(const TapFilterState& f, const TapDriveState& d, int lane0) noexcept {
+    const auto idle = [lane0](const Lanes8& wet, const Lanes8& dry) {
+        return !anyNonZero(Vec4::load(wet.data() + lane0)) &&
+               sameBits(Vec4::load(dry.data() + lane0), Vec4::broadcast(1.0f));
+    };
+    return idle(d.preDriveWet, d.preDriveDry) && idle(f.filterWet, f.filterDry) && idle(d.postDriveWet, d.postDriveDry);
+}
+
 // Drive before, filter, on/off mix, drive after, tap switch. in is the tap's signal after gain,
 // width and balance; the result still goes through the tap's limit. A stage no lane of the run
 // uses is passed over (its wet share is 0 in every lane, so it adds nothing): drive in a position
 // no tap chose, and the filter while every tap's filter is off. A tap's filter runs while the
 // filter is on, also while the tap itself is off.
+// polynomialsCurrent as for tapBiquad.
 template <typename Lane>
-inline TapOutput<Lane> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0, Lane cutoffHz,
-                                            const float* tanTable, TapOutput<Lane> in, Lane tapOn) noexcept {
+TAPESTRINE_FORCE_INLINE TapOutput<Lane> runTapFilterAndDrive(TapFilterState& f, const TapDriveState& d, int lane0,
+                                                             Lane cutoffHz, const float* tanTable, TapOutput<Lane> in,
+                                                             Lane tapOn, bool polynomialsCurrent = false) noexcept {
     const auto lanes = [lane0](const Lanes8& block) { return block.data() + lane0; };
     const Lane k = Lane::load(lanes(d.driveShape));
     TapOutput<Lane> u = driveStage(Lane::load(lanes(d.preDriveWet)), Lane::load(lanes(d.preDriveDry)), k, in);
@@ -42,7 +61,7 @@ inline TapOutput<Lane> runTapFilterAndDrive(TapFilterState& f, const TapDriveSta
     const Lane wet = Lane::load(lanes(f.filterWet));
     const Lane dry = Lane::load(lanes(f.filterDry));
     if (anyNonZero(wet)) {
-        const Biquad<Lane> c = tapBiquad(f, lane0, cutoffHz, tanTable);
+        const Biquad<Lane> c = tapBiquad(f, lane0, cutoffHz, tanTable, polynomialsCurrent);
         u = {dry * u.left + wet * runBiquad(f, kX1Left, lane0, c, u.left),
              dry * u.right + wet * runBiquad(f, kX1Right, lane0, c, u.right)};
     } else {

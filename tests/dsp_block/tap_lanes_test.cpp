@@ -1,6 +1,7 @@
 // The tap bank's per-sample steps run on four lanes at once (Vec4) and on one tap at a time
 // (Scalar); the scalar form is the reference, and the two must agree bit for bit for every tap,
-// including the limit and NaN handling of the SSE minimum and maximum.
+// including the limit and NaN handling of the SSE minimum and maximum. So must the taps' four
+// sums taken at once and one by one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "effect/dsp/output_mix.h"
 #include "effect/dsp/scalar_lane.h"
 #include "effect/dsp/simd4.h"
 #include "effect/dsp/tap_bank.h"
@@ -77,6 +79,30 @@ TEST(TapLanes, FourLanesGiveTheBitsOfOneTapAtATime) {
             EXPECT_TRUE(sameBits(f.a.tapGainSmoothed[t], f.b.tapGainSmoothed[t]));
             EXPECT_LE(std::fabs(left4[t]), kTapLimit);
         }
+    }
+}
+
+// The taps' mix and sends summed and limited four at a time give the bits of the one-at-a-time
+// sums and limits, at and beyond the limit, for signed zeros and for NaN.
+TEST(TapLanes, FourSumsAtOnceMatchTheSumsOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float lanes[][4] = {
+        {1.0f, -2.0f, 0.5f, 0.25f},   {16.0f, 0.0f, 0.0f, 0.0f},      {8.0f, 8.0f, 1e-7f, 0.0f},
+        {-16.0f, -1e-6f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f, -0.0f},   {0.0f, -0.0f, 0.0f, -0.0f},
+        {40.0f, -3.0f, 2.0f, 1.0f},   {-40.0f, 3.0f, -2.0f, 1.0f},    {nan, 1.0f, 2.0f, 3.0f},
+        {1e30f, 1e30f, -1e30f, 5.0f}, {3.0e38f, 3.0e38f, 0.0f, 0.0f}, {0.1f, 0.2f, 0.3f, 0.4f},
+    };
+    constexpr int n = sizeof(lanes) / sizeof(lanes[0]);
+    for (int k = 0; k < n; ++k) {
+        const auto vec = [&](int j) { return Vec4::lanes(lanes[j][0], lanes[j][1], lanes[j][2], lanes[j][3]); };
+        const Vec4 mixL = vec(k), mixR = vec((k + 1) % n), sendL = vec((k + 2) % n), sendR = vec((k + 5) % n);
+        const TapSums once = limitedTapSums(mixL, mixR, sendL, sendR);
+        const TapSums apart = limitedTapSums(sumLanes(mixL), sumLanes(mixR), sumLanes(sendL), sumLanes(sendR));
+        SCOPED_TRACE(::testing::Message() << "row " << k);
+        EXPECT_TRUE(sameBits(once.mixLeft, apart.mixLeft)) << once.mixLeft << " " << apart.mixLeft;
+        EXPECT_TRUE(sameBits(once.mixRight, apart.mixRight)) << once.mixRight << " " << apart.mixRight;
+        EXPECT_TRUE(sameBits(once.sendLeft, apart.sendLeft)) << once.sendLeft << " " << apart.sendLeft;
+        EXPECT_TRUE(sameBits(once.sendRight, apart.sendRight)) << once.sendRight << " " << apart.sendRight;
     }
 }
 
