@@ -1,9 +1,9 @@
 // The envelope follower's state: its source and the two speeds SpeedEF sets, the slow mean
 // and spread of the level and the window they span, the fast level, and the output.
 //
-// Ownership and threads: one per effect instance, part of the engine. followerSource and the two
-// coefficients are written by the SourceEF and SpeedEF rules and by resume, on any thread; the
-// rest belongs to the audio thread (envelope.h). Nothing here allocates.
+// Ownership and threads: one per effect instance, part of the engine. The source inputs and the two
+// coefficients are the block's copy of what the SourceEF and SpeedEF rules and resume set
+// (rule_targets.h); the rest belongs to the audio thread (envelope.h). Nothing here allocates.
 #pragma once
 
 #include <cstdint>

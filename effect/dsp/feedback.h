@@ -10,9 +10,9 @@
 // every target lives as long as the state: a sample reads either the old or the new routing.
 //
 // Ownership and threads: one per effect instance, part of the engine; not copyable (the pointers
-// point into it). The parameter side is written by the feedback rules on whichever thread sets a
-// parameter (the audio thread included), value by value; the signals belong to the audio thread,
-// except that a new master filter type clears them (clearForNewFilterType). Nothing here
+// point into it). The parameter side here is the block's copy of what the feedback rules set,
+// brought up to date at a block start (rule_targets.h); the signals belong to the audio thread,
+// and a new master filter type clears them through a request carried out there. Nothing here
 // allocates.
 #pragma once
 

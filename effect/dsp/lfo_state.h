@@ -2,10 +2,10 @@
 // rules derive them; the running phases, the two outputs and the held random values; the song
 // position of the last bar synchronisation; and the random generator of the random wave.
 //
-// Ownership and threads: one per effect instance, part of the engine. The parameter side is
-// written by the LFO rules and the tempo rule on whichever thread sets a parameter (the audio
-// thread's block start included), value by value; the PhaseMod rule also re-derives the two
-// running phases. Everything else belongs to the audio thread (lfo.h). Nothing here allocates.
+// Ownership and threads: one per effect instance, part of the engine. The parameter side here is
+// the block's copy of what the LFO rules and the tempo rule set, brought up to date at a block
+// start (rule_targets.h); the PhaseMod rule's re-derivation of the two running phases is a request
+// carried out there. Everything else belongs to the audio thread (lfo.h). Nothing here allocates.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // before the filter, after it, or nowhere. The curve is odd, has slope 1 at 0 and stays below k
 // in magnitude; k (driveShape) runs from 100 (barely bends) down to 0.1.
 //
-// The selectors and the knee are written by the drive rules on any thread and read by every
-// processed sample; the drive has no state of its own. Header only; noexcept, no allocation.
+// The selectors and the knee are the block's copy of what the drive rules set (rule_targets.h),
+// read by every processed sample; the drive has no state of its own. Header only; noexcept, no allocation.
 #pragma once
 
 #include "effect/dsp/lanes.h"

@@ -2,12 +2,12 @@
 // Q, gain and gain root (targets and glided copies), the on/off mix, and the last two inputs and
 // outputs of each channel's biquad.
 //
-// Ownership and threads: one per effect instance, part of the engine. The parameter side is
-// written by the filter rules on whichever thread sets a parameter (the audio thread included),
-// value by value; the block processors read it every processed sample. The glided gains and the
-// biquad history are the audio thread's, except that a type change sets the glides at once and a
-// type change or the filter switch clears that tap's history (clearTapFilter). Nothing here
-// allocates.
+// Ownership and threads: one per effect instance, part of the engine. The parameter side here is
+// the block's copy of what the filter rules set, brought up to date at a block start
+// (rule_targets.h); the block processors read it every processed sample. The glided gains and the
+// biquad history are the audio thread's; a type change (glides set at once) and the filter switch
+// (history cleared, clearTapFilter) reach them as requests carried out at the next block start.
+// Nothing here allocates.
 //
 // A tap whose filter is off hears nothing of its history, and switching the filter on clears it:
 // the block processors may leave an off filter standing still.
