@@ -31,30 +31,72 @@
 namespace tapestrine::dsp {
 
 // The fields of each stage that the rules (or a rate change) set and the block processors read.
-#define TAPESTRINE_LEVEL_TARGETS(X, Stage) X(Stage, powerOn) X(Stage, levelVector)
-#define TAPESTRINE_TAP_BANK_TARGETS(X, Stage)                                                                  \
-    X(Stage, tapOnVector)                                                                                      \
-    X(Stage, tapGain) X(Stage, tapWidthSum) X(Stage, tapWidthDiff) X(Stage, tapBalanceA) X(Stage, tapBalanceB) \
-        X(Stage, tapReverbSend) X(Stage, tapReverbDry) X(Stage, tapFadeStep) X(Stage, tapFadeWait)
+// clang-format off
+#define TAPESTRINE_LEVEL_TARGETS(X, Stage) \
+    X(Stage, powerOn)                      \
+    X(Stage, levelVector)
+#define TAPESTRINE_TAP_BANK_TARGETS(X, Stage) \
+    X(Stage, tapOnVector)                     \
+    X(Stage, tapGain)                         \
+    X(Stage, tapWidthSum)                     \
+    X(Stage, tapWidthDiff)                    \
+    X(Stage, tapBalanceA)                     \
+    X(Stage, tapBalanceB)                     \
+    X(Stage, tapReverbSend)                   \
+    X(Stage, tapReverbDry)                    \
+    X(Stage, tapFadeStep)                     \
+    X(Stage, tapFadeWait)
 #define TAPESTRINE_TAP_FILTER_TARGETS(X, Stage) \
     X(Stage, filterKind)                        \
-    X(Stage, filterQ) X(Stage, filterGain) X(Stage, filterGainRoot) X(Stage, filterWet) X(Stage, filterDry)
+    X(Stage, filterQ)                           \
+    X(Stage, filterGain)                        \
+    X(Stage, filterGainRoot)                    \
+    X(Stage, filterWet)                         \
+    X(Stage, filterDry)
 #define TAPESTRINE_TAP_DRIVE_TARGETS(X, Stage) \
-    X(Stage, preDriveWet) X(Stage, preDriveDry) X(Stage, postDriveWet) X(Stage, postDriveDry) X(Stage, driveShape)
-#define TAPESTRINE_TAP_CUTOFF_TARGETS(X, Stage)                                                   \
-    X(Stage, modAmountA)                                                                          \
-    X(Stage, modAmountB) X(Stage, lfoPhaseSelect) X(Stage, filterCutoffHz) X(Stage, fbModAmountA) \
-        X(Stage, fbModAmountB) X(Stage, fbFilterCutoffHz)
+    X(Stage, preDriveWet)                      \
+    X(Stage, preDriveDry)                      \
+    X(Stage, postDriveWet)                     \
+    X(Stage, postDriveDry)                     \
+    X(Stage, driveShape)
+#define TAPESTRINE_TAP_CUTOFF_TARGETS(X, Stage) \
+    X(Stage, modAmountA)                        \
+    X(Stage, modAmountB)                        \
+    X(Stage, lfoPhaseSelect)                    \
+    X(Stage, filterCutoffHz)                    \
+    X(Stage, fbModAmountA)                      \
+    X(Stage, fbModAmountB)                      \
+    X(Stage, fbFilterCutoffHz)
 #define TAPESTRINE_LFO_TARGETS(X, Stage) \
-    X(Stage, lfoBarSync) X(Stage, lfoRateHz) X(Stage, lfoPhaseStep) X(Stage, lfoPhaseOffset) X(Stage, lfoShape)
+    X(Stage, lfoBarSync)                 \
+    X(Stage, lfoRateHz)                  \
+    X(Stage, lfoPhaseStep)               \
+    X(Stage, lfoPhaseOffset)             \
+    X(Stage, lfoShape)
 #define TAPESTRINE_ENVELOPE_TARGETS(X, Stage) \
-    X(Stage, followerInputLeft) X(Stage, followerInputRight) X(Stage, envelopeFastCoef) X(Stage, envelopeSlowCoef)
-#define TAPESTRINE_FEEDBACK_TARGETS(X, Stage)                                                                        \
-    X(Stage, tapFeedbackSend)                                                                                        \
-    X(Stage, selectedFbTap) X(Stage, feedbackOn) X(Stage, feedbackGainVector) X(Stage, feedbackPanVector)            \
-        X(Stage, fbFilterOn) X(Stage, fbFilterType) X(Stage, fbFilterOutput) X(Stage, fbFilterQ) X(Stage, fbDriveOn) \
-            X(Stage, fbDriveShape) X(Stage, tapOwnFeedbackLeft) X(Stage, tapOwnFeedbackRight) X(Stage, tapSendLeft)  \
-                X(Stage, tapSendRight) X(Stage, masterFeedbackInputLeft) X(Stage, masterFeedbackInputRight)
+    X(Stage, followerInputLeft)               \
+    X(Stage, followerInputRight)              \
+    X(Stage, envelopeFastCoef)                \
+    X(Stage, envelopeSlowCoef)
+#define TAPESTRINE_FEEDBACK_TARGETS(X, Stage) \
+    X(Stage, tapFeedbackSend)                 \
+    X(Stage, selectedFbTap)                   \
+    X(Stage, feedbackOn)                      \
+    X(Stage, feedbackGainVector)              \
+    X(Stage, feedbackPanVector)               \
+    X(Stage, fbFilterOn)                      \
+    X(Stage, fbFilterType)                    \
+    X(Stage, fbFilterOutput)                  \
+    X(Stage, fbFilterQ)                       \
+    X(Stage, fbDriveOn)                       \
+    X(Stage, fbDriveShape)                    \
+    X(Stage, tapOwnFeedbackLeft)              \
+    X(Stage, tapOwnFeedbackRight)             \
+    X(Stage, tapSendLeft)                     \
+    X(Stage, tapSendRight)                    \
+    X(Stage, masterFeedbackInputLeft)         \
+    X(Stage, masterFeedbackInputRight)
+// clang-format on
 
 // The rules' copy of a field, of the stage's type.
 #define TAPESTRINE_DECLARE_TARGET(Stage, name) decltype(Stage::name) name;
