@@ -46,6 +46,15 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     alignas(16) int32_t readPositions[kTapCount];
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
+    // Block-owned state the loop steps in every sample, kept in locals (a store into a line or
+    // the output could otherwise alias it) and written back after the loop.
+    int32_t fadeCounter = s.tapFadeCounter;
+    BlockMeters meters = BlockMeters::start(s);
+    const float* const inLeft = io.inLeft;
+    const float* const inRight = io.inRight;
+    float* const outLeft = io.outLeft;
+    float* const outRight = io.outRight;
+    const int32_t blockFrames = io.frames;
     DenormalOffset denormalOffset;
     // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
@@ -86,14 +95,14 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     for (int t = 0; t < kTapCount; ++t) readsApart = readsApart && readPositions[t] != wp;
     const bool shareReads = feedbackLive && readsApart;
 
-    for (int32_t i = 0; i < io.frames; ++i) {
-        const float inL = finiteOrSilence(io.inLeft[i]);
-        const float inR = finiteOrSilence(io.inRight[i]);
+    for (int32_t i = 0; i < blockFrames; ++i) {
+        const float inL = finiteOrSilence(inLeft[i]);
+        const float inR = finiteOrSilence(inRight[i]);
 
         // 1. Counters and meters. The counter stops at its top instead of wrapping: it only has to
         // exceed the fade wait.
-        if (s.tapFadeCounter < INT32_MAX) ++s.tapFadeCounter;
-        raiseMeters(s, inL, inR);
+        if (fadeCounter < INT32_MAX) ++fadeCounter;
+        meters.raise(inL, inR);
 
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
         // MULTIFB only the lanes of taps that are on take it.
@@ -135,7 +144,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 8. Fades and reads; MULTIFB reads without a fade, and so does a group whose fades are all
         // complete (a fade at 1 stays there and leaves the read as it is).
-        const bool rising = s.tapFadeCounter > taps.tapFadeWait;
+        const bool rising = fadeCounter > taps.tapFadeWait;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             if ((MultiFb || fadesComplete[g]) && shareReads) {
@@ -185,7 +194,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
             const Vec4 send = Vec4::load(taps.tapReverbSend.group(g));
             // While the network is not live only the block's last post signals are read (by the
             // first sample that finds it live again).
-            if (feedbackLive || i + 1 == io.frames) storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
+            if (feedbackLive || i + 1 == blockFrames) storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
             mixL += dry * out.left;
             mixR += dry * out.right;
             if (reverbHears) {
@@ -203,13 +212,16 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
         // the output mix.
         const StereoSample out = reverbAndOutputMix(s.reverb, s, input, sums, denormalOffset.next());
-        io.outLeft[i] = out.left;
-        io.outRight[i] = out.right;
+        meters.keep(out.left, out.right);
+        outLeft[i] = out.left;
+        outRight[i] = out.right;
         wp = nextFrame(wp, frames);
     }
 
     for (int t = 0; t < kTapCount; ++t) s.tapReadPositions[t] = readPositions[t];
     s.writePosition = wp;
+    s.tapFadeCounter = fadeCounter;
+    meters.finish(s);
 }
 
 }  // namespace
