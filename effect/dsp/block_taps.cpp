@@ -50,6 +50,8 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     // the output could otherwise alias it) and written back after the loop.
     int32_t fadeCounter = s.tapFadeCounter;
     BlockMeters meters = BlockMeters::start(s);
+    LfoState& lfoState = s;
+    LfoState lfo = lfoState;
     const float* const inLeft = io.inLeft;
     const float* const inRight = io.inRight;
     float* const outLeft = io.outLeft;
@@ -122,7 +124,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // 4. Modulation sources: the envelope follower on its source (while something reads it),
         // then the LFO.
         const ModulationValues mod =
-            runModulationSources(s, s, *follower.followerInputLeft, *follower.followerInputRight, s.lfoSineTable,
+            runModulationSources(lfo, s, *follower.followerInputLeft, *follower.followerInputRight, s.lfoSineTable,
                                  s.squareTable, followerRead);
 
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
@@ -222,6 +224,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     s.writePosition = wp;
     s.tapFadeCounter = fadeCounter;
     meters.finish(s);
+    lfoState = lfo;
 }
 
 }  // namespace
