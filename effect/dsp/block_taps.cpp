@@ -57,6 +57,8 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     float* const outLeft = io.outLeft;
     float* const outRight = io.outRight;
     const int32_t blockFrames = io.frames;
+    // ActRev, read once: the whole block runs with or without the reverb.
+    const bool reverbOn = s.reverb.on != 0.0f;
     DenormalOffset denormalOffset;
     // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
@@ -182,7 +184,6 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // are added lane by lane before the lanes are summed, so taps 1-4 sum alike in both
         // processors. MULTIFB switches no tap: an off tap keeps sounding until its echoes die away.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
-        const bool reverbHears = s.reverb.on != 0.0f;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(taps.tapOnVector.group(g));
@@ -199,7 +200,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
             if (feedbackLive || i + 1 == blockFrames) storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
             mixL += dry * out.left;
             mixR += dry * out.right;
-            if (reverbHears) {
+            if (reverbOn) {
                 sendL += send * out.left;
                 sendR += send * out.right;
             }
@@ -213,7 +214,9 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
         // the output mix.
-        const StereoSample out = reverbAndOutputMix(s.reverb, s, input, sums, denormalOffset.next());
+        const float offset = denormalOffset.next();
+        const StereoSample out = reverbOn ? reverbAndOutputMix(s.reverb, s, input, sums, offset)
+                                          : outputMix(s, input, sums, ReverbReturn{ReverbRoute::Off, 0.0f, 0.0f});
         meters.keep(out.left, out.right);
         outLeft[i] = out.left;
         outRight[i] = out.right;
