@@ -111,7 +111,9 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
         // MULTIFB only the lanes of taps that are on take it.
         if (!levelsStill) glideLevels(s, slowGain, slowPole);
-        const InputFrames input = takeInput(s, inL, inR);
+        // (The state's copy is read only by the follower; otherwise the block leaves its last.)
+        const InputFrames input = inputFrames(s, inL, inR);
+        if (followerRead || i + 1 == blockFrames) keepInputFrames(s, input);
         if constexpr (MultiFb) {
 #pragma GCC unroll 2
             for (int g = 0; g < 2; ++g) {
@@ -132,7 +134,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
         // lines (never in MULTIFB).
         // (Passed over while the network is not live: nothing of it reaches the lines.)
-        RawTapReads raw{};
+        RawTapReads raw;  // read only while the network is live
         if (feedbackLive) {
             raw = readRawTaps(lines, readPositions);
             const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions, raw);
@@ -212,9 +214,9 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         nextFrames4(readPositions, frames);
         nextFrames4(readPositions + 4, frames);
 
-        // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
-        // the output mix.
-        const float offset = denormalOffset.next();
+        // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample of a
+        // block with the reverb on, and only the reverb reads it), then the output mix.
+        const float offset = reverbOn ? denormalOffset.next() : 0.0f;
         const StereoSample out = reverbOn ? reverbAndOutputMix(s.reverb, s, input, sums, offset)
                                           : outputMix(s, input, sums, ReverbReturn{ReverbRoute::Off, 0.0f, 0.0f});
         meters.keep(out.left, out.right);

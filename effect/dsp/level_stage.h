@@ -127,12 +127,15 @@ struct InputFrames {
 };
 
 // This sample's input frames: the input times the glided input gain in all four lanes.
-inline InputFrames takeInput(LevelState& s, float inL, float inR) noexcept {
+inline InputFrames inputFrames(const LevelState& s, float inL, float inR) noexcept {
     const float gain = s.levelVectorSmoothed[kInputGainLane];
-    const InputFrames frames{Vec4::broadcast(inL * gain), Vec4::broadcast(inR * gain)};
+    return {Vec4::broadcast(inL * gain), Vec4::broadcast(inR * gain)};
+}
+
+// The input frames kept in the state, where the envelope follower may take them as its source.
+inline void keepInputFrames(LevelState& s, const InputFrames& frames) noexcept {
     frames.left.store(s.inputFrameLeft.data());
     frames.right.store(s.inputFrameRight.data());
-    return frames;
 }
 
 struct StereoSample {
