@@ -4,7 +4,9 @@
 // master feedback module.
 #include "effect/dsp/block_taps.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/delay_lines.h"
@@ -48,7 +50,6 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     int32_t wp = s.writePosition;
     // Block-owned state the loop steps in every sample, kept in locals (a store into a line or
     // the output could otherwise alias it) and written back after the loop.
-    int32_t fadeCounter = s.tapFadeCounter;
     BlockMeters meters = BlockMeters::start(s);
     LfoState& lfoState = s;
     LfoState lfo = lfoState;
@@ -62,6 +63,12 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     DenormalOffset denormalOffset;
     // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
+    // The fade counter counts the samples since a fade restart and stops at its top instead of
+    // wrapping (it only has to exceed the fade wait). Sample i sees it at min(start + i + 1, top),
+    // so the fades rise from sample wait - start on (never while the wait is at the top).
+    const int64_t counterStart = s.tapFadeCounter;
+    const int64_t fadeWait = taps.tapFadeWait;
+    const int64_t risingFrom = fadeWait >= INT32_MAX ? INT64_MAX : std::max<int64_t>(0, fadeWait - counterStart);
     const EnvelopeState& follower = s;
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
@@ -103,9 +110,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         const float inL = finiteOrSilence(inLeft[i]);
         const float inR = finiteOrSilence(inRight[i]);
 
-        // 1. Counters and meters. The counter stops at its top instead of wrapping: it only has to
-        // exceed the fade wait.
-        if (fadeCounter < INT32_MAX) ++fadeCounter;
+        // 1. Meters (the fade counter is counted for the block, above).
         meters.raise(inL, inR);
 
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
@@ -150,7 +155,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 8. Fades and reads; MULTIFB reads without a fade, and so does a group whose fades are all
         // complete (a fade at 1 stays there and leaves the read as it is).
-        const bool rising = fadeCounter > taps.tapFadeWait;
+        const bool rising = i >= risingFrom;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             if ((MultiFb || fadesComplete[g]) && shareReads) {
@@ -227,7 +232,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
     for (int t = 0; t < kTapCount; ++t) s.tapReadPositions[t] = readPositions[t];
     s.writePosition = wp;
-    s.tapFadeCounter = fadeCounter;
+    s.tapFadeCounter = static_cast<int32_t>(std::min<int64_t>(counterStart + blockFrames, INT32_MAX));
     meters.finish(s);
     lfoState = lfo;
 }
