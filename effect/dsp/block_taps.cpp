@@ -63,13 +63,13 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     DenormalOffset denormalOffset;
     // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
+    const EnvelopeState& follower = s;
     // The fade counter counts the samples since a fade restart and stops at its top instead of
     // wrapping (it only has to exceed the fade wait). Sample i sees it at min(start + i + 1, top),
     // so the fades rise from sample wait - start on (never while the wait is at the top).
     const int64_t counterStart = s.tapFadeCounter;
     const int64_t fadeWait = taps.tapFadeWait;
     const int64_t risingFrom = fadeWait >= INT32_MAX ? INT64_MAX : std::max<int64_t>(0, fadeWait - counterStart);
-    const EnvelopeState& follower = s;
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
     const bool followerRead = followerReadThisBlock(s, s, s);
