@@ -4,7 +4,9 @@
 // master feedback module.
 #include "effect/dsp/block_taps.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/delay_lines.h"
@@ -46,10 +48,28 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     alignas(16) int32_t readPositions[kTapCount];
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
+    // Block-owned state the loop steps in every sample, kept in locals (a store into a line or
+    // the output could otherwise alias it) and written back after the loop.
+    BlockMeters meters = BlockMeters::start(s);
+    LfoState& lfoState = s;
+    LfoState lfo = lfoState;
+    const float* const inLeft = io.inLeft;
+    const float* const inRight = io.inRight;
+    float* const outLeft = io.outLeft;
+    float* const outRight = io.outRight;
+    const int32_t blockFrames = io.frames;
+    // ActRev, read once: the whole block runs with or without the reverb.
+    const bool reverbOn = s.reverb.on != 0.0f;
     DenormalOffset denormalOffset;
     // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
     const EnvelopeState& follower = s;
+    // The fade counter counts the samples since a fade restart and stops at its top instead of
+    // wrapping (it only has to exceed the fade wait). Sample i sees it at min(start + i + 1, top),
+    // so the fades rise from sample wait - start on (never while the wait is at the top).
+    const int64_t counterStart = s.tapFadeCounter;
+    const int64_t fadeWait = taps.tapFadeWait;
+    const int64_t risingFrom = fadeWait >= INT32_MAX ? INT64_MAX : std::max<int64_t>(0, fadeWait - counterStart);
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
     const bool followerRead = followerReadThisBlock(s, s, s);
@@ -86,19 +106,19 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     for (int t = 0; t < kTapCount; ++t) readsApart = readsApart && readPositions[t] != wp;
     const bool shareReads = feedbackLive && readsApart;
 
-    for (int32_t i = 0; i < io.frames; ++i) {
-        const float inL = finiteOrSilence(io.inLeft[i]);
-        const float inR = finiteOrSilence(io.inRight[i]);
+    for (int32_t i = 0; i < blockFrames; ++i) {
+        const float inL = finiteOrSilence(inLeft[i]);
+        const float inR = finiteOrSilence(inRight[i]);
 
-        // 1. Counters and meters. The counter stops at its top instead of wrapping: it only has to
-        // exceed the fade wait.
-        if (s.tapFadeCounter < INT32_MAX) ++s.tapFadeCounter;
-        raiseMeters(s, inL, inR);
+        // 1. Meters (the fade counter is counted for the block, above).
+        meters.raise(inL, inR);
 
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
         // MULTIFB only the lanes of taps that are on take it.
         if (!levelsStill) glideLevels(s, slowGain, slowPole);
-        const InputFrames input = takeInput(s, inL, inR);
+        // (The state's copy is read only by the follower; otherwise the block leaves its last.)
+        const InputFrames input = inputFrames(s, inL, inR);
+        if (followerRead || i + 1 == blockFrames) keepInputFrames(s, input);
         if constexpr (MultiFb) {
 #pragma GCC unroll 2
             for (int g = 0; g < 2; ++g) {
@@ -113,13 +133,13 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // 4. Modulation sources: the envelope follower on its source (while something reads it),
         // then the LFO.
         const ModulationValues mod =
-            runModulationSources(s, s, *follower.followerInputLeft, *follower.followerInputRight, s.lfoSineTable,
+            runModulationSources(lfo, s, *follower.followerInputLeft, *follower.followerInputRight, s.lfoSineTable,
                                  s.squareTable, followerRead);
 
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
         // lines (never in MULTIFB).
         // (Passed over while the network is not live: nothing of it reaches the lines.)
-        RawTapReads raw{};
+        RawTapReads raw;  // read only while the network is live
         if (feedbackLive) {
             raw = readRawTaps(lines, readPositions);
             const FeedbackInput feedbackIn = gatherFeedbackSources(s, lines, readPositions, raw);
@@ -135,7 +155,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 8. Fades and reads; MULTIFB reads without a fade, and so does a group whose fades are all
         // complete (a fade at 1 stays there and leaves the read as it is).
-        const bool rising = s.tapFadeCounter > taps.tapFadeWait;
+        const bool rising = i >= risingFrom;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             if ((MultiFb || fadesComplete[g]) && shareReads) {
@@ -171,7 +191,6 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         // are added lane by lane before the lanes are summed, so taps 1-4 sum alike in both
         // processors. MULTIFB switches no tap: an off tap keeps sounding until its echoes die away.
         Vec4 mixL = Vec4::zero(), mixR = Vec4::zero(), sendL = Vec4::zero(), sendR = Vec4::zero();
-        const bool reverbHears = s.reverb.on != 0.0f;
 #pragma GCC unroll 2
         for (int g = 0; g < Groups; ++g) {
             const Vec4 on = MultiFb ? Vec4::broadcast(1.0f) : Vec4::load(taps.tapOnVector.group(g));
@@ -185,10 +204,10 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
             const Vec4 send = Vec4::load(taps.tapReverbSend.group(g));
             // While the network is not live only the block's last post signals are read (by the
             // first sample that finds it live again).
-            if (feedbackLive || i + 1 == io.frames) storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
+            if (feedbackLive || i + 1 == blockFrames) storePostFeedback<Vec4>(s, 4 * g, dry, out.left, out.right);
             mixL += dry * out.left;
             mixR += dry * out.right;
-            if (reverbHears) {
+            if (reverbOn) {
                 sendL += send * out.left;
                 sendR += send * out.right;
             }
@@ -200,16 +219,22 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         nextFrames4(readPositions, frames);
         nextFrames4(readPositions + 4, frames);
 
-        // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample), then
-        // the output mix.
-        const StereoSample out = reverbAndOutputMix(s.reverb, s, input, sums, denormalOffset.next());
-        io.outLeft[i] = out.left;
-        io.outRight[i] = out.right;
+        // 13.-14. Reverb (while it is on; the denormal offset changes sign in every sample of a
+        // block with the reverb on, and only the reverb reads it), then the output mix.
+        const float offset = reverbOn ? denormalOffset.next() : 0.0f;
+        const StereoSample out = reverbOn ? reverbAndOutputMix(s.reverb, s, input, sums, offset)
+                                          : outputMix(s, input, sums, ReverbReturn{ReverbRoute::Off, 0.0f, 0.0f});
+        meters.keep(out.left, out.right);
+        outLeft[i] = out.left;
+        outRight[i] = out.right;
         wp = nextFrame(wp, frames);
     }
 
     for (int t = 0; t < kTapCount; ++t) s.tapReadPositions[t] = readPositions[t];
     s.writePosition = wp;
+    s.tapFadeCounter = static_cast<int32_t>(std::min<int64_t>(counterStart + blockFrames, INT32_MAX));
+    meters.finish(s);
+    lfoState = lfo;
 }
 
 }  // namespace

@@ -89,11 +89,24 @@ inline void publishMeterPeaks(LevelState& s) noexcept {
     s.peakMeters.fill(0.0f);
 }
 
-// The meters take this sample's input and the previous processed sample's output.
-inline void raiseMeters(LevelState& s, float inL, float inR) noexcept {
-    max(abs(Vec4::lanes(inL, inR, s.lastOutputLeft, s.lastOutputRight)), Vec4::load(s.peakMeters.data()))
-        .store(s.peakMeters.data());
-}
+// The meters through a block's sample loop: the peaks and the previous output in registers
+// instead of a store and reload of the state in every sample. start() at the block start, raise()
+// per sample (this sample's input and the previous processed sample's output), keep() with each output, finish() after the loop.
+struct BlockMeters {
+    Vec4 peaks;
+    float lastLeft;
+    float lastRight;
+
+    static BlockMeters start(const LevelState& s) noexcept {
+        return {Vec4::load(s.peakMeters.data()), s.lastOutputLeft, s.lastOutputRight};
+    }
+    void raise(float inL, float inR) noexcept { peaks = max(abs(Vec4::lanes(inL, inR, lastLeft, lastRight)), peaks); }
+    void keep(float left, float right) noexcept {
+        lastLeft = left;
+        lastRight = right;
+    }
+    void finish(LevelState& s) const noexcept { peaks.store(s.peakMeters.data()); }
+};
 
 // One-pole glide of the four gains towards their targets.
 inline void glideLevels(LevelState& s, Vec4 gain, Vec4 pole) noexcept {
@@ -114,12 +127,15 @@ struct InputFrames {
 };
 
 // This sample's input frames: the input times the glided input gain in all four lanes.
-inline InputFrames takeInput(LevelState& s, float inL, float inR) noexcept {
+inline InputFrames inputFrames(const LevelState& s, float inL, float inR) noexcept {
     const float gain = s.levelVectorSmoothed[kInputGainLane];
-    const InputFrames frames{Vec4::broadcast(inL * gain), Vec4::broadcast(inR * gain)};
+    return {Vec4::broadcast(inL * gain), Vec4::broadcast(inR * gain)};
+}
+
+// The input frames kept in the state, where the envelope follower may take them as its source.
+inline void keepInputFrames(LevelState& s, const InputFrames& frames) noexcept {
     frames.left.store(s.inputFrameLeft.data());
     frames.right.store(s.inputFrameRight.data());
-    return frames;
 }
 
 struct StereoSample {

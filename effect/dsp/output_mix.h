@@ -57,8 +57,7 @@ struct ReverbReturn {
 
 // The reverb stage while ActRev is on. TAP mode: it hears the taps' sends and its result joins the
 // taps' mix. OUT mode: it hears the finished dry-plus-taps mix and its result is the output.
-// offset is this sample's denormal offset (DenormalOffset::next, taken whether or not the reverb
-// is on).
+// offset is this sample's denormal offset (DenormalOffset::next).
 TAPESTRINE_FORCE_INLINE ReverbReturn reverbStep(ReverbState& reverb, const LevelState& levels, const InputFrames& input,
                                                 const TapSums& sums, float offset) noexcept {
     if (reverb.on == 0.0f) return {ReverbRoute::Off, 0.0f, 0.0f};
@@ -88,7 +87,7 @@ TAPESTRINE_FORCE_INLINE StereoSample outputMix(LevelState& levels, const InputFr
 }
 
 // The reverb stage and the output mix of one processed sample. offset is this sample's
-// DenormalOffset::next(), taken whether or not the reverb is on.
+// DenormalOffset::next().
 TAPESTRINE_FORCE_INLINE StereoSample reverbAndOutputMix(ReverbState& reverb, LevelState& levels,
                                                         const InputFrames& input, const TapSums& sums,
                                                         float offset) noexcept {

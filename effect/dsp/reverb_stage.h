@@ -20,8 +20,8 @@ struct ReverbOutput {
 };
 
 // The small offset that keeps the recursive filters out of the denormal range: +1e-18 at the
-// start of each block, its sign changed before every processed sample (also while the reverb
-// is off). Block-local.
+// start of each block, its sign changed before every processed sample of a block the reverb runs
+// in. Block-local.
 class DenormalOffset {
 public:
     float next() noexcept { return value_ = -value_; }
