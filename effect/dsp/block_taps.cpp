@@ -90,7 +90,7 @@ BlockDecisions decideBlock(EngineState& s) noexcept {
 // Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
 // loop, and that makes the eight-tap path about half again as costly. Quiet is the plain block
 // (BlockDecisions::quiet): its decisions are constants, so its samples test none of them, and the
-// LFO, whose outputs nothing reads, is stepped through the block after the samples.
+// LFO, whose outputs nothing reads, is stepped through the block at once after the samples.
 template <int Groups, bool MultiFb, bool Quiet>
 void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions& d) noexcept {
     static_assert(Groups == 1 || Groups == 2, "one or two groups of four taps");
@@ -278,10 +278,9 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     }
 
     if constexpr (Quiet) {
-        for (int32_t i = 0; i < blockFrames; ++i) {
-            runModulationSources(lfo, s, *follower.followerInputLeft, *follower.followerInputRight, s.lfoSineTable,
-                                 s.squareTable, false);
-        }
+        // As runModulationSources through the block with the follower unread.
+        EnvelopeState& envelope = s;
+        if (blockFrames > 0 && !stepLfoFrames(lfo, s.lfoSineTable, blockFrames)) envelope.envelopeOutput = 0.0f;
     }
     for (int t = 0; t < kTapCount; ++t) s.tapReadPositions[t] = readPositions[t];
     s.writePosition = wp;
