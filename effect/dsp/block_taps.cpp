@@ -36,10 +36,63 @@ TapOutput<Vec4> limitUnswitched(TapOutput<Vec4> x) noexcept {
     return {clamp(x.left, lo, hi), clamp(x.right, lo, hi)};
 }
 
+// What the block decides once, before its first sample. Glides already at rest stay there for the
+// whole block (targets change between blocks), so the block passes them over: the levels, and per
+// group the tap gains, balances, filter gains and unmodulated cutoffs. In a group whose filter
+// gains stand still the filters' polynomials, renewed if at all by the block's first sample, stay
+// current for the rest of it. A group whose taps use neither drive nor filter in this block goes
+// from its balance straight to the tap switch.
+struct BlockDecisions {
+    bool reverbOn;  // ActRev, read once: the whole block runs with or without the reverb
+    bool followerRead;
+    bool feedbackLive;
+    bool levelsStill;
+    bool gainStill[kTapGroups], balanceStill[kTapGroups], filterGainsStill[kTapGroups], cutoffsStill[kTapGroups];
+    bool stagesIdle[kTapGroups], fadesComplete[kTapGroups];
+
+    // The plain block: every decision above takes the cheap way, and nothing reads the LFO's
+    // outputs (no cutoff is modulated and the feedback network is not live).
+    bool quiet(int groups, bool multiFb) const noexcept {
+        bool all = !reverbOn && !followerRead && !feedbackLive && levelsStill;
+        for (int g = 0; g < groups; ++g) {
+            all = all && gainStill[g] && balanceStill[g] && filterGainsStill[g] && cutoffsStill[g] && stagesIdle[g] &&
+                  (multiFb || fadesComplete[g]);
+        }
+        return all;
+    }
+};
+
+template <int Groups>
+BlockDecisions decideBlock(EngineState& s) noexcept {
+    BlockDecisions d{};
+    const TapBankState& taps = s;
+    const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
+    const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
+    const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
+    const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
+    d.reverbOn = s.reverb.on != 0.0f;
+    d.followerRead = followerReadThisBlock(s, s, s);
+    d.feedbackLive = feedbackNetworkLive(s);
+    d.levelsStill = levelsSettled(s, slowGain, slowPole);
+#pragma GCC unroll 2
+    for (int g = 0; g < Groups; ++g) {
+        d.stagesIdle[g] = tapStagesIdle(s, s, 4 * g);
+        d.gainStill[g] = glideSettled(s.tapGainSmoothed, taps.tapGain, 4 * g, slowGain, slowPole);
+        d.balanceStill[g] = glideSettled(s.tapBalanceASmoothed, taps.tapBalanceA, 4 * g, slowGain, slowPole) &&
+                            glideSettled(s.tapBalanceBSmoothed, taps.tapBalanceB, 4 * g, slowGain, slowPole);
+        d.filterGainsStill[g] = tapFilterGainsSettled(s, 4 * g, slowGain, slowPole);
+        d.cutoffsStill[g] = tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
+        d.fadesComplete[g] = sameBits(Vec4::load(s.tapFadeGains.group(g)), Vec4::broadcast(1.0f));
+    }
+    return d;
+}
+
 // Every loop over the groups is written out in full (GCC unroll): -O2 leaves a two-pass loop as a
-// loop, and that makes the eight-tap path about half again as costly.
-template <int Groups, bool MultiFb>
-void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
+// loop, and that makes the eight-tap path about half again as costly. Quiet is the plain block
+// (BlockDecisions::quiet): its decisions are constants, so its samples test none of them, and the
+// LFO, whose outputs nothing reads, is stepped through the block at once after the samples.
+template <int Groups, bool MultiFb, bool Quiet>
+void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions& d) noexcept {
     static_assert(Groups == 1 || Groups == 2, "one or two groups of four taps");
     static_assert(!MultiFb || Groups == 2, "MULTIFB runs all eight taps");
     const int32_t frames = ringFrames(s.bufferLength);
@@ -58,8 +111,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     float* const outLeft = io.outLeft;
     float* const outRight = io.outRight;
     const int32_t blockFrames = io.frames;
-    // ActRev, read once: the whole block runs with or without the reverb.
-    const bool reverbOn = s.reverb.on != 0.0f;
+    const bool reverbOn = !Quiet && d.reverbOn;
     DenormalOffset denormalOffset;
     // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
@@ -72,31 +124,24 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     const int64_t risingFrom = fadeWait >= INT32_MAX ? INT64_MAX : std::max<int64_t>(0, fadeWait - counterStart);
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
-    const bool followerRead = followerReadThisBlock(s, s, s);
-    const bool feedbackLive = feedbackNetworkLive(s);
+    const bool followerRead = !Quiet && d.followerRead;
+    const bool feedbackLive = !Quiet && d.feedbackLive;
     const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
     const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
     const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
     const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
 
-    // Glides already at rest stay there for the whole block (targets change between blocks), so
-    // the block passes them over: the levels, and per group the tap gains, balances, filter gains
-    // and unmodulated cutoffs. In a group whose filter gains stand still the filters'
-    // polynomials, renewed if at all by the block's first sample, stay current for the rest of it.
-    const bool levelsStill = levelsSettled(s, slowGain, slowPole);
-    // A group whose taps use neither drive nor filter in this block goes from its balance
-    // straight to the tap switch.
+    const bool levelsStill = Quiet || d.levelsStill;
     bool gainStill[Groups], balanceStill[Groups], filterGainsStill[Groups], cutoffsStill[Groups];
     bool stagesIdle[Groups], fadesComplete[Groups];
 #pragma GCC unroll 2
     for (int g = 0; g < Groups; ++g) {
-        stagesIdle[g] = tapStagesIdle(s, s, 4 * g);
-        gainStill[g] = glideSettled(s.tapGainSmoothed, taps.tapGain, 4 * g, slowGain, slowPole);
-        balanceStill[g] = glideSettled(s.tapBalanceASmoothed, taps.tapBalanceA, 4 * g, slowGain, slowPole) &&
-                          glideSettled(s.tapBalanceBSmoothed, taps.tapBalanceB, 4 * g, slowGain, slowPole);
-        filterGainsStill[g] = tapFilterGainsSettled(s, 4 * g, slowGain, slowPole);
-        cutoffsStill[g] = tapCutoffsSettled(s, 4 * g, fastGain, fastPole);
-        fadesComplete[g] = sameBits(Vec4::load(s.tapFadeGains.group(g)), Vec4::broadcast(1.0f));
+        gainStill[g] = Quiet || d.gainStill[g];
+        balanceStill[g] = Quiet || d.balanceStill[g];
+        filterGainsStill[g] = Quiet || d.filterGainsStill[g];
+        cutoffsStill[g] = Quiet || d.cutoffsStill[g];
+        stagesIdle[g] = Quiet || d.stagesIdle[g];
+        fadesComplete[g] = Quiet || d.fadesComplete[g];
     }
 
     // While no tap reads the frame a sample writes (a delay of 0), the feedback sources' raw reads
@@ -132,9 +177,11 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
 
         // 4. Modulation sources: the envelope follower on its source (while something reads it),
         // then the LFO.
-        const ModulationValues mod =
-            runModulationSources(lfo, s, *follower.followerInputLeft, *follower.followerInputRight, s.lfoSineTable,
-                                 s.squareTable, followerRead);
+        ModulationValues mod{};
+        if constexpr (!Quiet) {
+            mod = runModulationSources(lfo, s, *follower.followerInputLeft, *follower.followerInputRight,
+                                       s.lfoSineTable, s.squareTable, followerRead);
+        }
 
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
         // lines (never in MULTIFB).
@@ -230,6 +277,11 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
         wp = nextFrame(wp, frames);
     }
 
+    if constexpr (Quiet) {
+        // As runModulationSources through the block with the follower unread.
+        EnvelopeState& envelope = s;
+        if (blockFrames > 0 && !stepLfoFrames(lfo, s.lfoSineTable, blockFrames)) envelope.envelopeOutput = 0.0f;
+    }
     for (int t = 0; t < kTapCount; ++t) s.tapReadPositions[t] = readPositions[t];
     s.writePosition = wp;
     s.tapFadeCounter = static_cast<int32_t>(std::min<int64_t>(counterStart + blockFrames, INT32_MAX));
@@ -237,18 +289,29 @@ void runProcessedSamples(EngineState& s, const BlockIo& io) noexcept {
     lfoState = lfo;
 }
 
+// The block's decisions, then its samples through the loop made for them.
+template <int Groups, bool MultiFb>
+void runProcessedBlock(EngineState& s, const BlockIo& io) noexcept {
+    const BlockDecisions d = decideBlock<Groups>(s);
+    if (d.quiet(Groups, MultiFb)) {
+        runProcessedSamples<Groups, MultiFb, true>(s, io, d);
+    } else {
+        runProcessedSamples<Groups, MultiFb, false>(s, io, d);
+    }
+}
+
 }  // namespace
 
 template <int Groups>
 void processTapSamples(EngineState& s, const BlockIo& io) noexcept {
-    runProcessedSamples<Groups, false>(s, io);
+    runProcessedBlock<Groups, false>(s, io);
 }
 
 template void processTapSamples<1>(EngineState&, const BlockIo&) noexcept;
 template void processTapSamples<2>(EngineState&, const BlockIo&) noexcept;
 
 void processMultiFbSamples(EngineState& s, const BlockIo& io) noexcept {
-    runProcessedSamples<2, true>(s, io);
+    runProcessedBlock<2, true>(s, io);
 }
 
 }  // namespace tapestrine::dsp

@@ -110,6 +110,30 @@ TAPESTRINE_FORCE_INLINE bool stepLfo(LfoState& lfo, const float* lfoSineTable) n
     return on;
 }
 
+// frames samples of stepLfo whose outputs nothing reads but the last's: the phases advance through
+// every sample and the random wave draws where it would, so the state ends as after frames calls
+// of stepLfo. Returns what stepLfo returns (whether the LFO is on); frames <= 0 changes nothing.
+TAPESTRINE_FORCE_INLINE bool stepLfoFrames(LfoState& lfo, const float* lfoSineTable, int32_t frames) noexcept {
+    using namespace lfo_detail;
+    if (frames <= 0) return lfo.lfoShape >= kLfoSine && lfo.lfoShape <= kLfoRandom;
+    if (lfo.lfoShape == kLfoRandom) {
+        for (int32_t i = 1; i < frames; ++i) stepLfo(lfo, lfoSineTable);
+    } else {
+        // Every other wave's outputs depend on the phases alone.
+        const double step = lfo.lfoPhaseStep;
+        double phase = lfo.lfoPhase, phaseA = lfo.lfoPhaseA, phaseB = lfo.lfoPhaseB;
+        for (int32_t i = 1; i < frames; ++i) {
+            phaseA = advance(phaseA, step);
+            phaseB = advance(phaseB, step);
+            phase = advance(phase, step);
+        }
+        lfo.lfoPhase = phase;
+        lfo.lfoPhaseA = phaseA;
+        lfo.lfoPhaseB = phaseB;
+    }
+    return stepLfo(lfo, lfoSineTable);
+}
+
 // Bar synchronisation at a block start, while lfoBarSync is on: when the song position (quarter
 // notes, as a float) differs from the last one taken, the phase becomes the LFO's position in the
 // current span of numerator bars at its rate and tempoBpm. A position that is not finite (or

@@ -168,6 +168,31 @@ TEST(Lfo, OffSilencesEveryModulationWhileTheFollowerKeepsFollowing) {
     EXPECT_FALSE(stepLfo(lfo, t.sine.data()));
 }
 
+// A block that reads none of the LFO's outputs steps it in one call: the state must end as after
+// stepping every sample, across wraps and random draws (30 Hz at 48 kHz: a cycle of 1600
+// samples; phase offset apart, so output B draws its own value).
+TEST(Lfo, SteppingABlockAtOnceEndsAsSteppingEachSample) {
+    const Tables t(48000.0f);
+    for (int32_t shape : {kLfoSine, kLfoSquare, kLfoTriangle, kLfoSawtooth, kLfoRandom, kLfoOff}) {
+        LfoState each = runningLfo(shape, 30.0f, 48000.0f, 0.8f);
+        LfoState atOnce = each;
+        for (int32_t frames : {1, 37, 512, 0, 1599, 3}) {
+            bool on = shape != kLfoOff;  // what a block of no samples reports
+            for (int32_t n = 0; n < frames; ++n) on = stepLfo(each, t.sine.data());
+            EXPECT_EQ(stepLfoFrames(atOnce, t.sine.data(), frames), on) << shape << " " << frames;
+            EXPECT_EQ(atOnce.lfoPhase, each.lfoPhase) << shape << " " << frames;
+            EXPECT_EQ(atOnce.lfoPhaseA, each.lfoPhaseA) << shape << " " << frames;
+            EXPECT_EQ(atOnce.lfoPhaseB, each.lfoPhaseB) << shape << " " << frames;
+            EXPECT_EQ(atOnce.lfoOutputA, each.lfoOutputA) << shape << " " << frames;
+            EXPECT_EQ(atOnce.lfoOutputB, each.lfoOutputB) << shape << " " << frames;
+            EXPECT_EQ(atOnce.randomHoldA, each.randomHoldA) << shape << " " << frames;
+            EXPECT_EQ(atOnce.randomHoldB, each.randomHoldB) << shape << " " << frames;
+        }
+        // The random sequence stands where it stood: the next draws agree too.
+        EXPECT_EQ(atOnce.random.next(), each.random.next()) << shape;
+    }
+}
+
 TEST(Lfo, APhaseGoneBadKeepsTheSineInsideItsTable) {
     const Tables t(48000.0f);
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f, 1e30f}) {
