@@ -105,7 +105,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     // the output could otherwise alias it) and written back after the loop.
     BlockMeters meters = BlockMeters::start(s);
     LfoState& lfoState = s;
-    LfoState lfo = lfoState;
+    LfoState lfo = blockLfo(lfoState);
     const float* const inLeft = io.inLeft;
     const float* const inRight = io.inRight;
     float* const outLeft = io.outLeft;
@@ -286,7 +286,7 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     s.writePosition = wp;
     s.tapFadeCounter = static_cast<int32_t>(std::min<int64_t>(counterStart + blockFrames, INT32_MAX));
     meters.finish(s);
-    lfoState = lfo;
+    keepBlockLfo(lfoState, lfo);
 }
 
 // The block's decisions, then its samples through the loop made for them.

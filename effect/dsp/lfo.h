@@ -134,6 +134,31 @@ TAPESTRINE_FORCE_INLINE bool stepLfoFrames(LfoState& lfo, const float* lfoSineTa
     return stepLfo(lfo, lfoSineTable);
 }
 
+// A block's own LFO for its sample loop, kept in locals: what stepLfo reads of the parameter side
+// (the block's copy of the rules' values) and the running part. The parameter side only the rules
+// keep (note indices, sync switches, the wave chosen) is neither read nor written, so a rule may set
+// it while the block runs. keepBlockLfo hands the running part back after the loop.
+inline void copyLfoRunning(LfoState& to, const LfoState& from) noexcept {
+    to.lfoPhase = from.lfoPhase;
+    to.lfoPhaseA = from.lfoPhaseA;
+    to.lfoPhaseB = from.lfoPhaseB;
+    to.lfoOutputA = from.lfoOutputA;
+    to.lfoOutputB = from.lfoOutputB;
+    to.randomHoldA = from.randomHoldA;
+    to.randomHoldB = from.randomHoldB;
+    to.random = from.random;
+}
+inline LfoState blockLfo(const LfoState& engine) noexcept {
+    LfoState lfo;
+    lfo.lfoPhaseStep = engine.lfoPhaseStep;
+    lfo.lfoShape = engine.lfoShape;
+    copyLfoRunning(lfo, engine);
+    return lfo;
+}
+inline void keepBlockLfo(LfoState& engine, const LfoState& lfo) noexcept {
+    copyLfoRunning(engine, lfo);
+}
+
 // Bar synchronisation at a block start, while lfoBarSync is on: when the song position (quarter
 // notes, as a float) differs from the last one taken, the phase becomes the LFO's position in the
 // current span of numerator bars at its rate and tempoBpm. A position that is not finite (or
