@@ -37,8 +37,8 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
         hooks.applyPendingChanges();
         takeRuleTargets(s);
     }
-    endAudioTurn(s);
     if (!applying) syncLfoToSongPosition(s, hooks);
+    endAudioTurn(s);
     placeReadPositions(s);
     {
         const os::ScopedMxcsrBits floatMode(s.mxcsrMask);

@@ -66,6 +66,9 @@ bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept {
     double ppq = 0.0;
     const LfoState& lfo = s;  // the block's copy (rule_targets.h)
     if (lfo.lfoBarSync == 0.0f || !hooks.songPosition(ppq)) return false;
+    // The bar's span reads the note value only the rules keep: in the audio thread's turn, or at a
+    // later block with a later position.
+    if (!takeAudioTurn(s)) return false;
     return syncLfoToBar(s, ppq, s.tempoBpm);
 }
 

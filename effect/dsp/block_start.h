@@ -30,7 +30,8 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 
 // While the LFO follows the bars: its phase re-derived from the host's song position (when the
-// host reports one). True when the phase was re-derived.
+// host reports one), in the audio thread's turn at the rules; refused the turn, a later block
+// re-derives it from its own position. True when the phase was re-derived.
 bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Corrects what does not fit the current line (a write position outside the ring, a delay below 0
