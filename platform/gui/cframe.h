@@ -111,6 +111,7 @@ public:
     bool platformOnKeyUp(VstKeyCode& keyCode) override;
     void platformOnExpose(const CRect& rect) override;
     void platformOnActivate(bool active) override;
+    void platformOnTimer() override;
 
     bool isTypeOf(IdStringPtr type) const override;
 
