@@ -1,11 +1,11 @@
 // The file selector on Windows: the common open and save dialogs, owned by the frame's window, with
 // the request's file types (the first is the default, and its extension is added to a typed name
-// without one). The dialog runs its own message loop; when the host closes the editor meanwhile
-// (the frame's window is gone when it returns), the answer is a cancel.
+// without one). The dialog runs its own message loop; when the host closes the editor meanwhile,
+// the frame's window cancels the dialog and the answer is a cancel.
 #include <vector>
 
 #include "platform/gui/file_dialog.h"
-#include "platform/gui/win32/win32_api.h"
+#include "platform/gui/win32/modal_loops.h"
 // After windows.h, which it needs.
 #include <commdlg.h>
 
@@ -49,6 +49,14 @@ std::vector<std::string> pathsOf(const std::vector<wchar_t>& answer) {
     return paths;
 }
 
+// Notes the dialog while it runs, so that a closing frame can cancel it. The hook sits on a child
+// of the dialog proper (explorer-style dialogs).
+UINT_PTR CALLBACK dialogHook(HWND child, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) win32::setOpenDialog(GetParent(child));
+    if (message == WM_DESTROY) win32::setOpenDialog(nullptr);
+    return 0;
+}
+
 class Win32FileDialog final : public FileDialogBackend {
 public:
     std::vector<std::string> run(const FileDialogRequest& request) override {
@@ -74,12 +82,14 @@ public:
         dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
         dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
         dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-        dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+        dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLESIZING;
+        dialog.lpfnHook = dialogHook;
         if (request.save)
             dialog.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
         else
             dialog.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | (multiple ? OFN_ALLOWMULTISELECT : 0);
         const BOOL chosen = request.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+        win32::setOpenDialog(nullptr);
         if (!chosen || (owner && !IsWindow(owner))) return {};
         answer.back() = L'\0';
         return pathsOf(answer);

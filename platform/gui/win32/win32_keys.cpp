@@ -35,6 +35,14 @@ int32_t buttonsOf(WPARAM flags) {
     return bits;
 }
 
+int32_t mouseModifiersOf(WPARAM flags) {
+    int32_t bits = 0;
+    if (flags & MK_SHIFT) bits |= kShift;
+    if (flags & MK_CONTROL) bits |= kControl;
+    if (GetKeyState(VK_MENU) < 0) bits |= kAlt;
+    return bits;
+}
+
 VstKeyCode keyCodeOf(WPARAM virtualKey) {
     VstKeyCode key{0, 0, 0};
     for (const VirtualKey& known : kVirtualKeys) {

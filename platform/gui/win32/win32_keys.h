@@ -14,5 +14,8 @@ VstKeyCode keyCodeOf(WPARAM virtualKey);
 int32_t heldModifiers();
 // Held buttons (kLButton, kMButton, kRButton) of a mouse message's MK_ flags.
 int32_t buttonsOf(WPARAM flags);
+// Modifier bits of a mouse message: shift and control from its MK_ flags (so a message posted with
+// them counts as a real modified click), alt as held when it was read.
+int32_t mouseModifiersOf(WPARAM flags);
 
 }  // namespace tapestrine::gui::win32

@@ -1,8 +1,8 @@
 // The option menu's pop-up on Windows: a TrackPopupMenu below the menu control, in columns of the
 // request's length, the current entry checked. The menu runs its own message loop; when the host
-// closes the editor meanwhile (the frame's window is gone when it returns), nothing counts as picked.
+// closes the editor meanwhile, the frame's window ends the menu and nothing counts as picked.
 #include "platform/gui/menu_popup.h"
-#include "platform/gui/win32/win32_api.h"
+#include "platform/gui/win32/modal_loops.h"
 
 namespace tapestrine::gui::platform {
 
@@ -29,9 +29,11 @@ public:
         }
         POINT at{static_cast<LONG>(request.anchor.left), static_cast<LONG>(request.anchor.bottom)};
         ClientToScreen(owner, &at);
+        win32::setMenuOpen(true);
         const int command = static_cast<int>(TrackPopupMenu(
             menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, owner,
             nullptr));
+        win32::setMenuOpen(false);
         DestroyMenu(menu);
         if (!IsWindow(owner) || command <= 0 || command > count) return -1;
         return command - 1;

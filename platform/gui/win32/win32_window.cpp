@@ -15,6 +15,7 @@
 #include "platform/gui/platform_window.h"
 #include "platform/gui/win32/dib_surface.h"
 #include "platform/gui/win32/gdiplus_session.h"
+#include "platform/gui/win32/modal_loops.h"
 #include "platform/gui/win32/win32_keys.h"
 
 namespace tapestrine::gui {
@@ -95,7 +96,7 @@ struct WindowCore : std::enable_shared_from_this<WindowCore> {
         lastMouse = where;
         lastButtons = win32::buttonsOf(wParam) | button;
         mouseKnown = true;
-        const int32_t buttons = button | win32::heldModifiers() | (isDouble ? kDoubleClick : 0);
+        const int32_t buttons = button | win32::mouseModifiersOf(wParam) | (isDouble ? kDoubleClick : 0);
         handle([&](IPlatformFrameCallback& f) { f.platformOnMouseDown(where, buttons); });
     }
 
@@ -106,7 +107,7 @@ struct WindowCore : std::enable_shared_from_this<WindowCore> {
         lastMouse = where;
         lastButtons = stillHeld;
         mouseKnown = true;
-        const int32_t buttons = button | win32::heldModifiers();
+        const int32_t buttons = button | win32::mouseModifiersOf(wParam);
         handle([&](IPlatformFrameCallback& f) { f.platformOnMouseUp(where, buttons); });
     }
 
@@ -119,7 +120,7 @@ struct WindowCore : std::enable_shared_from_this<WindowCore> {
         lastMouse = where;
         lastButtons = win32::buttonsOf(wParam);
         mouseKnown = true;
-        const int32_t buttons = lastButtons | win32::heldModifiers();
+        const int32_t buttons = lastButtons | win32::mouseModifiersOf(wParam);
         handle([&](IPlatformFrameCallback& f) { f.platformOnMouseMoved(where, buttons); });
     }
 
@@ -129,7 +130,7 @@ struct WindowCore : std::enable_shared_from_this<WindowCore> {
         ScreenToClient(window, &screen);
         const CPoint where(screen.x, screen.y);
         const float distance = static_cast<short>(HIWORD(wParam)) / kWheelNotch;
-        const int32_t buttons = win32::buttonsOf(LOWORD(wParam)) | win32::heldModifiers();
+        const int32_t buttons = win32::buttonsOf(LOWORD(wParam)) | win32::mouseModifiersOf(LOWORD(wParam));
         handle([&](IPlatformFrameCallback& f) { f.platformOnMouseWheel(where, axis, distance, buttons); });
     }
 
@@ -228,6 +229,8 @@ struct WindowCore : std::enable_shared_from_this<WindowCore> {
     }
 
     void close() {
+        // A handler on the stack may be waiting in a menu or dialog: it gets its answer and returns.
+        if (handling > 0) win32::endModalLoops();
         closed = true;
         frame = nullptr;
         shown = nullptr;

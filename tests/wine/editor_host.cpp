@@ -1,0 +1,234 @@
+// The plug-in's editor in a Windows host under Wine on an X display: the window it opens, what it
+// shows, how it answers posted input, and how it survives hosts that close it at awkward moments.
+// Needs a display (the runner starts Xvfb for it) and the prefix's fonts.
+#include <cmath>
+#include <cstdio>
+
+#include "editor_session.h"
+#include "effect/parameter_index.h"
+#include "wine_check.h"
+
+using wineditor::EditorSession;
+using wineditor::HostCall;
+using wineditor::hostCalls;
+
+namespace {
+
+constexpr int kEditorWidth = 870;
+constexpr int kEditorHeight = 583;
+// The Input knob's centre, and a pixel of the red panic button.
+constexpr int kInputKnobX = 70;
+constexpr int kInputKnobY = 142;
+constexpr int kPanicX = 803;
+constexpr int kPanicY = 500;
+// The programs' menu button of the preset row.
+constexpr int kPresetMenuX = 384;
+constexpr int kPresetMenuY = 574;
+
+bool isRed(uint32_t rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return r > g + 60 && r > b + 60;
+}
+
+double secondsSince(LARGE_INTEGER start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+}
+
+LARGE_INTEGER clockNow() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now;
+}
+
+// The calls are exactly begin, at least one automate, end, all for index; the last automate's value.
+std::string editGesture(const std::vector<HostCall>& calls, VstInt32 index, float* lastValue = nullptr) {
+    if (calls.size() < 3) return "only " + std::to_string(calls.size()) + " host calls";
+    if (calls.front().opcode != audioMasterBeginEdit) return "no beginEdit first";
+    if (calls.back().opcode != audioMasterEndEdit) return "no endEdit last";
+    for (const HostCall& call : calls) {
+        if (call.index != index) return "a call for index " + std::to_string(call.index);
+    }
+    for (size_t i = 1; i + 1 < calls.size(); ++i) {
+        if (calls[i].opcode != audioMasterAutomate) return "something other than automate in between";
+        if (lastValue) *lastValue = calls[i].value;
+    }
+    return {};
+}
+
+// The editor's window: a visible child of the host's window at the editor's size, showing the
+// plug-in's picture (not one colour) soon after it opens.
+void opensAsAChildWindowShowingThePicture(EditorSession& s) {
+    ERect* rect = nullptr;
+    WINE_CHECK(s.effect()->flags & effFlagsHasEditor);
+    WINE_CHECK(s.effect()->dispatcher(s.effect(), effEditGetRect, 0, 0, &rect, 0.0f) == 1);
+    WINE_CHECK(rect && rect->right - rect->left == kEditorWidth && rect->bottom - rect->top == kEditorHeight);
+
+    const LARGE_INTEGER start = clockNow();
+    HWND editor = s.openEditor();
+    const double openSeconds = secondsSince(start);
+    WINE_CHECK(editor != nullptr);
+    if (!editor) return;
+    std::printf("  open: %.1f ms\n", openSeconds * 1000);
+    WINE_CHECK(openSeconds < 0.5);
+    WINE_CHECK(GetParent(editor) == s.hostWindow());
+    WINE_CHECK((GetWindowLongW(editor, GWL_STYLE) & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE));
+    RECT client{};
+    GetClientRect(editor, &client);
+    WINE_CHECK(client.right == kEditorWidth && client.bottom == kEditorHeight);
+
+    // The first idle paints the whole window.
+    const LARGE_INTEGER paintStart = clockNow();
+    s.effect()->dispatcher(s.effect(), effEditIdle, 0, 0, nullptr, 0.0f);
+    const double paintSeconds = secondsSince(paintStart);
+    std::printf("  full redraw: %.1f ms\n", paintSeconds * 1000);
+    WINE_CHECK(paintSeconds < 0.04);
+
+    WINE_CHECK(s.pumpUntil([&] { return isRed(s.screenPixel(kPanicX, kPanicY)); }, 1000));
+    int width = 0, height = 0;
+    const std::vector<uint32_t> shown = s.capture(width, height);
+    size_t differing = 0;
+    for (uint32_t pixel : shown) differing += pixel != shown.front();
+    WINE_CHECK(differing > shown.size() / 2);
+}
+
+// A drag up on the Input knob: begin, automate (rising), end for its index; the knob is redrawn.
+void inputKnobDragSendsOneEditGesture(EditorSession& s) {
+    const float before = s.parameter(kInputGain);
+    hostCalls().clear();
+    s.press(kInputKnobX, kInputKnobY);
+    s.pump(30);
+    for (int step = 1; step <= 4; ++step) {
+        s.move(kInputKnobX, kInputKnobY - 10 * step, MK_LBUTTON);
+        s.pump(20);
+    }
+    s.release(kInputKnobX, kInputKnobY - 40);
+    s.pump(40);
+    float last = 0;
+    WINE_CHECK_EMPTY(editGesture(hostCalls(), kInputGain, &last));
+    WINE_CHECK(last > before);
+    WINE_CHECK(std::fabs(s.parameter(kInputGain) - last) < 1e-6f);
+}
+
+// One wheel notch, a control-click and a double click on the Input knob, each one edit gesture:
+// a step up, then back to the default twice.
+void inputKnobWheelAndResets(EditorSession& s) {
+    const float before = s.parameter(kInputGain);
+    hostCalls().clear();
+    s.wheel(kInputKnobX, kInputKnobY, 1);
+    s.pump(40);
+    float last = 0;
+    WINE_CHECK_EMPTY(editGesture(hostCalls(), kInputGain, &last));
+    WINE_CHECK(last > before);
+
+    struct Reset {
+        const char* name;
+        void (*gesture)(EditorSession&);
+    };
+    const Reset resets[] = {
+        {"control-click",
+         [](EditorSession& t) {
+             t.press(kInputKnobX, kInputKnobY, MK_CONTROL);
+             t.release(kInputKnobX, kInputKnobY, MK_CONTROL);
+         }},
+        {"double click", [](EditorSession& t) { t.doubleClick(kInputKnobX, kInputKnobY); }},
+    };
+    for (const Reset& reset : resets) {
+        // Off the default first, so the reset has something to do.
+        s.wheel(kInputKnobX, kInputKnobY, 2);
+        s.pump(40);
+        hostCalls().clear();
+        reset.gesture(s);
+        s.pump(60);
+        bool sawDefault = false;
+        for (const HostCall& call : hostCalls()) {
+            if (call.opcode == audioMasterAutomate && call.index == kInputGain) sawDefault = call.value == 0.5f;
+        }
+        if (!sawDefault) std::printf("  %s did not reset the Input knob\n", reset.name);
+        WINE_CHECK(sawDefault);
+        WINE_CHECK(s.parameter(kInputGain) == 0.5f);
+    }
+}
+
+// Ten opens and closes: each close takes the child window away and the next open makes a new one.
+void opensAndClosesTenTimes(EditorSession& s) {
+    for (int i = 0; i < 10; ++i) {
+        const LARGE_INTEGER start = clockNow();
+        HWND editor = s.openEditor();
+        std::printf("  open %d: %.1f ms\n", i, secondsSince(start) * 1000);
+        WINE_CHECK(editor != nullptr);
+        s.pump(30);
+        s.closeEditor();
+        WINE_CHECK(!IsWindow(editor));
+        WINE_CHECK(GetWindow(s.hostWindow(), GW_CHILD) == nullptr);
+    }
+}
+
+// The host closes the editor from a timer while the programs' menu runs its own message loop from
+// the menu button's click handler: the menu ends, nothing is picked, and the editor opens again.
+void closeWhileTheMenuIsOpen(EditorSession& s) {
+    HWND editor = s.openEditor();
+    WINE_CHECK(editor != nullptr);
+    s.pump(40);
+    const VstIntPtr program = s.effect()->dispatcher(s.effect(), effGetProgram, 0, 0, nullptr, 0.0f);
+    s.closeEditorAfter(300);
+    s.press(kPresetMenuX, kPresetMenuY);
+    s.release(kPresetMenuX, kPresetMenuY);
+    s.pumpUntil([&] { return !s.editorOpen(); }, 3000);
+    s.pump(50);
+    WINE_CHECK(!s.editorOpen());
+    WINE_CHECK(!IsWindow(editor));
+    WINE_CHECK(s.effect()->dispatcher(s.effect(), effGetProgram, 0, 0, nullptr, 0.0f) == program);
+    WINE_CHECK(s.openEditor() != nullptr);
+    s.pump(40);
+    s.closeEditor();
+}
+
+// A host that destroys its window before effEditClose: the close that follows is harmless, and a
+// new host window gets a working editor.
+void hostDestroysItsWindowFirst(EditorSession& s) {
+    WINE_CHECK(s.openEditor() != nullptr);
+    s.pump(40);
+    s.destroyHostWindow();
+    s.pump(40);
+    s.closeEditor();
+    WINE_CHECK(s.makeHostWindow());
+    WINE_CHECK(s.openEditor() != nullptr);
+    WINE_CHECK(s.pumpUntil([&] { return isRed(s.screenPixel(kPanicX, kPanicY)); }, 1000));
+    s.closeEditor();
+}
+
+}  // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    {
+        EditorSession s;
+        const std::string problem = s.load();
+        WINE_CHECK_EMPTY(problem);
+        if (!problem.empty()) return winecheck::finish("editor_host");
+        WINE_CHECK(s.makeHostWindow());
+        std::fprintf(stderr, "-- opensAsAChildWindowShowingThePicture\n");
+        opensAsAChildWindowShowingThePicture(s);
+        std::fprintf(stderr, "-- inputKnobDragSendsOneEditGesture\n");
+        inputKnobDragSendsOneEditGesture(s);
+        std::fprintf(stderr, "-- inputKnobWheelAndResets\n");
+        inputKnobWheelAndResets(s);
+        s.closeEditor();
+        std::fprintf(stderr, "-- opensAndClosesTenTimes\n");
+        opensAndClosesTenTimes(s);
+        std::fprintf(stderr, "-- closeWhileTheMenuIsOpen\n");
+        closeWhileTheMenuIsOpen(s);
+        std::fprintf(stderr, "-- hostDestroysItsWindowFirst\n");
+        hostDestroysItsWindowFirst(s);
+        s.unload();
+        // Loaded again after the unload: the window class went with the last window.
+        WINE_CHECK_EMPTY(s.load());
+        WINE_CHECK(s.openEditor() != nullptr);
+        WINE_CHECK(s.pumpUntil([&] { return isRed(s.screenPixel(kPanicX, kPanicY)); }, 1000));
+        s.closeEditor();
+    }
+    return winecheck::finish("editor_host");
+}
