@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor_session.h"
+#include "picture_compare.h"
 #include "effect/parameter_index.h"
 #include "wine_check.h"
 
@@ -21,6 +22,8 @@ constexpr int kInputKnobX = 70;
 constexpr int kInputKnobY = 142;
 constexpr int kPanicX = 803;
 constexpr int kPanicY = 500;
+// The hint line's top: the rows above it show no moving text.
+constexpr int kHintLineTop = 549;
 // The programs' menu button of the preset row.
 constexpr int kPresetMenuX = 384;
 constexpr int kPresetMenuY = 574;
@@ -87,11 +90,23 @@ void opensAsAChildWindowShowingThePicture(EditorSession& s) {
     WINE_CHECK(paintSeconds < 0.04);
 
     WINE_CHECK(s.pumpUntil([&] { return isRed(s.screenPixel(kPanicX, kPanicY)); }, 1000));
-    int width = 0, height = 0;
-    const std::vector<uint32_t> shown = s.capture(width, height);
+    wineditor::Picture shown;
+    shown.pixels = s.capture(shown.width, shown.height);
     size_t differing = 0;
-    for (uint32_t pixel : shown) differing += pixel != shown.front();
-    WINE_CHECK(differing > shown.size() / 2);
+    for (uint32_t pixel : shown.pixels) differing += pixel != shown.pixels.front();
+    WINE_CHECK(differing > shown.pixels.size() / 2);
+    const std::string folder = tapestrine::os::moduleFolder();
+    wineditor::writePng(folder + "editor_capture.png", shown);
+
+    // What the Linux editor shows for the same state, when the runner put its picture here.
+    const wineditor::Picture reference = wineditor::readPng(folder + "editor_reference.png");
+    if (reference.pixels.empty()) {
+        std::printf("  no editor_reference.png: not compared with the Linux editor\n");
+        return;
+    }
+    const double share = wineditor::shareWithin(shown, reference, kHintLineTop, 2);
+    std::printf("  %.2f%% of the pixels above the hint line within 2 levels of the Linux editor\n", share * 100);
+    WINE_CHECK(share >= 0.97);
 }
 
 // A drag up on the Input knob: begin, automate (rising), end for its index; the knob is redrawn.
