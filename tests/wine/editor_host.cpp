@@ -24,9 +24,15 @@ constexpr int kPanicX = 803;
 constexpr int kPanicY = 500;
 // The hint line's top: the rows above it show no moving text.
 constexpr int kHintLineTop = 549;
-// The programs' menu button of the preset row.
+// The preset row: the programs' menu button, the rocker's right half, the name field.
 constexpr int kPresetMenuX = 384;
 constexpr int kPresetMenuY = 574;
+constexpr int kRockerNextX = 420;
+constexpr int kRowY = 574;
+constexpr int kNameFieldX = 300;
+// The display's button that saves the MIDI settings to a file.
+constexpr int kMidiSaveX = 308;
+constexpr int kMidiSaveY = 115;
 
 bool isRed(uint32_t rgb) {
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
@@ -167,12 +173,76 @@ void inputKnobWheelAndResets(EditorSession& s) {
     }
 }
 
+std::string programName(EditorSession& s) {
+    char name[64] = {};
+    s.effect()->dispatcher(s.effect(), effGetProgramName, 0, 0, name, 0.0f);
+    return name;
+}
+
+// The preset row: each click on the rocker's right half steps to the next program (the first two
+// are both "*init") and the rocker's timer tick ends its edit; the programs' menu opens (its own
+// loop, driven by posted keys) and picks another; the name field opens its box on a click, takes
+// typed text and commits it on Return.
+void presetRowRockerMenuAndName(EditorSession& s) {
+    WINE_CHECK(s.openEditor() != nullptr);
+    s.pump(60);
+    for (int click = 0; click < 2; ++click) {
+        hostCalls().clear();
+        s.press(kRockerNextX, kRowY);
+        s.release(kRockerNextX, kRowY);
+        s.pump(300);
+        const std::vector<HostCall>& calls = hostCalls();
+        WINE_CHECK(!calls.empty() && calls.front().opcode == audioMasterBeginEdit &&
+                   calls.front().index == kPresetPrevNextTag);
+        WINE_CHECK(!calls.empty() && calls.back().opcode == audioMasterEndEdit &&
+                   calls.back().index == kPresetPrevNextTag);
+    }
+    const std::string stepped = programName(s);
+    WINE_CHECK(stepped == "*init Simple Delay");
+
+    s.sendKeysLater({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 300);
+    s.press(kPresetMenuX, kPresetMenuY);
+    s.release(kPresetMenuX, kPresetMenuY);
+    s.pump(600);
+    WINE_CHECK(programName(s) != stepped && !programName(s).empty());
+
+    s.press(kNameFieldX, kRowY);
+    s.release(kNameFieldX, kRowY);
+    s.pump(60);
+    HWND box = FindWindowExW(s.editorWindow(), nullptr, L"EDIT", nullptr);
+    WINE_CHECK(box != nullptr);
+    if (box) {
+        for (const wchar_t* c = L"Wine take"; *c; ++c) PostMessageW(box, WM_CHAR, *c, 1);
+        PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+        s.pump(80);
+        WINE_CHECK(programName(s) == "Wine take");
+        WINE_CHECK(!IsWindow(box));
+    }
+    s.closeEditor();
+}
+
+// The host closes the editor from a timer while the save dialog for the MIDI settings runs its own
+// loop from the save button's handler: the dialog is cancelled, nothing is written, and the editor
+// opens again.
+void closeWhileTheFileDialogIsOpen(EditorSession& s) {
+    HWND editor = s.openEditor();
+    WINE_CHECK(editor != nullptr);
+    s.pump(60);
+    s.closeEditorAfter(800);
+    s.press(kMidiSaveX, kMidiSaveY);
+    s.release(kMidiSaveX, kMidiSaveY);
+    WINE_CHECK(s.pumpUntil([&] { return !s.editorOpen(); }, 5000));
+    s.pump(100);
+    WINE_CHECK(!IsWindow(editor));
+    WINE_CHECK(s.openEditor() != nullptr);
+    s.pump(40);
+    s.closeEditor();
+}
+
 // Ten opens and closes: each close takes the child window away and the next open makes a new one.
 void opensAndClosesTenTimes(EditorSession& s) {
     for (int i = 0; i < 10; ++i) {
-        const LARGE_INTEGER start = clockNow();
         HWND editor = s.openEditor();
-        std::printf("  open %d: %.1f ms\n", i, secondsSince(start) * 1000);
         WINE_CHECK(editor != nullptr);
         s.pump(30);
         s.closeEditor();
@@ -187,7 +257,7 @@ void closeWhileTheMenuIsOpen(EditorSession& s) {
     HWND editor = s.openEditor();
     WINE_CHECK(editor != nullptr);
     s.pump(40);
-    const VstIntPtr program = s.effect()->dispatcher(s.effect(), effGetProgram, 0, 0, nullptr, 0.0f);
+    const std::string program = programName(s);
     s.closeEditorAfter(300);
     s.press(kPresetMenuX, kPresetMenuY);
     s.release(kPresetMenuX, kPresetMenuY);
@@ -195,7 +265,7 @@ void closeWhileTheMenuIsOpen(EditorSession& s) {
     s.pump(50);
     WINE_CHECK(!s.editorOpen());
     WINE_CHECK(!IsWindow(editor));
-    WINE_CHECK(s.effect()->dispatcher(s.effect(), effGetProgram, 0, 0, nullptr, 0.0f) == program);
+    WINE_CHECK(programName(s) == program);
     WINE_CHECK(s.openEditor() != nullptr);
     s.pump(40);
     s.closeEditor();
@@ -225,19 +295,26 @@ int main() {
         WINE_CHECK_EMPTY(problem);
         if (!problem.empty()) return winecheck::finish("editor_host");
         WINE_CHECK(s.makeHostWindow());
-        std::fprintf(stderr, "-- opensAsAChildWindowShowingThePicture\n");
-        opensAsAChildWindowShowingThePicture(s);
-        std::fprintf(stderr, "-- inputKnobDragSendsOneEditGesture\n");
-        inputKnobDragSendsOneEditGesture(s);
-        std::fprintf(stderr, "-- inputKnobWheelAndResets\n");
-        inputKnobWheelAndResets(s);
-        s.closeEditor();
-        std::fprintf(stderr, "-- opensAndClosesTenTimes\n");
-        opensAndClosesTenTimes(s);
-        std::fprintf(stderr, "-- closeWhileTheMenuIsOpen\n");
-        closeWhileTheMenuIsOpen(s);
-        std::fprintf(stderr, "-- hostDestroysItsWindowFirst\n");
-        hostDestroysItsWindowFirst(s);
+        // In this order: the first opens the editor and leaves it open for the two after it.
+        const struct {
+            const char* name;
+            void (*run)(EditorSession&);
+        } scenarios[] = {
+            {"opens as a child window showing the picture", opensAsAChildWindowShowingThePicture},
+            {"Input knob drag", inputKnobDragSendsOneEditGesture},
+            {"Input knob wheel and resets", inputKnobWheelAndResets},
+            {"close", [](EditorSession& t) { t.closeEditor(); }},
+            {"opens and closes ten times", opensAndClosesTenTimes},
+            {"preset row: rocker, menu, name", presetRowRockerMenuAndName},
+            {"close while the file dialog is open", closeWhileTheFileDialogIsOpen},
+            {"close while the menu is open", closeWhileTheMenuIsOpen},
+            {"host destroys its window first", hostDestroysItsWindowFirst},
+        };
+        for (const auto& scenario : scenarios) {
+            // Progress on standard error: a program that hangs shows where.
+            std::fprintf(stderr, "-- %s\n", scenario.name);
+            scenario.run(s);
+        }
         s.unload();
         // Loaded again after the unload: the window class went with the last window.
         WINE_CHECK_EMPTY(s.load());

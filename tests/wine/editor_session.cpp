@@ -7,6 +7,7 @@ namespace {
 
 constexpr wchar_t kHostClass[] = L"TapestrineTestHost";
 constexpr UINT_PTR kCloseEditorTimer = 7;
+constexpr UINT_PTR kKeysTimer = 8;
 constexpr DWORD kIdleMs = 20;
 constexpr int kEditorWidth = 870;
 constexpr int kEditorHeight = 583;
@@ -206,6 +207,11 @@ void EditorSession::closeEditorAfter(int ms) {
     SetTimer(host, kCloseEditorTimer, static_cast<UINT>(ms), nullptr);
 }
 
+void EditorSession::sendKeysLater(std::vector<WPARAM> keys, int ms) {
+    pendingKeys = std::move(keys);
+    SetTimer(host, kKeysTimer, static_cast<UINT>(ms), nullptr);
+}
+
 float EditorSession::parameter(VstInt32 index) const {
     return plugin ? plugin->getParameter(plugin, index) : 0.0f;
 }
@@ -215,6 +221,16 @@ LRESULT CALLBACK EditorSession::hostProcedure(HWND window, UINT message, WPARAM 
     if (session && message == WM_TIMER && wParam == kCloseEditorTimer) {
         KillTimer(window, kCloseEditorTimer);
         session->closeEditor();
+        return 0;
+    }
+    if (session && message == WM_TIMER && wParam == kKeysTimer) {
+        KillTimer(window, kKeysTimer);
+        HWND target = GetFocus() ? GetFocus() : window;
+        for (WPARAM key : session->pendingKeys) {
+            PostMessageW(target, WM_KEYDOWN, key, 1);
+            PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+        }
+        session->pendingKeys.clear();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -80,6 +80,9 @@ public:
     // The host's window calls effEditClose when this timer fires (from any message loop, also a
     // nested one), ms milliseconds from now.
     void closeEditorAfter(int ms);
+    // Posts key presses (virtual keys) to the thread's focus ms milliseconds from now, from a timer,
+    // so that they reach a menu's own message loop.
+    void sendKeysLater(std::vector<WPARAM> keys, int ms);
 
     // The recorded parameter value of the effect.
     float parameter(VstInt32 index) const;
@@ -93,6 +96,7 @@ private:
     HWND editor = nullptr;
     bool open = false;
     DWORD lastIdle = 0;
+    std::vector<WPARAM> pendingKeys;
 };
 
 }  // namespace wineditor
