@@ -1,20 +1,17 @@
-// DIB surfaces: blank ones, decoded PNG resources (through GDI+), pixel read-back and PNG output.
-//
-// Decoding a PNG through GDI+ takes milliseconds under Wine, and an editor opens with a hundred
-// images: each PNG is decoded once per process and its pixels kept (keyed by size and a hash of
-// its bytes), so that opening the editor again only copies them.
+// DIB surfaces: blank ones, decoded PNG resources, pixel read-back and PNG output (through GDI+).
 #include "platform/gui/win32/dib_surface.h"
 
 #include <shlwapi.h>
+#include <wincodec.h>
 
 #include <climits>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <utility>
-#include <vector>
 
 #include "platform/gui/win32/gdiplus_session.h"
+
+// The imaging component's factory without COM's registry (and without CoInitialize on the host's
+// thread); windowscodecs.dll exports it, the headers do not declare it.
+extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT version, IWICImagingFactory** factory);
 
 namespace tapestrine::gui::win32 {
 
@@ -34,27 +31,45 @@ uint8_t premultiplied(uint32_t alpha, uint32_t channel) {
     return static_cast<uint8_t>((t + (t >> 8)) >> 8);
 }
 
-// Decodes with GDI+ as straight ARGB (the decoder's own format, so nothing converts it) and
-// premultiplies into the surface's rows.
-std::unique_ptr<Surface> decodeWithGdiplus(IStream* stream) {
-    std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromStream(stream));
-    if (!image || image->GetLastStatus() != Gdiplus::Ok) return nullptr;
-    const UINT width = image->GetWidth();
-    const UINT height = image->GetHeight();
-    if (width == 0 || height == 0 || width > INT_MAX / 4 || height > INT_MAX) return nullptr;
+// Releases a COM interface it holds when it goes.
+template <typename Interface>
+class ComHeld {
+public:
+    ComHeld() = default;
+    ~ComHeld() {
+        if (held) held->Release();
+    }
+    ComHeld(const ComHeld&) = delete;
+    ComHeld& operator=(const ComHeld&) = delete;
+    Interface** put() { return &held; }
+    Interface* get() const { return held; }
+    Interface* operator->() const { return held; }
+
+private:
+    Interface* held = nullptr;
+};
+
+// Decodes with the Windows imaging component (the decoder GDI+ itself uses, without GDI+'s copy
+// and conversion of every image into a bitmap of its own, which took most of an editor's opening
+// under Wine) as straight BGRA straight into the surface's rows, then premultiplies them.
+std::unique_ptr<Surface> decodeWithWic(IStream* stream) {
+    ComHeld<IWICImagingFactory> factory;
+    ComHeld<IWICBitmapDecoder> decoder;
+    ComHeld<IWICBitmapFrameDecode> frame;
+    ComHeld<IWICBitmapSource> straight;
+    if (FAILED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, factory.put())) ||
+        FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())) ||
+        FAILED(decoder->GetFrame(0, frame.put())) ||
+        FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), straight.put())))
+        return nullptr;
+    UINT width = 0, height = 0;
+    if (FAILED(straight->GetSize(&width, &height)) || width == 0 || height == 0 || width > INT_MAX / 4 ||
+        height > INT_MAX)
+        return nullptr;
     std::unique_ptr<DibSurface> surface = DibSurface::create(static_cast<int>(width), static_cast<int>(height));
     if (!surface) return nullptr;
-    Gdiplus::Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-    Gdiplus::BitmapData rows{};
-    rows.Width = width;
-    rows.Height = height;
-    rows.Stride = surface->stride();
-    rows.PixelFormat = PixelFormat32bppARGB;
-    rows.Scan0 = surface->bits();
-    if (image->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                        PixelFormat32bppARGB, &rows) != Gdiplus::Ok)
-        return nullptr;
-    image->UnlockBits(&rows);
+    const auto stride = static_cast<UINT>(surface->stride());
+    if (FAILED(straight->CopyPixels(nullptr, stride, stride * height, surface->bits()))) return nullptr;
     uint8_t* p = surface->bits();
     for (size_t i = 0, n = size_t(width) * height; i < n; ++i, p += 4) {
         const uint32_t a = p[3];
@@ -63,35 +78,6 @@ std::unique_ptr<Surface> decodeWithGdiplus(IStream* stream) {
         p[1] = premultiplied(a, p[1]);
         p[2] = premultiplied(a, p[2]);
     }
-    return surface;
-}
-
-// FNV-1a over the bytes: with the size, what the decoded-image cache tells images apart by.
-uint64_t hashOf(const uint8_t* bytes, size_t size) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
-
-struct DecodedImage {
-    int width;
-    int height;
-    std::vector<uint8_t> pixels;  // premultiplied rows, as a DibSurface holds them
-};
-
-struct DecodedImages {
-    std::mutex lock;
-    std::map<std::pair<size_t, uint64_t>, DecodedImage> images;
-};
-
-DecodedImages& decodedImages() {
-    static DecodedImages cache;
-    return cache;
-}
-
-std::unique_ptr<Surface> copyOf(const DecodedImage& image) {
-    std::unique_ptr<DibSurface> surface = DibSurface::create(image.width, image.height);
-    if (surface) std::memcpy(surface->bits(), image.pixels.data(), image.pixels.size());
     return surface;
 }
 
@@ -177,29 +163,10 @@ std::unique_ptr<Surface> createSurface(int width, int height) {
 
 std::unique_ptr<Surface> decodePng(const uint8_t* bytes, size_t size) {
     if (!win32::isPng(bytes, size) || size > UINT_MAX) return nullptr;
-    win32::DecodedImages& cache = win32::decodedImages();
-    const std::pair<size_t, uint64_t> key(size, win32::hashOf(bytes, size));
-    {
-        std::lock_guard<std::mutex> guard(cache.lock);
-        auto known = cache.images.find(key);
-        if (known != cache.images.end()) return win32::copyOf(known->second);
-    }
-    std::unique_ptr<Surface> surface;
-    {
-        win32::GdiplusUse gdiplus;
-        if (!gdiplus.ok()) return nullptr;
-        IStream* stream = SHCreateMemStream(bytes, static_cast<UINT>(size));
-        if (!stream) return nullptr;
-        surface = win32::decodeWithGdiplus(stream);
-        stream->Release();
-    }
-    if (!surface) return nullptr;
-    const auto& decoded = static_cast<const win32::DibSurface&>(*surface);
-    const uint8_t* pixels = decoded.bits();
-    win32::DecodedImage image{decoded.width(), decoded.height(),
-                              std::vector<uint8_t>(pixels, pixels + size_t(decoded.stride()) * decoded.height())};
-    std::lock_guard<std::mutex> guard(cache.lock);
-    cache.images.emplace(key, std::move(image));
+    IStream* stream = SHCreateMemStream(bytes, static_cast<UINT>(size));
+    if (!stream) return nullptr;
+    std::unique_ptr<Surface> surface = win32::decodeWithWic(stream);
+    stream->Release();
     return surface;
 }
 
