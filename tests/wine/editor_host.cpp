@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "editor_session.h"
-#include "picture_compare.h"
 #include "effect/parameter_index.h"
+#include "picture_compare.h"
 #include "wine_check.h"
 
 using wineditor::EditorSession;
@@ -385,7 +385,9 @@ int main() {
         for (const auto& scenario : scenarios) {
             // Progress on standard error: a program that hangs shows where.
             std::fprintf(stderr, "-- %s\n", scenario.name);
+            const LARGE_INTEGER start = clockNow();
             scenario.run(s);
+            std::fprintf(stderr, "   %.0f ms\n", secondsSince(start) * 1000);
         }
         s.unload();
         // Loaded again after the unload: the window class went with the last window.

@@ -124,9 +124,10 @@ public:
         Gdiplus::SolidBrush brush(colorOf(color));
         // Glyphs are placed from the pixel grid's corner, not from the pixel centres.
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
-        graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), &face,
-                            Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(baseline - ascent)),
-                            &format, &brush);
+        graphics.DrawString(
+            text.c_str(), static_cast<INT>(text.size()), &face,
+            Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(baseline - ascent)), &format,
+            &brush);
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         if (font.style & kUnderlineFace) fill(x, baseline + 1, advance, 1, color);
         popClip();
@@ -137,8 +138,8 @@ public:
         const std::wstring text = win32::wideOf(utf8);
         if (text.empty()) return 0;
         const Gdiplus::FontFamily* family = win32::fontFamilyFor(font.name);
-        Gdiplus::Font face(family, static_cast<Gdiplus::REAL>(font.size > 0 ? font.size : 12),
-                           fontStyleOf(font.style), Gdiplus::UnitPixel);
+        Gdiplus::Font face(family, static_cast<Gdiplus::REAL>(font.size > 0 ? font.size : 12), fontStyleOf(font.style),
+                           Gdiplus::UnitPixel);
         return face.GetLastStatus() == Gdiplus::Ok ? measure(text, face) : 0;
     }
 

@@ -69,8 +69,8 @@ const Gdiplus::FontFamily* fontFamilyFor(const char* name) {
         if (family) break;
         family = installedFamily(face);
         if (family) {
-            const std::string text = "VEK 417 Tapestrine: face \"" + key + "\" is not installed, drawing with \"" +
-                                     utf8Of(face) + "\"\n";
+            const std::string text =
+                "VEK 417 Tapestrine: face \"" + key + "\" is not installed, drawing with \"" + utf8Of(face) + "\"\n";
             OutputDebugStringA(text.c_str());
         }
     }

@@ -30,9 +30,9 @@ public:
         POINT at{static_cast<LONG>(request.anchor.left), static_cast<LONG>(request.anchor.bottom)};
         ClientToScreen(owner, &at);
         win32::setMenuOpen(true);
-        const int command = static_cast<int>(TrackPopupMenu(
-            menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, owner,
-            nullptr));
+        const int command = static_cast<int>(
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x,
+                           at.y, 0, owner, nullptr));
         win32::setMenuOpen(false);
         DestroyMenu(menu);
         if (!IsWindow(owner) || command <= 0 || command > count) return -1;
