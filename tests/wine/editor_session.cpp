@@ -88,6 +88,9 @@ bool EditorSession::makeHostWindow() {
     if (!host) return false;
     SetWindowLongPtrW(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorSession::hostProcedure));
+    // The pointer away from the window, as on the Linux picture's headless frame: no control
+    // under it shows its readout.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     ShowWindow(host, SW_SHOW);
     UpdateWindow(host);
     pump(50);
