@@ -10,7 +10,7 @@
 #
 # Programs that compare their output with the Linux build find the native reference next to their
 # executable; it is rendered here by the native build's wine_native_reference (and the Linux editor's
-# picture, editor_reference.png, by wine_editor_reference).
+# pictures, editor_reference.png and editor_reference_graph.png, by wine_editor_reference).
 #
 # Programs listed as "x11" (the editor in a window) run on a private Xvfb display, in a prefix of
 # their own that uses Wine's X11 driver and has an Arial: Liberation Sans (metric-compatible) from
@@ -212,12 +212,12 @@ render_reference() {
     return
   fi
   if ! XDG_CONFIG_HOME="$scratch/config" "$native_dir/tests/wine/wine_editor_reference" \
-    "$scratch/editor_reference.png" >"$scratch/native-editor-run.log" 2>&1; then
+    "$scratch/editor_reference.png" "$scratch/editor_reference_graph.png" >"$scratch/native-editor-run.log" 2>&1; then
     tail -20 "$scratch/native-editor-run.log"
     fail "native editor reference: the Linux editor did not render"
     return
   fi
-  editor_reference="$scratch/editor_reference.png"
+  editor_reference="$scratch/editor_reference"
 }
 editor_reference=""
 render_reference
@@ -264,9 +264,9 @@ run_arch() {
       fail "$name ($arch): $problem"
       continue
     fi
-    rm -f "$(dirname "$exe")/native_reference.txt" "$(dirname "$exe")/editor_reference.png"
+    rm -f "$(dirname "$exe")/native_reference.txt" "$(dirname "$exe")"/editor_reference*.png
     [ -n "$reference" ] && cp "$reference" "$(dirname "$exe")/native_reference.txt"
-    [ -n "$editor_reference" ] && cp "$editor_reference" "$(dirname "$exe")/editor_reference.png"
+    [ -n "$editor_reference" ] && cp "$editor_reference".png "$editor_reference"_graph.png "$(dirname "$exe")/"
     local output status
     if [ "$kind" = "x11" ]; then
       local x11_prefix="$prefix-x11"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "editor_points.h"
 #include "editor_session.h"
 #include "effect/parameter_index.h"
 #include "picture_compare.h"
@@ -99,6 +100,19 @@ std::string editGesture(const std::vector<HostCall>& calls, VstInt32 index, floa
     return {};
 }
 
+// What the Linux editor shows for the same state, when the runner put its picture at path: at
+// least 97% of the pixels above the hint line within 2 levels per channel.
+void compareWithLinux(const wineditor::Picture& shown, const std::string& path) {
+    const wineditor::Picture reference = wineditor::readPng(path);
+    if (reference.pixels.empty()) {
+        std::printf("  no %s: not compared with the Linux editor\n", path.c_str());
+        return;
+    }
+    const double share = wineditor::shareWithin(shown, reference, kHintLineTop, 2);
+    std::printf("  %.2f%% of the pixels above the hint line within 2 levels of %s\n", share * 100, path.c_str());
+    WINE_CHECK(share >= 0.97);
+}
+
 // The editor's window: a visible child of the host's window at the editor's size, showing the
 // plug-in's picture (not one colour) soon after it opens.
 void opensAsAChildWindowShowingThePicture(EditorSession& s) {
@@ -126,15 +140,19 @@ void opensAsAChildWindowShowingThePicture(EditorSession& s) {
     const std::string folder = tapestrine::os::moduleFolder();
     wineditor::writePng(folder + "editor_capture.png", shown);
 
-    // What the Linux editor shows for the same state, when the runner put its picture here.
-    const wineditor::Picture reference = wineditor::readPng(folder + "editor_reference.png");
-    if (reference.pixels.empty()) {
-        std::printf("  no editor_reference.png: not compared with the Linux editor\n");
-        return;
-    }
-    const double share = wineditor::shareWithin(shown, reference, kHintLineTop, 2);
-    std::printf("  %.2f%% of the pixels above the hint line within 2 levels of the Linux editor\n", share * 100);
-    WINE_CHECK(share >= 0.97);
+    compareWithLinux(shown, folder + "editor_reference.png");
+
+    // The display's graph view, drawn with lines and filled bars.
+    s.press(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
+    s.release(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
+    s.pump(100);
+    wineditor::Picture graph;
+    graph.pixels = s.capture(graph.width, graph.height);
+    wineditor::writePng(folder + "editor_capture_graph.png", graph);
+    compareWithLinux(graph, folder + "editor_reference_graph.png");
+    s.press(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
+    s.release(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
+    s.pump(60);
 }
 
 // A drag up on the Input knob: begin, automate (rising), end for its index; the knob is redrawn.
