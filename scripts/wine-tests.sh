@@ -9,8 +9,9 @@
 # reported as SKIP and counted as skipped. Where it runs, a missing or broken 32-bit Wine fails.
 #
 # Programs that compare their output with the Linux build find the native reference next to their
-# executable; it is rendered here by the native build's wine_native_reference (and the Linux editor's
-# pictures, editor_reference.png and editor_reference_graph.png, by wine_editor_reference).
+# executable; it is rendered here by the native build's wine_native_reference, with the Linux
+# editor's pictures (editor_reference.png, editor_reference_graph.png) by wine_editor_reference and
+# cairo's picture of the drawing primitives (primitives_reference.png) by wine_primitives_reference.
 #
 # Programs listed as "x11" (the editor in a window) run on a private Xvfb display, in a prefix of
 # their own that uses Wine's X11 driver and has an Arial: Liberation Sans (metric-compatible) from
@@ -206,9 +207,15 @@ render_reference() {
     return
   fi
   reference="$scratch/native_reference.txt"
-  if ! ninja -C "$native_dir" wine_editor_reference >"$scratch/native-editor-build.log" 2>&1; then
+  if ! ninja -C "$native_dir" wine_editor_reference wine_primitives_reference >"$scratch/native-editor-build.log" 2>&1; then
     grep -E "error|Error" "$scratch/native-editor-build.log" | head -10
-    fail "native editor reference: build failed"
+    fail "native pictures: build failed"
+    return
+  fi
+  if ! "$native_dir/tests/wine/wine_primitives_reference" "$scratch/primitives_reference.png" \
+    >"$scratch/native-primitives-run.log" 2>&1; then
+    tail -20 "$scratch/native-primitives-run.log"
+    fail "native primitives picture: cairo did not render"
     return
   fi
   if ! XDG_CONFIG_HOME="$scratch/config" "$native_dir/tests/wine/wine_editor_reference" \
@@ -217,9 +224,9 @@ render_reference() {
     fail "native editor reference: the Linux editor did not render"
     return
   fi
-  editor_reference="$scratch/editor_reference"
+  pictures=("$scratch/editor_reference.png" "$scratch/editor_reference_graph.png" "$scratch/primitives_reference.png")
 }
-editor_reference=""
+pictures=()
 render_reference
 
 # Runs one "x11" program on a private Xvfb display with a wineserver of that display.
@@ -264,9 +271,9 @@ run_arch() {
       fail "$name ($arch): $problem"
       continue
     fi
-    rm -f "$(dirname "$exe")/native_reference.txt" "$(dirname "$exe")"/editor_reference*.png
+    rm -f "$(dirname "$exe")/native_reference.txt" "$(dirname "$exe")"/*_reference*.png
     [ -n "$reference" ] && cp "$reference" "$(dirname "$exe")/native_reference.txt"
-    [ -n "$editor_reference" ] && cp "$editor_reference".png "$editor_reference"_graph.png "$(dirname "$exe")/"
+    [ "${#pictures[@]}" -gt 0 ] && cp "${pictures[@]}" "$(dirname "$exe")/"
     local output status
     if [ "$kind" = "x11" ]; then
       local x11_prefix="$prefix-x11"

@@ -58,6 +58,7 @@ public:
     }
 
     void setAntialias(bool on) override {
+        antialias = on;
         graphics.SetSmoothingMode(on ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
         graphics.SetTextRenderingHint(on ? Gdiplus::TextRenderingHintAntiAlias
                                          : Gdiplus::TextRenderingHintSingleBitPerPixel);
@@ -89,10 +90,11 @@ public:
         }
         const double ux = (x1 - x0) / length, uy = (y1 - y0) / length;
         // Dashes of 3 on and 3 off from the start; every piece gets a square end of half the width
-        // at both sides, as cairo's square caps give each dash.
+        // at both sides, as cairo's square caps give each dash, even a dash that starts right at
+        // the line's end and so has no length.
         const double on = dashed ? 3.0 : length;
         const double period = dashed ? 6.0 : length;
-        for (double start = 0; start < length; start += period) {
+        for (double start = 0; start < length || (dashed && start == length); start += period) {
             const double end = std::min(start + on, length);
             piece(x0 + ux * (start - half), y0 + uy * (start - half), x0 + ux * (end + half), y0 + uy * (end + half),
                   width, color);
@@ -175,6 +177,16 @@ public:
 private:
     void fill(double x, double y, double w, double h, CColor color) {
         if (w <= 0 || h <= 0) return;
+        if (!antialias) {
+            // Whole pixels whose centres lie inside, an edge through a centre counting on the left
+            // and top only: the pixels cairo fills without antialiasing.
+            const double left = std::ceil(x - 0.5), top = std::ceil(y - 0.5);
+            w = std::ceil(x + w - 0.5) - left;
+            h = std::ceil(y + h - 0.5) - top;
+            x = left;
+            y = top;
+            if (w <= 0 || h <= 0) return;
+        }
         Gdiplus::SolidBrush brush(colorOf(color));
         graphics.FillRectangle(&brush, static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y),
                                static_cast<Gdiplus::REAL>(w), static_cast<Gdiplus::REAL>(h));
@@ -218,6 +230,7 @@ private:
     Gdiplus::Graphics graphics;
     Gdiplus::StringFormat format{Gdiplus::StringFormat::GenericTypographic()};
     std::vector<CRect> clips;
+    bool antialias = false;
 };
 
 }  // namespace
