@@ -272,6 +272,7 @@ void closeWhileTheFileDialogIsOpen(EditorSession& s) {
     s.press(kMidiSaveX, kMidiSaveY);
     s.release(kMidiSaveX, kMidiSaveY);
     WINE_CHECK(s.pumpUntil([&] { return !s.editorOpen(); }, 5000));
+    WINE_CHECK(s.openAtTimedClose() == L"#32770");
     s.pump(100);
     WINE_CHECK(!IsWindow(editor));
     WINE_CHECK(s.openEditor() != nullptr);
@@ -349,7 +350,8 @@ void closeWhileTheMenuIsOpen(EditorSession& s) {
     s.closeEditorAfter(300);
     s.press(kPresetMenuX, kPresetMenuY);
     s.release(kPresetMenuX, kPresetMenuY);
-    s.pumpUntil([&] { return !s.editorOpen(); }, 3000);
+    WINE_CHECK(s.pumpUntil([&] { return !s.editorOpen(); }, 3000));
+    WINE_CHECK(s.openAtTimedClose() == L"#32768");
     s.pump(50);
     WINE_CHECK(!s.editorOpen());
     WINE_CHECK(!IsWindow(editor));

@@ -207,6 +207,7 @@ std::vector<uint32_t> EditorSession::capture(int& width, int& height) {
 }
 
 void EditorSession::closeEditorAfter(int ms) {
+    openAtClose.clear();
     SetTimer(host, kCloseEditorTimer, static_cast<UINT>(ms), nullptr);
 }
 
@@ -223,6 +224,10 @@ LRESULT CALLBACK EditorSession::hostProcedure(HWND window, UINT message, WPARAM 
     auto* session = reinterpret_cast<EditorSession*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (session && message == WM_TIMER && wParam == kCloseEditorTimer) {
         KillTimer(window, kCloseEditorTimer);
+        for (const wchar_t* modal : {L"#32770", L"#32768"}) {
+            HWND found = FindWindowW(modal, nullptr);
+            if (found && IsWindowVisible(found)) session->openAtClose += modal;
+        }
         session->closeEditor();
         return 0;
     }

@@ -80,6 +80,9 @@ public:
     // The host's window calls effEditClose when this timer fires (from any message loop, also a
     // nested one), ms milliseconds from now.
     void closeEditorAfter(int ms);
+    // The window classes of the dialogs (#32770) and pop-up menus (#32768) that were open when
+    // that timer closed the editor, or empty.
+    const std::wstring& openAtTimedClose() const { return openAtClose; }
     // Posts key presses (virtual keys) to the thread's focus ms milliseconds from now, from a timer,
     // so that they reach a menu's own message loop.
     void sendKeysLater(std::vector<WPARAM> keys, int ms);
@@ -97,6 +100,7 @@ private:
     bool open = false;
     DWORD lastIdle = 0;
     std::vector<WPARAM> pendingKeys;
+    std::wstring openAtClose;
 };
 
 }  // namespace wineditor
