@@ -1,5 +1,7 @@
 // Internal to the Windows backend: the window system's and GDI+'s headers with the settings every
 // file of the backend uses, and the UTF-8 / UTF-16 conversions between the toolkit and Windows.
+//
+// Callers: the backend, on any thread. The conversions allocate.
 #pragma once
 
 #ifndef NOMINMAX

@@ -1,5 +1,8 @@
 // Internal to the Windows backend: virtual keys, key messages and mouse-message flags in the
 // toolkit's terms.
+//
+// Callers: the frame window's procedure, GUI thread (the key state is the thread's). Allocates
+// nothing.
 #pragma once
 
 #include "platform/gui/gui_constants.h"
