@@ -54,6 +54,10 @@ std::unique_ptr<Surface> drawPrimitives() {
     p->drawSurface(*soft, CRect(36, 64, 68, 96), CPoint(0, 0), 0.5f);
     // Only the source's lower right quarter exists under this rectangle's offset.
     p->drawSurface(*soft, CRect(128, 64, 160, 96), CPoint(16, 16), 0.25f);
+    p->setAntialias(true);
+    const tapestrine::gui::FontSpec font{"Arial", 12, 0};
+    for (int32_t align = 0; align < kTextBoxCount; ++align)
+        p->drawText(kTextLine, kTextBoxes[align], font, CColor{20, 20, 20, 255}, align);
     p.reset();
     return canvas;
 }

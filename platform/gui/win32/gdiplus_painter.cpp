@@ -128,7 +128,7 @@ public:
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
         graphics.DrawString(
             text.c_str(), static_cast<INT>(text.size()), &face,
-            Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(baseline - ascent)), &format,
+            Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(baseline - std::round(ascent))), &format,
             &brush);
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         if (font.style & kUnderlineFace) fill(x, baseline + 1, advance, 1, color);
