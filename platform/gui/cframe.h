@@ -70,8 +70,12 @@ public:
     void clearActiveTextBox(tapestrine::gui::TextBox* box);
     tapestrine::gui::TextBox* getActiveTextBox() const { return activeTextBox; }
 
+    // Edit gestures of the frame's controls, forwarded to the editor. The frame keeps the ones
+    // still open, so that closing never leaves a host's gesture open.
     virtual void beginEdit(int32_t index);
     virtual void endEdit(int32_t index);
+    // Ends every gesture still open, latest first, through endEdit. close() calls it first.
+    void endOpenEdits();
 
     // Where the mouse is (frame pixels) and which buttons and modifiers are held; false when
     // the frame cannot tell (headless and no event seen yet).
@@ -126,6 +130,7 @@ private:
     std::vector<CView*> children;
     std::vector<CRect> invalidRegion;
     CColor backgroundColor = kBlackCColor;
+    std::vector<int32_t> openEdits;  // begun and not yet ended, in order
     CView* focusView = nullptr;
     CView* mouseDownView = nullptr;  // holds a reference while a press is captured
     CView* hoverView = nullptr;

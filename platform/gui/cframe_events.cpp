@@ -81,6 +81,9 @@ CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& button
         ViewHold hold(mouseDownView);
         return mouseDownView->onMouseMoved(where, buttons);
     }
+    // A drag belongs to the view that took its press. When none did (a press on the background,
+    // or one the view ended at once), the drag reaches no view and the hover waits for the release.
+    if (buttons.getButtonState() != 0) return kMouseEventNotHandled;
     updateHover(where, buttons);
     if (!hoverView) return kMouseEventNotHandled;
     ViewHold hold(hoverView);
