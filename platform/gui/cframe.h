@@ -62,6 +62,9 @@ public:
     CView* getFocusView() const { return focusView; }
     // Gives the keyboard focus to the frame's own window (an open text box loses it and commits).
     virtual void focusPlatformWindow();
+    // Lets go of the pointer that the press now under way holds in the frame's window, so that a
+    // pop-up window can take it; the press's release then goes to that window.
+    void releaseMouseCapture();
 
     // A text box for field, drawn by the frame over it and fed with the frame's keys while open.
     virtual IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* field);

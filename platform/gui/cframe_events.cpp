@@ -133,6 +133,10 @@ void CFrame::setFocusView(CView* view) {
     if (view && focusView == view) view->takeFocus();
 }
 
+void CFrame::releaseMouseCapture() {
+    if (window) window->releasePointer();
+}
+
 void CFrame::focusPlatformWindow() {
     if (activeTextBox) activeTextBox->killFocus();
     if (window) window->takeKeyboardFocus();

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "platform/gui/platform_surface.h"
+#include "preset/cpreset_system_effect.h"
+#include "preset/preset_row_layout.h"
 #include "tests/editor/editor_window_fixture.h"
 #include "tests/platform_gui/x11_fixture.h"
 #include "tests/support/recording_host.h"
@@ -74,6 +79,80 @@ TEST_F(EditorX11Test, TheWindowIsAChildOfTheHostsWindowWhileOpen) {
     XSync(host.display(), False);
     EXPECT_EQ(host.childCount(), 0);
     EXPECT_EQ(frame(), nullptr);
+}
+
+// A mapped override-redirect window at the root (a pop-up list), or 0 when there is none.
+Window findPopup(Display* display) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// A user's click on the program menu: the press reaches the editor in one idle and opens the list,
+// the release comes later, while the list is up; a click on an entry loads that program.
+TEST_F(EditorX11Test, ANormalClickOpensTheProgramMenuAndAPickLoadsTheProgram) {
+    HostWindow host(870, 583);
+    ASSERT_NE(host.display(), nullptr);
+    AEffect* e = effect->getAeffect();
+    ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, host.handle(), 0.0f), 1);
+    const CRect place = [] {
+        for (const auto& entry : tapestrine::presetrow::kPresetRow)
+            if (entry.kind == tapestrine::presetrow::RowControl::kMenu) return entry.place.rect();
+        return CRect();
+    }();
+    host.moveTo(int(place.left + place.right) / 2, int(place.top + place.bottom) / 2);
+    for (int i = 0; i < 20; ++i, pause()) idle();
+
+    constexpr int kPicked = 5;  // the sixth entry of the first column
+    std::atomic<bool> listSeen{false};
+    host.press(1);
+    std::thread user([&listSeen] {
+        Display* display = XOpenDisplay(nullptr);
+        Window list = 0;
+        for (int i = 0; i < 400 && !list; ++i) {
+            list = findPopup(display);
+            if (!list) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);  // the release of the opening click
+        XSync(display, False);
+        if (list) {
+            listSeen = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display, list, &attributes);
+            XTestFakeMotionEvent(display, DefaultScreen(display), attributes.x + 30,
+                                 attributes.y + 16 * kPicked + 8, CurrentTime);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XSync(display, False);
+            // Should the pick have missed, the list must not stay up.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (findPopup(display)) {
+                const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+                XTestFakeKeyEvent(display, escape, True, CurrentTime);
+                XTestFakeKeyEvent(display, escape, False, CurrentTime);
+                XSync(display, False);
+            }
+        }
+        XCloseDisplay(display);
+    });
+    // The idle that reads the press runs the list until it closes.
+    for (int i = 0; i < 50 && effect->getCurrentPresetIndex() != kPicked; ++i, pause()) idle();
+    user.join();
+    EXPECT_TRUE(listSeen);
+    EXPECT_EQ(effect->getCurrentPresetIndex(), kPicked);
+    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
 }
 
 // The plug-in library as a host uses it: its own editor, on its own images.

@@ -90,6 +90,13 @@ public:
         return x11::buttonsOf(mask);
     }
 
+    void releasePointer() override {
+        // The press's implicit grab belongs to this connection; another connection's grab (the
+        // pop-up's) fails until the server has seen this.
+        XUngrabPointer(display, CurrentTime);
+        XSync(display, False);
+    }
+
     void takeKeyboardFocus() override {
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
         // Wait until the server has moved the focus, so the very next key press lands here.
