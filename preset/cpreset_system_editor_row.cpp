@@ -148,6 +148,7 @@ bool CPresetSystemEditor::open(void* ptr) {
 }
 
 void CPresetSystemEditor::close() {
+    closeFileDialog();
     for (CControl*& control : rowControls) control = nullptr;
 }
 
