@@ -202,6 +202,12 @@ void VEK417Editor::idle() {
     // What other threads posted goes into the controls before the frame draws, so a host's value
     // is on the screen after this very pass.
     deliverPosted();
+    // The pass asks the window where the mouse is once, not at every step.
+    CFrame* passFrame = frame;
+    if (passFrame) {
+        passFrame->remember();
+        passFrame->beginPointerPass();
+    }
     CPresetSystemEditor::idle();
     if (frame) {
         const Snapshot s = takeSnapshot(*this, *vek);
@@ -215,6 +221,10 @@ void VEK417Editor::idle() {
         dimMidiLamp(*this, *vek, s);
         // The pass's own changes (readouts, meters, lamps) are drawn now, not one pass later.
         if (frame) frame->redrawInvalid();
+    }
+    if (passFrame) {
+        passFrame->endPointerPass();
+        passFrame->forget();
     }
     vek->getEngine().editorIdleBusy.store(0, std::memory_order_relaxed);
 }

@@ -84,6 +84,11 @@ public:
     // the frame cannot tell (headless and no event seen yet).
     bool getCurrentMouseLocation(CPoint& where);
     CButtonState getCurrentMouseButtons();
+    // Between these two (an editor's idle pass) the window system is asked where the mouse is
+    // once, and again only after a mouse event: every step of the pass sees the same state, and
+    // the pass costs one request to the window system instead of one per question.
+    void beginPointerPass();
+    void endPointerPass();
 
     void invalidRect(const CRect& rect) override;
     void invalid() override;
@@ -126,6 +131,8 @@ private:
     void updateHover(CPoint& where, const CButtonState& buttons);
     void forgetEventTargets(CView* view);
     void recordMouse(const CPoint& where, const CButtonState& buttons);
+    // The window's pointer state, asked at most once per pointer pass; false when unknown.
+    bool askPointer();
 
     VSTGUIEditorInterface* editor;
     std::unique_ptr<tapestrine::gui::Surface> picture;
@@ -141,5 +148,11 @@ private:
     CPoint lastMouse;
     int32_t lastButtons = 0;
     bool mouseKnown = false;
+    // The window's pointer state as last asked inside a pointer pass.
+    bool pointerPass = false;
+    bool pointerAsked = false;
+    bool pointerKnown = false;
+    CPoint pointerWhere;
+    int32_t pointerButtons = 0;
     bool inIdle = false;
 };

@@ -22,6 +22,7 @@ void CFrame::recordMouse(const CPoint& where, const CButtonState& buttons) {
     lastMouse = where;
     lastButtons = buttons;
     mouseKnown = true;
+    pointerAsked = false;  // the mouse did something: the next question goes to the window
 }
 
 CView* CFrame::mouseTargetAt(const CPoint& where, const CButtonState& buttons) const {
@@ -160,15 +161,39 @@ void CFrame::platformOnActivate(bool active) {
     if (!active && activeTextBox) activeTextBox->killFocus();
 }
 
+bool CFrame::askPointer() {
+    if (!pointerPass || !pointerAsked) {
+        pointerKnown = window->pointerState(pointerWhere, pointerButtons);
+        pointerAsked = pointerPass;
+    }
+    return pointerKnown;
+}
+
 bool CFrame::getCurrentMouseLocation(CPoint& where) {
-    if (window) return window->mouseLocation(where);
+    if (window) {
+        if (askPointer()) where = pointerWhere;
+        return pointerKnown;
+    }
     if (mouseKnown) where = lastMouse;
     return mouseKnown;
 }
 
 CButtonState CFrame::getCurrentMouseButtons() {
-    if (window) return window->mouseButtons();
+    if (window) {
+        askPointer();
+        return pointerButtons;
+    }
     return lastButtons;
+}
+
+void CFrame::beginPointerPass() {
+    pointerPass = true;
+    pointerAsked = false;
+}
+
+void CFrame::endPointerPass() {
+    pointerPass = false;
+    pointerAsked = false;
 }
 
 CMouseEventResult CFrame::platformOnMouseDown(CPoint& where, const CButtonState& buttons) {

@@ -82,6 +82,17 @@ public:
         return true;
     }
 
+    bool pointerState(CPoint& where, int32_t& buttons) override {
+        Window root, child;
+        int rootX, rootY, x, y;
+        unsigned int mask = 0;
+        const bool sameScreen = XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+        buttons = x11::buttonsOf(mask);
+        if (!sameScreen) return false;
+        where = CPoint(x, y);
+        return true;
+    }
+
     int32_t mouseButtons() override {
         Window root, child;
         int rootX, rootY, x, y;
