@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/platform_surface.h"
 #include "preset/cpreset_system_effect.h"
@@ -152,6 +153,65 @@ TEST_F(EditorX11Test, ANormalClickOpensTheProgramMenuAndAPickLoadsTheProgram) {
     user.join();
     EXPECT_TRUE(listSeen);
     EXPECT_EQ(effect->getCurrentPresetIndex(), kPicked);
+    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+}
+
+// Real pointer input from outside: drags whose press no control took (the background, a column
+// header) cross the controls of a column and change nothing, calling the host for nothing.
+TEST_F(EditorX11Test, DragsFromTheBackgroundOrAHeaderChangeNothing) {
+    HostWindow window(870, 583);
+    ASSERT_NE(window.display(), nullptr);
+    AEffect* e = effect->getAeffect();
+    ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, window.handle(), 0.0f), 1);
+    auto centreOf = [this](int32_t tag) {
+        for (int32_t i = 0; i < frame()->getNbViews(); ++i) {
+            auto* control = dynamic_cast<CControl*>(frame()->getView(i));
+            if (control && control->getTag() == tag) {
+                const CRect r = control->getViewSize();
+                return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            }
+        }
+        ADD_FAILURE() << "no control " << tag;
+        return CPoint(0, 0);
+    };
+    struct Case {
+        const char* name;
+        CPoint start;
+        int32_t firstTag;
+    };
+    const Case cases[] = {
+        {"background, down the delay times", CPoint(240, 190), kDelayTimeTap0},
+        {"background, down the resonances", CPoint(578, 190), kResoBandFilter0},
+        {"the gain header, down the gains", CPoint(141, 182), kGainTap0},
+    };
+    auto settle = [this] {
+        for (int i = 0; i < 4; ++i, pause()) idle();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> before;
+        for (VstInt32 i = 0; i < e->numParams; ++i) before.push_back(e->getParameter(e, i));
+        window.moveTo(int(c.start.x), int(c.start.y));
+        settle();
+        host.clear();
+        window.press(1);
+        settle();
+        const size_t afterPress = host.calls().size();
+        for (int tap = 0; tap < 8; ++tap) {
+            const CPoint p = centreOf(c.firstTag + tap);
+            window.moveTo(int(p.x), int(p.y));
+            settle();
+            window.moveTo(int(p.x) + 3, int(p.y) + 2);
+            settle();
+        }
+        window.release(1);
+        settle();
+        EXPECT_EQ(host.calls().size(), afterPress);
+        EXPECT_EQ(host.count(audioMasterAutomate), 0u);
+        std::vector<float> after;
+        for (VstInt32 i = 0; i < e->numParams; ++i) after.push_back(e->getParameter(e, i));
+        EXPECT_EQ(after, before);
+    }
     e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
 }
 
