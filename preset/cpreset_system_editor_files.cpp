@@ -191,8 +191,8 @@ void CPresetSystemEditor::fileDialog(bool bank, bool save, bool reversed) {
     const std::string title =
         std::string(save ? "Save " : "Load ") + kind.noun + (reversed ? " (endian-reversed)" : "");
     const char* defaultName = save ? (bank ? lastBankFile : lastPresetFile) : "";
-    CNewFileSelector* selector = tapestrine::preset::makeFileSelector(
-        frame, dialogSettings(kind, save, title.c_str(), lastFolder, defaultName));
+    CNewFileSelector* selector =
+        tapestrine::preset::makeFileSelector(frame, dialogSettings(kind, save, title.c_str(), lastFolder, defaultName));
     runFileDialog(selector, [this, bank, save, reversed](CNewFileSelector& answered) {
         std::string path;
         if (!tapestrine::preset::oneFileChosen(answered, path)) return;

@@ -2,8 +2,8 @@
 #include "platform/gui/cframe.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdraw_context.h"

@@ -55,8 +55,7 @@ TEST_F(EditorDragTest, DragsThatNoControlTookChangeNothing) {
     std::vector<Case> cases = {
         {"background down the delay-time column", CPoint(240, 190), kLButton, true, {}},
         {"background down the resonance column", CPoint(578, 190), kLButton, true, {}},
-        {"background across the top section", CPoint(20, 140), kLButton, true,
-         {kInputGain, kOutputMix, kOutputGain}},
+        {"background across the top section", CPoint(20, 140), kLButton, true, {kInputGain, kOutputMix, kOutputGain}},
         {"down from the gain column's header", CPoint(141, 182), kLButton, false, {}},
         {"a double-click reset, then a small move", CPoint(), kLButton | kDoubleClick, false, {}},
         {"a right press on a knob", CPoint(), kRButton, false, {}},

@@ -130,8 +130,8 @@ TEST_F(EditorX11Test, ANormalClickOpensTheProgramMenuAndAPickLoadsTheProgram) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             XWindowAttributes attributes;
             XGetWindowAttributes(display, list, &attributes);
-            XTestFakeMotionEvent(display, DefaultScreen(display), attributes.x + 30,
-                                 attributes.y + 16 * kPicked + 8, CurrentTime);
+            XTestFakeMotionEvent(display, DefaultScreen(display), attributes.x + 30, attributes.y + 16 * kPicked + 8,
+                                 CurrentTime);
             XSync(display, False);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             XTestFakeButtonEvent(display, 1, True, CurrentTime);

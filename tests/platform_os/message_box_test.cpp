@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -49,8 +50,7 @@ private:
 void installStandIn(const std::string& folder, const std::string& program) {
     const std::string script = folder + "/" + program;
     std::ofstream out(script);
-    out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << folder << "/" << program
-        << ".args'\n";
+    out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << folder << "/" << program << ".args'\n";
     out.close();
     chmod(script.c_str(), 0700);
 }
@@ -97,9 +97,15 @@ TEST(MessageBox, WithADisplayTheFirstDialogProgramShowsItAndTheLineStays) {
     };
     void* editorWindow = reinterpret_cast<void*>(uintptr_t{4242});
     const Case cases[] = {
-        {"zenity first", {"zenity", "kdialog", "xmessage"}, editorWindow, "zenity",
+        {"zenity first",
+         {"zenity", "kdialog", "xmessage"},
+         editorWindow,
+         "zenity",
          "--error\n--no-markup\n--title=Error...\n--text=Invalid file format!\n"},
-        {"kdialog over the editor's window", {"kdialog", "xmessage"}, editorWindow, "kdialog",
+        {"kdialog over the editor's window",
+         {"kdialog", "xmessage"},
+         editorWindow,
+         "kdialog",
          "--attach\n4242\n--title\nError...\n--error\nInvalid file format!\n"},
         {"xmessage last", {"xmessage"}, nullptr, "xmessage", "-center\n-title\nError...\nInvalid file format!\n"},
     };

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 
@@ -47,8 +47,7 @@ std::vector<std::string> dialogArguments(DialogProgram program, const FileDialog
             start.empty() ? "." : start};
     // kdialog can stand over the editor's window (an X11 window id).
     if (request.parentWindow)
-        argv.insert(argv.begin() + 1,
-                    {"--attach", std::to_string(reinterpret_cast<uintptr_t>(request.parentWindow))});
+        argv.insert(argv.begin() + 1, {"--attach", std::to_string(reinterpret_cast<uintptr_t>(request.parentWindow))});
     std::string filter;
     for (const FileType& type : request.types) {
         if (!filter.empty()) filter += '\n';
