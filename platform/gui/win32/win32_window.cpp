@@ -303,6 +303,12 @@ public:
         if (!core->destroyed) SetFocus(core->window);
     }
 
+    // The capture taken at the press goes, so that a menu or dialog opened by the press gets the
+    // mouse.
+    void releasePointer() override {
+        if (!core->destroyed && GetCapture() == core->window) ReleaseCapture();
+    }
+
 private:
     std::shared_ptr<WindowCore> core;
     win32::GdiplusUse gdiplus;  // GDI+ runs while a frame window is open
