@@ -10,7 +10,8 @@ loaded and holds three probes in turn:
 
   impulse  a full-scale impulse, then 20 s of silence
   burst    a full-scale impulse and 0.1 s of noise at +-0.25, then 20 s of silence
-  noise    2 s of noise at +-0.25
+  noise    2 s of noise at +-0.25 (for the peak: a loop that only an ongoing sound drives past
+           unity shows there)
 
 A program passes when the last four seconds of each silence stay below -60 dBFS and nothing of the
 render peaks above +6 dBFS. Four seconds, not one: a loop whose gain an LFO lifts past unity for part
@@ -19,7 +20,9 @@ generator (checks.py) cannot see a resonant feedback filter or a drive lifting a
 this one hears it.
 
 Programs whose name promises a sound that never stops are exempt by name (EXEMPT, with the reason);
-they are still rendered and what was measured is printed. Exits 1 when a program fails.
+they are still rendered and what was measured is printed. Before the programs, a control render (a
+loud loop that cannot decay) must fail every limit, so that a measurement which hears nothing cannot
+pass the bank. Exits 1 when a program fails, 2 when the control passes.
 """
 
 import argparse
@@ -51,6 +54,10 @@ PEAK_LIMIT_DB = 6.0
 
 # Programs that are meant to sound for ever, by the name the bank stores, with the reason.
 EXEMPT = {}
+
+# Program 0 with tap 1 at 100 ms, +12 dB, repeating itself at full strength: it sounds for ever, loud.
+CONTROL_PROGRAM = 0
+CONTROL_SETTINGS = ["TimeMode=0", "DelayT1=0.0125", "GainT1=1", "TAPtoFB1=1", "AmtFBT1=1"]
 
 
 def db(level):
@@ -152,10 +159,11 @@ class Measure:
 _SUMMARY_PEAK = re.compile(r"^summary: .* peak=(\S+) ", re.MULTILINE)
 
 
-def check_program(tool, program, probes, probes_wav):
-    wav = tool.scratch / f"{program:03d}.wav"
-    out = tool.run("--load-chunk", str(tool.program_chunk(program)), "--in", str(probes_wav), "--out", str(wav),
-                   "--summary")
+def check_program(tool, program, probes, probes_wav, settings=()):
+    wav = tool.scratch / f"{program:03d}{'-control' if settings else ''}.wav"
+    changes = [option for setting in settings for option in ("--set", setting)]
+    out = tool.run("--load-chunk", str(tool.program_chunk(program)), *changes, "--in", str(probes_wav),
+                   "--out", str(wav), "--summary")
     found = _SUMMARY_PEAK.search(out)
     if not found:
         raise RuntimeError(f"tapestrine-render gave no summary for program {program}")
@@ -189,6 +197,10 @@ def main():
         probes = Probes()
         probes_wav = Path(scratch) / "probes.wav"
         write_float_wav(probes_wav, probes.frames)
+        control = check_program(tool, CONTROL_PROGRAM, probes, probes_wav, CONTROL_SETTINGS)
+        if len(control.faults()) != len(probes.tails) + 1:
+            print(f"the control render, a loud loop that never decays, gave {control}: the measurement is broken")
+            return 2
         with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             results = pool.map(lambda n: (n, check_program(tool, n, probes, probes_wav)), args.programs)
             for n, measure in results:
