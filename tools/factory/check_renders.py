@@ -61,6 +61,8 @@ CONTROL_SETTINGS = ["TimeMode=0", "DelayT1=0.0125", "GainT1=1", "TAPtoFB1=1", "A
 
 
 def db(level):
+    if math.isnan(level):
+        return level  # fails every limit
     return 20 * math.log10(level) if level > 0 else -math.inf
 
 
@@ -145,7 +147,7 @@ class Measure:
         self.tails_db = tails_db
 
     def faults(self):
-        found = [f"{probe}: {level:.1f} dBFS after 20 s" for probe, level in self.tails_db.items()
+        found = [f"{probe}: {level:.1f} dBFS at the end of 20 s" for probe, level in self.tails_db.items()
                  if not level < TAIL_LIMIT_DB]  # a NaN fails too
         if not self.peak_db <= PEAK_LIMIT_DB:
             found.append(f"peaks at {self.peak_db:+.1f} dBFS")
@@ -153,7 +155,7 @@ class Measure:
 
     def __str__(self):
         tails = ", ".join(f"{probe} {level:.1f}" for probe, level in self.tails_db.items())
-        return f"peak {self.peak_db:+.1f} dBFS, after 20 s: {tails} dBFS"
+        return f"peak {self.peak_db:+.1f} dBFS, at the end of 20 s: {tails} dBFS"
 
 
 _SUMMARY_PEAK = re.compile(r"^summary: .* peak=(\S+) ", re.MULTILINE)
@@ -184,11 +186,21 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="print every program's measures")
     args = parser.parse_args()
     names = read_program_names(ROOT)
+    if args.programs.start < 0 or args.programs.stop > len(names) or not args.programs:
+        sys.exit(f"--programs: the bank holds programs 0-{len(names) - 1}")
     stored = {n: names[n][:23] for n in args.programs}  # the bank stores 23 characters
     unknown = set(EXEMPT) - {name[:23] for name in names}
     if unknown:
         sys.exit(f"exempt programs not in the bank: {sorted(unknown)}")
 
+    try:
+        return check_bank(args, stored)
+    except RuntimeError as error:
+        print(error)
+        return 1
+
+
+def check_bank(args, stored):
     start = time.monotonic()
     failing, exempt = [], []
     with tempfile.TemporaryDirectory() as scratch:
