@@ -1030,7 +1030,7 @@ const FactoryChange kFactoryChanges[] = {
     {kActiveFilter0, 1.0}, {kActiveFilter1, 1.0}, {kActiveDrv0, 1.0}, {kActiveDrv1, 1.0}, {kOnOffTap1, 1.0},
     {kTapToFB1, 1.0},
     // 103 "Mphasis"
-    {kOutputGain, 0.594956}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.080482}, {kPhaseMod, 1.0},
+    {kOutputGain, 0.561675}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.080482}, {kPhaseMod, 1.0},
     {kActiveMod, 1.0}, {kGainTap0, 0.420698}, {kGainTap1, 0.420698}, {kGainTap2, 0.420698}, {kGainTap3, 0.420698},
     {kPanTap0, 0.2}, {kPanTap1, 0.8}, {kPanTap2, 0.2}, {kPanTap3, 0.8}, {kTypeFilter0, 0.428571},
     {kTypeFilter1, 0.428571}, {kTypeFilter2, 0.428571}, {kTypeFilter3, 0.428571}, {kCutFilter0, 0.433677},

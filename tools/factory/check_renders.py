@@ -5,8 +5,8 @@ and stays within bounds.
     tools/factory/check_renders.py --render build/tools/tapestrine-render \\
         --plugin "build/plugin/VEK 417 Tapestrine.so" [--programs 50-60] [--jobs 4] [--verbose]
 
-Each program plays one 48 kHz render, which starts once the taps have faded in after the program was
-loaded and holds three probes in turn:
+Each program plays one 48 kHz render, which holds three probes in turn once the program's levels have
+settled:
 
   impulse  a full-scale impulse, then 20 s of silence
   burst    a full-scale impulse and 0.1 s of noise at +-0.25, then 20 s of silence
@@ -43,7 +43,7 @@ from program_chunks import RenderTool, program_range  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 RATE = 48000
-SETTLED_FRAME = 60000  # 1.25 s: the taps have faded in after the program was loaded
+SETTLED_FRAME = 12000  # 0.25 s: levels and pans have glided to the program's values
 SILENCE_FRAMES = 20 * RATE
 BURST_NOISE_FRAMES = RATE // 10
 NOISE_FRAMES = 2 * RATE

@@ -143,7 +143,7 @@ NAMED = {
     "Planer4": lambda p: flanger(p, 6.0, 0.7, 0.5, 0.6, "BiquadLP", 3000, 0.3, wave="sin", swap=True),
     "Spacecraft": lambda p: space(flanger(p, 4.0, 0.55, 0.08, 0.9, "SVFBP", 1500, 0.5).tap(3, 600, -6, 0.35)
                                   .tap(4, 1200, -9, 0.65), damp=0.75, send=0.5, taps=range(1, 5)),
-    "Mphasis": lambda p: phaser(p, [400, 900, 1800, 3600], rate=0.25, depth=0.9, trim_db=-3),
+    "Mphasis": lambda p: phaser(p, [400, 900, 1800, 3600], rate=0.25, depth=0.9, trim_db=-4),
     "Bell Phasor": bell_phasor,
     "PhaseChorus": phase_chorus,
     # rooms and reverbs
