@@ -135,6 +135,9 @@ if ! grep -qx 'typedef unsigned char boolean;' "$jconfig" || grep -q '__RPCNDR_H
   exit 1
 fi
 
+# Only the libraries and headers are used; libjpeg-turbo's tools and manuals are not.
+rm -rf "$prefix/bin" "$prefix/share"
+
 for library in libpng16.a libjpeg.a; do
   if [ ! -f "$prefix/lib/$library" ]; then
     echo "codecs: $prefix/lib/$library was not built" >&2
