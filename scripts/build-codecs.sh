@@ -70,13 +70,15 @@ echo "codecs: reading the source package lists"
 # still be found.
 apt-get -q update >"$work/apt-update.log" 2>&1 || grep -E '^(E|W):' "$work/apt-update.log" >&2 || true
 
-# Fetches and unpacks a source package into $work/src; prints the version it got. Tries the newest
-# version first: an archive may list a version (a security update) whose files it does not serve.
+# Fetches and unpacks a source package into $work/src/<package>; prints the version it got. Tries
+# the newest version first: an archive may list a version (a security update) whose files it does
+# not serve.
 fetch_source() {
   local package="$1" version
-  mkdir -p "$work/src"
   for version in $(apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -urV); do
-    if (cd "$work/src" && apt-get -q source "$package=$version" >"$work/source-$package.log" 2>&1); then
+    rm -rf "$work/src/$package"
+    mkdir -p "$work/src/$package"
+    if (cd "$work/src/$package" && apt-get -q source "$package=$version" >"$work/source-$package.log" 2>&1); then
       echo "$version"
       return 0
     fi
@@ -89,7 +91,7 @@ fetch_source() {
 
 # The unpacked source folder of a package (dpkg-source names it <package>-<upstream version>).
 source_dir() {
-  find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1
+  find "$work/src/$1" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1
 }
 
 cross_cmake() {
