@@ -112,7 +112,7 @@ png_version="$(fetch_source libpng1.6)"
 jpeg_version="$(fetch_source libjpeg-turbo)"
 zlib_version="$(dpkg-query -W -f '${Version}' libz-mingw-w64-dev)"
 
-rm -rf "$prefix"
+rm -rf "${prefix:?}"
 echo "codecs: building libpng $png_version"
 cross_cmake libpng "$(source_dir libpng1.6)" \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON \
@@ -138,7 +138,7 @@ if ! grep -qx 'typedef unsigned char boolean;' "$jconfig" || grep -q '__RPCNDR_H
 fi
 
 # Only the libraries and headers are used; libjpeg-turbo's tools and manuals are not.
-rm -rf "$prefix/bin" "$prefix/share"
+rm -rf "${prefix:?}/bin" "${prefix:?}/share"
 
 for library in libpng16.a libjpeg.a; do
   if [ ! -f "$prefix/lib/$library" ]; then
