@@ -15,7 +15,7 @@ $SUDO "${APT[@]}" install --no-install-recommends \
   clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsndfile1-dev libcairo2-dev libx11-dev libxtst-dev fonts-dejavu-core \
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev dpkg-dev \
   wine wine64 wine32:i386 \
   xvfb xauth \
   ardour lsp-plugins-vst dpf-plugins-vst
@@ -24,3 +24,8 @@ $SUDO "${APT[@]}" install --no-install-recommends \
 # 140 packages (GTK, WebKit, ALSA, curl development files) that the bridge does not use; the
 # bridge compiles only the modules it needs, once, into one static library.
 $SUDO "${APT[@]}" install --no-install-recommends juce-modules-source
+
+# The Windows x86-64 bridge's JUCE needs libpng and libjpeg, which Debian does not build for MinGW:
+# cross-built once from Debian's sources into the win64 tree's prefix (skipped when present), as
+# the calling user, not as root.
+bash "$(dirname "${BASH_SOURCE[0]}")/build-codecs.sh"
