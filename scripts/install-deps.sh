@@ -15,7 +15,7 @@ $SUDO "${APT[@]}" install --no-install-recommends \
   clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libsndfile1-dev libcairo2-dev libx11-dev libxtst-dev fonts-dejavu-core \
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev dpkg-dev \
   wine wine64 wine32:i386 \
   xvfb xauth \
   ardour lsp-plugins-vst dpf-plugins-vst
@@ -37,3 +37,8 @@ if ! ls "$wine_fonts"/LiberationSans-*.ttf >/dev/null 2>&1; then
   $SUDO cp "$fonts_tmp"/unpacked/usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$wine_fonts/"
   rm -rf "$fonts_tmp"
 fi
+
+# The Windows x86-64 bridge's JUCE needs libpng and libjpeg, which Debian does not build for MinGW:
+# cross-built once from Debian's sources into the win64 tree's prefix (skipped when present), as
+# the calling user, not as root.
+bash "$(dirname "${BASH_SOURCE[0]}")/build-codecs.sh"

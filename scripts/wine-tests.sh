@@ -118,12 +118,15 @@ make_prefix() {
   fi
 }
 
-# Programs that create windows (the text box test) run on Wine's null display driver: windows,
-# focus and messages without an X display.
+# Programs that create windows (the text box test, the AAX bridge's JUCE message window) run on
+# Wine's null display driver: windows, focus and messages without an X display. Wine's desktop
+# process keeps the driver it started with, so the session that wrote the setting is ended here:
+# in that session a program's first window fails ("no driver could be loaded").
 use_null_display() {
   local loader="$1" prefix="$2"
   WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
     >/dev/null 2>&1
+  WINEPREFIX="$prefix" "$wineserver" -w >/dev/null 2>&1
 }
 
 # A prefix for the "x11" programs: X11 driver (the default), Liberation Sans as Arial. Empty output on
@@ -239,9 +242,11 @@ run_on_display() {
 
 run_arch() {
   local arch="$1" toolchain="$2" dir="$3" loader="$4" prefix="$5" skip_reason="$6" problem="$7"
+  shift 7
   echo "== $arch: configuring $dir"
   mkdir -p "$dir"
-  if ! cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/$toolchain" >"$dir/configure.log" 2>&1; then
+  if ! cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/$toolchain" "$@" \
+    >"$dir/configure.log" 2>&1; then
     tail -20 "$dir/configure.log"
     fail "$arch configure (log: $dir/configure.log)"
     return
@@ -310,8 +315,15 @@ run_arch() {
   done <"$manifest"
 }
 
-run_arch x86-64 mingw-x86_64.cmake "${WIN64_BUILD_DIR:-$build_root/build-win64}" "$wine64" "$prefix_root/win64" \
-  "" "$problem64"
+# The x86-64 tree's AAX bridge links the codec libraries of scripts/build-codecs.sh. A tree outside
+# the repository without its own uses the repository's build-win64 copy.
+win64_dir="${WIN64_BUILD_DIR:-$build_root/build-win64}"
+codecs_option=()
+if [ ! -f "$win64_dir/codecs/versions.txt" ] && [ -f "$repo/build-win64/codecs/versions.txt" ]; then
+  codecs_option=(-DTAPESTRINE_CODECS_PREFIX="$repo/build-win64/codecs")
+fi
+run_arch x86-64 mingw-x86_64.cmake "$win64_dir" "$wine64" "$prefix_root/win64" "" "$problem64" \
+  "${codecs_option[@]}"
 run_arch i686 mingw-i686.cmake "${WIN32_BUILD_DIR:-$build_root/build-win32}" "$wine32" "$prefix_root/win32" \
   "$skip32" "$problem32"
 
