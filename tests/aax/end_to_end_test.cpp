@@ -201,7 +201,7 @@ TEST_F(EndToEndTest, HwndEditorOpensDrawsAndClosesInTheHostsWindow) {
     EXPECT_TRUE(IsWindowVisible(editor));
     EXPECT_EQ(container.sizeRequests, 0);
 
-    // The host's timer drives the editor's idle, which paints it.
+    // Painted from the window's paint messages and the idle that the host's timer drives.
     bool drawn = false;
     for (int i = 0; i < 100 && !drawn; ++i) {
         EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
