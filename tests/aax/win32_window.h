@@ -22,8 +22,8 @@ public:
         description.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         description.lpszClassName = kClass;
         RegisterClassExW(&description);  // fails harmlessly when an earlier window registered it
-        window_ = CreateWindowExW(0, kClass, L"AAX test host", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 900,
-                                  640, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        window_ = CreateWindowExW(0, kClass, L"AAX test host", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 900, 640, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window_) return;
         // The pointer away from the window, so no control under it shows a readout.
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
