@@ -13,9 +13,10 @@
 # editor's pictures (editor_reference.png, editor_reference_graph.png) by wine_editor_reference and
 # cairo's picture of the drawing primitives (primitives_reference.png) by wine_primitives_reference.
 #
-# Programs listed as "x11" (the editor in a window) run on a private Xvfb display, in a prefix of
-# their own that uses Wine's X11 driver and has an Arial: Liberation Sans (metric-compatible) from
-# the folder scripts/install-deps.sh fills, and Wine's font replacement Arial -> Liberation Sans.
+# Programs listed as "x11" (the editor in a window, also the AAX bridge's in an HWND view container)
+# run on a private Xvfb display, in a prefix of their own that uses Wine's X11 driver and has an
+# Arial: Liberation Sans (metric-compatible) from the folder scripts/install-deps.sh fills, and
+# Wine's font replacement Arial -> Liberation Sans.
 # The fonts go into that prefix only; what fontconfig picks for the Linux build stays as it is.
 #
 # Ends with "wine: N passed, N failed, N skipped"; the exit status is non-zero when anything failed.
@@ -118,8 +119,8 @@ make_prefix() {
   fi
 }
 
-# Programs that create windows (the text box test, the AAX bridge's JUCE message window) run on
-# Wine's null display driver: windows, focus and messages without an X display. Wine's desktop
+# Programs that create windows but read no pixels (the text box test) run on Wine's null display
+# driver: windows, focus and messages without an X display. Wine's desktop
 # process keeps the driver it started with, so the session that wrote the setting is ended here:
 # in that session a program's first window fails ("no driver could be loaded").
 use_null_display() {

@@ -15,7 +15,10 @@
 #include "platform/aax/aax_exports.h"
 #include "platform/aax/testing/recording_instance.h"
 #include "platform/os/library.h"
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "tests/aax/win32_window.h"
+#include "tests/wine/editor_points.h"
+#else
 #include "tests/aax/x11_window.h"
 #endif
 
@@ -177,7 +180,51 @@ TEST_F(EndToEndTest, RealPluginThroughTheBridge) {
     b.reset();
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+// Under Wine on an X display (the runner starts Xvfb for this program): the host's window as an
+// HWND view container, the effect's editor a child of it that draws, and nothing left on close.
+TEST_F(EndToEndTest, HwndEditorOpensDrawsAndClosesInTheHostsWindow) {
+    Win32Window window;
+    ASSERT_TRUE(window.open());
+    const int windowsBefore = Win32Window::threadWindows();
+    auto a = instance();
+    AAX_IEffectGUI* gui = a->createGui();
+    EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);  // no window yet: nothing to idle
+    aax_testing::RecordingViewContainer container(AAX_eViewContainer_Type_HWND, window.handle());
+    gui->SetViewContainer(&container);
+    ASSERT_EQ(window.children(), 1);
+    const HWND editor = window.child();
+    RECT client{};
+    GetClientRect(editor, &client);
+    EXPECT_EQ(client.right, 870);
+    EXPECT_EQ(client.bottom, 583);
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_EQ(container.sizeRequests, 0);
+
+    // Painted from the window's paint messages and the idle that the host's timer drives.
+    bool drawn = false;
+    for (int i = 0; i < 100 && !drawn; ++i) {
+        EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+        Win32Window::pump();
+        drawn = wineditor::isRed(Win32Window::pixel(editor, wineditor::kPanicX, wineditor::kPanicY));
+        if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(drawn) << "the panic button is not red";
+    AAX_Point size;
+    ASSERT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
+    EXPECT_EQ(size.horz, 870.0f);
+    EXPECT_EQ(size.vert, 583.0f);
+
+    gui->SetViewContainer(nullptr);
+    Win32Window::pump();
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ(window.children(), 0);
+    EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);  // closed: no idle reaches the editor's frame
+    a.reset();
+    Win32Window::pump();
+    EXPECT_EQ(Win32Window::threadWindows(), windowsBefore);
+}
+#else
 TEST_F(EndToEndTest, X11EditorOpensAndClosesInTheHostsWindow) {
     X11Window window;
     TAPESTRINE_NEEDS_X_DISPLAY(window);

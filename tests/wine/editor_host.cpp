@@ -14,16 +14,17 @@
 using wineditor::EditorSession;
 using wineditor::HostCall;
 using wineditor::hostCalls;
+using wineditor::isRed;
+using wineditor::kPanicX;
+using wineditor::kPanicY;
 
 namespace {
 
 constexpr int kEditorWidth = 870;
 constexpr int kEditorHeight = 583;
-// The Input knob's centre, and a pixel of the red panic button.
+// The Input knob's centre.
 constexpr int kInputKnobX = 70;
 constexpr int kInputKnobY = 142;
-constexpr int kPanicX = 803;
-constexpr int kPanicY = 500;
 // The hint line's top: the rows above it show no moving text.
 constexpr int kHintLineTop = 549;
 // The preset row: the programs' menu button, the rocker's right half, the name field.
@@ -41,11 +42,6 @@ constexpr int kFilterCell = 27;
 // The display's button that saves the MIDI settings to a file.
 constexpr int kMidiSaveX = 308;
 constexpr int kMidiSaveY = 115;
-
-bool isRed(uint32_t rgb) {
-    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return r > g + 60 && r > b + 60;
-}
 
 double secondsSince(LARGE_INTEGER start) {
     LARGE_INTEGER now, frequency;
