@@ -40,15 +40,41 @@ void EngineGate::lock() {
     if (lockDepth_++ == 0) {
         // The audio thread holds the token for microseconds at a time and never waits for it.
         while (!dsp::tryRules(engine_)) std::this_thread::yield();
+        owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     }
+}
+
+bool EngineGate::tryLock() {
+    if (onAudioThread()) return true;
+    if (!mutex_.try_lock()) return false;
+    if (lockDepth_ == 0) {
+        if (!dsp::tryRules(engine_)) {
+            mutex_.unlock();
+            return false;
+        }
+        owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+    ++lockDepth_;
+    return true;
 }
 
 void EngineGate::unlock() {
     if (onAudioThread()) return;
-    if (--lockDepth_ == 0) {
+    const bool outermost = lockDepth_ == 1;
+    unlockOnce();
+    // A change another thread left after this thread's last look, refused the gate because this
+    // thread had it: applied here, since no block will take it.
+    while (outermost && waiting_.changesWaiting() && !dsp::blocksRunning(engine_) && tryLock()) unlockOnce();
+}
+
+void EngineGate::unlockOnce() {
+    if (lockDepth_ == 1) {
+        if (!dsp::blocksRunning(engine_) && waiting_.changesWaiting()) waiting_.applyWaitingChanges();
+        owner_.store(std::thread::id{}, std::memory_order_relaxed);
         dsp::markRulesChanged(engine_);
         dsp::releaseRules(engine_);
     }
+    --lockDepth_;
     mutex_.unlock();
 }
 

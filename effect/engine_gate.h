@@ -12,18 +12,32 @@
 //
 // The audio thread never waits: processReplacing marks its thread for the length of the call
 // (AudioScope), and lock and hold do nothing there; a parameter change that a block itself makes
-// runs without the mutex, as the engine's rules allow. Nothing here allocates.
+// runs without the mutex, as the engine's rules allow. A parameter change of another thread never
+// waits either: it tries the gate once (tryLock) and, refused, leaves its change for whoever runs
+// the rules next. The outermost holder applies such changes before it lets go while no block runs
+// to take them (WaitingChanges). Nothing here allocates.
 #pragma once
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "effect/dsp/engine_state.h"
 
 namespace tapestrine::effect {
 
+// Changes other threads left while they could not run the rules (the effect's pending changes).
+class WaitingChanges {
+public:
+    virtual ~WaitingChanges() = default;
+    virtual bool changesWaiting() const noexcept = 0;
+    // Called by the gate's holder: applies them, in index order, through the rules.
+    virtual void applyWaitingChanges() noexcept = 0;
+};
+
 class EngineGate {
 public:
-    explicit EngineGate(dsp::EngineState& engine) noexcept : engine_(engine) {}
+    EngineGate(dsp::EngineState& engine, WaitingChanges& waiting) noexcept : engine_(engine), waiting_(waiting) {}
     EngineGate(const EngineGate&) = delete;
     EngineGate& operator=(const EngineGate&) = delete;
 
@@ -39,7 +53,15 @@ public:
 
     // Waits for the other non-audio operations; nested calls on one thread pass at once.
     void lock();
+    // Applies the waiting changes when it is the outermost unlock and no block runs to take them.
     void unlock();
+    // lock() without waiting: false when another thread has the gate or the audio thread the
+    // rules token (nothing taken then).
+    bool tryLock();
+    // The calling thread is inside lock() / hold() (any thread; no lock).
+    bool ownedByThisThread() const noexcept {
+        return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
     // lock(), then keeps blocks out of the engine. True when no block runs; false when a block was
     // still running after the wait limit (blocks stay out all the same, but what that block may use
@@ -49,8 +71,13 @@ public:
     void release();
 
 private:
+    // The outermost unlock: the waiting changes applied, the token and the mutex let go.
+    void unlockOnce();
+
     dsp::EngineState& engine_;
+    WaitingChanges& waiting_;
     std::recursive_mutex mutex_;
+    std::atomic<std::thread::id> owner_{};
     int lockDepth_ = 0;  // guarded by mutex_
     int holdDepth_ = 0;  // guarded by mutex_
     bool quiet_ = false;

@@ -12,6 +12,7 @@
 // thread for a learned controller) and in setSampleRate: they only leave requests, which the next
 // processed block takes over, so they never wait and never touch the lines.
 #include "effect/dsp/engine_buffers.h"
+#include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_lifecycle.h"
 #include "effect/dsp/engine_reset.h"
 #include "effect/dsp/reverb_coefficients.h"
@@ -34,6 +35,7 @@ void VEK417::resume() {
     tapestrine::dsp::haltProcessing(engine);
     AudioEffectX::resume();  // asks the host for MIDI when it can send it
     const GateHold hold(gate);
+    tapestrine::dsp::markBlocksStopped(engine);
     if (!hold.quiet()) return;
     tapestrine::dsp::resumeEngine(engine, engine.working[kSpeedMod]);
     requestReset(false);
@@ -42,6 +44,7 @@ void VEK417::resume() {
 void VEK417::suspend() {
     const GateHold hold(gate);
     tapestrine::dsp::haltProcessing(engine);
+    tapestrine::dsp::markBlocksStopped(engine);
     engine.effectStatus = tapestrine::dsp::kStatusSuspended;
     if (!hold.quiet()) return;
     tapestrine::dsp::suspendEngine(engine);

@@ -27,16 +27,14 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     }
     // One reading for the whole block: a program starts or ends being applied between blocks.
     const bool applying = hooks.applyingPreset();
+    // The changes handed over since the last block start come first, as if made before the block.
+    hooks.applyPendingChanges();
     if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
     }
-    // What the rules changed since the last block start, with the learned controllers' values that
-    // waited for the token. Refused the token, the block runs on the values it has.
-    if (rulesMoved(s) && takeAudioTurn(s)) {
-        hooks.applyPendingChanges();
-        takeRuleTargets(s);
-    }
+    // What the rules changed since the last block start, taken over into the block's copy.
+    if (rulesMoved(s) && takeAudioTurn(s)) takeRuleTargets(s);
     if (!applying) syncLfoToSongPosition(s, hooks);
     endAudioTurn(s);
     placeReadPositions(s);

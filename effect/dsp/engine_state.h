@@ -81,6 +81,9 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> processingBusy{0};
     std::atomic<uint8_t> engineHeld{0};  // a host or GUI thread owns the engine: no block runs (engine_hold.h)
     std::atomic<uint8_t> processingStarted{0};
+    // A block has started since the last resume or suspend: from here on parameter changes of
+    // other threads wait for the next block start instead of running the rules themselves.
+    std::atomic<uint8_t> blocksRunning{0};
     std::atomic<uint8_t> reinitPending{0};
     std::atomic<uint8_t> muteRequest{0};
     std::atomic<uint8_t> upperTapsOn{0};
