@@ -54,6 +54,8 @@ constexpr float kMaxSampleRate = 192000.0f;
 
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
+struct PreparedLines;
+
 // The audio thread's turn at the rules within one callback (rule_turn.h).
 enum AudioTurn : uint8_t { kTurnUntried = 0, kTurnHeld = 1, kTurnRefused = 2 };
 
@@ -91,6 +93,11 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> mirrorPending{1};
     std::atomic<uint8_t> editorIdleBusy{0};
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
+
+    // ---- Lifecycle steps a running block kept a host thread from finishing (prepared_lines.h) ----
+    std::atomic<PreparedLines*> preparedLines{nullptr};  // host thread leaves, block start takes
+    std::atomic<PreparedLines*> retiredLines{nullptr};   // block start leaves, host thread frees
+    std::atomic<uint8_t> resumeWaiting{0};
 
     // ---- The rules token and the generation of the rules' values (rule_turn.h) ----
     std::atomic<uint8_t> rulesToken{0};
