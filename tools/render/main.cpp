@@ -3,6 +3,7 @@
 // Loads one plug-in, configures it from the command line, optionally renders audio through it and
 // reports. Runs on one thread. Exit codes: 0 success, 1 a failure (plug-in, file, parameter),
 // 2 a command-line error.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -145,6 +146,9 @@ int run(int argc, const char* const* argv) {
 }  // namespace tapestrine::render
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails and the save reports it and removes its temporary
+    // file, instead of the signal ending the tool silently with the temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return tapestrine::render::run(argc, argv);
     } catch (const std::exception& e) {
