@@ -45,7 +45,7 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     float v = probed ? workingValueOfProbe(index, probe) : getParameterInternal(index);
     // A width text shows the side gain the tap applies; a probe's value goes through the same
     // mapping, so that it reads as the parameter would after being set to that value.
-    if (isWidth(index)) v = probed ? widthFor(v, {}).side : engine.tapWidthSide[index - kWidthTap0];
+    if (isWidth(index)) v = probed ? widthFor(v, {}).side : static_cast<float>(engine.tapWidthSide[index - kWidthTap0]);
 
     // The delay texts use the rate the delay lines are sized for, which differs from the host's
     // last rate while that rate is refused.

@@ -124,7 +124,7 @@ struct alignas(16) EngineState : DelayLineState,
     ReverbState reverb;
 
     // ---- Meters and MIDI learn (editor) ----
-    float meterMode = 0.5f;
+    SharedFloat meterMode{0.5f};  // the rules write it (on the audio thread too), the editor reads it back
     // MIDI learn crosses threads: the flag is set on the GUI thread and read by processEvents on
     // the audio thread, which writes the last controller heard and the time of the last event.
     std::atomic<float> midiLearnFlag{0.0f};

@@ -23,6 +23,7 @@ struct TimingState {
     SharedInt32 barSpanSamples{352800};
     SharedFloat barSpanFraction{1.0f};
     SharedFloat zoomDelay{18.0f};
+    SharedFloat syncedLfoRate{0.0f};  // the FreqMod value the LFO's tempo rule last set
 };
 
 }  // namespace tapestrine::dsp

@@ -208,4 +208,33 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
     EXPECT_EQ(effect->getEngine().effectReady.load(), 1);
 }
 
+TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
+    // While blocks run, the audio thread applies the host's changes; the editor meanwhile reads
+    // every text and read-back of the parameters being changed.
+    AEffect* e = start();
+    e->setParameter(e, kTimeTempoSync, 0.5f);  // Tempo: the delays follow notes
+    const VstInt32 changed[] = {kWidthTap0 + 1, kDelayTimeTap0 + 1, kCurrentNote, kCurrentTempo, kGainTap0 + 1};
+    AudioThread audio(e, 64);
+    std::atomic<bool> done{false};
+    std::thread editorThread([&] {
+        char text[64] = {};
+        while (!done.load()) {
+            for (VstInt32 k : changed) {
+                e->dispatcher(e, effGetParamDisplay, k, 0, text, 0.0f);
+                (void)effect->getParameterInternal(k);
+            }
+            for (VstInt32 k = kNumParams; k <= kAllParams; ++k) (void)e->getParameter(e, k);
+        }
+    });
+    repeatFor(milliseconds(400), [&](int i) {
+        for (VstInt32 k : changed) e->setParameter(e, k, float((i * 7 + k) % 10) / 10.0f);
+    });
+    done.store(true);
+    editorThread.join();
+    audio.waitBlocks(1);
+    audio.stop();
+    EXPECT_TRUE(audio.outputFinite());
+    for (VstInt32 k : changed) EXPECT_EQ(e->getParameter(e, k), effect->getParameterInternal(k)) << k;
+}
+
 }  // namespace
