@@ -63,9 +63,8 @@ private:
 }  // namespace
 
 void VEK417::setParameter(VstInt32 index, float value) {
-    using tapestrine::effect::EngineGate;
     // The rules' own re-dispatch, a program load inside its hold, the audio thread's turn.
-    if (EngineGate::onAudioThread() || gate.ownedByThisThread()) {
+    if (gate.ownedByThisThread()) {
         setParameterInternal(index, value);
         return;
     }

@@ -78,7 +78,6 @@ void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sa
 }  // namespace
 
 void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    const tapestrine::effect::EngineGate::AudioScope audioThread;
     silenceOutputsOfUnusableBlock(inputs, outputs, sampleFrames);
     if (engine.multiFbOn.load(std::memory_order_relaxed) != 0) {
         processMultiFb(inputs, outputs, sampleFrames);

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/envelope_state.h"
@@ -101,6 +102,7 @@ struct alignas(16) EngineState : DelayLineState,
 
     // ---- The rules token and the generation of the rules' values (rule_turn.h) ----
     std::atomic<uint8_t> rulesToken{0};
+    std::atomic<std::thread::id> rulesOwner{};  // the token's holder; none while it is free
     std::atomic<uint32_t> ruleGeneration{0};
     uint32_t takenGeneration = 0;      // audio thread: the generation the block's copy was taken at
     uint8_t audioTurn = kTurnUntried;  // audio thread
