@@ -69,7 +69,7 @@ float readBackValue(const EngineState& s, int32_t index) noexcept {
         case kCurrentTempoProcess:
             return s.tempoBpm;
         case kBufferSize:
-            return static_cast<float>(s.bufferLength);
+            return static_cast<float>(s.shownBufferLength);
         case kSampleRate:
             return s.sampleRate;
         case kMIDIEvents:

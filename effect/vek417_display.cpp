@@ -49,14 +49,14 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
 
     // The delay texts use the rate the delay lines are sized for, which differs from the host's
     // last rate while that rate is refused.
-    const tapestrine::effect::DisplayContext context{engine.bufferLength, engine.activeRate,
+    const tapestrine::effect::DisplayContext context{engine.shownBufferLength, engine.shownRate,
                                                      getParameterInternal(kModeFB), engine.lfoNumerators,
                                                      engine.lfoDenominators};
     tapestrine::effect::formatParameterDisplay(index, v, context, text);
 }
 
 void VEK417::delayToString(float fraction, char* text, int16_t decimals) {
-    vst::delayToString(fraction, engine.bufferLength, engine.activeRate, text, decimals);
+    vst::delayToString(fraction, engine.shownBufferLength, engine.shownRate, text, decimals);
 }
 
 void VEK417::gainToDbString(float gain, char* text, int16_t decimals) {
@@ -64,7 +64,7 @@ void VEK417::gainToDbString(float gain, char* text, int16_t decimals) {
 }
 
 void VEK417::samplesToMsString(float samples, char* text, int16_t decimals) {
-    vst::samplesToMsString(samples, engine.activeRate, text, decimals);
+    vst::samplesToMsString(samples, engine.shownRate, text, decimals);
 }
 
 void VEK417::gainToDbUnitString(float gain, char* text, int16_t decimals) {

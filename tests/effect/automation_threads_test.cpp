@@ -237,4 +237,25 @@ TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
     for (VstInt32 k : changed) EXPECT_EQ(e->getParameter(e, k), effect->getParameterInternal(k)) << k;
 }
 
+TEST_F(AutomationThreads, TextsWhileAnotherThreadChangesTheRate) {
+    // Host threads against each other: one changes the rate, the other reads the delay texts and
+    // the rate's read-backs; every text is one of the two rates' texts.
+    AEffect* e = start();
+    e->setParameter(e, kDelayTimeTap0, 0.25f);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        char text[64] = {};
+        while (!done.load()) {
+            e->dispatcher(e, effGetParamDisplay, kDelayTimeTap0, 0, text, 0.0f);
+            EXPECT_STREQ(text, "2000") << "a quarter of the eight-second line at either rate";
+            const float length = e->getParameter(e, kBufferSize);
+            EXPECT_TRUE(length == 352800.0f || length == 768000.0f) << length;
+            (void)e->getParameter(e, kSampleRate);
+        }
+    });
+    for (int i = 0; i < 6; ++i) e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, i % 2 ? 44100.0f : 96000.0f);
+    done.store(true);
+    reader.join();
+}
+
 }  // namespace

@@ -109,6 +109,8 @@ protected:
         s.sampleRate = rate;
         s.activeRate = rate;
         s.bufferLength = static_cast<int32_t>(rate) * 8;
+        s.shownRate = rate;
+        s.shownBufferLength = s.bufferLength;
         tapestrine::dsp::computeBarArithmetic(s, rate);
     }
 
