@@ -5,6 +5,7 @@
 // reads working values whole, takes no lock and allocates nothing. Texts go into the caller's
 // buffer of kParameterDisplayBytes bytes; the texts themselves are parameter_display.cpp's.
 #include "effect/display_probe.h"
+#include "effect/dsp/lookup_tables.h"
 #include "effect/parameter_application_curves.h"
 #include "effect/parameter_display.h"
 #include "effect/parameter_table.h"
@@ -49,14 +50,16 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
 
     // The delay texts use the rate the delay lines are sized for, which differs from the host's
     // last rate while that rate is refused.
-    const tapestrine::effect::DisplayContext context{engine.shownBufferLength, engine.shownRate,
+    const float rate = engine.shownRate;
+    const tapestrine::effect::DisplayContext context{tapestrine::dsp::bufferLengthForRate(rate), rate,
                                                      getParameterInternal(kModeFB), engine.lfoNumerators,
                                                      engine.lfoDenominators};
     tapestrine::effect::formatParameterDisplay(index, v, context, text);
 }
 
 void VEK417::delayToString(float fraction, char* text, int16_t decimals) {
-    vst::delayToString(fraction, engine.shownBufferLength, engine.shownRate, text, decimals);
+    const float rate = engine.shownRate;
+    vst::delayToString(fraction, tapestrine::dsp::bufferLengthForRate(rate), rate, text, decimals);
 }
 
 void VEK417::gainToDbString(float gain, char* text, int16_t decimals) {

@@ -21,7 +21,6 @@ bool beginRateChange(EngineState& state, float rate) noexcept {
     const bool newLength = length != state.bufferLength;
     state.bufferLength = length;
     state.shownRate = rate;
-    state.shownBufferLength = length;
     if (newLength) rescaleTapDelaysToLine(state);
     // A host may process after a rate change without resuming: nothing may point past the new line.
     state.writePosition = 0;

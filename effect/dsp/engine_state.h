@@ -110,10 +110,10 @@ struct alignas(16) EngineState : DelayLineState,
     // ---- Rate ----
     SharedFloat sampleRate{44100.0f};  // the host's last rate, also when refused
     float activeRate = 44100.0f;       // the last accepted rate: every rate-dependent value is for it
-    // activeRate and bufferLength as texts and read-backs show them: published by every rate change,
-    // read by any thread while another changes the rate.
+    // activeRate as texts and read-backs show it (with the line length that follows from it,
+    // bufferLengthForRate): one value, published by every rate change, read by any thread while
+    // another changes the rate.
     SharedFloat shownRate{44100.0f};
-    SharedInt32 shownBufferLength{352800};
     uint32_t mxcsrMask = kDefaultMxcsrMask;
 
     // ---- Parameter values (one per host parameter), handed to the end of each block ----

@@ -110,7 +110,6 @@ protected:
         s.activeRate = rate;
         s.bufferLength = static_cast<int32_t>(rate) * 8;
         s.shownRate = rate;
-        s.shownBufferLength = s.bufferLength;
         tapestrine::dsp::computeBarArithmetic(s, rate);
     }
 
