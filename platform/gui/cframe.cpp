@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdraw_context.h"
@@ -23,7 +24,7 @@ CFrame::CFrame(const CRect& rect, void* parentWindow, VSTGUIEditorInterface* edi
     const int width = static_cast<int>(std::ceil(rect.getWidth()));
     const int height = static_cast<int>(std::ceil(rect.getHeight()));
     picture = tapestrine::gui::createSurface(width, height);
-    if (parentWindow) window = tapestrine::gui::createPlatformWindow(parentWindow, width, height);
+    if (parentWindow) window = tapestrine::gui::createPlatformWindow(parentWindow, width, height, *this);
     invalid();
 }
 
@@ -33,6 +34,7 @@ CFrame::~CFrame() {
 }
 
 void CFrame::close() {
+    endOpenEdits();
     setFocusView(nullptr);
     removeAll(true);
     window.reset();
@@ -44,6 +46,16 @@ void CFrame::idle() {
     inIdle = true;
     remember();  // a handler may close the frame; it goes only after this idle
     if (window) window->processEvents(*this);
+    tapestrine::gui::TimerService::instance().fireDue();
+    redrawInvalid();
+    inIdle = false;
+    forget();
+}
+
+void CFrame::platformOnTimer() {
+    if (inIdle) return;
+    inIdle = true;
+    remember();  // a timer's target may close the frame
     tapestrine::gui::TimerService::instance().fireDue();
     redrawInvalid();
     inIdle = false;
@@ -112,11 +124,21 @@ CView* CFrame::getViewAt(const CPoint& where) const {
 }
 
 void CFrame::beginEdit(int32_t index) {
+    openEdits.push_back(index);
     if (editor) editor->beginEdit(index);
 }
 
 void CFrame::endEdit(int32_t index) {
+    const auto open = std::find(openEdits.rbegin(), openEdits.rend(), index);
+    if (open != openEdits.rend()) openEdits.erase(std::next(open).base());
     if (editor) editor->endEdit(index);
+}
+
+void CFrame::endOpenEdits() {
+    // Taken out first: an override of endEdit need not come back here.
+    std::vector<int32_t> open;
+    open.swap(openEdits);
+    for (auto it = open.rbegin(); it != open.rend(); ++it) endEdit(*it);
 }
 
 void CFrame::invalidRect(const CRect& rect) {

@@ -129,7 +129,11 @@ int run(int argc, const char* const* argv) {
     if (!plugin) return fail(error);
 
     if (options.info) printInfo(stdout, *plugin);
+    // As a host restoring a session: the state is set while the instance is suspended, so that it is
+    // in place from the first processed sample (a delay set while running would fade its tap in).
+    plugin->suspend();
     if (const int rc = configure(options, *plugin); rc != 0) return rc;
+    plugin->resume();
     if (options.list) printParameters(stdout, *plugin);
     if (!options.saveChunk.empty()) {
         std::vector<uint8_t> chunk;
