@@ -38,9 +38,9 @@ protected:
         dispatch(effMainsChanged, 0, 1);
         return effect->getAeffect();
     }
-    // One block of `frames` frames of a sine on this thread; answers whether the output equals
-    // the input bit for bit.
-    bool processBlock(VstInt32 frames = 64) {
+    // One block of `frames` frames of a sine on this thread, its output appended to `kept`; answers
+    // whether the output equals the input bit for bit.
+    bool processBlock(VstInt32 frames = 64, std::vector<float>* kept = nullptr) {
         const size_t n = static_cast<size_t>(frames);
         std::vector<float> inL(n), inR(n), outL(n), outR(n);
         for (size_t i = 0; i < inL.size(); ++i) {
@@ -51,6 +51,10 @@ protected:
         float* out[2] = {outL.data(), outR.data()};
         AEffect* e = effect->getAeffect();
         e->processReplacing(e, in, out, frames);
+        if (kept) {
+            kept->insert(kept->end(), outL.begin(), outL.end());
+            kept->insert(kept->end(), outR.begin(), outR.end());
+        }
         return inL == outL && inR == outR;
     }
     // setParameter on a thread of its own (the host's audio thread) while this thread keeps what
@@ -116,22 +120,32 @@ TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
 }
 
 TEST_F(AutomationThreads, AChangeBetweenBlocksReachesTheBlockThatFollows) {
-    // POWER off bypasses the very block it reaches, bit for bit; on, the same block is processed.
+    // The same blocks with and without a change between the third and the fourth: the first three
+    // are the same, the fourth already differs, and the host reads the value back at once.
     struct Case {
-        float before, after;
+        VstInt32 index;
+        float value;
     };
-    for (const Case row : {Case{1.0f, 0.0f}, Case{0.0f, 1.0f}}) {
+    for (const Case row : {Case{kOutputGain, 0.0f}, Case{kOutputGain, 1.0f}}) {
         for (VstInt32 frames : {1, 64}) {
-            SCOPED_TRACE(testing::Message() << "POWER " << row.before << " -> " << row.after << ", " << frames);
-            AEffect* e = start();
-            e->setParameter(e, kOnOff, row.before);
-            EXPECT_EQ(processBlock(frames), row.before == 0.0f);
-            EXPECT_EQ(processBlock(frames), row.before == 0.0f);
-            e->setParameter(e, kOnOff, row.after);
-            EXPECT_EQ(e->getParameter(e, kOnOff), row.after);
-            EXPECT_EQ(processBlock(frames), row.after == 0.0f);
-            EXPECT_EQ(effect->getParameterInternal(kOnOff), row.after);
-            closeEffect();
+            SCOPED_TRACE(testing::Message()
+                         << parameterIndexName(row.index) << " " << row.value << ", " << frames << " frames");
+            std::vector<float> outputs[2];
+            for (int changed = 0; changed < 2; ++changed) {
+                AEffect* e = start();
+                for (int block = 0; block < 4; ++block) {
+                    if (block == 3 && changed) {
+                        e->setParameter(e, row.index, row.value);
+                        EXPECT_EQ(e->getParameter(e, row.index), row.value);
+                    }
+                    processBlock(frames, &outputs[changed]);
+                }
+                closeEffect();
+            }
+            ASSERT_EQ(outputs[0].size(), outputs[1].size());
+            const size_t before = outputs[0].size() / 4 * 3;
+            EXPECT_TRUE(std::equal(outputs[0].begin(), outputs[0].begin() + before, outputs[1].begin()));
+            EXPECT_FALSE(std::equal(outputs[0].begin() + before, outputs[0].end(), outputs[1].begin() + before));
         }
     }
 }
