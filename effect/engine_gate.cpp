@@ -1,6 +1,7 @@
 // EngineGate (see engine_gate.h).
 #include "effect/engine_gate.h"
 
+#include <chrono>
 #include <thread>
 
 #include "effect/dsp/engine_hold.h"
@@ -9,58 +10,71 @@
 namespace tapestrine::effect {
 namespace {
 
-// In the static TLS block where the format has one: a dynamic TLS variable of a library the host
-// loads at run time is allocated on each thread's first touch, which would be the audio thread's
-// first block (and it would outlive the library's unloading in the sanitizers' bookkeeping).
-#if defined(__ELF__)
-#define TAPESTRINE_STATIC_TLS __attribute__((tls_model("initial-exec")))
-#else
-#define TAPESTRINE_STATIC_TLS
-#endif
-
-TAPESTRINE_STATIC_TLS thread_local int audioCallbackDepth = 0;
+// Tries that only yield before the wait starts to sleep: the audio thread holds the token for
+// microseconds, another host operation for up to a rate change.
+constexpr int kYieldingTries = 64;
+constexpr std::chrono::microseconds kTrySleep{200};
 
 }  // namespace
 
-EngineGate::AudioScope::AudioScope() noexcept {
-    ++audioCallbackDepth;
-}
-
-EngineGate::AudioScope::~AudioScope() {
-    --audioCallbackDepth;
-}
-
-bool EngineGate::onAudioThread() noexcept {
-    return audioCallbackDepth > 0;
+bool EngineGate::ownedByThisThread() const noexcept {
+    return dsp::ownsRules(engine_);
 }
 
 void EngineGate::lock() {
-    if (onAudioThread()) return;
-    mutex_.lock();
-    if (lockDepth_++ == 0) {
-        // The audio thread holds the token for microseconds at a time and never waits for it.
-        while (!dsp::tryRules(engine_)) std::this_thread::yield();
+    if (ownedByThisThread()) {
+        if (lockDepth_ > 0) ++lockDepth_;  // else the audio thread's turn: nothing to count
+        return;
     }
+    for (int tries = 0; !dsp::tryRules(engine_); ++tries) {
+        if (tries < kYieldingTries) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(kTrySleep);
+        }
+    }
+    lockDepth_ = 1;
+}
+
+bool EngineGate::tryLock() {
+    if (ownedByThisThread()) {
+        if (lockDepth_ > 0) ++lockDepth_;
+        return true;
+    }
+    if (!dsp::tryRules(engine_)) return false;
+    lockDepth_ = 1;
+    return true;
 }
 
 void EngineGate::unlock() {
-    if (onAudioThread()) return;
-    if (--lockDepth_ == 0) {
-        dsp::markRulesChanged(engine_);
-        dsp::releaseRules(engine_);
+    if (inAudioTurn()) return;
+    const bool outermost = lockDepth_ == 1;
+    unlockOnce();
+    // A change another thread left after this thread's last look, refused the gate because this
+    // thread had it: applied here, since no block will take it.
+    while (outermost && waiting_.changesWaiting() && !dsp::blocksRunning(engine_) && tryLock()) unlockOnce();
+}
+
+void EngineGate::unlockOnce() {
+    if (lockDepth_ > 1) {
+        --lockDepth_;
+        return;
     }
-    mutex_.unlock();
+    if (!dsp::blocksRunning(engine_) && waiting_.changesWaiting()) waiting_.applyWaitingChanges();
+    lockDepth_ = 0;
+    dsp::markRulesChanged(engine_);
+    dsp::releaseRules(engine_);
 }
 
 bool EngineGate::hold() {
-    if (onAudioThread()) return true;  // inside a block: the engine is the caller's already
+    if (inAudioTurn()) return true;  // inside a block: the engine is the caller's already
     lock();
     if (holdDepth_++ == 0) quiet_ = dsp::holdProcessing(engine_);
     return quiet_;
 }
 
 void EngineGate::release() {
-    if (onAudioThread()) return;
+    if (inAudioTurn()) return;
     if (--holdDepth_ == 0) dsp::releaseProcessing(engine_);
     unlock();
 }

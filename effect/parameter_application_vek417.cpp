@@ -4,12 +4,17 @@
 //
 // Callers: the host (any thread it sets or reads parameters from), the editor (GUI thread), the
 // preset system's program application, and the audio thread (learned MIDI controllers, the block
-// start) through changeFromAudioThread. Host and GUI threads take the engine gate (and with it the
-// rules token); the audio thread takes no lock and never waits. No allocation; the hooks object
-// lives on the caller's stack.
+// start) through changeFromAudioThread. setParameter never waits: while blocks run it hands the
+// change to the next block start; otherwise it tries the engine gate (and with it the rules token)
+// once and runs the rules, or, refused, leaves the change to the gate's holder. The audio thread
+// takes no lock. No allocation; the hooks object lives on the caller's stack.
+#include <cmath>
+
+#include "effect/dsp/engine_hold.h"
 #include "effect/dsp/rule_turn.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
+#include "effect/parameter_table.h"
 #include "effect/private_indices.h"
 #include "effect/vek417.h"
 
@@ -58,7 +63,29 @@ private:
 }  // namespace
 
 void VEK417::setParameter(VstInt32 index, float value) {
-    setParameterInternal(index, value);
+    // The rules' own re-dispatch, a program load inside its hold, the audio thread's turn.
+    if (gate.ownedByThisThread()) {
+        setParameterInternal(index, value);
+        return;
+    }
+    if (index < 0 || index > tapestrine::effect::kLastEffectIndex || !std::isfinite(value)) return;
+    if (!tapestrine::dsp::blocksRunning(engine) && gate.tryLock()) {
+        applyPendingChanges();  // older values first
+        setParameterInternal(index, value);
+        gate.unlock();
+        return;
+    }
+    handOverChange(index, value);
+}
+
+void VEK417::handOverChange(VstInt32 index, float value) noexcept {
+    // The host reads its value back at once. A block ending meanwhile may bring it back to the
+    // working value; the next block applies the change and brings it up to date again. The program
+    // receives it from the rules then: a program load on another thread may be choosing the
+    // current program right now.
+    if (index < kNumParams) engine.hostValues[index] = clampToParameterRange(index, value);
+    pendingChanges.leave(index, value);
+    tapestrine::dsp::markRulesChanged(engine);
 }
 
 void VEK417::setParameterInternal(VstInt32 index, float value) {

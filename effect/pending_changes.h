@@ -1,11 +1,14 @@
-// PendingChanges: parameter changes the audio thread made while another thread ran the parameter
-// rules (a learned controller, a delay the bars cut short), kept one value per parameter until the
-// audio thread's next turn at the rules (effect/dsp/rule_turn.h) applies them.
+// PendingChanges: parameter changes that wait for the next run of the rules, one value per
+// parameter: those of host and GUI threads while blocks run (or while another thread holds the
+// engine), and those the audio thread made while another thread ran the rules (a learned
+// controller, a delay the bars cut short). The audio thread's next turn at the rules
+// (effect/dsp/rule_turn.h) applies them at a block start, or the engine gate's holder while no
+// block runs (effect/engine_gate.h).
 //
-// Audio thread only in practice (processEvents leaves, the block start or the next processEvents
-// takes), but every slot is a relaxed atomic, so a host that calls the two from different threads
-// stays safe. The last value left for a parameter wins; parameters are applied in index order.
-// Lock-free, allocation-free; one member of the effect object.
+// Any thread leaves; whoever runs the rules takes. Every slot is an atomic, the flag is raised
+// after the value is stored and lowered before the values are taken, so a value left during a take
+// is found by that take or the next. The last value left for a parameter wins; parameters are
+// applied in index order. Lock-free, allocation-free; one member of the effect object.
 #pragma once
 
 #include <atomic>
@@ -29,8 +32,10 @@ public:
     void leave(int32_t index, float value) noexcept {
         if (index < 0 || index > kLastEffectIndex || std::isnan(value)) return;
         values_[index].store(value, std::memory_order_relaxed);
-        any_.store(true, std::memory_order_release);
+        any_.store(true, std::memory_order_seq_cst);
     }
+
+    bool waiting() const noexcept { return any_.load(std::memory_order_seq_cst); }
 
     // Each waiting value, once, through apply(index, value).
     template <typename Apply>

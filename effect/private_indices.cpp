@@ -1,6 +1,7 @@
 // Read operations and read-backs (see private_indices.h).
 #include "effect/private_indices.h"
 
+#include "effect/dsp/lookup_tables.h"
 #include "effect/parameter_index.h"
 
 namespace tapestrine::effect {
@@ -69,7 +70,7 @@ float readBackValue(const EngineState& s, int32_t index) noexcept {
         case kCurrentTempoProcess:
             return s.tempoBpm;
         case kBufferSize:
-            return static_cast<float>(s.bufferLength);
+            return static_cast<float>(dsp::bufferLengthForRate(s.shownRate));
         case kSampleRate:
             return s.sampleRate;
         case kMIDIEvents:

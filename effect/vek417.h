@@ -31,7 +31,7 @@
 #include "effect/pending_changes.h"
 #include "preset/cpreset_system_effect.h"
 
-class VEK417 : public tapestrine::CPresetSystemEffect {
+class VEK417 : public tapestrine::CPresetSystemEffect, private tapestrine::effect::WaitingChanges {
 public:
     // ZoomDel (parameter 7) is held 0..18 inside the effect; the host sees 0..1.
     static constexpr float zoomDelayScale = 18.0f;
@@ -60,6 +60,11 @@ public:
     VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Host parameters ----
+    // Any thread; never waits. While no block runs (before the first block after a resume,
+    // suspended) or inside the engine's hold on this thread, the rules run at once. While blocks
+    // run, the host value is stored and the change waits for the next block start, which applies
+    // the waiting changes in index order; the audio thread's own changes run at once
+    // (changeFromAudioThread).
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* label) override;
@@ -153,6 +158,7 @@ public:
     void changeFromAudioThread(VstInt32 index, float value) noexcept;
     // Block start, in the audio thread's turn: the changes left meanwhile, applied.
     void applyPendingChanges() noexcept;
+    bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
 
 protected:
     // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
@@ -167,8 +173,14 @@ protected:
     // and the parameter changes of learned controllers (audio thread).
     void applyMidiEvents(VstEvents* events) noexcept;
 
+    // A change of another thread while blocks run: the host value at once, the rules (and with
+    // them the program's value) at the next block start.
+    void handOverChange(VstInt32 index, float value) noexcept;
+    // The gate's holder applies what other threads left (effect/engine_gate.h).
+    void applyWaitingChanges() noexcept override { applyPendingChanges(); }
+
     tapestrine::dsp::EngineState engine;
-    tapestrine::effect::EngineGate gate{engine};
+    tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
 };

@@ -5,6 +5,7 @@
 // reads working values whole, takes no lock and allocates nothing. Texts go into the caller's
 // buffer of kParameterDisplayBytes bytes; the texts themselves are parameter_display.cpp's.
 #include "effect/display_probe.h"
+#include "effect/dsp/lookup_tables.h"
 #include "effect/parameter_application_curves.h"
 #include "effect/parameter_display.h"
 #include "effect/parameter_table.h"
@@ -45,18 +46,20 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     float v = probed ? workingValueOfProbe(index, probe) : getParameterInternal(index);
     // A width text shows the side gain the tap applies; a probe's value goes through the same
     // mapping, so that it reads as the parameter would after being set to that value.
-    if (isWidth(index)) v = probed ? widthFor(v, {}).side : engine.tapWidthSide[index - kWidthTap0];
+    if (isWidth(index)) v = probed ? widthFor(v, {}).side : static_cast<float>(engine.tapWidthSide[index - kWidthTap0]);
 
     // The delay texts use the rate the delay lines are sized for, which differs from the host's
     // last rate while that rate is refused.
-    const tapestrine::effect::DisplayContext context{engine.bufferLength, engine.activeRate,
+    const float rate = engine.shownRate;
+    const tapestrine::effect::DisplayContext context{tapestrine::dsp::bufferLengthForRate(rate), rate,
                                                      getParameterInternal(kModeFB), engine.lfoNumerators,
                                                      engine.lfoDenominators};
     tapestrine::effect::formatParameterDisplay(index, v, context, text);
 }
 
 void VEK417::delayToString(float fraction, char* text, int16_t decimals) {
-    vst::delayToString(fraction, engine.bufferLength, engine.activeRate, text, decimals);
+    const float rate = engine.shownRate;
+    vst::delayToString(fraction, tapestrine::dsp::bufferLengthForRate(rate), rate, text, decimals);
 }
 
 void VEK417::gainToDbString(float gain, char* text, int16_t decimals) {
@@ -64,7 +67,7 @@ void VEK417::gainToDbString(float gain, char* text, int16_t decimals) {
 }
 
 void VEK417::samplesToMsString(float samples, char* text, int16_t decimals) {
-    vst::samplesToMsString(samples, engine.activeRate, text, decimals);
+    vst::samplesToMsString(samples, engine.shownRate, text, decimals);
 }
 
 void VEK417::gainToDbUnitString(float gain, char* text, int16_t decimals) {

@@ -6,14 +6,18 @@
 // (and the resetDspState inside it) on the audio thread, inside a bypassed block. Only
 // setSampleRate allocates. Each host-thread operation holds the engine through the gate: no block
 // runs while it changes lines or the values blocks read, and it waits for a block in progress to
-// end. When a block does not end within the wait, the operation leaves the lines alone and the
-// effect not ready (blocks bypass) rather than free or clear memory that block may be using.
+// end. When a block does not end within the wait, the operation leaves alone what that block may
+// be using: a rate change prepares the new lines and a resume leaves a request, and the next block
+// start completes them (effect/dsp/prepared_lines.h); the replaced lines are freed by the next
+// rate change, resume, suspend or release.
 // setupReverb and calcReverbCoefficients run on the thread that sets a reverb parameter (the audio
 // thread for a learned controller) and in setSampleRate: they only leave requests, which the next
 // processed block takes over, so they never wait and never touch the lines.
 #include "effect/dsp/engine_buffers.h"
+#include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_lifecycle.h"
 #include "effect/dsp/engine_reset.h"
+#include "effect/dsp/prepared_lines.h"
 #include "effect/dsp/reverb_coefficients.h"
 #include "effect/dsp/reverb_setup.h"
 #include "effect/vek417.h"
@@ -23,10 +27,13 @@ using tapestrine::effect::GateHold;
 void VEK417::setSampleRate(float newSampleRate) {
     AudioEffect::setSampleRate(newSampleRate);
     const GateHold hold(gate);
+    tapestrine::dsp::releaseRetiredLines(engine);
     if (!hold.quiet()) {
-        tapestrine::dsp::haltProcessing(engine);
+        // The running block keeps its lines; the next block start takes the new ones over.
+        if (!tapestrine::dsp::prepareRateChange(engine, newSampleRate)) tapestrine::dsp::haltProcessing(engine);
         return;
     }
+    tapestrine::dsp::dropPreparedLines(engine);
     tapestrine::dsp::changeSampleRate(engine, newSampleRate, [this] { setupReverb(); });
 }
 
@@ -34,7 +41,16 @@ void VEK417::resume() {
     tapestrine::dsp::haltProcessing(engine);
     AudioEffectX::resume();  // asks the host for MIDI when it can send it
     const GateHold hold(gate);
-    if (!hold.quiet()) return;
+    tapestrine::dsp::markBlocksStopped(engine);
+    if (!hold.quiet()) {
+        // The next block start resumes, after any rate change that waits for it.
+        engine.resumeWaiting.store(1, std::memory_order_release);
+        return;
+    }
+    // A rate change that waited for a block, finished here; then this resume.
+    engine.resumeWaiting.store(0, std::memory_order_relaxed);
+    tapestrine::dsp::completeWaitingLifecycle(engine, engine.working[kSpeedMod]);
+    tapestrine::dsp::releaseRetiredLines(engine);
     tapestrine::dsp::resumeEngine(engine, engine.working[kSpeedMod]);
     requestReset(false);
 }
@@ -42,14 +58,21 @@ void VEK417::resume() {
 void VEK417::suspend() {
     const GateHold hold(gate);
     tapestrine::dsp::haltProcessing(engine);
+    tapestrine::dsp::markBlocksStopped(engine);
     engine.effectStatus = tapestrine::dsp::kStatusSuspended;
+    engine.resumeWaiting.store(0, std::memory_order_relaxed);  // a resume still waiting is undone
     if (!hold.quiet()) return;
+    tapestrine::dsp::completeWaitingLifecycle(engine, engine.working[kSpeedMod]);
+    tapestrine::dsp::releaseRetiredLines(engine);
     tapestrine::dsp::suspendEngine(engine);
 }
 
 void VEK417::freeBuffers() {
     const GateHold hold(gate);
-    if (hold.quiet()) tapestrine::dsp::freeEngineBuffers(engine);
+    if (!hold.quiet()) return;
+    tapestrine::dsp::dropPreparedLines(engine);
+    tapestrine::dsp::releaseRetiredLines(engine);
+    tapestrine::dsp::freeEngineBuffers(engine);
 }
 
 void VEK417::resetDspState() {

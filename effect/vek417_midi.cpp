@@ -2,10 +2,9 @@
 //
 // processEvents runs on the audio thread: no allocation, no lock, no registry; it reads the map's
 // atomic entries and the learn flag, and calls the editor object only through its lock-free
-// recording calls (the editor shows them in its idle on the GUI thread). It marks its thread as
-// the audio thread, so the parameter changes it makes never take the engine gate's mutex: they run
-// in the audio thread's turn at the rules token, or, while a host or GUI thread runs the rules,
-// wait for the next block start (changeFromAudioThread). It
+// recording calls (the editor shows them in its idle on the GUI thread). The parameter changes it
+// makes never wait: they run in the audio thread's turn at the rules token, or, while a host or GUI
+// thread runs the rules, wait for the next block start (changeFromAudioThread). It
 // enters the engine as a block does: while a host or GUI thread holds the engine (a rate change or
 // a program load, a few milliseconds) the whole list is dropped; a controller's next message
 // brings its value. Learning and the map accessors run on the GUI thread; loadMidiMap and
@@ -49,7 +48,6 @@ ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
 }  // namespace
 
 VstInt32 VEK417::processEvents(VstEvents* events) {
-    const tapestrine::effect::EngineGate::AudioScope audioThread;
     if (tapestrine::dsp::enterEvents(engine)) applyMidiEvents(events);
     tapestrine::dsp::endAudioTurn(engine);
     tapestrine::dsp::leaveBlock(engine);

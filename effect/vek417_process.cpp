@@ -7,6 +7,7 @@
 // through the host (time info), the program store and reinitDsp. Nothing here allocates, locks
 // or makes a system call.
 #include "effect/dsp/block_frame.h"
+#include "effect/dsp/rule_turn.h"
 #include "effect/host_tempo.h"
 #include "effect/vek417.h"
 
@@ -40,7 +41,10 @@ public:
         effect_.changeFromAudioThread(kAmtPostTap0Ghost + tap, 0.0f);
     }
 
-    void applyPendingChanges() noexcept override { effect_.applyPendingChanges(); }
+    void applyPendingChanges() noexcept override {
+        if (effect_.changesWaiting() && tapestrine::dsp::takeAudioTurn(effect_.getEngine()))
+            effect_.applyPendingChanges();
+    }
 
     void endOfBlock() noexcept override {
         if (effect_.getEngine().mirrorPending.load(std::memory_order_acquire) != 0) effect_.mirrorParameters();
@@ -74,7 +78,6 @@ void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sa
 }  // namespace
 
 void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    const tapestrine::effect::EngineGate::AudioScope audioThread;
     silenceOutputsOfUnusableBlock(inputs, outputs, sampleFrames);
     if (engine.multiFbOn.load(std::memory_order_relaxed) != 0) {
         processMultiFb(inputs, outputs, sampleFrames);

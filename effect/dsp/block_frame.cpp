@@ -6,6 +6,7 @@
 #include "effect/dsp/block_taps.h"
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_hold.h"
+#include "effect/dsp/prepared_lines.h"
 #include "effect/dsp/reverb_setup.h"
 #include "effect/dsp/rule_turn.h"
 #include "platform/os/fpu.h"
@@ -27,16 +28,16 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     }
     // One reading for the whole block: a program starts or ends being applied between blocks.
     const bool applying = hooks.applyingPreset();
+    // A rate change or resume that this block's predecessor kept from finishing, then the changes
+    // handed over since the last block start, as if made before the block.
+    if (lifecycleWaiting(s) && takeAudioTurn(s)) completeWaitingLifecycle(s, s.working[kSpeedMod]);
+    hooks.applyPendingChanges();
     if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
     }
-    // What the rules changed since the last block start, with the learned controllers' values that
-    // waited for the token. Refused the token, the block runs on the values it has.
-    if (rulesMoved(s) && takeAudioTurn(s)) {
-        hooks.applyPendingChanges();
-        takeRuleTargets(s);
-    }
+    // What the rules changed since the last block start, taken over into the block's copy.
+    if (rulesMoved(s) && takeAudioTurn(s)) takeRuleTargets(s);
     if (!applying) syncLfoToSongPosition(s, hooks);
     endAudioTurn(s);
     placeReadPositions(s);

@@ -41,7 +41,8 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
 }
 
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
-    if (isTimeMode(s)) return;
+    // The delays are the rules' too: only in the audio thread's turn, else at a later block.
+    if (isTimeMode(s) || !takeAudioTurn(s)) return;
     const float rate = s.activeRate;
     const float n = static_cast<float>(s.bufferLength);
     for (int t = 0; t < kTapCount; ++t) {

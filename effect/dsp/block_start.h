@@ -27,6 +27,8 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 // Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts
 // renewed and its DelayT stored into the program; a tap that a tempo change made too short for
 // feedback after processing is reported to the hooks; then the zoom range limited to the bars.
+// In the block's turn at the rules token (rule_turn.h), as the rules write the same values; refused
+// the token, a later block fits them.
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 
 // While the LFO follows the bars: its phase re-derived from the host's song position (when the

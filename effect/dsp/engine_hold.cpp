@@ -15,7 +15,9 @@ constexpr std::chrono::microseconds kPollSleep{200};
 
 bool enterBlock(EngineState& s) noexcept {
     s.processingStarted.store(1, std::memory_order_relaxed);
-    return enterEvents(s);
+    if (!enterEvents(s)) return false;
+    if (s.blocksRunning.load(std::memory_order_relaxed) == 0) s.blocksRunning.store(1, std::memory_order_release);
+    return true;
 }
 
 bool enterEvents(EngineState& s) noexcept {

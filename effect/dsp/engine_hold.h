@@ -24,7 +24,7 @@ namespace tapestrine::dsp {
 // How long a hold waits for a block in progress before it gives up: far longer than any block.
 constexpr std::chrono::milliseconds kBlockWaitLimit{1000};
 
-// Start of a block. False when the engine is held: the caller runs no block, only the pass-through,
+// Start of a block (it marks the blocks as running, see blocksRunning). False when the engine is held: the caller runs no block, only the pass-through,
 // and still calls leaveBlock.
 bool enterBlock(EngineState& s) noexcept;
 // Start of the events that come with a block (processEvents): the same hand-over, without marking
@@ -32,6 +32,15 @@ bool enterBlock(EngineState& s) noexcept;
 // still calls leaveBlock.
 bool enterEvents(EngineState& s) noexcept;
 void leaveBlock(EngineState& s) noexcept;
+
+// Blocks run (since the last resume or suspend): they take the parameter changes of other threads.
+inline bool blocksRunning(const EngineState& s) noexcept {
+    return s.blocksRunning.load(std::memory_order_acquire) != 0;
+}
+// Resume and suspend, under the hold: until the next block, changes run the rules at once.
+inline void markBlocksStopped(EngineState& s) noexcept {
+    s.blocksRunning.store(0, std::memory_order_release);
+}
 
 // The block of a held engine: input to output, nothing else read or written.
 void passInputThrough(const BlockIo& io) noexcept;

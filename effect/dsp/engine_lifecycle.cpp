@@ -36,6 +36,7 @@ bool beginRateChange(EngineState& state, float rate) noexcept {
     const int32_t length = bufferLengthForRate(rate);
     const bool newLength = length != state.bufferLength;
     state.bufferLength = length;
+    state.shownRate = rate;
     if (newLength) rescaleTapDelaysToLine(state);
     // A host may process after a rate change without resuming: nothing may point past the new line.
     state.writePosition = 0;

@@ -5,6 +5,7 @@
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/lookup_tables.h"
+#include "effect/dsp/prepared_lines.h"
 #include "effect/dsp/tempo_lfo.h"
 
 namespace tapestrine::dsp {
@@ -60,6 +61,8 @@ EngineState::EngineState() noexcept {
 }
 
 EngineState::~EngineState() {
+    dropPreparedLines(*this);
+    releaseRetiredLines(*this);
     freeRateBuffers(*this);
 }
 

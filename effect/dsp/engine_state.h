@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/envelope_state.h"
@@ -54,6 +55,8 @@ constexpr float kMaxSampleRate = 192000.0f;
 
 constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-zero, precision mask
 
+struct PreparedLines;
+
 // The audio thread's turn at the rules within one callback (rule_turn.h).
 enum AudioTurn : uint8_t { kTurnUntried = 0, kTurnHeld = 1, kTurnRefused = 2 };
 
@@ -81,6 +84,9 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> processingBusy{0};
     std::atomic<uint8_t> engineHeld{0};  // a host or GUI thread owns the engine: no block runs (engine_hold.h)
     std::atomic<uint8_t> processingStarted{0};
+    // A block has started since the last resume or suspend: from here on parameter changes of
+    // other threads wait for the next block start instead of running the rules themselves.
+    std::atomic<uint8_t> blocksRunning{0};
     std::atomic<uint8_t> reinitPending{0};
     std::atomic<uint8_t> muteRequest{0};
     std::atomic<uint8_t> upperTapsOn{0};
@@ -89,15 +95,25 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> editorIdleBusy{0};
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
 
+    // ---- Lifecycle steps a running block kept a host thread from finishing (prepared_lines.h) ----
+    std::atomic<PreparedLines*> preparedLines{nullptr};  // host thread leaves, block start takes
+    std::atomic<PreparedLines*> retiredLines{nullptr};   // block start leaves, host thread frees
+    std::atomic<uint8_t> resumeWaiting{0};
+
     // ---- The rules token and the generation of the rules' values (rule_turn.h) ----
     std::atomic<uint8_t> rulesToken{0};
+    std::atomic<std::thread::id> rulesOwner{};  // the token's holder; none while it is free
     std::atomic<uint32_t> ruleGeneration{0};
     uint32_t takenGeneration = 0;      // audio thread: the generation the block's copy was taken at
     uint8_t audioTurn = kTurnUntried;  // audio thread
 
     // ---- Rate ----
-    float sampleRate = 44100.0f;  // the host's last rate, also when refused
-    float activeRate = 44100.0f;  // the last accepted rate: every rate-dependent value is for it
+    SharedFloat sampleRate{44100.0f};  // the host's last rate, also when refused
+    float activeRate = 44100.0f;       // the last accepted rate: every rate-dependent value is for it
+    // activeRate as texts and read-backs show it (with the line length that follows from it,
+    // bufferLengthForRate): one value, published by every rate change, read by any thread while
+    // another changes the rate.
+    SharedFloat shownRate{44100.0f};
     uint32_t mxcsrMask = kDefaultMxcsrMask;
 
     // ---- Parameter values (one per host parameter), handed to the end of each block ----
@@ -114,7 +130,7 @@ struct alignas(16) EngineState : DelayLineState,
     ReverbState reverb;
 
     // ---- Meters and MIDI learn (editor) ----
-    float meterMode = 0.5f;
+    SharedFloat meterMode{0.5f};  // the rules write it (on the audio thread too), the editor reads it back
     // MIDI learn crosses threads: the flag is set on the GUI thread and read by processEvents on
     // the audio thread, which writes the last controller heard and the time of the last event.
     std::atomic<float> midiLearnFlag{0.0f};

@@ -34,7 +34,6 @@ struct LfoState {
     int32_t lfoDenominatorIndex = 0;
     float lfoSync = 0.0f;        // not 0: the rate follows the tempo
     float lfoBarSync = 0.0f;     // not 0: the phase follows the host's song position
-    float syncedLfoRate = 0.0f;  // the FreqMod value the tempo rule last set
     float lfoRateHz = 0.01f;
     float lfoPhaseStep = 0.0f;    // radians per sample, for the rate
     float lfoPhaseOffset = 0.0f;  // (PhaseMod - 0.5) x pi

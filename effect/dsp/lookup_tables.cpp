@@ -59,11 +59,16 @@ void buildLookupTables(EngineState& state) noexcept {
 }
 
 void fillFilterTables(EngineState& state, float rate) noexcept {
+    fillFilterTables(state.svfCoefficientTable, state.biquadTanTable, rate);
+}
+
+void fillFilterTables(float (&svfCoefficients)[kFilterTableEntries], float (&biquadTans)[kFilterTableEntries],
+                      float rate) noexcept {
     const double svfRate = static_cast<double>(kSvfTableScale) * oversamplingFactor(rate) * rate;
     const double biquadRate = static_cast<double>(kBiquadTableScale) * rate;
     for (int i = 0; i < kFilterTableEntries; ++i) {
-        state.svfCoefficientTable[i] = static_cast<float>(2.0 * std::sin(kPi * i / svfRate));
-        state.biquadTanTable[i] = static_cast<float>(std::tan(kPi * i / biquadRate));
+        svfCoefficients[i] = static_cast<float>(2.0 * std::sin(kPi * i / svfRate));
+        biquadTans[i] = static_cast<float>(std::tan(kPi * i / biquadRate));
     }
 }
 

@@ -27,5 +27,8 @@ void buildLookupTables(EngineState& state) noexcept;
 
 // rate must be supported.
 void fillFilterTables(EngineState& state, float rate) noexcept;
+// The same two tables outside an engine (a rate change prepared while a block runs).
+void fillFilterTables(float (&svfCoefficients)[kFilterTableEntries], float (&biquadTans)[kFilterTableEntries],
+                      float rate) noexcept;
 
 }  // namespace tapestrine::dsp

@@ -32,6 +32,19 @@ bool allocateReverb(ReverbState& state, float rate) noexcept {
     return complete;
 }
 
+void adoptReverbLines(ReverbState& state, float* (&lines)[kReverbLineCount], float rate) noexcept {
+    state.running = false;
+    state.placed = false;
+    for (int k = 0; k < kReverbLineCount; ++k) {
+        float* const replaced = state.lines[k];
+        state.lines[k] = lines[k];
+        lines[k] = replaced;
+    }
+    state.rate = rate;
+    state.mask = reverbLineMaskForRate(rate);
+    state.linesSilent = true;
+}
+
 void releaseReverb(ReverbState& state) noexcept {
     state.running = false;
     state.placed = false;

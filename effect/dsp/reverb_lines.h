@@ -17,6 +17,12 @@ namespace tapestrine::dsp {
 // is missing afterwards; the lines that were allocated stay until the next call or releaseReverb.
 bool allocateReverb(ReverbState& state, float rate) noexcept;
 
+// The lines of a rate change prepared while a block ran (prepared_lines.h), each zeroed and of
+// reverbLineMaskForRate(rate) + 1 floats, become the stage's, as allocateReverb's would; the
+// replaced ones are left in `lines` for a host thread to free. Block start or a host thread while no
+// block runs; no allocation.
+void adoptReverbLines(ReverbState& state, float* (&lines)[kReverbLineCount], float rate) noexcept;
+
 // Releases every line and sets each to none; the network stops.
 void releaseReverb(ReverbState& state) noexcept;
 

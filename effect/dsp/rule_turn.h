@@ -1,9 +1,10 @@
 // The rules token: one run of the parameter rules at a time, and never while a block start takes
 // the rules' values over (rule_targets.h).
 //
-// Host and GUI threads take the token inside the engine gate (effect/engine_gate.h), waiting while
-// the audio thread holds it; the audio thread holds it only for a block start's take-over or its
-// own few rule runs. The audio thread never waits: it tries the token once per turn (one
+// Host and GUI threads take the token through the engine gate (effect/engine_gate.h), which is the
+// token itself, waiting while another thread holds it; the audio thread holds it only for a block
+// start's take-over or its own rule runs. The token knows its holder, so a rule run that re-enters
+// the rules on the same thread passes. The audio thread never waits: it tries the token once per turn (one
 // compare-and-swap); refused, it keeps the values it has and tries again at the next block, and
 // a change of its own is left for the next block start (the effect's pending controller values).
 //
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "effect/dsp/engine_state.h"
 
@@ -22,11 +24,20 @@ namespace tapestrine::dsp {
 // One try (any thread). True: the caller holds the token until releaseRules.
 inline bool tryRules(EngineState& s) noexcept {
     uint8_t free = 0;
-    return s.rulesToken.compare_exchange_strong(free, 1, std::memory_order_acquire, std::memory_order_relaxed);
+    if (!s.rulesToken.compare_exchange_strong(free, 1, std::memory_order_acquire, std::memory_order_relaxed))
+        return false;
+    s.rulesOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    return true;
 }
 
 inline void releaseRules(EngineState& s) noexcept {
+    s.rulesOwner.store(std::thread::id{}, std::memory_order_relaxed);
     s.rulesToken.store(0, std::memory_order_release);
+}
+
+// The calling thread holds the token (any thread: only the holder finds its own id there).
+inline bool ownsRules(const EngineState& s) noexcept {
+    return s.rulesOwner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 // The rules' values changed (by the token's holder, or a change waits for the next block start).

@@ -44,7 +44,7 @@ struct TapBankState {
     float tapOn[kTapCount] = {};
     float tapLinked[kTapCount] = {};
     float tapWidthMid[kTapCount] = {};
-    float tapWidthSide[kTapCount] = {};
+    SharedFloat tapWidthSide[kTapCount];  // read back by the editor while the rules run on the audio thread
     float tapReverbOn[kTapCount] = {};
     float tapPadMode = 0.0f;
     Lanes8 tapOnVector{};

@@ -1,9 +1,10 @@
 // Tempo, note and bar arithmetic of the tap delays: the values the timing rules, resume and the
 // block start keep consistent (engine_timing.h, tempo_state.h) and the editor reads back.
 //
-// Written by the timing rules (host thread, or the audio thread for a learned controller), resume
-// (host thread) and the block start (audio thread), and read by all of them: each value is a relaxed
-// atomic.
+// Written by whoever runs the rules, holding the rules token (a host thread while no block runs, the
+// audio thread at a block start, for a learned controller or to fit the delays to the bars), and by
+// resume and rate changes with the engine held; read back by the editor meanwhile: each value is a
+// relaxed atomic.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct TimingState {
     SharedInt32 barSpanSamples{352800};
     SharedFloat barSpanFraction{1.0f};
     SharedFloat zoomDelay{18.0f};
+    SharedFloat syncedLfoRate{0.0f};  // the FreqMod value the LFO's tempo rule last set
 };
 
 }  // namespace tapestrine::dsp

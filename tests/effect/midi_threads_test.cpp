@@ -176,16 +176,25 @@ TEST_F(EventsAtTheGate, ALearnedControllerNeverWaitsForTheGatesMutex) {
     // Another thread is inside a parameter change or a reverb set-up: the engine is not held, so
     // the controller takes effect, without the audio thread waiting for that thread. That thread
     // runs the parameter rules meanwhile: the host hears the change at once, and the value waits
-    // for the next block start.
-    std::optional<tapestrine::effect::GateLock> lock(std::in_place, gated->engineGate());
-    EXPECT_TRUE(sendReturnsAtOnce(127, [&] { lock.reset(); }));
-    EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.25f);
-    EXPECT_EQ(host.callsOf(audioMasterAutomate).size(), 1u);
+    // for the next run of the rules: the other thread's as it lets go while no block runs, else
+    // the next block start.
+    AEffect* e = effect->getAeffect();
     std::vector<float> left(64, 0.0f), right(64, 0.0f);
     float* channels[2] = {left.data(), right.data()};
-    AEffect* e = effect->getAeffect();
-    e->processReplacing(e, channels, channels, 64);
-    EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 1.0f);
+    for (const bool blocksRan : {false, true}) {
+        SCOPED_TRACE(blocksRan ? "blocks running" : "no block yet");
+        effect->setParameter(kAmtTap3, 0.25f);
+        if (blocksRan) e->processReplacing(e, channels, channels, 64);
+        host.clear();
+        std::optional<tapestrine::effect::GateLock> lock(std::in_place, gated->engineGate());
+        EXPECT_TRUE(sendReturnsAtOnce(127, [&] { lock.reset(); }));
+        EXPECT_EQ(host.callsOf(audioMasterAutomate).size(), 1u);
+        if (blocksRan) {
+            EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.25f);
+            e->processReplacing(e, channels, channels, 64);
+        }
+        EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 1.0f);
+    }
 }
 
 TEST_F(EventsAtTheGate, AHeldEngineDropsTheEventsWithoutWaiting) {

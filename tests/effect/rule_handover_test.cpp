@@ -78,8 +78,15 @@ protected:
         ASSERT_EQ(blockChange(*s), n);
     }
 
+    // No effect behind the gate: no parameter change waits for it.
+    struct NoWaitingChanges final : tapestrine::effect::WaitingChanges {
+        bool changesWaiting() const noexcept override { return false; }
+        void applyWaitingChanges() noexcept override {}
+    };
+
     const std::unique_ptr<EngineState> s = makeRunningEngine();
-    EngineGate gate{*s};
+    NoWaitingChanges noWaitingChanges;
+    EngineGate gate{*s, noWaitingChanges};
 };
 
 TEST_F(RuleHandover, EveryBlockSeesOneWholeChangeAndTheChangesInOrder) {

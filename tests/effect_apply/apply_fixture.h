@@ -109,6 +109,7 @@ protected:
         s.sampleRate = rate;
         s.activeRate = rate;
         s.bufferLength = static_cast<int32_t>(rate) * 8;
+        s.shownRate = rate;
         tapestrine::dsp::computeBarArithmetic(s, rate);
     }
 

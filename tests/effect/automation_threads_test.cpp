@@ -1,0 +1,275 @@
+// Host automation through setParameter against the engine's other users. Many hosts call
+// setParameter on their audio thread between two blocks, so it must never wait for a program load,
+// a rate change or a rule run on another thread; and a change made while blocks run must be heard
+// in the block that follows it. Run under ThreadSanitizer (label "threads").
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "effect/engine_gate.h"
+#include "tests/effect/audio_thread.h"
+#include "tests/effect/effect_fixture.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using tapestrine::effect::GateHold;
+using tapestrine::effect::GateLock;
+
+// An effect whose engine gate the test takes, as a rule run, a rate change or a program load does.
+class GateEffect : public VEK417 {
+public:
+    explicit GateEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
+    tapestrine::effect::EngineGate& engineGate() { return gate; }
+};
+
+class AutomationThreads : public EffectTest {
+protected:
+    AEffect* start(float rate = 44100.0f) {
+        gated = new GateEffect(host.callback());
+        effect = gated;
+        dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+        dispatch(effMainsChanged, 0, 1);
+        return effect->getAeffect();
+    }
+    // One block of `frames` frames of a sine on this thread, its output appended to `kept`; answers
+    // whether the output equals the input bit for bit.
+    bool processBlock(VstInt32 frames = 64, std::vector<float>* kept = nullptr) {
+        const size_t n = static_cast<size_t>(frames);
+        std::vector<float> inL(n), inR(n), outL(n), outR(n);
+        for (size_t i = 0; i < inL.size(); ++i) {
+            inL[i] = 0.25f * std::sin(0.05f * float(i + 1));
+            inR[i] = -0.5f * inL[i];
+        }
+        float* in[2] = {inL.data(), inR.data()};
+        float* out[2] = {outL.data(), outR.data()};
+        AEffect* e = effect->getAeffect();
+        e->processReplacing(e, in, out, frames);
+        if (kept) {
+            kept->insert(kept->end(), outL.begin(), outL.end());
+            kept->insert(kept->end(), outR.begin(), outR.end());
+        }
+        return inL == outL && inR == outR;
+    }
+    // setParameter on a thread of its own (the host's audio thread) while this thread keeps what
+    // it took of the gate: true when it returned within a second. The thread is joined either way,
+    // after `letGo`.
+    bool setReturnsAtOnce(VstInt32 index, float value, const std::function<void()>& letGo) {
+        std::atomic<bool> returned{false};
+        std::thread other([&] {
+            AEffect* e = effect->getAeffect();
+            e->setParameter(e, index, value);
+            returned.store(true);
+        });
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!returned.load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(milliseconds(1));
+        const bool inTime = returned.load();
+        letGo();
+        other.join();
+        return inTime;
+    }
+
+    GateEffect* gated = nullptr;
+};
+
+// What another thread holds while the host automates, and whether blocks were running then.
+struct HeldCase {
+    const char* name;
+    bool hold;  // a rate change or program load (else a rule run)
+    bool blocksRan;
+};
+
+TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
+    const HeldCase cases[] = {
+        {"rule run, no block yet", false, false},
+        {"hold, no block yet", true, false},
+        {"rule run, blocks running", false, true},
+        {"hold, blocks running", true, true},
+    };
+    for (const HeldCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        AEffect* e = start();
+        if (row.blocksRan) processBlock();
+        std::optional<GateLock> lock;
+        std::optional<GateHold> hold;
+        if (row.hold) {
+            hold.emplace(gated->engineGate());
+        } else {
+            lock.emplace(gated->engineGate());
+        }
+        EXPECT_TRUE(setReturnsAtOnce(kGainTap0 + 2, 0.7f, [&] {
+            lock.reset();
+            hold.reset();
+        }));
+        // The host reads its value back at once in every case.
+        EXPECT_EQ(e->getParameter(e, kGainTap0 + 2), 0.7f);
+        // Without blocks the thread that had the gate applied it as it let go; with blocks the
+        // next one does.
+        if (row.blocksRan) processBlock();
+        EXPECT_EQ(effect->getParameterInternal(kGainTap0 + 2), 0.7f);
+        EXPECT_EQ(effect->getCurrentPreset()->values[kGainTap0 + 2], 0.7f);
+        closeEffect();
+    }
+}
+
+TEST_F(AutomationThreads, AChangeBetweenBlocksReachesTheBlockThatFollows) {
+    // The same blocks with and without a change between the third and the fourth: the first three
+    // are the same, the fourth already differs, and the host reads the value back at once.
+    struct Case {
+        VstInt32 index;
+        float value;
+    };
+    for (const Case row : {Case{kOutputGain, 0.0f}, Case{kOutputGain, 1.0f}}) {
+        for (VstInt32 frames : {1, 64}) {
+            SCOPED_TRACE(testing::Message()
+                         << parameterIndexName(row.index) << " " << row.value << ", " << frames << " frames");
+            std::vector<float> outputs[2];
+            for (int changed = 0; changed < 2; ++changed) {
+                AEffect* e = start();
+                for (int block = 0; block < 4; ++block) {
+                    if (block == 3 && changed) {
+                        e->setParameter(e, row.index, row.value);
+                        EXPECT_EQ(e->getParameter(e, row.index), row.value);
+                    }
+                    processBlock(frames, &outputs[changed]);
+                }
+                closeEffect();
+            }
+            ASSERT_EQ(outputs[0].size(), outputs[1].size());
+            const size_t before = outputs[0].size() / 4 * 3;
+            EXPECT_TRUE(std::equal(outputs[0].begin(), outputs[0].begin() + before, outputs[1].begin()));
+            EXPECT_FALSE(std::equal(outputs[0].begin() + before, outputs[0].end(), outputs[1].begin() + before));
+        }
+    }
+}
+
+TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChanges) {
+    // The host's audio thread automates three parameters between its blocks while its other
+    // thread loads two banks in turn and changes the rate, with and without a suspend around it.
+    AEffect* e = start();
+    std::vector<uint8_t> banks[2];
+    for (int b = 0; b < 2; ++b) {
+        e->setParameter(e, kLinkTap0 + 3, float(b));
+        e->setParameter(e, kDelayTimeTap0 + 1, b ? 0.3f : 0.6f);
+        void* data = nullptr;
+        const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
+        banks[b].assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    }
+    const VstInt32 automated[] = {kGainTap0, kOutputMix, kCutFilter0 + 3};
+
+    std::atomic<bool> hostDone{false};
+    std::atomic<bool> stop{false};
+    std::atomic<long long> slowestSetUs{0};
+    std::atomic<int> blocks{0};
+    std::atomic<bool> finite{true};
+    std::thread audio([&] {
+        std::vector<float> left(256), right(256);
+        float* channels[2] = {left.data(), right.data()};
+        for (int block = 0; !stop.load(); ++block) {
+            for (size_t i = 0; i < left.size(); ++i) left[i] = right[i] = 0.2f * std::sin(0.01f * float(i + block));
+            e->processReplacing(e, channels, channels, VstInt32(left.size()));
+            for (float x : left) finite = finite && std::isfinite(x);
+            for (size_t k = 0; k < std::size(automated); ++k) {
+                const auto began = std::chrono::steady_clock::now();
+                e->setParameter(e, automated[k], float((block + k) % 100) / 100.0f);
+                const auto took =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+                long long slowest = slowestSetUs.load();
+                while (took.count() > slowest && !slowestSetUs.compare_exchange_weak(slowest, took.count())) {}
+            }
+            blocks.fetch_add(1);
+        }
+    });
+    std::thread hostThread([&] {
+        for (int round = 0; round < 8; ++round) {
+            const int reached = blocks.load();
+            while (blocks.load() < reached + 2) std::this_thread::yield();
+            e->dispatcher(e, effSetChunk, 0, VstIntPtr(banks[round % 2].size()), banks[round % 2].data(), 0.0f);
+            const float rate = round % 2 ? 44100.0f : 96000.0f;
+            if (round % 4 < 2) {
+                e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+                e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, rate);
+                e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+            } else {
+                e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, rate);
+            }
+        }
+        hostDone.store(true);
+    });
+    hostThread.join();
+    // Automation after the last load and rate change, then blocks that take it over.
+    const int reached = blocks.load();
+    while (blocks.load() < reached + 3) std::this_thread::yield();
+    stop.store(true);
+    audio.join();
+
+    EXPECT_TRUE(finite.load());
+    // A wait for a load or a rate change would take far longer than a few atomic stores.
+    EXPECT_LT(slowestSetUs.load(), 100000) << "microseconds";
+    processBlock();
+    for (VstInt32 k : automated) {
+        EXPECT_EQ(e->getParameter(e, k), effect->getParameterInternal(k)) << parameterIndexName(k);
+        EXPECT_EQ(effect->getCurrentPreset()->values[k], effect->getParameterInternal(k)) << parameterIndexName(k);
+    }
+    EXPECT_EQ(effect->getStatus(), tapestrine::dsp::kStatusRunning);
+    EXPECT_EQ(effect->getEngine().effectReady.load(), 1);
+}
+
+TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
+    // While blocks run, the audio thread applies the host's changes; the editor meanwhile reads
+    // every text and read-back of the parameters being changed.
+    AEffect* e = start();
+    e->setParameter(e, kTimeTempoSync, 0.5f);  // Tempo: the delays follow notes
+    const VstInt32 changed[] = {kWidthTap0 + 1, kDelayTimeTap0 + 1, kCurrentNote, kCurrentTempo, kGainTap0 + 1};
+    AudioThread audio(e, 64);
+    std::atomic<bool> done{false};
+    std::thread editorThread([&] {
+        char text[64] = {};
+        while (!done.load()) {
+            for (VstInt32 k : changed) {
+                e->dispatcher(e, effGetParamDisplay, k, 0, text, 0.0f);
+                (void)effect->getParameterInternal(k);
+            }
+            for (VstInt32 k = kNumParams; k <= kAllParams; ++k) (void)e->getParameter(e, k);
+        }
+    });
+    repeatFor(milliseconds(400), [&](int i) {
+        for (VstInt32 k : changed) e->setParameter(e, k, float((i * 7 + k) % 10) / 10.0f);
+    });
+    done.store(true);
+    editorThread.join();
+    audio.waitBlocks(1);
+    audio.stop();
+    EXPECT_TRUE(audio.outputFinite());
+    for (VstInt32 k : changed) EXPECT_EQ(e->getParameter(e, k), effect->getParameterInternal(k)) << k;
+}
+
+TEST_F(AutomationThreads, TextsWhileAnotherThreadChangesTheRate) {
+    // Host threads against each other: one changes the rate, the other reads the delay texts and
+    // the rate's read-backs; every text is one of the two rates' texts.
+    AEffect* e = start();
+    e->setParameter(e, kDelayTimeTap0, 0.25f);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        char text[64] = {};
+        while (!done.load()) {
+            e->dispatcher(e, effGetParamDisplay, kDelayTimeTap0, 0, text, 0.0f);
+            EXPECT_STREQ(text, "2000") << "a quarter of the eight-second line at either rate";
+            const float length = e->getParameter(e, kBufferSize);
+            EXPECT_TRUE(length == 352800.0f || length == 768000.0f) << length;
+            (void)e->getParameter(e, kSampleRate);
+        }
+    });
+    for (int i = 0; i < 6; ++i) e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, i % 2 ? 44100.0f : 96000.0f);
+    done.store(true);
+    reader.join();
+}
+
+}  // namespace
