@@ -6,19 +6,16 @@
 #
 # Every step's counts reach the closing line "all: N passed, N failed, N skipped" (skipped: tests that
 # could not run on this machine, such as the 32-bit Windows programs where it cannot execute them).
+# Each step prints its wall time, and a table of them comes before the closing line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/steps.sh
 JOBS=${JOBS:-$(nproc)}
 passed=0
 failed=0
 skipped=0
 log=$(mktemp)
 trap 'rm -f "$log" "$log.build"' EXIT
-
-step() {
-  echo
-  echo "=== $*"
-}
 
 # Adds the counts of the ctest run in $log: its closing line gives the total and the failures; the
 # tests it lists as not run (skipped or disabled) count as skipped, not as passed.
@@ -121,6 +118,7 @@ else
   echo "FAIL fuzzing"
 fi
 
+steps_table "test steps (wall time):"
 echo
 echo "all: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
