@@ -68,7 +68,8 @@ CMouseEventResult CAnimKnob3::onMouseDown(CPoint& where, const CButtonState& but
 }
 
 CMouseEventResult CAnimKnob3::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!(buttons & kLButton)) return kMouseEventHandled;
+    // Only a drag this knob's own press started moves it.
+    if (!dragging || !(buttons & kLButton)) return kMouseEventHandled;
     const auto distance = static_cast<float>((where.x - downPoint.x) + (downPoint.y - where.y));
     if (scale.buttonsChanged(buttons)) {
         scale.rescale(buttons, dragRangeFor(buttons), getMax() - getMin(), distance);

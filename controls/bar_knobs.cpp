@@ -25,6 +25,7 @@ CMouseEventResult PaintingBar::onMouseMoved(CPoint& where, const CButtonState& b
 }
 
 CMouseEventResult PaintingBar::onMouseUp(CPoint&, const CButtonState&) {
+    stroking = false;
     return painter.release(*this);
 }
 
@@ -90,6 +91,7 @@ CMouseEventResult CBarHorizintalKnob::onMouseMoved(CPoint& where, const CButtonS
 }
 
 CMouseEventResult CBarHorizintalKnob::onMouseUp(CPoint&, const CButtonState&) {
+    stroking = false;
     endEdit();
     doIdleStuff();
     return kMouseEventHandled;

@@ -32,6 +32,7 @@ CMouseEventResult CNewKnob::onMouseDown(CPoint& where, const CButtonState& butto
 
 CMouseEventResult CNewKnob::startDrag(CPoint& where, const CButtonState& buttons) {
     lastPoint = CPoint(-1, -1);
+    stroking = true;
     anchorButtons = buttons;
     fineAnchor = value;
     beginStroke();
@@ -39,7 +40,7 @@ CMouseEventResult CNewKnob::startDrag(CPoint& where, const CButtonState& buttons
 }
 
 bool CNewKnob::followMove(const CPoint& where, const CButtonState& buttons, float& v) {
-    if (!(buttons & kLButton) || where == lastPoint) return false;
+    if (!stroking || !(buttons & kLButton) || where == lastPoint) return false;
     lastPoint = where;
     const bool fine = (buttons & kShift) != 0;
     if (!fine || static_cast<int32_t>(buttons) != anchorButtons) {

@@ -36,11 +36,13 @@ protected:
 
     // The drag start of a press: anchors and origin, then the press point handled as a move.
     CMouseEventResult startDrag(CPoint& where, const CButtonState& buttons);
-    // The common part of a move. False when the move is dropped (the caller answers handled);
+    // The common part of a move. False when the move is dropped (the caller answers handled): no
+    // drag of this bar's own is under way, the left button is up, or the point is the last one;
     // otherwise value is the position value, slowed by the zoom factor while shift is held.
     bool followMove(const CPoint& where, const CButtonState& buttons, float& value);
 
     CPoint lastPoint;
+    bool stroking = false;  // from a drag's press to its release: only then do moves count
     int32_t anchorButtons = 0;
     float fineAnchor = 0;
     int32_t frameCount;

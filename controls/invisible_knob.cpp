@@ -24,6 +24,7 @@ CMouseEventResult CInvisableKnob::onMouseDown(CPoint& where, const CButtonState&
         endEdit();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
+    dragging = true;
     downPoint = where;
     prevPoint = where;
     accumX = where.x;
@@ -32,7 +33,7 @@ CMouseEventResult CInvisableKnob::onMouseDown(CPoint& where, const CButtonState&
 }
 
 CMouseEventResult CInvisableKnob::onMouseMoved(CPoint& where, const CButtonState& buttons) {
-    if (!(buttons & kLButton)) return kMouseEventHandled;
+    if (!dragging || !(buttons & kLButton)) return kMouseEventHandled;
     const double d = 2.0 * (prevPoint.y - where.y) + (where.x - prevPoint.x);
     prevPoint = where;
     const float shaped = std::pow(std::fabs(static_cast<float>(d)), kShapeExponent);
@@ -52,6 +53,7 @@ CMouseEventResult CInvisableKnob::onMouseMoved(CPoint& where, const CButtonState
 }
 
 CMouseEventResult CInvisableKnob::onMouseUp(CPoint&, const CButtonState&) {
+    dragging = false;
     endEdit();
     return kMouseEventHandled;
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     CPoint downPoint;
+    bool dragging = false;  // from a drag's press to its release: only then do moves count
     tapestrine::controls::DragScale scale;
     CPoint prevPoint;
     // Press x plus the shaped distance so far; a whole number after every move.

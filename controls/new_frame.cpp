@@ -1,8 +1,6 @@
 // MyFrame and NewFrame.
 #include "controls/new_frame.h"
 
-#include "platform/gui/vstgui_editor_interface.h"
-
 MyFrame::MyFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor)
     : CFrame(size, parentWindow, editor) {}
 
@@ -31,12 +29,12 @@ NewFrame::NewFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface*
 NewFrame::~NewFrame() = default;
 
 void NewFrame::beginEdit(int32_t tag) {
-    if (VSTGUIEditorInterface* editor = getEditor()) editor->beginEdit(tag);
+    CFrame::beginEdit(tag);
     record(true, tag);
 }
 
 void NewFrame::endEdit(int32_t tag) {
-    if (VSTGUIEditorInterface* editor = getEditor()) editor->endEdit(tag);
+    CFrame::endEdit(tag);
     record(false, tag);
 }
 

@@ -85,6 +85,8 @@ void VEK417Editor::close() {
 }
 
 void VEK417Editor::closeWindow() {
+    // A drag cut short by the close still owes the host the end of its gesture.
+    if (frame) frame->endOpenEdits();
     CPresetSystemEditor::close();
     noteEditState(false, kNoEditedTag);
     mailbox.clear();

@@ -57,6 +57,7 @@ class CLoopButtonFB;
 class CMovieBitmapButton;
 class CNewHorizontalSwitch;
 class CNewKickButton;
+class CNewFileSelector;
 class CNewMovieBitmap;
 class CNewOnOffButton;
 class CNewVerticalSwitch;
@@ -365,6 +366,9 @@ private:
     void visitControlPointers(Visit&& visit);
     // The window's part of close: nothing of the effect is touched (the destructor uses it too).
     void closeWindow();
+    // The MIDI settings dialogs' answers: the file the user chose is written or read.
+    void saveMidiSettingsTo(const CNewFileSelector& answered);
+    void loadMidiSettingsFrom(const CNewFileSelector& answered);
 
     static constexpr VstInt32 kNoEditedTag = -1;
 

@@ -1,11 +1,11 @@
 // VEK417Editor: the idle pass (effEditIdle), on the host's GUI thread.
 //
 // The pass runs inside a GuiThreadScope, so the effect's calls that it causes act at once; it marks
-// the effect's editorIdleBusy byte for its length. After the preset system's idle and the delivery
-// of what the effect posted from other threads, one pass keeps the window in step with the mouse
-// and the effect: the hover readout, open filter lists, the end of a tap sequence, tempo-synced
-// delays, held steppers, the level meters and clip lamps, values changed outside the editor and
-// the MIDI lamp. Every time is the tick count, compared as an unsigned 32-bit difference. The pass
+// the effect's editorIdleBusy byte for its length. After the delivery of what the effect posted
+// from other threads and the preset system's idle (events, drawing), one pass keeps the window in
+// step with the mouse and the effect: the hover readout, open filter lists, the end of a tap
+// sequence, tempo-synced delays, held steppers, the level meters and clip lamps, values changed
+// outside the editor and the MIDI lamp, and draws what these changed. Every time is the tick count, compared as an unsigned 32-bit difference. The pass
 // allocates only the bitmap it gives the tap pad at the end of a sequence.
 #include <algorithm>
 #include <cmath>
@@ -199,8 +199,16 @@ void VEK417Editor::idle() {
     VEK417* vek = owner();
     if (!vek) return;
     vek->getEngine().editorIdleBusy.store(1, std::memory_order_relaxed);
-    CPresetSystemEditor::idle();
+    // What other threads posted goes into the controls before the frame draws, so a host's value
+    // is on the screen after this very pass.
     deliverPosted();
+    // The pass asks the window where the mouse is once, not at every step.
+    CFrame* passFrame = frame;
+    if (passFrame) {
+        passFrame->remember();
+        passFrame->beginPointerPass();
+    }
+    CPresetSystemEditor::idle();
     if (frame) {
         const Snapshot s = takeSnapshot(*this, *vek);
         closeLeftLists(*this, s);
@@ -211,6 +219,12 @@ void VEK417Editor::idle() {
         updateMeters(*this, *vek, s);
         showValuesChangedElsewhere(*this, s);
         dimMidiLamp(*this, *vek, s);
+        // The pass's own changes (readouts, meters, lamps) are drawn now, not one pass later.
+        if (frame) frame->redrawInvalid();
+    }
+    if (passFrame) {
+        passFrame->endPointerPass();
+        passFrame->forget();
     }
     vek->getEngine().editorIdleBusy.store(0, std::memory_order_relaxed);
 }

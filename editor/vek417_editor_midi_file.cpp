@@ -40,13 +40,18 @@ void VEK417Editor::saveMidiSettings() {
     selector->setInitialDirectory(midiFolder);
     selector->setDefaultSaveName("");
     selector->setDefaultExtension(CFileExtension(kMidiSettingsFileType, kMidiSettingsExtension));
-    const bool chosen = selector->runModal() && selector->getNumSelectedFiles() == 1;
+    runFileDialog(selector, [this](CNewFileSelector& answered) { saveMidiSettingsTo(answered); });
+}
+
+void VEK417Editor::saveMidiSettingsTo(const CNewFileSelector& answered) {
+    using namespace tapestrine::editor;
+    namespace preset = tapestrine::preset;
+    VEK417* vek = owner();
+    if (!vek || answered.getNumSelectedFiles() != 1) return;
     // The chosen path is the user's text: splitPath refuses a path without a folder or a file name
     // and parts longer than its buffers, and then nothing is written.
     char fileName[preset::kPathBufferSize] = {};
-    const bool split = chosen && preset::splitPath(selector->getSelectedFile(0), fileName, midiFolder);
-    selector->forget();
-    if (!chosen) return;
+    const bool split = preset::splitPath(answered.getSelectedFile(0), fileName, midiFolder);
     // The folder is remembered before the file is written, so a file that cannot be created still
     // moves the next dialog there.
     storeLastPaths();

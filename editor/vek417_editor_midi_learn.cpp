@@ -60,12 +60,15 @@ void VEK417Editor::loadMidiSettings() {
     selector->setInitialDirectory(midiFolder);
     selector->addFileExtension(CFileExtension(kMidiSettingsFileType, kMidiSettingsExtension));
     selector->setAllowMultiFileSelection(false);
-    const bool chosen = selector->runModal() && selector->getNumSelectedFiles() == 1;
+    runFileDialog(selector, [this](CNewFileSelector& answered) { loadMidiSettingsFrom(answered); });
+}
+
+void VEK417Editor::loadMidiSettingsFrom(const CNewFileSelector& answered) {
+    VEK417* vek = owner();
+    if (!vek || answered.getNumSelectedFiles() != 1) return;
     char fileName[tapestrine::preset::kPathBufferSize] = {};
     // The folder goes into midiFolder (and the registry) even when the file is then refused.
-    const bool split = chosen && tapestrine::preset::splitPath(selector->getSelectedFile(0), fileName, midiFolder);
-    selector->forget();
-    if (!chosen) return;
+    const bool split = tapestrine::preset::splitPath(answered.getSelectedFile(0), fileName, midiFolder);
     storeLastPaths();
     if (!split) return;
 

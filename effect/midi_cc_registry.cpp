@@ -21,9 +21,11 @@ void writeValues(RegistryKey& key, const MidiCcMap& map) {
     }
 }
 
-// A stored value becomes an entry only when it names something an entry may hold.
+// An entry is one byte: a stored value gives its low byte, which becomes the entry only when it
+// names something an entry may hold.
 uint8_t entryFromStored(uint32_t stored) {
-    return isMidiTarget(static_cast<int32_t>(stored)) && stored <= 0xFF ? static_cast<uint8_t>(stored) : kUnassignedCc;
+    const auto low = static_cast<uint8_t>(stored & 0xFFu);
+    return isMidiTarget(low) ? low : kUnassignedCc;
 }
 
 }  // namespace

@@ -57,9 +57,10 @@ BlockIo blockFrom(float** inputs, float** outputs, VstInt32 sampleFrames) noexce
     return {inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames};
 }
 
-// Outputs without inputs: the host gets silence, never whatever its buffers held before.
-void silenceOutputsWithoutInputs(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept {
-    if (!outputs || sampleFrames <= 0 || (inputs && inputs[0] && inputs[1])) return;
+// A block that cannot run (an input or an output missing): every output the host did give gets
+// silence, never whatever its buffer held before.
+void silenceOutputsOfUnusableBlock(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept {
+    if (!outputs || sampleFrames <= 0 || blockFrom(inputs, outputs, sampleFrames).frames > 0) return;
     for (int channel = 0; channel < 2; ++channel) {
         if (outputs[channel]) std::memset(outputs[channel], 0, static_cast<size_t>(sampleFrames) * sizeof(float));
     }
@@ -74,7 +75,7 @@ void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sa
 
 void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
     const tapestrine::effect::EngineGate::AudioScope audioThread;
-    silenceOutputsWithoutInputs(inputs, outputs, sampleFrames);
+    silenceOutputsOfUnusableBlock(inputs, outputs, sampleFrames);
     if (engine.multiFbOn.load(std::memory_order_relaxed) != 0) {
         processMultiFb(inputs, outputs, sampleFrames);
     } else if (engine.upperTapsOn.load(std::memory_order_relaxed) != 0) {

@@ -47,6 +47,7 @@ CPresetSystemEditor::CPresetSystemEditor(AudioEffect* effect) : AEffGUIEditor(ef
 }
 
 CPresetSystemEditor::~CPresetSystemEditor() {
+    closeFileDialog();
     CPresetSystemEditor::storeLastPaths();
 }
 

@@ -14,6 +14,7 @@
 //
 // Bodies by concern:
 //   cpreset_system_editor_files.cpp     bank and preset files, their dialogs, the header export
+//   cpreset_system_editor_dialogs.cpp   one file dialog at a time, answered at a later idle
 //   cpreset_system_editor_registry.cpp  registry defaults (bank, preset) and the memories A and B
 //   cpreset_system_editor_row.cpp       building the preset row, showing programs in it
 //   cpreset_system_editor_actions.cpp   what the row's controls do (valueChanged), the manual
@@ -24,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "controls/cnew_control_listener.h"
 #include "platform/gui/aeffguieditor.h"
@@ -31,6 +33,7 @@
 #include "preset/preset_row_layout.h"
 #include "preset/preset_types.h"
 
+class CNewFileSelector;
 class COptionMenu;
 class CTextEdit;
 class CVEKHitHintLabel2;
@@ -54,10 +57,14 @@ public:
     // or no effect, and when the hint line's switch has no picture (the controls made so far stay
     // in the frame). ptr, the host's window, is not used here.
     bool open(void* ptr) override;
-    // Forgets the row's controls; the frame, which owns them, is left to the derived editor.
+    // Forgets the row's controls (the frame, which owns them, is left to the derived editor) and
+    // closes a file dialog that is still open, unanswered.
     void close() override;
-    // The frame's idle, then the hover hints on the hint line (see cpreset_system_editor_hints.cpp).
+    // The frame's idle, an open file dialog's answer, then the hover hints on the hint line (see
+    // cpreset_system_editor_hints.cpp).
     void idle() override;
+    // Whether a file dialog of this editor waits for the user.
+    bool isFileDialogOpen() const { return openDialog != nullptr; }
     // What the row's controls do (tags 429..454); other tags are left to the derived editor.
     void valueChanged(CControl* control) override;
 
@@ -155,6 +162,15 @@ protected:
     // Splits a chosen path into lastFolder and fileName; false, with both untouched, when it does
     // not split into parts that fit the path buffers.
     bool takeChosenPath(const char* path, char* fileName);
+    // Opens selector's dialog without waiting and takes over the caller's reference to it. One
+    // dialog at a time: while another is open the selector is released and false answered. Once
+    // the user has answered (at a later idle, or at once where the dialog is modal), answered
+    // runs with the selector; it runs not at all when the window closes first.
+    using DialogAnswer = std::function<void(CNewFileSelector& answered)>;
+    bool runFileDialog(CNewFileSelector* selector, DialogAnswer answered);
+    void closeFileDialog();
+    // Idle: runs the open dialog's answer once the user has given it.
+    void pollFileDialog();
 
     // The row's controls by tag; null while the window is closed.
     COptionMenu* presetMenu() const;
@@ -183,6 +199,9 @@ protected:
     uint32_t hintShownTime = 0;
     // The bank revision the row last showed (CPresetSystemEffect::getBankRevision).
     uint32_t shownBankRevision = 0;
+
+private:
+    CNewFileSelector* openDialog = nullptr;  // the editor's reference while its dialog is open
 };
 
 }  // namespace tapestrine

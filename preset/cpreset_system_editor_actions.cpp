@@ -2,7 +2,8 @@
 // opening the user manual.
 //
 // Threads: the GUI thread. Program selection blocks for its pause (CPresetSystemEffect::
-// selectPreset); the dialogs are modal; the manual and the web page are handed to the shell.
+// selectPreset); the dialogs answer at a later idle; the manual and the web page are handed to the
+// shell.
 #include <cmath>
 #include <cstring>
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/cfile_selector.h"
 #include "platform/os/message_box.h"
 #include "platform/os/utf16.h"
 #include "preset/cpreset_system_editor.h"
@@ -190,14 +191,16 @@ void CPresetSystemEditor::fileDialog(bool bank, bool save, bool reversed) {
     const std::string title =
         std::string(save ? "Save " : "Load ") + kind.noun + (reversed ? " (endian-reversed)" : "");
     const char* defaultName = save ? (bank ? lastBankFile : lastPresetFile) : "";
-    std::string path;
-    if (!tapestrine::preset::chooseOneFile(frame, dialogSettings(kind, save, title.c_str(), lastFolder, defaultName),
-                                           path))
-        return;
-    if (save)
-        saveFile(path.c_str(), bank);
-    else
-        loadFile(path.c_str(), reversed, bank);
+    CNewFileSelector* selector =
+        tapestrine::preset::makeFileSelector(frame, dialogSettings(kind, save, title.c_str(), lastFolder, defaultName));
+    runFileDialog(selector, [this, bank, save, reversed](CNewFileSelector& answered) {
+        std::string path;
+        if (!tapestrine::preset::oneFileChosen(answered, path)) return;
+        if (save)
+            saveFile(path.c_str(), bank);
+        else
+            loadFile(path.c_str(), reversed, bank);
+    });
 }
 
 void CPresetSystemEditor::loadBankDialog(bool reversed) {

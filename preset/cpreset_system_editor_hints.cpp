@@ -34,6 +34,7 @@ void CPresetSystemEditor::idle() {
     AEffGUIEditor::idle();
     CPresetSystemEffect* owner = presetEffect();
     if (!owner || !frame) return;
+    pollFileDialog();
     // A program load elsewhere (the host's chunk, for one) is shown once it has ended.
     const uint32_t revision = owner->getBankRevision();
     if (revision != shownBankRevision) {

@@ -25,8 +25,10 @@ using presetrow::RowControl;
 using presetrow::RowEntry;
 
 // A stored name may fill all 24 bytes without a NUL: shown from a terminated copy.
+// Copies only the name: the program's values may be written meanwhile by another thread.
 struct ShownName {
     char text[kPresetNameSize + 1] = {};
+    ShownName() = default;
     explicit ShownName(const Preset& preset) { std::memcpy(text, preset.name, size_t(kPresetNameSize)); }
 };
 
@@ -82,7 +84,7 @@ bool CPresetSystemEditor::open(void* ptr) {
         switch (entry.kind) {
             case RowControl::kNameField: {
                 const CRect fieldPlace = presetrow::nameFieldPlace(entry, kNormalFontSmall->getSize());
-                const ShownName name(bank ? bank->presets[current] : Preset{});
+                const ShownName name = bank ? ShownName(bank->presets[current]) : ShownName();
                 auto* field = new CVEKTextEdit(fieldPlace, listener, entry.tag, name.text, strip, 0, false);
                 // The field shows the piece of the window picture that lies under it.
                 field->setBackOffset(CPoint(fieldPlace.left, fieldPlace.top));
@@ -146,6 +148,7 @@ bool CPresetSystemEditor::open(void* ptr) {
 }
 
 void CPresetSystemEditor::close() {
+    closeFileDialog();
     for (CControl*& control : rowControls) control = nullptr;
 }
 

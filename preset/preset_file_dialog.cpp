@@ -5,10 +5,10 @@
 
 namespace tapestrine::preset {
 
-bool chooseOneFile(CFrame* parent, const FileDialogSettings& settings, std::string& path) {
+CNewFileSelector* makeFileSelector(CFrame* parent, const FileDialogSettings& settings) {
     CNewFileSelector* selector = CNewFileSelector::create(
         parent, settings.save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
-    if (!selector) return false;
+    if (!selector) return nullptr;
     selector->setTitle(settings.title);
     selector->setInitialDirectory(settings.initialFolder);
     const CFileExtension type(settings.typeName, settings.extension);
@@ -19,8 +19,19 @@ bool chooseOneFile(CFrame* parent, const FileDialogSettings& settings, std::stri
         selector->addFileExtension(type);
         selector->setAllowMultiFileSelection(false);
     }
-    const bool chosen = selector->runModal() && selector->getNumSelectedFiles() == 1;
-    if (chosen) path = selector->getSelectedFile(0);
+    return selector;
+}
+
+bool oneFileChosen(const CNewFileSelector& selector, std::string& path) {
+    if (selector.getNumSelectedFiles() != 1) return false;
+    path = selector.getSelectedFile(0);
+    return true;
+}
+
+bool chooseOneFile(CFrame* parent, const FileDialogSettings& settings, std::string& path) {
+    CNewFileSelector* selector = makeFileSelector(parent, settings);
+    if (!selector) return false;
+    const bool chosen = selector->runModal() && oneFileChosen(*selector, path);
     selector->forget();
     return chosen;
 }

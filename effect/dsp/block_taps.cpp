@@ -44,7 +44,6 @@ TapOutput<Vec4> limitUnswitched(TapOutput<Vec4> x) noexcept {
 // from its balance straight to the tap switch.
 struct BlockDecisions {
     bool reverbOn;  // ActRev, read once: the whole block runs with or without the reverb
-    bool followerRead;
     bool feedbackLive;
     bool levelsStill;
     bool gainStill[kTapGroups], balanceStill[kTapGroups], filterGainsStill[kTapGroups], cutoffsStill[kTapGroups];
@@ -53,7 +52,7 @@ struct BlockDecisions {
     // The plain block: every decision above takes the cheap way, and nothing reads the LFO's
     // outputs (no cutoff is modulated and the feedback network is not live).
     bool quiet(int groups, bool multiFb) const noexcept {
-        bool all = !reverbOn && !followerRead && !feedbackLive && levelsStill;
+        bool all = !reverbOn && !feedbackLive && levelsStill;
         for (int g = 0; g < groups; ++g) {
             all = all && gainStill[g] && balanceStill[g] && filterGainsStill[g] && cutoffsStill[g] && stagesIdle[g] &&
                   (multiFb || fadesComplete[g]);
@@ -71,7 +70,6 @@ BlockDecisions decideBlock(EngineState& s) noexcept {
     const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
     const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
     d.reverbOn = s.reverb.on != 0.0f;
-    d.followerRead = followerReadThisBlock(s, s, s);
     d.feedbackLive = feedbackNetworkLive(s);
     d.levelsStill = levelsSettled(s, slowGain, slowPole);
 #pragma GCC unroll 2
@@ -101,11 +99,15 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     alignas(16) int32_t readPositions[kTapCount];
     for (int t = 0; t < kTapCount; ++t) readPositions[t] = s.tapReadPositions[t];
     int32_t wp = s.writePosition;
-    // Block-owned state the loop steps in every sample, kept in locals (a store into a line or
-    // the output could otherwise alias it) and written back after the loop.
+    // Block-owned state the loop steps in every sample (meters, LFO, follower), kept in locals (a
+    // store into a line or the output could otherwise alias it) and written back after the loop.
     BlockMeters meters = BlockMeters::start(s);
     LfoState& lfoState = s;
     LfoState lfo = blockLfo(lfoState);
+    EnvelopeState& followerState = s;
+    EnvelopeState follower = followerState;
+    const float* const followerLeft = follower.followerInputLeft;
+    const float* const followerRight = follower.followerInputRight;
     const float* const inLeft = io.inLeft;
     const float* const inRight = io.inRight;
     float* const outLeft = io.outLeft;
@@ -115,7 +117,6 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     DenormalOffset denormalOffset;
     // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
-    const EnvelopeState& follower = s;
     // The fade counter counts the samples since a fade restart and stops at its top instead of
     // wrapping (it only has to exceed the fade wait). Sample i sees it at min(start + i + 1, top),
     // so the fades rise from sample wait - start on (never while the wait is at the top).
@@ -124,7 +125,6 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     const int64_t risingFrom = fadeWait >= INT32_MAX ? INT64_MAX : std::max<int64_t>(0, fadeWait - counterStart);
     const MasterFeedbackTables masterTables{s.svfCoefficientTable, s.biquadTanTable, s.octaveRatioTable,
                                             s.fastSmoothGain[0], s.fastSmoothPole[0]};
-    const bool followerRead = !Quiet && d.followerRead;
     const bool feedbackLive = !Quiet && d.feedbackLive;
     const Vec4 slowGain = Vec4::load(s.slowSmoothGain.data());
     const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
@@ -161,9 +161,9 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
         // 2.-3. Level glide, then the input into all four lines, replacing what the frames held. In
         // MULTIFB only the lanes of taps that are on take it.
         if (!levelsStill) glideLevels(s, slowGain, slowPole);
-        // (The state's copy is read only by the follower; otherwise the block leaves its last.)
+        // (The state's copy is where the follower may take its source.)
         const InputFrames input = inputFrames(s, inL, inR);
-        if (followerRead || i + 1 == blockFrames) keepInputFrames(s, input);
+        keepInputFrames(s, input);
         if constexpr (MultiFb) {
 #pragma GCC unroll 2
             for (int g = 0; g < 2; ++g) {
@@ -175,12 +175,15 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
             writeInputFrames(lines, wp, input.left, input.right);
         }
 
-        // 4. Modulation sources: the envelope follower on its source (while something reads it),
-        // then the LFO.
+        // 4. Modulation sources: the envelope follower on its source (in every sample, read or
+        // not), then the LFO. The plain block reads neither in its samples: its follower carries
+        // only its levels from sample to sample, and the window, its output and the LFO follow
+        // once after the samples.
         ModulationValues mod{};
-        if constexpr (!Quiet) {
-            mod = runModulationSources(lfo, s, *follower.followerInputLeft, *follower.followerInputRight,
-                                       s.lfoSineTable, s.squareTable, followerRead);
+        if constexpr (Quiet) {
+            advanceEnvelopeLevels(follower, followedLevel(*followerLeft, *followerRight));
+        } else {
+            mod = runModulationSources(lfo, follower, *followerLeft, *followerRight, s.lfoSineTable, s.squareTable);
         }
 
         // 5.-6. Feedback sources of all eight taps, then the master feedback module into all four
@@ -278,15 +281,18 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     }
 
     if constexpr (Quiet) {
-        // As runModulationSources through the block with the follower unread.
-        EnvelopeState& envelope = s;
-        if (blockFrames > 0 && !stepLfoFrames(lfo, s.lfoSineTable, blockFrames)) envelope.envelopeOutput = 0.0f;
+        // What runModulationSources leaves after the block's last sample.
+        if (blockFrames > 0) {
+            envelopeWindow(follower, s.squareTable);
+            if (!stepLfoFrames(lfo, s.lfoSineTable, blockFrames)) follower.envelopeOutput = 0.0f;
+        }
     }
     for (int t = 0; t < kTapCount; ++t) s.tapReadPositions[t] = readPositions[t];
     s.writePosition = wp;
     s.tapFadeCounter = static_cast<int32_t>(std::min<int64_t>(counterStart + blockFrames, INT32_MAX));
     meters.finish(s);
     keepBlockLfo(lfoState, lfo);
+    followerState = follower;
 }
 
 // The block's decisions, then its samples through the loop made for them.

@@ -6,6 +6,22 @@
 #include "effect/dsp/tempo_lfo.h"
 
 namespace tapestrine::dsp {
+namespace {
+
+// The glides of what is heard start at their targets: the input, wet, dry and reverb levels and
+// each tap's gain and balance. A resumed instance then sounds as set from its first sample, the
+// first resume of a new instance (whose glides would otherwise rise from 0) like any later one.
+// Targets are the rules' copies, the latest values.
+void settleLevelGlides(EngineState& state) noexcept {
+    LevelState& levels = state;
+    levels.levelVectorSmoothed = state.levelVector;
+    TapBankState& taps = state;
+    taps.tapGainSmoothed = state.tapGain;
+    taps.tapBalanceASmoothed = state.tapBalanceA;
+    taps.tapBalanceBSmoothed = state.tapBalanceB;
+}
+
+}  // namespace
 
 bool beginRateChange(EngineState& state, float rate) noexcept {
     state.effectReady = 0;
@@ -51,6 +67,7 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
     state.midiLearnFlag = 0.0f;
     state.learnedCc = 128;
     resetTapFades(state, rate);
+    settleLevelGlides(state);
 
     if (rateBuffersPresent(state)) {
         state.effectReady = 1;

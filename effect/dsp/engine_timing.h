@@ -52,7 +52,8 @@ void rescaleTapDelaysToLine(EngineState& state) noexcept;
 // clamped to the line.
 void retimeTapsForResume(EngineState& state, float rate) noexcept;
 
-// Fades back at full gain, 2 / rate per sample to rise, half a second to wait.
+// Fades back at full gain, with no restart left pending; 2 / rate per sample to rise, half a
+// second to wait.
 void resetTapFades(EngineState& state, float rate) noexcept;
 
 }  // namespace tapestrine::dsp

@@ -11,7 +11,6 @@ void resetEnvelope(EnvelopeState& f) noexcept {
     f.envelopeFast = 0.0;
     f.envelopeNorm = 0.0;
     f.envelopeOutput = 0.0f;
-    f.envelopeRunning = false;
 }
 
 }  // namespace tapestrine::dsp

@@ -36,9 +36,6 @@ struct EnvelopeState {
     double envelopeFast = 0.0;
     double envelopeNorm = 0.0;    // 1 / envelopeSpread: the window's scale (0 for an empty window)
     float envelopeOutput = 0.0f;  // -1..1
-    // Whether the follower stepped in the last processed block: it steps only while something
-    // reads it, and starts again from silence when a reader appears (modulation_sources.h).
-    bool envelopeRunning = false;
 };
 
 }  // namespace tapestrine::dsp

@@ -24,6 +24,8 @@ bool CFileExtension::operator==(const CFileExtension& other) const {
 
 CNewFileSelector::CNewFileSelector(CFrame* frame, Style style) : frame(frame), style(style) {}
 
+CNewFileSelector::~CNewFileSelector() = default;
+
 CNewFileSelector* CNewFileSelector::create(CFrame* frame, Style style) {
     if (!tapestrine::gui::fileDialogBackend().available()) return nullptr;
     return new CNewFileSelector(frame, style);
@@ -63,7 +65,7 @@ void CNewFileSelector::setAllowMultiFileSelection(bool state) {
     allowMultiple = state;
 }
 
-bool CNewFileSelector::runModal() {
+tapestrine::gui::FileDialogRequest CNewFileSelector::request() const {
     tapestrine::gui::FileDialogRequest request;
     request.save = style == kSelectSaveFile;
     request.title = title;
@@ -79,8 +81,52 @@ bool CNewFileSelector::runModal() {
         if (static_cast<int>(i) == defaultExtension) continue;
         request.types.push_back({extensions[i].getDescription(), extensions[i].getExtension()});
     }
-    selected = tapestrine::gui::fileDialogBackend().run(request);
+    return request;
+}
+
+void CNewFileSelector::keepChoice(std::vector<std::string> paths) {
+    selected = std::move(paths);
+    if (style != kSelectSaveFile || defaultExtension < 0) return;
+    // A typed name without an extension would be hidden by the next open dialog's filter.
+    const std::string extension = extensions[static_cast<size_t>(defaultExtension)].getExtension();
+    if (extension.empty()) return;
+    for (std::string& path : selected) {
+        const size_t nameStart = path.find_last_of("/\\");
+        const std::string name = nameStart == std::string::npos ? path : path.substr(nameStart + 1);
+        if (!name.empty() && name.find('.') == std::string::npos) path += "." + extension;
+    }
+}
+
+bool CNewFileSelector::runModal() {
+    keepChoice(tapestrine::gui::fileDialogBackend().run(request()));
     return !selected.empty();
+}
+
+bool CNewFileSelector::run(AnswerCallback answered) {
+    if (pending) return false;
+    selected.clear();
+    pending = tapestrine::gui::fileDialogBackend().start(request());
+    if (!pending) return false;
+    onAnswer = std::move(answered);
+    poll();
+    return true;
+}
+
+void CNewFileSelector::poll() {
+    std::vector<std::string> paths;
+    if (!pending || !pending->answered(paths)) return;
+    pending.reset();
+    keepChoice(std::move(paths));
+    finishRun();
+}
+
+void CNewFileSelector::finishRun() {
+    // The callback may release the selector.
+    AnswerCallback answered = std::move(onAnswer);
+    onAnswer = nullptr;
+    remember();
+    if (answered) answered(this);
+    forget();
 }
 
 UTF8StringPtr CNewFileSelector::getSelectedFile(uint32_t index) const {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdraw_context.h"
@@ -33,6 +34,7 @@ CFrame::~CFrame() {
 }
 
 void CFrame::close() {
+    endOpenEdits();
     setFocusView(nullptr);
     removeAll(true);
     window.reset();
@@ -112,11 +114,21 @@ CView* CFrame::getViewAt(const CPoint& where) const {
 }
 
 void CFrame::beginEdit(int32_t index) {
+    openEdits.push_back(index);
     if (editor) editor->beginEdit(index);
 }
 
 void CFrame::endEdit(int32_t index) {
+    const auto open = std::find(openEdits.rbegin(), openEdits.rend(), index);
+    if (open != openEdits.rend()) openEdits.erase(std::next(open).base());
     if (editor) editor->endEdit(index);
+}
+
+void CFrame::endOpenEdits() {
+    // Taken out first: an override of endEdit need not come back here.
+    std::vector<int32_t> open;
+    open.swap(openEdits);
+    for (auto it = open.rbegin(); it != open.rend(); ++it) endEdit(*it);
 }
 
 void CFrame::invalidRect(const CRect& rect) {

@@ -62,6 +62,9 @@ public:
     CView* getFocusView() const { return focusView; }
     // Gives the keyboard focus to the frame's own window (an open text box loses it and commits).
     virtual void focusPlatformWindow();
+    // Lets go of the pointer that the press now under way holds in the frame's window, so that a
+    // pop-up window can take it; the press's release then goes to that window.
+    void releaseMouseCapture();
 
     // A text box for field, drawn by the frame over it and fed with the frame's keys while open.
     virtual IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* field);
@@ -70,13 +73,22 @@ public:
     void clearActiveTextBox(tapestrine::gui::TextBox* box);
     tapestrine::gui::TextBox* getActiveTextBox() const { return activeTextBox; }
 
+    // Edit gestures of the frame's controls, forwarded to the editor. The frame keeps the ones
+    // still open, so that closing never leaves a host's gesture open.
     virtual void beginEdit(int32_t index);
     virtual void endEdit(int32_t index);
+    // Ends every gesture still open, latest first, through endEdit. close() calls it first.
+    void endOpenEdits();
 
     // Where the mouse is (frame pixels) and which buttons and modifiers are held; false when
     // the frame cannot tell (headless and no event seen yet).
     bool getCurrentMouseLocation(CPoint& where);
     CButtonState getCurrentMouseButtons();
+    // Between these two (an editor's idle pass) the window system is asked where the mouse is
+    // once, and again only after a mouse event: every step of the pass sees the same state, and
+    // the pass costs one request to the window system instead of one per question.
+    void beginPointerPass();
+    void endPointerPass();
 
     void invalidRect(const CRect& rect) override;
     void invalid() override;
@@ -119,6 +131,8 @@ private:
     void updateHover(CPoint& where, const CButtonState& buttons);
     void forgetEventTargets(CView* view);
     void recordMouse(const CPoint& where, const CButtonState& buttons);
+    // The window's pointer state, asked at most once per pointer pass; false when unknown.
+    bool askPointer();
 
     VSTGUIEditorInterface* editor;
     std::unique_ptr<tapestrine::gui::Surface> picture;
@@ -126,6 +140,7 @@ private:
     std::vector<CView*> children;
     std::vector<CRect> invalidRegion;
     CColor backgroundColor = kBlackCColor;
+    std::vector<int32_t> openEdits;  // begun and not yet ended, in order
     CView* focusView = nullptr;
     CView* mouseDownView = nullptr;  // holds a reference while a press is captured
     CView* hoverView = nullptr;
@@ -133,5 +148,11 @@ private:
     CPoint lastMouse;
     int32_t lastButtons = 0;
     bool mouseKnown = false;
+    // The window's pointer state as last asked inside a pointer pass.
+    bool pointerPass = false;
+    bool pointerAsked = false;
+    bool pointerKnown = false;
+    CPoint pointerWhere;
+    int32_t pointerButtons = 0;
     bool inIdle = false;
 };

@@ -22,6 +22,7 @@ void CFrame::recordMouse(const CPoint& where, const CButtonState& buttons) {
     lastMouse = where;
     lastButtons = buttons;
     mouseKnown = true;
+    pointerAsked = false;  // the mouse did something: the next question goes to the window
 }
 
 CView* CFrame::mouseTargetAt(const CPoint& where, const CButtonState& buttons) const {
@@ -81,6 +82,9 @@ CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& button
         ViewHold hold(mouseDownView);
         return mouseDownView->onMouseMoved(where, buttons);
     }
+    // A drag belongs to the view that took its press. When none did (a press on the background,
+    // or one the view ended at once), the drag reaches no view and the hover waits for the release.
+    if (buttons.getButtonState() != 0) return kMouseEventNotHandled;
     updateHover(where, buttons);
     if (!hoverView) return kMouseEventNotHandled;
     ViewHold hold(hoverView);
@@ -130,6 +134,10 @@ void CFrame::setFocusView(CView* view) {
     if (view && focusView == view) view->takeFocus();
 }
 
+void CFrame::releaseMouseCapture() {
+    if (window) window->releasePointer();
+}
+
 void CFrame::focusPlatformWindow() {
     if (activeTextBox) activeTextBox->killFocus();
     if (window) window->takeKeyboardFocus();
@@ -153,15 +161,39 @@ void CFrame::platformOnActivate(bool active) {
     if (!active && activeTextBox) activeTextBox->killFocus();
 }
 
+bool CFrame::askPointer() {
+    if (!pointerPass || !pointerAsked) {
+        pointerKnown = window->pointerState(pointerWhere, pointerButtons);
+        pointerAsked = pointerPass;
+    }
+    return pointerKnown;
+}
+
 bool CFrame::getCurrentMouseLocation(CPoint& where) {
-    if (window) return window->mouseLocation(where);
+    if (window) {
+        if (askPointer()) where = pointerWhere;
+        return pointerKnown;
+    }
     if (mouseKnown) where = lastMouse;
     return mouseKnown;
 }
 
 CButtonState CFrame::getCurrentMouseButtons() {
-    if (window) return window->mouseButtons();
+    if (window) {
+        askPointer();
+        return pointerButtons;
+    }
     return lastButtons;
+}
+
+void CFrame::beginPointerPass() {
+    pointerPass = true;
+    pointerAsked = false;
+}
+
+void CFrame::endPointerPass() {
+    pointerPass = false;
+    pointerAsked = false;
 }
 
 CMouseEventResult CFrame::platformOnMouseDown(CPoint& where, const CButtonState& buttons) {

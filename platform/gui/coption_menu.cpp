@@ -167,6 +167,8 @@ bool COptionMenu::popup() {
     request.anchor = size;
     request.parentWindow = getFrame() ? getFrame()->getSystemWindow() : nullptr;
 
+    // Opened from a press: the pop-up needs the pointer that the press holds in the frame's window.
+    if (CFrame* frame = getFrame()) frame->releaseMouseCapture();
     remember();  // the listener may take the menu out of the frame
     inPopup = true;
     if (bgWhenClick) invalid();

@@ -7,6 +7,22 @@ namespace tapestrine::gui {
 
 namespace {
 os::TestSeam<FileDialogBackend> testBackend;
+
+class AnsweredDialog final : public PendingFileDialog {
+public:
+    explicit AnsweredDialog(std::vector<std::string> paths) : paths(std::move(paths)) {}
+    bool answered(std::vector<std::string>& out) override {
+        out = paths;
+        return true;
+    }
+
+private:
+    std::vector<std::string> paths;
+};
+}  // namespace
+
+std::unique_ptr<PendingFileDialog> FileDialogBackend::start(const FileDialogRequest& request) {
+    return std::make_unique<AnsweredDialog>(run(request));
 }
 
 FileDialogBackend& fileDialogBackend() {

@@ -6,6 +6,7 @@
 // May allocate.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ struct FileDialogRequest {
     void* parentWindow = nullptr;  // the frame's native window, or null
 };
 
+// A dialog that start() opened. Destroying it closes a dialog that is still open, unanswered.
+class PendingFileDialog {
+public:
+    virtual ~PendingFileDialog() = default;
+    // Never waits. True once the user has answered, with the chosen full paths in paths (empty
+    // when cancelled); false while the dialog is still open.
+    virtual bool answered(std::vector<std::string>& paths) = 0;
+};
+
 class FileDialogBackend {
 public:
     virtual ~FileDialogBackend() = default;
@@ -33,6 +43,10 @@ public:
     virtual bool available() { return true; }
     // Shows the dialog and returns the chosen full paths; empty when cancelled.
     virtual std::vector<std::string> run(const FileDialogRequest& request) = 0;
+    // Opens the dialog and returns without waiting for the user; null when it cannot be opened.
+    // This default suits a platform whose dialog is modal: it runs the dialog inside the call and
+    // hands back a dialog that has already answered.
+    virtual std::unique_ptr<PendingFileDialog> start(const FileDialogRequest& request);
 };
 
 // The backend in use: the test's when one is installed, else the platform's.

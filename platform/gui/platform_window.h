@@ -28,7 +28,16 @@ public:
     // The mouse position in window pixels and the buttons and modifiers held; false when unknown.
     virtual bool mouseLocation(CPoint& where) = 0;
     virtual int32_t mouseButtons() = 0;
+    // Both at once; a window system that can answer both with one request overrides it.
+    virtual bool pointerState(CPoint& where, int32_t& buttons) {
+        buttons = mouseButtons();
+        return mouseLocation(where);
+    }
     virtual void takeKeyboardFocus() = 0;
+    // Gives up the hold that the window system put on the pointer when a button went down in the
+    // window, so that a pop-up opened during the press can take the pointer. A window system that
+    // hands the pointer over by itself needs nothing here.
+    virtual void releasePointer() {}
 };
 
 // A window of width x height inside parent (the host's native window); nullptr when parent is

@@ -2,7 +2,9 @@
 // settings file, a missing processor feature, a plug-in library that cannot be loaded).
 //
 // Windows: MessageBoxW / MessageBoxA with MB_OK, waiting until the user closes the box.
-// Linux: one line on standard error ("caption: text"; just the text when the caption is empty).
+// Linux: one line on standard error ("caption: text"; just the text when the caption is empty)
+// and, with a display, a window of the desktop's dialog program (zenity, kdialog or xmessage),
+// which the caller does not wait for.
 // Callers: GUI thread, or the host's thread while creating an effect; never the audio thread.
 // May allocate.
 #pragma once

@@ -79,7 +79,9 @@ public:
 
     RegResult query(std::u16string_view name, void* buffer, uint32_t& size, RegType& type) override {
         if (!canRead_) return RegResult::Failed;
-        const int fd = ::open(valuePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Without O_NONBLOCK a named pipe in a value's place would block the open until a writer
+        // came, and instance creation with it; readValue then refuses anything but a regular file.
+        const int fd = ::open(valuePath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return errno == ENOENT ? RegResult::NotFound : RegResult::Failed;
         const RegResult result = readValue(fd, buffer, size, type);
         ::close(fd);

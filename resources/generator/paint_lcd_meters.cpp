@@ -32,7 +32,8 @@ void levelMeter(Image& img) {
 }
 
 // The meter's level scale: ln(peak) from -5 to 0, so dB d sits at 1 + d ln(10) / 100 of the scale.
-// The caption stands 9 pixels left of the meters; ticks reach up and down to them.
+// The caption stands 9 pixels left of the meters; ticks run from one meter to the other, and each
+// numeral stands just left of its tick, never across it.
 void levelCaption(Image& img) {
     faceAll(img);
     struct Mark {
@@ -46,9 +47,8 @@ void levelCaption(Image& img) {
         for (const Mark& m : marks) {
             const double level = 1.0 + m.db * std::log(10.0) / 100.0;
             const int x = b.x + 9 + int(std::lround(2.0 * kMeterBars * level));
-            img.fillRect(x, b.y, 1, 2, ink);
-            img.fillRect(x, b.y + 9, 1, 2, ink);
-            drawPixelText(img, x - pixelTextWidth(m.label) / 2, b.y + 2, m.label, ink);
+            img.fillRect(x, b.y, 1, b.h, ink);
+            drawPixelText(img, x - 1 - pixelTextWidth(m.label), b.y + 2, m.label, ink);
         }
     }
 }

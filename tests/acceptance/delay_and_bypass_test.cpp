@@ -13,8 +13,10 @@ namespace {
 // DelayT in Time mode is a fraction of the 8-second line: 250 ms is 1/32 of it.
 constexpr const char* kTap1At250ms = "DelayT1=0.03125";
 
-// A tap whose delay has just been set fades in after a short wait; the impulse comes after that.
+// Most cases play their impulse well into the render; one right at its start, where the tool's
+// settings (made before it resumes the instance) must already be heard in full.
 constexpr size_t kImpulseAt = 72000;
+constexpr size_t kImpulseAtStart = 100;
 
 host::StereoBuffer readOutput(const std::string& file) {
     host::StereoBuffer out;
@@ -35,25 +37,27 @@ TEST_F(PluginRun, TapAt250MillisecondsEchoesThatManySamplesLater) {
         const char* rate;
         const char* block;
         size_t delay;
+        size_t impulseAt;
     } cases[] = {
-        {"48000", "512", 12000},
-        {"48000", "77", 12000},  // blocks that do not divide the delay
-        {"44100", "512", 11025},
+        {"48000", "512", 12000, kImpulseAt},
+        {"48000", "77", 12000, kImpulseAt},  // blocks that do not divide the delay
+        {"44100", "512", 11025, kImpulseAt},
+        {"48000", "512", 12000, kImpulseAtStart},  // a fresh instance: no fade-in, no level glide
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.rate) + " Hz, block " + c.block);
+        SCOPED_TRACE(std::string(c.rate) + " Hz, block " + c.block + ", impulse at " + std::to_string(c.impulseAt));
         const std::string out = path("echo.wav");
         // Mix fully wet: the only sound left is the tap's.
         const RunResult r = run({"--set", "TimeMode=0", "--set", kTap1At250ms, "--set", "Mix=1", "--rate", c.rate,
-                                 "--block", c.block, "--impulse-at", std::to_string(kImpulseAt), "--length",
-                                 std::to_string(kImpulseAt + c.delay + 6000), "--out", out});
+                                 "--block", c.block, "--impulse-at", std::to_string(c.impulseAt), "--length",
+                                 std::to_string(c.impulseAt + c.delay + 6000), "--out", out});
         ASSERT_EQ(r.rc, 0) << r.err;
         const host::StereoBuffer audio = readOutput(out);
         for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
             const size_t peak = loudestFrame(*channel);
-            const long offset = static_cast<long>(peak) - static_cast<long>(kImpulseAt + c.delay);
+            const long offset = static_cast<long>(peak) - static_cast<long>(c.impulseAt + c.delay);
             EXPECT_LE(std::labs(offset), 1) << "echo at " << peak;
-            EXPECT_GT(std::fabs((*channel)[peak]), 0.5f);
+            EXPECT_NEAR(std::fabs((*channel)[peak]), 1.0f, 1e-4f) << "the tap at full level";
             // Nothing but the echo: no dry leak, no second tap, no feedback.
             for (size_t i = 0; i < channel->size(); ++i) {
                 if (i + 2 >= peak && i <= peak + 2) continue;

@@ -49,10 +49,12 @@ protected:
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
     // The plug-in is always loaded; args follow --plugin. configDir defaults to the scratch folder.
-    RunResult run(const std::vector<std::string>& args, const std::string& configDir = std::string()) const {
+    // launcher, already quoted, goes in front of the tool (a time or resource limit).
+    RunResult run(const std::vector<std::string>& args, const std::string& configDir = std::string(),
+                  const std::string& launcher = std::string()) const {
         const std::string config = configDir.empty() ? dir_ : configDir;
-        std::string command = "env XDG_CONFIG_HOME=" + quote(config) + " HOME=" + quote(config) + " " +
-                              quote(kRenderTool) + " --plugin " + quote(kPlugin);
+        std::string command = "env XDG_CONFIG_HOME=" + quote(config) + " HOME=" + quote(config) + " " + launcher +
+                              (launcher.empty() ? "" : " ") + quote(kRenderTool) + " --plugin " + quote(kPlugin);
         for (const std::string& a : args) command += " " + quote(a);
         return runCaptured(command, dir_);
     }

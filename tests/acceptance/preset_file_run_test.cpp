@@ -1,6 +1,7 @@
 // Bank and preset files with the real plug-in through the offline host: what one instance saves,
 // another loads (also from a copy it may not write), and a default bank and preset stored in the
-// registry are what a new instance starts with.
+// registry are what a new instance starts with, while a value that is no regular file is passed over.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,6 +111,53 @@ TEST_F(PresetFileRun, RegistryDefaultsApplyAtTheStartOfANewInstance) {
     const size_t secondProgram = kFirstProgramAt + kProgramBytes;
     EXPECT_TRUE(std::equal(started.begin() + secondProgram, started.end(), defaultBank.begin() + secondProgram));
     EXPECT_NE(bankList, presetList);
+}
+
+TEST_F(PresetFileRun, ANamedPipeInPlaceOfAStoredValueIsPassedOverAtStart) {
+    const std::string savers = freshConfig("savers");
+    ASSERT_EQ(run(plus(kBankEdits, {"--save-bank", path("default.vkb")}), savers).rc, 0);
+    ASSERT_EQ(run(plus(kPresetEdits, {"--save-preset", path("default.vek")}), savers).rc, 0);
+    const std::u16string midiKey = std::u16string(kProductKey) + u"\\MIDI";
+    const std::u16string learnedCc = u"MIDI CC - 064";
+
+    // Each value in turn becomes a pipe with no writer: the start must neither wait for it nor
+    // read it, and must go on exactly as without that value.
+    const struct {
+        std::u16string key;
+        std::u16string name;
+    } cases[] = {
+        {kProductKey, u"DefaultBank"},
+        {kProductKey, u"DefaultPreset"},
+        {midiKey, learnedCc},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+        std::string withPipe, withoutValue;
+        for (const bool asPipe : {true, false}) {
+            const std::string config = freshConfig("case-" + std::to_string(++number));
+            os::FileRegistryStore store(config + "/tapestrine-registry");
+            auto product = store.createKey(kProductKey);
+            auto midi = store.createKey(midiKey);
+            ASSERT_TRUE(product && midi);
+            for (const auto& [name, file] :
+                 {std::pair{u"DefaultBank", "default.vkb"}, {u"DefaultPreset", "default.vek"}}) {
+                const std::vector<uint8_t> bytes = readBytes(path(file));
+                ASSERT_TRUE(product->set(name, os::RegType::Binary, bytes.data(), uint32_t(bytes.size())));
+            }
+            ASSERT_TRUE(os::setDwordValue(*midi, learnedCc, 2));
+            const std::string value = store.keyFolder(c.key) + "/" + os::FileRegistryStore::encodeName(c.name) + ".val";
+            std::filesystem::remove(value);
+            if (asPipe) {
+                ASSERT_EQ(mkfifo(value.c_str(), 0600), 0);
+            }
+
+            const RunResult r = run({"--list"}, config, "timeout 60");
+            ASSERT_EQ(r.rc, 0) << (asPipe ? "with the pipe: " : "without the value: ") << r.err;
+            (asPipe ? withPipe : withoutValue) = r.out;
+        }
+        EXPECT_EQ(withPipe, withoutValue);
+    }
 }
 
 }  // namespace

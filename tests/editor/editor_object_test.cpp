@@ -129,7 +129,7 @@ TEST_F(EditorObjectTest, CallsOutsideTheGuiThreadArePostedForTheIdle) {
     EXPECT_EQ(posted(), 0);
 }
 
-// A posted refresh reaches the tap bars in the next idle, after that pass has drawn; the pass after draws it.
+// A posted refresh reaches the tap bars in the next idle, which also draws it.
 TEST_F(EditorObjectTest, PostedRefreshReachesTheTapBarsAtTheIdle) {
     editor()->graphViewValue = 1.0f;
     openWindow();
@@ -140,8 +140,6 @@ TEST_F(EditorObjectTest, PostedRefreshReachesTheTapBarsAtTheIdle) {
     editor()->refreshGraphBars();
     EXPECT_FALSE(bar->isDirty());
     idle();
-    EXPECT_TRUE(bar->isDirty());
-    idle();
     EXPECT_FALSE(bar->isDirty());
 
     // Inside the GUI thread's own work the same call acts at once.
@@ -150,6 +148,46 @@ TEST_F(EditorObjectTest, PostedRefreshReachesTheTapBarsAtTheIdle) {
         editor()->refreshGraphBars();
     }
     EXPECT_TRUE(bar->isDirty());
+}
+
+// A host's value from its own thread is in the picture after the very next idle.
+TEST_F(EditorObjectTest, AHostValueIsDrawnAtTheNextIdle) {
+    struct Case {
+        const char* name;
+        int32_t parameter;
+        float value;
+    };
+    const Case cases[] = {
+        {"input gain knob", kInputGain, 0.3f},
+        {"gain knob of tap 3", kGainTap0 + 2, 0.9f},
+        {"on button of tap 2", kOnOffTap0 + 1, 1.0f},
+    };
+    openWindow();
+    idle(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CControl* control = nullptr;
+        for (CControl* candidate : editor()->controls())
+            if (!control && candidate->getTag() == c.parameter && candidate->isAttached()) control = candidate;
+        ASSERT_NE(control, nullptr);
+        const Marker before = markerShownOf(control);
+        AEffect* e = effect->getAeffect();
+        ASSERT_NE(e->getParameter(e, c.parameter), c.value);
+        e->setParameter(e, c.parameter, c.value);  // the test's thread is not the editor's: posted
+        EXPECT_EQ(markerShownOf(control), before);
+        idle();
+        EXPECT_NE(markerShownOf(control), before);
+    }
+}
+
+// Opening the window changes no parameter, so the host hears of no edit gesture.
+TEST_F(EditorObjectTest, OpeningTheWindowSendsNoEditGesture) {
+    host.clear();
+    openWindow();
+    idle(2);
+    EXPECT_EQ(host.count(audioMasterBeginEdit), 0u);
+    EXPECT_EQ(host.count(audioMasterEndEdit), 0u);
+    EXPECT_EQ(host.count(audioMasterAutomate), 0u);
 }
 
 // The effect's MIDI handling asks which parameter the mouse is editing: the frame's edit gestures say it, translated

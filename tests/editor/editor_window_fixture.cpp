@@ -73,17 +73,33 @@ bool EditorTest::inFrame(const CControl* control) const {
     return control && frame() && frame()->isChild(const_cast<CControl*>(control));
 }
 
-Marker EditorTest::markerAt(int x, int y) {
-    frame()->redrawInvalid();
-    const CColor p = frame()->getPicture()->pixel(x, y);
+namespace {
+Marker markerIn(const CFrame& frame, int x, int y) {
+    const CColor p = frame.getPicture()->pixel(x, y);
     const int32_t id = int32_t(p.red) << 8 | p.green;
     if (p.alpha != 255 || !tapestrine::resources::findEmbeddedImage(id)) return {};
     return {id, p.blue};
 }
 
-Marker EditorTest::markerOf(const CControl* control) {
+CPoint markerPixel(const CControl* control) {
     const CRect& r = control->getViewSize();
-    return markerAt(static_cast<int>(r.right) - 1, static_cast<int>(r.bottom) - 1);
+    return CPoint(static_cast<int>(r.right) - 1, static_cast<int>(r.bottom) - 1);
+}
+}  // namespace
+
+Marker EditorTest::markerAt(int x, int y) {
+    frame()->redrawInvalid();
+    return markerIn(*frame(), x, y);
+}
+
+Marker EditorTest::markerOf(const CControl* control) {
+    const CPoint p = markerPixel(control);
+    return markerAt(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+Marker EditorTest::markerShownOf(const CControl* control) const {
+    const CPoint p = markerPixel(control);
+    return markerIn(*frame(), static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 }  // namespace editortest

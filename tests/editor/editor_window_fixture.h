@@ -34,6 +34,7 @@ struct Marker {
     int32_t image = -1;
     int frame = -1;
     bool operator==(const Marker& other) const { return image == other.image && frame == other.frame; }
+    bool operator!=(const Marker& other) const { return !(*this == other); }
 };
 std::ostream& operator<<(std::ostream& out, const Marker& marker);
 
@@ -55,6 +56,8 @@ protected:
     Marker markerAt(int x, int y);
     // The marker at the bottom-right pixel of the control's rectangle.
     Marker markerOf(const CControl* control);
+    // The same in the picture as the last idle left it, without painting anything first.
+    Marker markerShownOf(const CControl* control) const;
 
     tapestrine::os::MemoryRegistryStore registry;
     tapestrine::os::ManualClock clock{1000};

@@ -55,5 +55,26 @@ TEST_F(EditorWindowThreadsTest, EffectCallsFromAnotherThreadReachTheViewsOnlyThr
     closeWindow();
 }
 
+// The host automates through the plug-in's entry from its own thread (the program's values are
+// written there) while the GUI thread opens and closes the window, which shows the program's name.
+TEST_F(EditorWindowThreadsTest, OpeningTheWindowWhileTheHostAutomates) {
+    AEffect* plugin = effect->getAeffect();
+    std::atomic<bool> running{true};
+    std::atomic<int> rounds{0};
+    std::thread automation([&] {
+        for (int round = 0; running.load() || round < 100; ++round) {
+            plugin->setParameter(plugin, kGainTap0 + round % 8, float(round % 10) / 10.0f);
+            rounds.store(round);
+        }
+    });
+    for (int pass = 0; pass < 10 || rounds.load() < 100; ++pass) {
+        openWindow();
+        idle();
+        closeWindow();
+    }
+    running.store(false);
+    automation.join();
+}
+
 }  // namespace
 }  // namespace editortest

@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/platform_surface.h"
+#include "preset/cpreset_system_effect.h"
+#include "preset/preset_row_layout.h"
 #include "tests/editor/editor_window_fixture.h"
 #include "tests/platform_gui/x11_fixture.h"
 #include "tests/support/recording_host.h"
@@ -74,6 +80,139 @@ TEST_F(EditorX11Test, TheWindowIsAChildOfTheHostsWindowWhileOpen) {
     XSync(host.display(), False);
     EXPECT_EQ(host.childCount(), 0);
     EXPECT_EQ(frame(), nullptr);
+}
+
+// A mapped override-redirect window at the root (a pop-up list), or 0 when there is none.
+Window findPopup(Display* display) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// A user's click on the program menu: the press reaches the editor in one idle and opens the list,
+// the release comes later, while the list is up; a click on an entry loads that program.
+TEST_F(EditorX11Test, ANormalClickOpensTheProgramMenuAndAPickLoadsTheProgram) {
+    HostWindow host(870, 583);
+    ASSERT_NE(host.display(), nullptr);
+    AEffect* e = effect->getAeffect();
+    ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, host.handle(), 0.0f), 1);
+    const CRect place = [] {
+        for (const auto& entry : tapestrine::presetrow::kPresetRow)
+            if (entry.kind == tapestrine::presetrow::RowControl::kMenu) return entry.place.rect();
+        return CRect();
+    }();
+    host.moveTo(int(place.left + place.right) / 2, int(place.top + place.bottom) / 2);
+    for (int i = 0; i < 20; ++i, pause()) idle();
+
+    constexpr int kPicked = 5;  // the sixth entry of the first column
+    std::atomic<bool> listSeen{false};
+    host.press(1);
+    std::thread user([&listSeen] {
+        Display* display = XOpenDisplay(nullptr);
+        Window list = 0;
+        for (int i = 0; i < 400 && !list; ++i) {
+            list = findPopup(display);
+            if (!list) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);  // the release of the opening click
+        XSync(display, False);
+        if (list) {
+            listSeen = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display, list, &attributes);
+            XTestFakeMotionEvent(display, DefaultScreen(display), attributes.x + 30, attributes.y + 16 * kPicked + 8,
+                                 CurrentTime);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XSync(display, False);
+            // Should the pick have missed, the list must not stay up.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (findPopup(display)) {
+                const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+                XTestFakeKeyEvent(display, escape, True, CurrentTime);
+                XTestFakeKeyEvent(display, escape, False, CurrentTime);
+                XSync(display, False);
+            }
+        }
+        XCloseDisplay(display);
+    });
+    // The idle that reads the press runs the list until it closes.
+    for (int i = 0; i < 50 && effect->getCurrentPresetIndex() != kPicked; ++i, pause()) idle();
+    user.join();
+    EXPECT_TRUE(listSeen);
+    EXPECT_EQ(effect->getCurrentPresetIndex(), kPicked);
+    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+}
+
+// Real pointer input from outside: drags whose press no control took (the background, a column
+// header) cross the controls of a column and change nothing, calling the host for nothing.
+TEST_F(EditorX11Test, DragsFromTheBackgroundOrAHeaderChangeNothing) {
+    HostWindow window(870, 583);
+    ASSERT_NE(window.display(), nullptr);
+    AEffect* e = effect->getAeffect();
+    ASSERT_EQ(e->dispatcher(e, effEditOpen, 0, 0, window.handle(), 0.0f), 1);
+    auto centreOf = [this](int32_t tag) {
+        for (int32_t i = 0; i < frame()->getNbViews(); ++i) {
+            auto* control = dynamic_cast<CControl*>(frame()->getView(i));
+            if (control && control->getTag() == tag) {
+                const CRect r = control->getViewSize();
+                return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            }
+        }
+        ADD_FAILURE() << "no control " << tag;
+        return CPoint(0, 0);
+    };
+    struct Case {
+        const char* name;
+        CPoint start;
+        int32_t firstTag;
+    };
+    const Case cases[] = {
+        {"background, down the delay times", CPoint(240, 190), kDelayTimeTap0},
+        {"background, down the resonances", CPoint(578, 190), kResoBandFilter0},
+        {"the gain header, down the gains", CPoint(141, 182), kGainTap0},
+    };
+    auto settle = [this] {
+        for (int i = 0; i < 4; ++i, pause()) idle();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> before;
+        for (VstInt32 i = 0; i < e->numParams; ++i) before.push_back(e->getParameter(e, i));
+        window.moveTo(int(c.start.x), int(c.start.y));
+        settle();
+        host.clear();
+        window.press(1);
+        settle();
+        const size_t afterPress = host.calls().size();
+        for (int tap = 0; tap < 8; ++tap) {
+            const CPoint p = centreOf(c.firstTag + tap);
+            window.moveTo(int(p.x), int(p.y));
+            settle();
+            window.moveTo(int(p.x) + 3, int(p.y) + 2);
+            settle();
+        }
+        window.release(1);
+        settle();
+        EXPECT_EQ(host.calls().size(), afterPress);
+        EXPECT_EQ(host.count(audioMasterAutomate), 0u);
+        std::vector<float> after;
+        for (VstInt32 i = 0; i < e->numParams; ++i) after.push_back(e->getParameter(e, i));
+        EXPECT_EQ(after, before);
+    }
+    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
 }
 
 // The plug-in library as a host uses it: its own editor, on its own images.

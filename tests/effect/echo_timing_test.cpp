@@ -3,6 +3,7 @@
 // stay there across a suspend and resume.
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "tests/effect/effect_fixture.h"
@@ -134,6 +135,24 @@ TEST_F(EchoTiming, MissingInputsGiveSilenceNotStaleOutput) {
         e->processReplacing(e, in, outputs, kBlock);
         EXPECT_EQ(outL, std::vector<float>(kBlock, 0.0f));
         EXPECT_EQ(outR, std::vector<float>(kBlock, 0.0f));
+    }
+}
+
+TEST_F(EchoTiming, OneMissingOutputStillGetsTheOtherWritten) {
+    // The block cannot run without both outputs, but the one the host gave must not keep its
+    // old contents, whether it is a separate buffer or the input itself (processing in place).
+    AEffect* e = start();
+    render(e, kFadeSettled, SIZE_MAX);
+    for (const bool inPlace : {false, true}) {
+        for (const int given : {0, 1}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place, " : "") + (given == 0 ? "left only" : "right only"));
+            std::vector<float> inL(kBlock, 0.5f), inR(kBlock, -0.5f), out(kBlock, 7.0f);
+            float* inputs[2] = {inL.data(), inR.data()};
+            float* outputs[2] = {nullptr, nullptr};
+            outputs[given] = inPlace ? inputs[given] : out.data();
+            e->processReplacing(e, inputs, outputs, kBlock);
+            EXPECT_EQ(std::vector<float>(outputs[given], outputs[given] + kBlock), std::vector<float>(kBlock, 0.0f));
+        }
     }
 }
 

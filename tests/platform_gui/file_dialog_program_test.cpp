@@ -46,6 +46,11 @@ TEST(DialogProgram, ZenityAndKdialogAreAskedForEverySetting) {
     EXPECT_EQ(
         std::count_if(bare.begin(), bare.end(), [](const std::string& a) { return a.rfind("--filename", 0) == 0; }), 0);
     EXPECT_EQ(posix::dialogArguments(posix::DialogProgram::Kdialog, open)[4], ".");
+    // Over the editor's window: kdialog is told its id.
+    open.parentWindow = reinterpret_cast<void*>(uintptr_t{0x2a00007});
+    const auto attached = posix::dialogArguments(posix::DialogProgram::Kdialog, open);
+    EXPECT_EQ(std::vector<std::string>(attached.begin(), attached.begin() + 3),
+              (std::vector<std::string>{"kdialog", "--attach", "44040199"}));
 }
 
 TEST(DialogProgram, AnswersAreReadOnePathPerLine) {

@@ -2,6 +2,9 @@
 // back after a choice, a cancel or several files, and a system without any dialog.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/gui/cfile_selector.h"
 #include "platform/gui/file_dialog_scripted.h"
 
@@ -103,6 +106,55 @@ TEST_F(FileSelectorTest, FileTypesAreOfferedOnceAndNullTextsReadAsEmpty) {
     ASSERT_EQ(request.types.size(), 2u);
     EXPECT_EQ(request.types[0].extension, "vkb");
     EXPECT_EQ(request.types[1].extension, "vek");
+    selector->forget();
+}
+
+// A saved name the user typed without an extension gets the default one, so that the open
+// dialog's filter shows the file afterwards; any other answer is kept as given.
+TEST_F(FileSelectorTest, SavedNamesWithoutAnExtensionGetTheDefaultOne) {
+    struct Case {
+        CNewFileSelector::Style style;
+        const char* chosen;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {CNewFileSelector::kSelectSaveFile, "/home/user/mypreset", "/home/user/mypreset.vek"},
+        {CNewFileSelector::kSelectSaveFile, "/home/user/mypreset.vek", "/home/user/mypreset.vek"},
+        {CNewFileSelector::kSelectSaveFile, "/home/user/my.preset", "/home/user/my.preset"},
+        {CNewFileSelector::kSelectSaveFile, "/home/us.er/mypreset", "/home/us.er/mypreset.vek"},
+        {CNewFileSelector::kSelectSaveFile, "C:\\Presets.old\\mypreset", "C:\\Presets.old\\mypreset.vek"},
+        {CNewFileSelector::kSelectFile, "/home/user/mypreset", "/home/user/mypreset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        dialog.choose(c.chosen);
+        CNewFileSelector* selector = CNewFileSelector::create(nullptr, c.style);
+        selector->setDefaultExtension(CFileExtension("VEK Preset", "vek"));
+        EXPECT_TRUE(selector->runModal());
+        EXPECT_STREQ(selector->getSelectedFile(0), c.kept);
+        selector->forget();
+    }
+    // Without a default type nothing is added.
+    dialog.choose("/home/user/plain");
+    CNewFileSelector* selector = CNewFileSelector::create(nullptr, CNewFileSelector::kSelectSaveFile);
+    EXPECT_TRUE(selector->runModal());
+    EXPECT_STREQ(selector->getSelectedFile(0), "/home/user/plain");
+    selector->forget();
+}
+
+// A platform whose dialog is modal answers inside run(); the callback sees the choice there.
+TEST_F(FileSelectorTest, AModalDialogAnswersInsideRun) {
+    dialog.choose("/p/new");
+    CNewFileSelector* selector = CNewFileSelector::create(nullptr, CNewFileSelector::kSelectSaveFile);
+    selector->setDefaultExtension(CFileExtension("VEK Bank", "vkb"));
+    std::vector<std::string> seen;
+    EXPECT_TRUE(selector->run([&seen](CNewFileSelector* answered) {
+        for (int32_t i = 0; i < answered->getNumSelectedFiles(); ++i) seen.push_back(answered->getSelectedFile(i));
+    }));
+    EXPECT_EQ(seen, std::vector<std::string>{"/p/new.vkb"});
+    EXPECT_FALSE(selector->isRunning());
+    selector->poll();  // nothing left to answer
+    EXPECT_EQ(seen.size(), 1u);
     selector->forget();
 }
 

@@ -115,14 +115,16 @@ TEST_F(FrameTest, ViewAtAPointIsTheTopmostVisibleChild) {
 TEST_F(FrameTest, PressResultDecidesWhoGetsTheMovesAndTheRelease) {
     struct Case {
         CMouseEventResult result;
-        EventLog expected;
+        EventLog expected;  // from the press to the release, both included
     };
     const Case cases[] = {
-        {kMouseEventHandled, {"a down 2", "a moved 90,90", "a up"}},
+        {kMouseEventHandled, {"a down 2", "a moved 90,90", "a moved 91,91", "a up"}},
         {kMouseDownEventHandledButDontNeedMovedOrUpEvents, {"a down 2"}},
         {kMouseEventNotHandled, {"a down 2"}},
         {kMouseEventNotImplemented, {"a down 2"}},
     };
+    // b lies where the drag goes: a drag is never b's, whatever a answered.
+    add(CRect(80, 80, 100, 100), "b");
     for (const Case& c : cases) {
         LoggingView* a = add(CRect(0, 0, 20, 20), "a");
         a->setMouseEnabled(true);
@@ -130,14 +132,41 @@ TEST_F(FrameTest, PressResultDecidesWhoGetsTheMovesAndTheRelease) {
         move(5, 5);
         take();
         down(5, 5);
-        move(90, 90, kLButton);  // far outside the view, button held
-        up(90, 90);
+        move(90, 90, kLButton);  // far outside the view, button held, over b
+        move(91, 91, kLButton);
+        up(91, 91);
         EventLog events = take();
-        // Hover bookkeeping (leaving the view after the release) is another test's business.
-        events.erase(std::remove(events.begin(), events.end(), "a exited"), events.end());
+        // Hover bookkeeping after the release (leaving a, entering b) is another test's business.
+        const auto release = std::find(events.begin(), events.end(), "a up");
+        events.erase(release != events.end() ? release + 1 : std::find(events.begin(), events.end(), "a exited"),
+                     events.end());
         EXPECT_EQ(events, c.expected) << c.result;
         frame->removeView(a);
+        move(50, 50);
     }
+    // A press on the background: the drag over b reaches nobody, and b is entered at the release.
+    take();
+    down(50, 50);
+    move(90, 90, kLButton);
+    EXPECT_EQ(take(), EventLog{});
+    up(90, 90);
+    EXPECT_EQ(take(), (EventLog{"b entered"}));
+}
+
+TEST_F(FrameTest, ClosingEndsTheEditGesturesStillOpen) {
+    struct RecordingEditor : VSTGUIEditorInterface {
+        EventLog& log;
+        explicit RecordingEditor(EventLog& log) : log(log) {}
+        void beginEdit(int32_t index) override { log.push_back("begin " + std::to_string(index)); }
+        void endEdit(int32_t index) override { log.push_back("end " + std::to_string(index)); }
+    } editor(log);
+    CFrame* edited = makeHeadlessFrame(&editor, 100, 100);
+    edited->beginEdit(3);
+    edited->beginEdit(7);
+    edited->beginEdit(9);
+    edited->endEdit(7);
+    edited->close();
+    EXPECT_EQ(take(), (EventLog{"begin 3", "begin 7", "begin 9", "end 7", "end 9", "end 3"}));
 }
 
 TEST_F(FrameTest, ClicksSkipViewsThatTakeNoMouseAndStopAtTheFirstTaker) {

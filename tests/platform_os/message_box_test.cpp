@@ -1,8 +1,19 @@
-// Message boxes: on Linux one readable line on standard error; a test presenter takes them over.
+// Message boxes: on Linux one readable line on standard error and, where there is a display, a
+// window of the first dialog program found; a test presenter takes them over.
 #include "platform/os/message_box.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "tests/platform_os/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +21,54 @@ using namespace tapestrine::os;
 
 namespace {
 
+// Sets an environment variable (null: unsets it) for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had) saved = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    bool had = false;
+    std::string saved;
+};
+
+// A stand-in dialog program in folder that writes its arguments, one a line, to program.args.
+void installStandIn(const std::string& folder, const std::string& program) {
+    const std::string script = folder + "/" + program;
+    std::ofstream out(script);
+    out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << folder << "/" << program << ".args'\n";
+    out.close();
+    chmod(script.c_str(), 0700);
+}
+
+// The arguments program was started with; empty when it has not run within two seconds.
+std::string argumentsOf(const std::string& folder, const std::string& program) {
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream in(folder + "/" + program + ".args");
+        if (in) return std::string(std::istreambuf_iterator<char>(in), {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
 TEST(MessageBox, LinuxWritesCaptionAndTextAsOneLine) {
+    // No window pops up while the test runs.
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
     struct Case {
         std::u16string text, caption;
         std::string expected;
@@ -27,6 +85,52 @@ TEST(MessageBox, LinuxWritesCaptionAndTextAsOneLine) {
     ::testing::internal::CaptureStderr();
     showMessageBoxA(nullptr, "cannot load\n", "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "cannot load \n");
+}
+
+TEST(MessageBox, WithADisplayTheFirstDialogProgramShowsItAndTheLineStays) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> programs;  // installed
+        void* owner;
+        std::string runs;       // the program expected to show it
+        std::string arguments;  // its arguments, one a line
+    };
+    void* editorWindow = reinterpret_cast<void*>(uintptr_t{4242});
+    const Case cases[] = {
+        {"zenity first",
+         {"zenity", "kdialog", "xmessage"},
+         editorWindow,
+         "zenity",
+         "--error\n--no-markup\n--title=Error...\n--text=Invalid file format!\n"},
+        {"kdialog over the editor's window",
+         {"kdialog", "xmessage"},
+         editorWindow,
+         "kdialog",
+         "--attach\n4242\n--title\nError...\n--error\nInvalid file format!\n"},
+        {"xmessage last", {"xmessage"}, nullptr, "xmessage", "-center\n-title\nError...\nInvalid file format!\n"},
+    };
+    ScopedEnv display("DISPLAY", ":97");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        for (const std::string& program : c.programs) installStandIn(folder.path(), program);
+        ScopedEnv path("PATH", folder.path().c_str());
+        ::testing::internal::CaptureStderr();
+        showMessageBox(c.owner, u"Invalid file format!", u"Error...", MessageBoxIcon::Error);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error...: Invalid file format!\n");
+        EXPECT_EQ(argumentsOf(folder.path(), c.runs), c.arguments);
+    }
+    // Without a display there is no window to show: only the line.
+    TempFolder folder;
+    installStandIn(folder.path(), "zenity");
+    ScopedEnv path("PATH", folder.path().c_str());
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    ::testing::internal::CaptureStderr();
+    showMessageBoxA(nullptr, "Could not open user manual", "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Could not open user manual\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::ifstream(folder.path() + "/zenity.args").good());
 }
 
 struct RecordingPresenter : MessageBoxPresenter {

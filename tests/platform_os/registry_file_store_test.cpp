@@ -1,12 +1,14 @@
 // What only the file-backed store can get wrong: names escaping the key's folder, half-written values
-// after a crash, damaged files and the choice of its root folder.
+// after a crash, damaged files, value files of other kinds and the choice of its root folder.
 #include "platform/os/registry_file_store.h"
 #include "platform/os/registry.h"
 #include "temp_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -122,6 +124,39 @@ TEST(FileRegistryStore, DamagedValueFilesReadAsMissingAndCanBeReplaced) {
     }
     { ASSERT_TRUE(setDwordValue(*store.createKey(kProductKey), u"MemoA", 7)); }
     EXPECT_EQ(dword(store, u"MemoA"), 7u);
+}
+
+TEST(FileRegistryStore, ValuesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
+    TempFolder temp;
+    FileRegistryStore store(temp.path());
+    { ASSERT_NE(store.createKey(kProductKey), nullptr); }
+    const std::string valueFile =
+        store.keyFolder(kProductKey) + "/" + FileRegistryStore::encodeName(u"DefaultBank") + ".val";
+    const struct {
+        const char* what;
+        std::function<int(const char*)> make;
+    } cases[] = {
+        {"named pipe", [](const char* p) { return mkfifo(p, 0600); }},
+        {"directory", [](const char* p) { return mkdir(p, 0700); }},
+        {"dangling link", [](const char* p) { return symlink("/nonexistent/tapestrine", p); }},
+        {"link to an endless device", [](const char* p) { return symlink("/dev/zero", p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(valueFile);
+        ASSERT_EQ(c.make(valueFile.c_str()), 0);
+        // A read that blocks would hang the suite: the alarm ends it with a failure instead.
+        alarm(10);
+        auto key = store.openKey(kProductKey, RegAccess::Read);
+        ASSERT_NE(key, nullptr);
+        uint32_t size = 0;
+        RegType type = RegType::Binary;
+        EXPECT_EQ(key->querySize(u"DefaultBank", size, type), RegResult::Failed);
+        uint8_t buffer[64];
+        size = sizeof buffer;
+        EXPECT_EQ(key->query(u"DefaultBank", buffer, size, type), RegResult::Failed);
+        alarm(0);
+    }
 }
 
 TEST(FileRegistryStore, WithoutAUsableRootNothingOpens) {

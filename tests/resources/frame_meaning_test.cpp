@@ -173,4 +173,30 @@ TEST(FrameMeaning, ListOverlaysAreTheirFlatColours) {
 }
 
 }  // namespace
+// The meter scale: each numeral stands beside its tick, so no column of a tick carries a numeral's
+// pixels, and the ticks sit where the meter's bars for their levels are.
+TEST(FrameMeaning, MeterScaleTicksStandBesideTheirNumerals) {
+    const Frames f(*findImageInfo(kImageLcdCaption));
+    ASSERT_TRUE(f.valid());
+    const FrameRect r = frameRect(f.info, 1);
+    std::vector<int> ticks;
+    for (int x = 0; x < r.w; ++x) {
+        if (f.png.at(r.x0 + x, r.y0) == kInk) ticks.push_back(x);
+    }
+    ASSERT_EQ(ticks.size(), 7u);
+    for (int x : ticks) {
+        for (int y = 1; y < r.h; ++y) EXPECT_EQ(f.png.at(r.x0 + x, r.y0 + y), kInk) << "tick at " << x << ", row " << y;
+    }
+    // Numerals: ink in the rows between the tick ends, in columns that are no tick; one beside each tick.
+    for (size_t t = 0; t < ticks.size(); ++t) {
+        int numeralPixels = 0;
+        for (int x = ticks[t] - 6; x < ticks[t]; ++x) {
+            for (int y = 2; y < 9; ++y) numeralPixels += f.png.at(r.x0 + x, r.y0 + y) == kInk ? 1 : 0;
+        }
+        EXPECT_GT(numeralPixels, 0) << "no numeral left of the tick at " << ticks[t];
+    }
+    // 0 dB at the scale's full length: the meters' 144 pixels from 9 pixels in.
+    EXPECT_EQ(ticks.back(), 9 + 144);
+}
+
 }  // namespace tapestrine::resources::testing

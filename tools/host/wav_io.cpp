@@ -3,7 +3,10 @@
 
 #include <sndfile.h>
 
+#include <cstdio>
 #include <memory>
+
+#include "tools/host/replacing_save.h"
 
 namespace tapestrine::host {
 namespace {
@@ -59,23 +62,34 @@ bool writeFloatWav(const std::string& path, const StereoBuffer& audio, std::stri
         error = "internal: channels of unequal length";
         return false;
     }
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = static_cast<int>(audio.sampleRate);
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SndfilePtr file(sf_open(path.c_str(), SFM_WRITE, &info));
-    if (!file) {
-        error = "cannot write '" + path + "': " + sf_strerror(nullptr);
-        return false;
-    }
     std::vector<float> interleaved(audio.frames() * 2);
     for (size_t i = 0; i < audio.frames(); ++i) {
         interleaved[2 * i] = audio.left[i];
         interleaved[2 * i + 1] = audio.right[i];
     }
-    const auto frames = static_cast<sf_count_t>(audio.frames());
-    if (sf_writef_float(file.get(), interleaved.data(), frames) != frames) {
-        error = "cannot write '" + path + "': " + sf_strerror(file.get());
+    std::string sndfileError;
+    // libsndfile writes through the temporary file's descriptor and leaves closing it to the save.
+    const auto write = [&](std::FILE* stream) {
+        SF_INFO info{};
+        info.channels = 2;
+        info.samplerate = static_cast<int>(audio.sampleRate);
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open_fd(fileno(stream), SFM_WRITE, &info, SF_FALSE);
+        if (!file) {
+            sndfileError = sf_strerror(nullptr);
+            return false;
+        }
+        const auto frames = static_cast<sf_count_t>(audio.frames());
+        bool written = sf_writef_float(file, interleaved.data(), frames) == frames;
+        // The header's lengths are written last; closing would not report a failure of that write.
+        if (written) sf_command(file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        written = written && sf_error(file) == SF_ERR_NO_ERROR;
+        if (!written) sndfileError = sf_strerror(file);
+        return sf_close(file) == 0 && written;
+    };
+    std::string reason;
+    if (!saveReplacing(path, write, reason)) {
+        error = "cannot write '" + path + "': " + (sndfileError.empty() ? reason : sndfileError);
         return false;
     }
     return true;

@@ -22,7 +22,8 @@ struct StereoBuffer {
 // the first two. False with the reason in error when the file cannot be read or has no channels.
 bool readAudioFile(const std::string& path, StereoBuffer& out, std::string& error);
 
-// Writes a two-channel 32-bit float WAV at the buffer's sample rate.
+// Writes a two-channel 32-bit float WAV at the buffer's sample rate, replacing the file at path only
+// once the whole file is written: on failure the old file stays as it was.
 bool writeFloatWav(const std::string& path, const StereoBuffer& audio, std::string& error);
 
 // A buffer of length frames, silent except for amplitude at frame `at` on both channels

@@ -1,8 +1,10 @@
 // Chunk files: the plug-in's bytes exactly, nothing added. See chunk_file.h.
 #include "tools/render/chunk_file.h"
 
+#include <cstdio>
 #include <fstream>
-#include <iterator>
+
+#include "tools/host/replacing_save.h"
 
 namespace tapestrine::render {
 
@@ -27,9 +29,12 @@ bool readChunkFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 }
 
 bool writeChunkFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file || !file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-        error = "cannot write chunk file '" + path + "'";
+    const auto write = [&data](std::FILE* file) {
+        return std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    };
+    std::string reason;
+    if (!host::saveReplacing(path, write, reason)) {
+        error = "cannot write chunk file '" + path + "': " + reason;
         return false;
     }
     return true;

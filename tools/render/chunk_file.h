@@ -14,6 +14,7 @@ namespace tapestrine::render {
 constexpr uint64_t kMaxChunkFileBytes = uint64_t{256} * 1024 * 1024;
 
 bool readChunkFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
+// Replaces the file at path with data; on failure the old file stays as it was.
 bool writeChunkFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error);
 
 }  // namespace tapestrine::render

@@ -3,6 +3,7 @@
 // Loads one plug-in, configures it from the command line, optionally renders audio through it and
 // reports. Runs on one thread. Exit codes: 0 success, 1 a failure (plug-in, file, parameter),
 // 2 a command-line error.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -128,7 +129,11 @@ int run(int argc, const char* const* argv) {
     if (!plugin) return fail(error);
 
     if (options.info) printInfo(stdout, *plugin);
+    // As a host restoring a session: the state is set while the instance is suspended, so that it is
+    // in place from the first processed sample (a delay set while running would fade its tap in).
+    plugin->suspend();
     if (const int rc = configure(options, *plugin); rc != 0) return rc;
+    plugin->resume();
     if (options.list) printParameters(stdout, *plugin);
     if (!options.saveChunk.empty()) {
         std::vector<uint8_t> chunk;
@@ -145,6 +150,9 @@ int run(int argc, const char* const* argv) {
 }  // namespace tapestrine::render
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails and the save reports it and removes its temporary
+    // file, instead of the signal ending the tool silently with the temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return tapestrine::render::run(argc, argv);
     } catch (const std::exception& e) {

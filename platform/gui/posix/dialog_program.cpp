@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 
 extern char** environ;
@@ -43,6 +45,9 @@ std::vector<std::string> dialogArguments(DialogProgram program, const FileDialog
     }
     argv = {"kdialog", "--title", request.title, request.save ? "--getsavefilename" : "--getopenfilename",
             start.empty() ? "." : start};
+    // kdialog can stand over the editor's window (an X11 window id).
+    if (request.parentWindow)
+        argv.insert(argv.begin() + 1, {"--attach", std::to_string(reinterpret_cast<uintptr_t>(request.parentWindow))});
     std::string filter;
     for (const FileType& type : request.types) {
         if (!filter.empty()) filter += '\n';
@@ -71,10 +76,14 @@ std::vector<std::string> parseDialogOutput(const std::string& output, bool multi
     return paths;
 }
 
-bool runProgram(const std::vector<std::string>& argv, std::string& output, int& exitCode) {
-    if (argv.empty()) return false;
+namespace {
+// Starts argv with standard input from /dev/null and standard output into a new pipe, whose read
+// end goes to outputEnd (with extraFlags). The child's id, or -1 when it could not be started.
+int spawnWithOutput(const std::vector<std::string>& argv, int& outputEnd, int extraFlags) {
+    outputEnd = -1;
+    if (argv.empty()) return -1;
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -89,8 +98,23 @@ bool runProgram(const std::vector<std::string>& argv, std::string& output, int& 
     close(pipeEnds[1]);
     if (error != 0) {
         close(pipeEnds[0]);
-        return false;
+        return -1;
     }
+    if (extraFlags != 0) fcntl(pipeEnds[0], F_SETFL, fcntl(pipeEnds[0], F_GETFL) | extraFlags);
+    outputEnd = pipeEnds[0];
+    return pid;
+}
+
+int exitCodeOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+bool runProgram(const std::vector<std::string>& argv, std::string& output, int& exitCode) {
+    int outputEnd = -1;
+    const pid_t pid = spawnWithOutput(argv, outputEnd, 0);
+    if (pid < 0) return false;
+    int pipeEnds[1] = {outputEnd};
     char chunk[4096];
     for (;;) {
         const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
@@ -104,7 +128,51 @@ bool runProgram(const std::vector<std::string>& argv, std::string& output, int& 
     close(pipeEnds[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    exitCode = exitCodeOf(status);
+    return true;
+}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& argv) {
+    pid = spawnWithOutput(argv, outputEnd, O_NONBLOCK);
+}
+
+RunningProgram::~RunningProgram() {
+    if (outputEnd >= 0) close(outputEnd);
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+}
+
+void RunningProgram::drain() {
+    char chunk[4096];
+    while (outputEnd >= 0) {
+        const ssize_t got = read(outputEnd, chunk, sizeof chunk);
+        if (got > 0) {
+            collected.append(chunk, static_cast<size_t>(got));
+        } else if (got == 0) {
+            close(outputEnd);
+            outputEnd = -1;
+        } else if (errno != EINTR) {
+            return;  // nothing more for now
+        }
+    }
+}
+
+bool RunningProgram::finished(std::string& output, int& exitCode) {
+    if (pid <= 0) return false;
+    // The output first: a program that writes more than the pipe holds ends only once it is read.
+    drain();
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR)) return false;
+    pid = -1;
+    // What it wrote before it ended is in the pipe now; a process it left behind holding the pipe
+    // adds nothing more.
+    drain();
+    if (outputEnd >= 0) close(outputEnd);
+    outputEnd = -1;
+    output = std::move(collected);
+    exitCode = ended < 0 ? -1 : exitCodeOf(status);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/gui/menu_columns.h"
 #include "platform/gui/menu_popup.h"
 
 namespace tapestrine::gui::platform {
@@ -40,14 +41,17 @@ double textWidth(const std::string& text) {
     return extents.x_advance;
 }
 
-Layout layoutOf(const MenuPopupRequest& request) {
+// The columns as the request asks for them, or longer (or narrower) where the screen is too small.
+Layout layoutOf(const MenuPopupRequest& request, int screenWidth, int screenHeight) {
     Layout layout;
     const int count = static_cast<int>(request.entries.size());
-    layout.perColumn = request.itemsPerColumn > 0 ? std::min(request.itemsPerColumn, count) : count;
-    layout.columns = (count + layout.perColumn - 1) / layout.perColumn;
     double widest = 40;
     for (const MenuPopupEntry& entry : request.entries) widest = std::max(widest, textWidth(entry.title));
-    layout.columnWidth = static_cast<int>(widest) + 28;
+    const MenuColumns fit = fitMenuColumns(count, request.itemsPerColumn, static_cast<int>(widest) + 28, kRowHeight,
+                                           screenWidth, screenHeight);
+    layout.perColumn = fit.perColumn;
+    layout.columns = fit.columns;
+    layout.columnWidth = fit.columnWidth;
     layout.width = layout.columns * layout.columnWidth;
     layout.height = layout.perColumn * kRowHeight;
     return layout;
@@ -92,8 +96,13 @@ void paint(cairo_surface_t* target, const Layout& layout, const MenuPopupRequest
             cairo_rectangle(cr, x + 6, y + 5, 6, 6);
             cairo_fill(cr);
         }
+        // A column narrowed to fit the screen cuts its texts at its edge.
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, layout.columnWidth, kRowHeight);
+        cairo_clip(cr);
         cairo_move_to(cr, x + 20, y + 12);
         cairo_show_text(cr, entry.title.c_str());
+        cairo_restore(cr);
     }
     cairo_destroy(cr);
     cairo_t* screen = cairo_create(target);
@@ -119,16 +128,18 @@ public:
 private:
     static int32_t run(Display* display, const MenuPopupRequest& request) {
         const Window parent = static_cast<Window>(reinterpret_cast<uintptr_t>(request.parentWindow));
-        const Window root = DefaultRootWindow(display);
-        const Layout layout = layoutOf(request);
+        // The list goes on the screen the editor's window is on, and fits it.
+        XWindowAttributes parentAttributes;
+        if (!XGetWindowAttributes(display, parent, &parentAttributes) || !parentAttributes.screen) return -1;
+        const Window root = RootWindowOfScreen(parentAttributes.screen);
+        const int screenWidth = WidthOfScreen(parentAttributes.screen);
+        const int screenHeight = HeightOfScreen(parentAttributes.screen);
+        const Layout layout = layoutOf(request, screenWidth, screenHeight);
         int x = 0, y = 0;
         Window child;
         if (!XTranslateCoordinates(display, parent, root, static_cast<int>(request.anchor.left),
                                    static_cast<int>(request.anchor.bottom), &x, &y, &child))
             return -1;
-        // Keep the whole list on the screen.
-        const int screenWidth = DisplayWidth(display, DefaultScreen(display));
-        const int screenHeight = DisplayHeight(display, DefaultScreen(display));
         x = std::max(0, std::min(x, screenWidth - layout.width));
         y = std::max(0, std::min(y, screenHeight - layout.height));
 

@@ -82,12 +82,30 @@ public:
         return true;
     }
 
+    bool pointerState(CPoint& where, int32_t& buttons) override {
+        Window root, child;
+        int rootX, rootY, x, y;
+        unsigned int mask = 0;
+        const bool sameScreen = XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+        buttons = x11::buttonsOf(mask);
+        if (!sameScreen) return false;
+        where = CPoint(x, y);
+        return true;
+    }
+
     int32_t mouseButtons() override {
         Window root, child;
         int rootX, rootY, x, y;
         unsigned int mask = 0;
         XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
         return x11::buttonsOf(mask);
+    }
+
+    void releasePointer() override {
+        // The press's implicit grab belongs to this connection; another connection's grab (the
+        // pop-up's) fails until the server has seen this.
+        XUngrabPointer(display, CurrentTime);
+        XSync(display, False);
     }
 
     void takeKeyboardFocus() override {

@@ -1,0 +1,123 @@
+// The row's file dialogs as the desktop's dialog program runs them: a stand-in "zenity" that takes
+// its time before it answers. The editor's idles go on meanwhile, each returning at once; the
+// answer is acted on at the idle after it came; one dialog is open at a time; closing the window
+// closes its dialog unanswered; a name typed without an extension is saved with the kind's own.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "tests/preset_row/preset_row_fixture.h"
+
+namespace rowtest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class RowDialogTest : public PresetRowTest {
+protected:
+    RowDialogTest() {
+        // The platform's dialog, which runs the program found on PATH.
+        tapestrine::gui::setFileDialogBackendForTesting(nullptr);
+        std::filesystem::create_directory(programs.path() + "/bin");
+    }
+    ~RowDialogTest() override { setenv("PATH", savedPath.c_str(), 1); }
+
+    // The stand-in waits `seconds`, then prints answer (a chosen path) and ends with exitCode.
+    void installDialog(double seconds, const std::string& answer, int exitCode = 0) {
+        const std::string script = programs.path() + "/bin/zenity";
+        std::ofstream out(script);
+        out << "#!/bin/sh\necho run >> '" << programs.path() << "/runs'\nsleep " << seconds << "\nprintf '%s\\n' '"
+            << answer << "'\nexit " << exitCode << "\n";
+        out.close();
+        chmod(script.c_str(), 0700);
+        setenv("PATH", (programs.path() + "/bin:/usr/bin:/bin").c_str(), 1);
+    }
+    int dialogRuns() const {
+        std::ifstream in(programs.path() + "/runs");
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    // Idles until done() or the time is up; every idle must come back at once.
+    bool idleUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            const auto start = Clock::now();
+            editor->idle();
+            EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    TempFolder programs;
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+};
+
+TEST_F(RowDialogTest, ASaveAnsweredLaterIsWrittenThenWithItsExtension) {
+    openWindow(3);
+    const std::string typed = scratchPath("mypreset");
+    installDialog(0.4, typed);
+    const auto start = Clock::now();
+    clickRow(kSavePresetTag);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_TRUE(editor->isFileDialogOpen());
+    // The load button while the save dialog is up opens nothing more.
+    clickRow(kLoadBankTag);
+
+    EXPECT_TRUE(idleUntil([&] { return !editor->isFileDialogOpen(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(dialogRuns(), 1);
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    ASSERT_TRUE(std::filesystem::exists(typed + ".vek"));
+    EXPECT_EQ(std::filesystem::file_size(typed + ".vek"), 7121u);
+    EXPECT_STREQ(editor->getLastPresetFile(), "mypreset.vek");
+}
+
+TEST_F(RowDialogTest, ALoadAnsweredLaterReplacesTheCurrentProgramThen) {
+    openWindow(5);
+    const std::string path = scratchPath("kept.vek");
+    char name[] = "Kept For Later";
+    effect->setProgramName(name);
+    // Saved through the scripted dialog, which answers at once.
+    tapestrine::gui::setFileDialogBackendForTesting(&dialogs);
+    dialogs.choose(path);
+    clickRow(kSavePresetTag);
+    tapestrine::gui::setFileDialogBackendForTesting(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    char other[] = "Something Else";
+    effect->setProgramName(other);
+
+    installDialog(0.3, path);
+    clickRow(kLoadPresetTag);
+    EXPECT_EQ(programName(5), "Something Else");
+    EXPECT_TRUE(idleUntil([&] { return programName(5) == "Kept For Later"; }, std::chrono::seconds(5)));
+    EXPECT_EQ(fieldText(), "Kept For Later");
+}
+
+TEST_F(RowDialogTest, ClosingTheWindowClosesItsDialogUnanswered) {
+    openWindow(0);
+    const std::string typed = scratchPath("never");
+    installDialog(30, typed);
+    clickRow(kSaveBankTag);
+    ASSERT_TRUE(editor->isFileDialogOpen());
+    const auto start = Clock::now();
+    closeWindow();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(editor->isFileDialogOpen());
+    openWindow(0);
+    for (int i = 0; i < 5; ++i) editor->idle();
+    EXPECT_FALSE(std::filesystem::exists(typed + ".vkb"));
+}
+
+}  // namespace
+}  // namespace rowtest
