@@ -85,10 +85,29 @@ function(tapestrine_targets_below out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# GoogleTest's header, compiled once per tree and reused by every test program that links
+# GoogleTest and has no precompiled header of its own: a test source then no longer parses it
+# (about a second each, in every tree).
+function(tapestrine_share_gtest_header targets)
+  # A program, so that its header is compiled as the test programs' sources are (-fPIE).
+  add_executable(tapestrine_gtest_header ${TAPESTRINE_ROOT}/tests/support/gtest_header.cpp)
+  target_link_libraries(tapestrine_gtest_header PRIVATE GTest::gtest_main)
+  target_precompile_headers(tapestrine_gtest_header PRIVATE <gtest/gtest.h>)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    if(type STREQUAL "EXECUTABLE" AND NOT own AND libraries MATCHES "GTest::")
+      target_precompile_headers(${target} REUSE_FROM tapestrine_gtest_header)
+    endif()
+  endforeach()
+endfunction()
+
 # test_programs builds every target of tests/ (and through them what they load and run);
 # test_programs_<label> builds the programs registered with that label.
 function(tapestrine_add_test_program_targets)
   tapestrine_targets_below(all "${CMAKE_CURRENT_SOURCE_DIR}")
+  tapestrine_share_gtest_header("${all}")
   add_custom_target(test_programs)
   if(all)
     add_dependencies(test_programs ${all})

@@ -42,8 +42,8 @@ steps_table() {
   echo
   echo "$1"
   for i in "${!_step_names[@]}"; do
-    printf '  %-50s %12s\n' "${_step_names[$i]}" "$(_step_format "${_step_seconds[$i]}")"
+    printf '  %-56s %12s\n' "${_step_names[$i]}" "$(_step_format "${_step_seconds[$i]}")"
     total=$((total + _step_seconds[i]))
   done
-  printf '  %-50s %12s\n' "total" "$(_step_format "$total")"
+  printf '  %-56s %12s\n' "total" "$(_step_format "$total")"
 }
