@@ -517,8 +517,8 @@ const FactoryChange kFactoryChanges[] = {
     // 53 "ResoFlanger"
     {kOutputGain, 0.707107}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.080482}, {kPhaseMod, 1.0},
     {kWaveMod, 0.5}, {kActiveMod, 1.0}, {kDelayTimeTap0, 0.000438}, {kDelayTimeTap1, 0.000656}, {kGainTap0, 0.445625},
-    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.75},
-    {kTypeFilterFB, 0.2}, {kCutFilterFB, 0.666667}, {kResoBandFilterFB, 0.7}, {kSourceFilterFB, 0.0},
+    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.45},
+    {kTypeFilterFB, 0.2}, {kCutFilterFB, 0.666667}, {kResoBandFilterFB, 0.65}, {kSourceFilterFB, 0.0},
     {kDepthFilterFB, 0.9}, {kActiveFilterFB, 1.0}, {kActiveFB, 1.0},
     // 54 "Blum Blum"
     {kOutputGain, 0.645497}, {kOutputMix, 0.4}, {kCurrentTempo, 0.275}, {kCurrentNote, 0.4375}, {kZoomDelay, 7.0},
@@ -830,7 +830,7 @@ const FactoryChange kFactoryChanges[] = {
     {kGainTap0, 0.353973}, {kGainTap1, 0.297831}, {kPanTap0, 0.4}, {kPanTap1, 0.6}, {kCutFilter0, 0.551071},
     {kCutFilter1, 0.551071}, {kResoBandFilter0, 0.0}, {kResoBandFilter1, 0.0}, {kActiveFilter0, 1.0},
     {kActiveFilter1, 1.0}, {kDryWetRev0, 0.8}, {kDryWetRev1, 0.8}, {kActiveRev0, 1.0}, {kActiveRev1, 1.0},
-    {kOnOffTap1, 1.0}, {kSelectFB, 0.25}, {kGainFB, 0.7}, {kCutFilterFB, 0.514689}, {kResoBandFilterFB, 0.0},
+    {kOnOffTap1, 1.0}, {kSelectFB, 0.25}, {kGainFB, 0.5}, {kCutFilterFB, 0.514689}, {kResoBandFilterFB, 0.0},
     {kActiveFilterFB, 1.0}, {kActiveFB, 1.0},
     // 83 "Answer"
     {kOutputGain, 0.645497}, {kOutputMix, 0.4}, {kCurrentTempo, 0.20625}, {kCurrentNote, 0.3125}, {kZoomDelay, 9.0},
@@ -1024,13 +1024,13 @@ const FactoryChange kFactoryChanges[] = {
     {kTapToFB0, 1.0},
     // 102 "Megabasser"
     {kOutputGain, 0.645497}, {kOutputMix, 0.4}, {kCurrentTempo, 0.21875}, {kCurrentNote, 0.4375}, {kZoomDelay, 7.0},
-    {kDelayTimeTap0, 0.0375}, {kDelayTimeTap1, 0.075}, {kAmtTap1, 0.35}, {kAmtPostTap1, 1.0}, {kGainTap1, 0.420698},
+    {kDelayTimeTap0, 0.0375}, {kDelayTimeTap1, 0.075}, {kAmtTap1, 0.25}, {kAmtPostTap1, 1.0}, {kGainTap1, 0.420698},
     {kTypeFilter0, 0.571429}, {kTypeFilter1, 0.571429}, {kCutFilter0, 0.246788}, {kCutFilter1, 0.246788},
     {kResoBandFilter0, 0.0}, {kResoBandFilter1, 0.0}, {kGainFilter0, 0.833333}, {kGainFilter1, 0.833333},
     {kActiveFilter0, 1.0}, {kActiveFilter1, 1.0}, {kActiveDrv0, 1.0}, {kActiveDrv1, 1.0}, {kOnOffTap1, 1.0},
     {kTapToFB1, 1.0},
     // 103 "Mphasis"
-    {kOutputGain, 0.707107}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.080482}, {kPhaseMod, 1.0},
+    {kOutputGain, 0.561675}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.080482}, {kPhaseMod, 1.0},
     {kActiveMod, 1.0}, {kGainTap0, 0.420698}, {kGainTap1, 0.420698}, {kGainTap2, 0.420698}, {kGainTap3, 0.420698},
     {kPanTap0, 0.2}, {kPanTap1, 0.8}, {kPanTap2, 0.2}, {kPanTap3, 0.8}, {kTypeFilter0, 0.428571},
     {kTypeFilter1, 0.428571}, {kTypeFilter2, 0.428571}, {kTypeFilter3, 0.428571}, {kCutFilter0, 0.433677},
@@ -1067,13 +1067,13 @@ const FactoryChange kFactoryChanges[] = {
     // 107 "Planer"
     {kOutputGain, 0.707107}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.050408}, {kPhaseMod, 1.0},
     {kWaveMod, 0.5}, {kActiveMod, 1.0}, {kDelayTimeTap0, 0.000313}, {kDelayTimeTap1, 0.000469}, {kGainTap0, 0.445625},
-    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.7},
+    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.6},
     {kCutFilterFB, 0.69897}, {kResoBandFilterFB, 0.3}, {kSourceFilterFB, 0.0}, {kDepthFilterFB, 0.9},
     {kActiveFilterFB, 1.0}, {kActiveFB, 1.0},
     // 108 "Planer2"
     {kOutputGain, 0.707107}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.094628}, {kPhaseMod, 1.0},
     {kActiveMod, 1.0}, {kDelayTimeTap0, 0.0005}, {kDelayTimeTap1, 0.00075}, {kGainTap0, 0.445625},
-    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.8},
+    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.7},
     {kTypeFilterFB, 0.2}, {kCutFilterFB, 0.651414}, {kResoBandFilterFB, 0.4}, {kSourceFilterFB, 0.0},
     {kDepthFilterFB, 0.85}, {kActiveFilterFB, 1.0}, {kActiveFB, 1.0},
     // 109 "Planer3"
@@ -1085,7 +1085,7 @@ const FactoryChange kFactoryChanges[] = {
     // 110 "Planer4"
     {kOutputGain, 0.707107}, {kTimeTempoSync, 0.0}, {kZoomDelay, 0.0}, {kFreqMod, 0.146241}, {kPhaseMod, 1.0},
     {kActiveMod, 1.0}, {kDelayTimeTap0, 0.00075}, {kDelayTimeTap1, 0.001125}, {kGainTap0, 0.445625},
-    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.85},
+    {kGainTap1, 0.445625}, {kPanTap0, 0.3}, {kPanTap1, 0.7}, {kOnOffTap1, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.7},
     {kPanRFB, 0.0}, {kPanLFB, 1.0}, {kTypeFilterFB, 0.6}, {kCutFilterFB, 0.725364}, {kResoBandFilterFB, 0.3},
     {kSourceFilterFB, 0.0}, {kDepthFilterFB, 0.8}, {kActiveFilterFB, 1.0}, {kActiveFB, 1.0},
     // 111 "Power repeat"
@@ -1147,7 +1147,7 @@ const FactoryChange kFactoryChanges[] = {
     {kDelayTimeTap0, 0.0005}, {kDelayTimeTap1, 0.00075}, {kDelayTimeTap2, 0.075}, {kDelayTimeTap3, 0.15},
     {kGainTap0, 0.445625}, {kGainTap1, 0.445625}, {kGainTap2, 0.353973}, {kGainTap3, 0.297831}, {kPanTap0, 0.3},
     {kPanTap1, 0.7}, {kPanTap2, 0.35}, {kPanTap3, 0.65}, {kActiveRev0, 1.0}, {kActiveRev1, 1.0}, {kActiveRev2, 1.0},
-    {kActiveRev3, 1.0}, {kOnOffTap1, 1.0}, {kOnOffTap2, 1.0}, {kOnOffTap3, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.7},
+    {kActiveRev3, 1.0}, {kOnOffTap1, 1.0}, {kOnOffTap2, 1.0}, {kOnOffTap3, 1.0}, {kSelectFB, 0.125}, {kGainFB, 0.55},
     {kTypeFilterFB, 0.2}, {kCutFilterFB, 0.62502}, {kResoBandFilterFB, 0.5}, {kSourceFilterFB, 0.0},
     {kDepthFilterFB, 0.95}, {kActiveFilterFB, 1.0}, {kActiveFB, 1.0}, {kVARiationRev, 1.0},
     // 119 "Spy"
@@ -1259,7 +1259,7 @@ const FactoryChange kFactoryChanges[] = {
     {kCutFilterFB, 0.39203}, {kResoBandFilterFB, 0.0}, {kActiveFilterFB, 1.0}, {kActiveFB, 1.0}, {kVARiationRev, 1.0},
     // 130 "Repeat it back"
     {kOutputGain, 0.6742}, {kOutputMix, 0.45}, {kCurrentNote, 0.3125}, {kZoomDelay, 9.0}, {kDelayTimeTap0, 0.5},
-    {kAmtTap0, 0.55}, {kTapToFB0, 1.0},
+    {kAmtTap0, 0.15}, {kTapToFB0, 1.0},
     // 131 "Sweepy"
     {kOutputGain, 0.645497}, {kOutputMix, 0.4}, {kCurrentNote, 0.4375}, {kZoomDelay, 7.0}, {kFreqMod, 0.080482},
     {kPhaseMod, 1.0}, {kActiveMod, 1.0}, {kDelayTimeTap0, 0.03125}, {kDelayTimeTap1, 0.0625}, {kDelayTimeTap2, 0.09375},
@@ -1662,7 +1662,7 @@ const FactoryChange kFactoryChanges[] = {
     {kResoBandFilter3, 0.039326}, {kResoBandFilter4, 0.039326}, {kResoBandFilter5, 0.039326}, {kActiveFilter3, 1.0},
     {kActiveFilter4, 1.0}, {kActiveFilter5, 1.0}, {kSaturationDrv3, 0.3}, {kSaturationDrv4, 0.3},
     {kSaturationDrv5, 0.3}, {kActiveDrv3, 1.0}, {kActiveDrv4, 1.0}, {kActiveDrv5, 1.0}, {kOnOffTap0, 0.0},
-    {kOnOffTap3, 1.0}, {kOnOffTap4, 1.0}, {kOnOffTap5, 1.0}, {kSelectFB, 0.75}, {kGainFB, 0.88},
+    {kOnOffTap3, 1.0}, {kOnOffTap4, 1.0}, {kOnOffTap5, 1.0}, {kSelectFB, 0.75}, {kGainFB, 0.75},
     {kCutFilterFB, 0.734707}, {kResoBandFilterFB, 0.1}, {kActiveFilterFB, 1.0}, {kSaturationDrvFB, 0.55},
     {kActiveDrvFB, 1.0}, {kActiveFB, 1.0},
     // 179 "CE14-Mz-304-H4-5-6-FB6"
@@ -1908,7 +1908,7 @@ const FactoryChange kFactoryChanges[] = {
     {kActiveFilter4, 1.0}, {kSaturationDrv1, 0.3}, {kSaturationDrv2, 0.3}, {kSaturationDrv3, 0.3},
     {kSaturationDrv4, 0.3}, {kActiveDrv1, 1.0}, {kActiveDrv2, 1.0}, {kActiveDrv3, 1.0}, {kActiveDrv4, 1.0},
     {kOnOffTap0, 0.0}, {kOnOffTap1, 1.0}, {kOnOffTap2, 1.0}, {kOnOffTap3, 1.0}, {kOnOffTap4, 1.0}, {kSelectFB, 0.625},
-    {kGainFB, 0.88}, {kCutFilterFB, 0.734707}, {kResoBandFilterFB, 0.1}, {kActiveFilterFB, 1.0},
+    {kGainFB, 0.75}, {kCutFilterFB, 0.734707}, {kResoBandFilterFB, 0.1}, {kActiveFilterFB, 1.0},
     {kSaturationDrvFB, 0.55}, {kActiveDrvFB, 1.0}, {kActiveFB, 1.0},
     // 198 "CH14-Mz-304-H2-3-4-5-FB5"
     {kOutputGain, 0.745356}, {kOutputMix, 0.55}, {kTimeTempoSync, 0.0}, {kZoomDelay, 1.0}, {kDelayTimeTap1, 0.022},
@@ -2049,7 +2049,7 @@ const FactoryChange kFactoryChanges[] = {
     {kPanTap4, 0.55}, {kPanTap5, 0.55}, {kCutFilter3, 0.739161}, {kCutFilter5, 0.739161}, {kResoBandFilter3, 0.039326},
     {kResoBandFilter5, 0.039326}, {kActiveFilter3, 1.0}, {kActiveFilter5, 1.0}, {kSaturationDrv3, 0.3},
     {kSaturationDrv5, 0.3}, {kActiveDrv3, 1.0}, {kActiveDrv5, 1.0}, {kOnOffTap0, 0.0}, {kOnOffTap3, 1.0},
-    {kOnOffTap5, 1.0}, {kSelectFB, 0.625}, {kGainFB, 0.88}, {kCutFilterFB, 0.634363}, {kResoBandFilterFB, 0.1},
+    {kOnOffTap5, 1.0}, {kSelectFB, 0.625}, {kGainFB, 0.75}, {kCutFilterFB, 0.634363}, {kResoBandFilterFB, 0.1},
     {kActiveFilterFB, 1.0}, {kSaturationDrvFB, 0.55}, {kActiveDrvFB, 1.0}, {kActiveFB, 1.0},
     // 210 "PN00-Mz-Em1-H1-2-3-4-FB4"
     {kOutputGain, 0.645497}, {kOutputMix, 0.4}, {kTimeTempoSync, 0.0}, {kZoomDelay, 1.0}, {kDelayTimeTap0, 0.01125},
@@ -2311,7 +2311,7 @@ const FactoryChange kFactoryChanges[] = {
     {kResoBandFilter3, 0.039326}, {kActiveFilter0, 1.0}, {kActiveFilter1, 1.0}, {kActiveFilter2, 1.0},
     {kActiveFilter3, 1.0}, {kSaturationDrv0, 0.3}, {kSaturationDrv1, 0.3}, {kSaturationDrv2, 0.3},
     {kSaturationDrv3, 0.3}, {kActiveDrv0, 1.0}, {kActiveDrv1, 1.0}, {kActiveDrv2, 1.0}, {kActiveDrv3, 1.0},
-    {kOnOffTap1, 1.0}, {kOnOffTap2, 1.0}, {kOnOffTap3, 1.0}, {kSelectFB, 0.5}, {kGainFB, 0.88},
+    {kOnOffTap1, 1.0}, {kOnOffTap2, 1.0}, {kOnOffTap3, 1.0}, {kSelectFB, 0.5}, {kGainFB, 0.75},
     {kCutFilterFB, 0.759585}, {kResoBandFilterFB, 0.1}, {kActiveFilterFB, 1.0}, {kSaturationDrvFB, 0.55},
     {kActiveDrvFB, 1.0}, {kActiveFB, 1.0},
     // 232 "CR14-Mz-Em2-H1-2-3-4-FB4"
@@ -2478,7 +2478,7 @@ const FactoryChange kFactoryChanges[] = {
     {kResoBandFilter1, 0.039326}, {kResoBandFilter2, 0.039326}, {kResoBandFilter3, 0.039326}, {kActiveFilter1, 1.0},
     {kActiveFilter2, 1.0}, {kActiveFilter3, 1.0}, {kSaturationDrv1, 0.3}, {kSaturationDrv2, 0.3},
     {kSaturationDrv3, 0.3}, {kActiveDrv1, 1.0}, {kActiveDrv2, 1.0}, {kActiveDrv3, 1.0}, {kOnOffTap0, 0.0},
-    {kOnOffTap1, 1.0}, {kOnOffTap2, 1.0}, {kOnOffTap3, 1.0}, {kSelectFB, 0.5}, {kGainFB, 0.88},
+    {kOnOffTap1, 1.0}, {kOnOffTap2, 1.0}, {kOnOffTap3, 1.0}, {kSelectFB, 0.5}, {kGainFB, 0.75},
     {kCutFilterFB, 0.759585}, {kResoBandFilterFB, 0.1}, {kActiveFilterFB, 1.0}, {kSaturationDrvFB, 0.55},
     {kActiveDrvFB, 1.0}, {kActiveFB, 1.0},
     // 247 "CS14-Mz-Em2-H2-3-4-FB4"

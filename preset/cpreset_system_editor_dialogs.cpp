@@ -12,16 +12,22 @@ bool CPresetSystemEditor::runFileDialog(CNewFileSelector* selector, DialogAnswer
         return false;
     }
     openDialog = selector;
+    // Where the platform's dialog is modal (Windows) it answers inside run(), and the host may close
+    // the window from the dialog's message loop: closing lets go of the dialog, so it is held here
+    // until run() returns, and an answer that comes after the close is not acted on.
+    selector->remember();
     const bool opened = selector->run([this, answered = std::move(answered)](CNewFileSelector* done) {
+        if (openDialog != done) return;
         // The answer may open the next dialog; this one is over.
         openDialog = nullptr;
         answered(*done);
         done->forget();
     });
-    if (!opened) {
+    if (!opened && openDialog == selector) {
         openDialog = nullptr;
         selector->forget();
     }
+    selector->forget();
     return opened;
 }
 

@@ -9,7 +9,14 @@
 # reported as SKIP and counted as skipped. Where it runs, a missing or broken 32-bit Wine fails.
 #
 # Programs that compare their output with the Linux build find the native reference next to their
-# executable; it is rendered here by the native build's wine_native_reference.
+# executable; it is rendered here by the native build's wine_native_reference, with the Linux
+# editor's pictures (editor_reference.png, editor_reference_graph.png) by wine_editor_reference and
+# cairo's picture of the drawing primitives (primitives_reference.png) by wine_primitives_reference.
+#
+# Programs listed as "x11" (the editor in a window) run on a private Xvfb display, in a prefix of
+# their own that uses Wine's X11 driver and has an Arial: Liberation Sans (metric-compatible) from
+# the folder scripts/install-deps.sh fills, and Wine's font replacement Arial -> Liberation Sans.
+# The fonts go into that prefix only; what fontconfig picks for the Linux build stays as it is.
 #
 # Ends with "wine: N passed, N failed, N skipped"; the exit status is non-zero when anything failed.
 #
@@ -22,12 +29,15 @@
 #   WINE32_LOADER     the 32-bit Wine loader (default: where Debian puts it)
 #   WINE_TEST_PREFIX  folder for the two Wine prefixes (default: a scratch folder, deleted at the end)
 #   WINE_TEST_TIMEOUT seconds allowed per program (default 120)
+#   WINE_TEST_FONTS   folder with the LiberationSans-*.ttf files for the "x11" prefix (default: where
+#                     scripts/install-deps.sh puts them)
 set -u
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_root="${BUILD_ROOT:-$repo}"
 native_dir="${NATIVE_BUILD_DIR:-$build_root/build}"
 timeout_s="${WINE_TEST_TIMEOUT:-120}"
+fonts_dir="${WINE_TEST_FONTS:-/usr/local/share/tapestrine/wine-fonts}"
 passed=0
 failed=0
 skipped=0
@@ -47,7 +57,7 @@ mkdir -p "$prefix_root"
 wineserver=""
 cleanup() {
   local p
-  for p in "$prefix_root/win64" "$prefix_root/win32"; do
+  for p in "$prefix_root/win64" "$prefix_root/win32" "$prefix_root/win64-x11" "$prefix_root/win32-x11"; do
     if [ -n "$wineserver" ] && [ -d "$p" ]; then WINEPREFIX="$p" "$wineserver" -k >/dev/null 2>&1; fi
   done
   rm -rf "$scratch"
@@ -108,12 +118,36 @@ make_prefix() {
   fi
 }
 
-# Programs that create windows (the text box test) run on Wine's null display driver: windows,
-# focus and messages without an X display.
+# Programs that create windows (the text box test, the AAX bridge's JUCE message window) run on
+# Wine's null display driver: windows, focus and messages without an X display. Wine's desktop
+# process keeps the driver it started with, so the session that wrote the setting is ended here:
+# in that session a program's first window fails ("no driver could be loaded").
 use_null_display() {
   local loader="$1" prefix="$2"
   WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
     >/dev/null 2>&1
+  WINEPREFIX="$prefix" "$wineserver" -w >/dev/null 2>&1
+}
+
+# A prefix for the "x11" programs: X11 driver (the default), Liberation Sans as Arial. Empty output on
+# success, else the reason.
+make_x11_prefix() {
+  local kind="$1" loader="$2" prefix="$3"
+  local problem
+  problem="$(make_prefix "$kind" "$loader" "$prefix")"
+  if [ -n "$problem" ]; then
+    echo "$problem"
+    return
+  fi
+  if ! ls "$fonts_dir"/LiberationSans-*.ttf >/dev/null 2>&1; then
+    echo "no Liberation Sans in $fonts_dir (see scripts/install-deps.sh)"
+    return
+  fi
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  cp "$fonts_dir"/LiberationSans-*.ttf "$prefix/drive_c/windows/Fonts/"
+  WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial \
+    /d "Liberation Sans" /f >/dev/null 2>&1
+  WINEPREFIX="$prefix" "$wineserver" -w >/dev/null 2>&1
 }
 
 export WINEDEBUG=-all
@@ -123,6 +157,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 problem64=""
 skip32=""
 problem32=""
+# The same for the "x11" programs, which also need Xvfb; their prefixes are made when first needed.
+x11_problem=""
+command -v xvfb-run >/dev/null 2>&1 || x11_problem="no xvfb-run (xvfb; see scripts/install-deps.sh)"
+x11_problem64=""
+x11_problem32=""
+x11_made64=""
+x11_made32=""
 if [ -z "$wine64" ]; then
   problem64="no 64-bit Wine loader (wine64; see scripts/install-deps.sh)"
 elif [ -z "$wineserver" ]; then
@@ -169,14 +210,43 @@ render_reference() {
     return
   fi
   reference="$scratch/native_reference.txt"
+  if ! ninja -C "$native_dir" wine_editor_reference wine_primitives_reference >"$scratch/native-editor-build.log" 2>&1; then
+    grep -E "error|Error" "$scratch/native-editor-build.log" | head -10
+    fail "native pictures: build failed"
+    return
+  fi
+  if ! "$native_dir/tests/wine/wine_primitives_reference" "$scratch/primitives_reference.png" \
+    >"$scratch/native-primitives-run.log" 2>&1; then
+    tail -20 "$scratch/native-primitives-run.log"
+    fail "native primitives picture: cairo did not render"
+    return
+  fi
+  if ! XDG_CONFIG_HOME="$scratch/config" "$native_dir/tests/wine/wine_editor_reference" \
+    "$scratch/editor_reference.png" "$scratch/editor_reference_graph.png" >"$scratch/native-editor-run.log" 2>&1; then
+    tail -20 "$scratch/native-editor-run.log"
+    fail "native editor reference: the Linux editor did not render"
+    return
+  fi
+  pictures=("$scratch/editor_reference.png" "$scratch/editor_reference_graph.png" "$scratch/primitives_reference.png")
 }
+pictures=()
 render_reference
+
+# Runs one "x11" program on a private Xvfb display with a wineserver of that display.
+run_on_display() {
+  local loader="$1" prefix="$2" exe="$3"
+  (cd "$(dirname "$exe")" && xvfb-run -a -n $((100 + RANDOM % 800)) -s "-noreset -screen 0 1280x1024x24" \
+    sh -c '"$1" -k >/dev/null 2>&1; timeout "$2" "$3" "$4"; r=$?; "$1" -k >/dev/null 2>&1; exit $r' \
+    sh "$wineserver" "$timeout_s" "$loader" "$exe" 2>&1)
+}
 
 run_arch() {
   local arch="$1" toolchain="$2" dir="$3" loader="$4" prefix="$5" skip_reason="$6" problem="$7"
+  shift 7
   echo "== $arch: configuring $dir"
   mkdir -p "$dir"
-  if ! cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/$toolchain" >"$dir/configure.log" 2>&1; then
+  if ! cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/$toolchain" "$@" \
+    >"$dir/configure.log" 2>&1; then
     tail -20 "$dir/configure.log"
     fail "$arch configure (log: $dir/configure.log)"
     return
@@ -206,11 +276,35 @@ run_arch() {
       fail "$name ($arch): $problem"
       continue
     fi
-    rm -f "$(dirname "$exe")/native_reference.txt"
+    rm -f "$(dirname "$exe")/native_reference.txt" "$(dirname "$exe")"/*_reference*.png
     [ -n "$reference" ] && cp "$reference" "$(dirname "$exe")/native_reference.txt"
+    [ "${#pictures[@]}" -gt 0 ] && cp "${pictures[@]}" "$(dirname "$exe")/"
     local output status
-    output="$(cd "$(dirname "$exe")" && WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" "$exe" 2>&1)"
-    status=$?
+    if [ "$kind" = "x11" ]; then
+      local x11_prefix="$prefix-x11"
+      if [ -n "$x11_problem" ]; then
+        fail "$name ($arch): $x11_problem"
+        continue
+      fi
+      if [ "$arch" = x86-64 ] && [ -z "$x11_made64" ]; then
+        x11_problem64="$(make_x11_prefix win64 "$loader" "$x11_prefix")"
+        x11_made64=1
+      elif [ "$arch" = i686 ] && [ -z "$x11_made32" ]; then
+        x11_problem32="$(make_x11_prefix win32 "$loader" "$x11_prefix")"
+        x11_made32=1
+      fi
+      local own_problem="$x11_problem64"
+      [ "$arch" = i686 ] && own_problem="$x11_problem32"
+      if [ -n "$own_problem" ]; then
+        fail "$name ($arch): $own_problem"
+        continue
+      fi
+      output="$(WINEPREFIX="$x11_prefix" run_on_display "$loader" "$x11_prefix" "$exe")"
+      status=$?
+    else
+      output="$(cd "$(dirname "$exe")" && WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" "$exe" 2>&1)"
+      status=$?
+    fi
     output="${output//$'\r'/}"
     if [ "$status" -eq 0 ] && grep -qx "OK $name" <<<"$output"; then
       pass "$name ($arch)"
@@ -221,8 +315,15 @@ run_arch() {
   done <"$manifest"
 }
 
-run_arch x86-64 mingw-x86_64.cmake "${WIN64_BUILD_DIR:-$build_root/build-win64}" "$wine64" "$prefix_root/win64" \
-  "" "$problem64"
+# The x86-64 tree's AAX bridge links the codec libraries of scripts/build-codecs.sh. A tree outside
+# the repository without its own uses the repository's build-win64 copy.
+win64_dir="${WIN64_BUILD_DIR:-$build_root/build-win64}"
+codecs_option=()
+if [ ! -f "$win64_dir/codecs/versions.txt" ] && [ -f "$repo/build-win64/codecs/versions.txt" ]; then
+  codecs_option=(-DTAPESTRINE_CODECS_PREFIX="$repo/build-win64/codecs")
+fi
+run_arch x86-64 mingw-x86_64.cmake "$win64_dir" "$wine64" "$prefix_root/win64" "" "$problem64" \
+  "${codecs_option[@]}"
 run_arch i686 mingw-i686.cmake "${WIN32_BUILD_DIR:-$build_root/build-win32}" "$wine32" "$prefix_root/win32" \
   "$skip32" "$problem32"
 

@@ -24,7 +24,7 @@ CFrame::CFrame(const CRect& rect, void* parentWindow, VSTGUIEditorInterface* edi
     const int width = static_cast<int>(std::ceil(rect.getWidth()));
     const int height = static_cast<int>(std::ceil(rect.getHeight()));
     picture = tapestrine::gui::createSurface(width, height);
-    if (parentWindow) window = tapestrine::gui::createPlatformWindow(parentWindow, width, height);
+    if (parentWindow) window = tapestrine::gui::createPlatformWindow(parentWindow, width, height, *this);
     invalid();
 }
 
@@ -46,6 +46,16 @@ void CFrame::idle() {
     inIdle = true;
     remember();  // a handler may close the frame; it goes only after this idle
     if (window) window->processEvents(*this);
+    tapestrine::gui::TimerService::instance().fireDue();
+    redrawInvalid();
+    inIdle = false;
+    forget();
+}
+
+void CFrame::platformOnTimer() {
+    if (inIdle) return;
+    inIdle = true;
+    remember();  // a timer's target may close the frame
     tapestrine::gui::TimerService::instance().fireDue();
     redrawInvalid();
     inIdle = false;

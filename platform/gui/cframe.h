@@ -3,8 +3,9 @@
 // were invalidated, dispatches mouse, wheel and keyboard events to its children, keeps the
 // keyboard focus view and forwards edit gestures to the editor.
 //
-// With a parent window the frame opens its own child window in it (X11 on Linux) and reads that
-// window's events in idle(); without one, or when no window can be opened, it is headless: it
+// With a parent window the frame opens its own child window in it (X11 on Linux, whose events it
+// reads in idle(); Win32 on Windows, whose messages reach it through the host's message loop and
+// whose timer ticks it between idles); without one, or when no window can be opened, it is headless: it
 // paints into the same picture, which renderToPng writes out, and tests inject events through the
 // IPlatformFrameCallback handlers. Callers: the editor and its views, GUI thread. Construction,
 // adding views and painting allocate.
@@ -123,6 +124,7 @@ public:
     bool platformOnKeyUp(VstKeyCode& keyCode) override;
     void platformOnExpose(const CRect& rect) override;
     void platformOnActivate(bool active) override;
+    void platformOnTimer() override;
 
     bool isTypeOf(IdStringPtr type) const override;
 

@@ -25,4 +25,7 @@ public:
     virtual void platformOnExpose(const CRect& rect) = 0;
     // The window got (true) or lost (false) the keyboard.
     virtual void platformOnActivate(bool active) = 0;
+    // The window's own tick between the host's idle calls (Windows): due timers fire and what
+    // became invalid is painted and shown.
+    virtual void platformOnTimer() = 0;
 };

@@ -1,6 +1,6 @@
 // The drawing backend behind CDrawContext and CBitmap: pixel surfaces and a painter that draws on
-// one. Exactly one backend is built: cairo on Linux (also headless), and on other targets a
-// backend that keeps sizes but no pixels and draws nothing.
+// one. Exactly one backend is built: cairo on Linux (also headless), GDI+ and GDI on DIB sections
+// on Windows. Both keep premultiplied ARGB32 pixels, so views draw the same on either.
 //
 // Callers: the toolkit's own classes on the GUI thread; tests read pixels back. Creating surfaces
 // and painters allocates; painting does not (beyond what the backend needs for text).
@@ -20,7 +20,7 @@ public:
     virtual ~Surface() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
-    // Whether the surface holds pixels (false in the size-only backend).
+    // Whether the surface holds pixels (a backend may keep sizes only).
     virtual bool hasPixels() const = 0;
     // The pixel at (x, y); transparent outside the surface or without pixels.
     virtual CColor pixel(int x, int y) const = 0;

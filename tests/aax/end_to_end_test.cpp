@@ -1,8 +1,10 @@
-// The bridge library as an AAX host meets it: loaded with dlopen, described through
+// The bridge library as an AAX host meets it: loaded at run time, described through
 // ACFRegisterPlugin, instances created through the registered procedures, over the real plug-in
 // library that the build places beside the bridge. The library runs its own JUCE message thread
 // here, so the refresh that ends the start-up mute comes from its real 100 ms timer.
-#include <dlfcn.h>
+//
+// The same program is built natively (the bridge in the build tree) and for 64-bit Windows, where
+// it runs under Wine with the bridge DLL and the plug-in DLL beside the executable.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +14,10 @@
 
 #include "platform/aax/aax_exports.h"
 #include "platform/aax/testing/recording_instance.h"
+#include "platform/os/library.h"
+#if !defined(_WIN32)
 #include "tests/aax/x11_window.h"
+#endif
 
 namespace tapestrine::bridge::testing {
 namespace {
@@ -28,15 +33,23 @@ constexpr size_t kFrames = 188 * kBlock;  // about two seconds, whole blocks
 constexpr size_t kImpulseAt = 60000;      // after the taps' fade-in
 constexpr size_t kEcho = 12000;           // 250 ms at 48 kHz
 
+std::string bridgeLibraryPath() {
+#if defined(_WIN32)
+    return tapestrine::os::moduleFolder() + "tapestrine-aax.dll";
+#else
+    return TAPESTRINE_AAX_LIBRARY;
+#endif
+}
+
 // The bridge library, loaded once for the whole run.
 class BridgeLibrary {
 public:
-    BridgeLibrary() : handle_(dlopen(TAPESTRINE_AAX_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
-        if (!handle_) throw std::runtime_error(dlerror());
+    BridgeLibrary() {
+        if (!library_.load(bridgeLibraryPath())) throw std::runtime_error(library_.error());
     }
     template <typename Proc>
     Proc entry(const char* name) const {
-        auto proc = reinterpret_cast<Proc>(dlsym(handle_, name));
+        auto proc = reinterpret_cast<Proc>(library_.symbol(name));
         if (!proc) throw std::runtime_error(std::string("missing export ") + name);
         return proc;
     }
@@ -46,7 +59,7 @@ public:
     }
 
 private:
-    void* handle_;
+    tapestrine::os::Library library_;
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -164,6 +177,7 @@ TEST_F(EndToEndTest, RealPluginThroughTheBridge) {
     b.reset();
 }
 
+#if !defined(_WIN32)
 TEST_F(EndToEndTest, X11EditorOpensAndClosesInTheHostsWindow) {
     X11Window window;
     TAPESTRINE_NEEDS_X_DISPLAY(window);
@@ -181,6 +195,7 @@ TEST_F(EndToEndTest, X11EditorOpensAndClosesInTheHostsWindow) {
     EXPECT_EQ(window.children(), 0);
     a.reset();
 }
+#endif
 
 }  // namespace
 }  // namespace tapestrine::bridge::testing

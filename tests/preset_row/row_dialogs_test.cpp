@@ -1,7 +1,8 @@
 // The row's file dialogs as the desktop's dialog program runs them: a stand-in "zenity" that takes
 // its time before it answers. The editor's idles go on meanwhile, each returning at once; the
 // answer is acted on at the idle after it came; one dialog is open at a time; closing the window
-// closes its dialog unanswered; a name typed without an extension is saved with the kind's own.
+// closes its dialog unanswered; a name typed without an extension is saved with the kind's own. And
+// a modal dialog (Windows) during which the host closes the window is forgotten.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -117,6 +118,52 @@ TEST_F(RowDialogTest, ClosingTheWindowClosesItsDialogUnanswered) {
     openWindow(0);
     for (int i = 0; i < 5; ++i) editor->idle();
     EXPECT_FALSE(std::filesystem::exists(typed + ".vkb"));
+}
+
+// A platform whose dialog is modal (Windows): the host closes the window from the dialog's own
+// message loop, and the dialog then ends cancelled or with the name the user had typed. Either
+// way the closed window acts on nothing, and the next window works.
+class ClosingModalDialog : public tapestrine::gui::FileDialogBackend {
+public:
+    ClosingModalDialog(RowDialogTest& test, std::string answer) : test(test), answer(std::move(answer)) {}
+    std::vector<std::string> run(const tapestrine::gui::FileDialogRequest&) override;
+
+private:
+    RowDialogTest& test;
+    std::string answer;
+};
+
+TEST_F(RowDialogTest, AModalDialogWhoseWindowClosesMeanwhileIsForgotten) {
+    for (const bool typed : {false, true}) {
+        openWindow(0);
+        const std::string path = scratchPath(typed ? "typed.vkb" : "cancelled.vkb");
+        ClosingModalDialog dialog(*this, typed ? path : std::string());
+        tapestrine::gui::setFileDialogBackendForTesting(&dialog);
+        // The frame is held as the window system holds it while it hands over the click.
+        CFrame* clicked = frame();
+        clicked->remember();
+        const CRect& place = editor->getRowControl(kSaveBankTag)->getViewSize();
+        CPoint middle((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        clicked->platformOnMouseMoved(middle, 0);
+        clicked->platformOnMouseDown(middle, kLButton);
+        clicked->platformOnMouseUp(middle, kLButton);
+        clicked->forget();
+        tapestrine::gui::setFileDialogBackendForTesting(nullptr);
+        EXPECT_EQ(frame(), nullptr);
+        EXPECT_FALSE(editor->isFileDialogOpen());
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        openWindow(0);
+        for (int i = 0; i < 3; ++i) editor->idle();
+        EXPECT_FALSE(std::filesystem::exists(path));
+        closeWindow();
+    }
+}
+
+std::vector<std::string> ClosingModalDialog::run(const tapestrine::gui::FileDialogRequest&) {
+    test.closeWindow();
+    if (answer.empty()) return {};
+    return {answer};
 }
 
 }  // namespace

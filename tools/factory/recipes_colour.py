@@ -123,7 +123,7 @@ NAMED = {
     "RadioGaGa": lambda p: drives(echo(p, [(1, -2, 0.4), (2, -4, 0.6)], 112, "8", tones=[("BPF", 1600, 2.5)] * 2,
                                        loop=(2, 0.4, ("SVFBP", 1600, 0.3))), 0.55, [1, 2], pre=True),
     "Megabasser": lambda p: drives(echo(p, [(1, 0, 0.5), (2, -3, 0.5)], 100, "8",
-                                        tones=[("LSHB", 110, 0.707, 12)] * 2, repeat=(2, 0.35)), 0.5, [1, 2]),
+                                        tones=[("LSHB", 110, 0.707, 12)] * 2, repeat=(2, 0.25)), 0.5, [1, 2]),
     "SUB delay": lambda p: echo(p, [(1, 3, 0.5), (2, 0, 0.5)], 120, "8", tones=[("LPF", 140, 1.0)] * 2,
                                 loop=(2, 0.45, ("SVFLP", 180, 0.0))),
     "Blum Blum": lambda p: drives(echo(p, [(1, 0, 0.45), (2, -3, 0.55)], 118, "8", tones=[("LPF", 350, 4)] * 2,

@@ -80,7 +80,7 @@ NAMED = {
                                    mix=0.45).drive(1, 0.45),
     "long long time ago...": lambda p: echo(p, [(2600, -5, 0.4), (5200, -8, 0.6)], tones=[("LPF", 1800), ("LPF", 1500)],
                                             repeat=(2, 0.4), mix=0.35).drive(1, 0.35).drive(2, 0.35),
-    "Repeat it back": lambda p: echo(p, [(8, 0, 0.5)], 120, "4", repeat=(1, 0.55), mix=0.45),
+    "Repeat it back": lambda p: echo(p, [(8, 0, 0.5)], 120, "4", repeat=(1, 0.15), mix=0.45),
     "Could Be": lambda p: echo(p, [(3, -4, 0.4), (6, -8, 0.6)], 90, "8", tones=[None, ("LPF", 3500)],
                                repeat=(2, 0.3), space=(0.3, 0.5), mix=0.35),
     "Far Away": lambda p: echo(p, [(900, -8, 0.35), (1850, -11, 0.65)], tones=[("LPF", 1200), ("LPF", 900)],

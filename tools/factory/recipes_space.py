@@ -28,8 +28,8 @@ def flanger(p, ms, feedback, rate, depth, kind, hz, reso, wave="tri", swap=False
     return p
 
 
-def phaser(p, notches, rate, depth, q=4.0, mix=0.5, first=1):
-    p.time().wet(mix)
+def phaser(p, notches, rate, depth, q=4.0, mix=0.5, first=1, trim_db=0.0):
+    p.time().wet(mix, trim_db)
     p.lfo(rate, "sin", phase_deg=90)
     for i, hz in enumerate(notches):
         n = first + i
@@ -136,14 +136,14 @@ NAMED = {
     "Narrowly": lambda p: echo(p, [(60, -4, 0.5), (120, -6, 0.5)], tones=[("BPF", 1000, 1.2)] * 2, repeat=(2, 0.3),
                                side=0.0),
     # flangers and phasers
-    "ResoFlanger": lambda p: flanger(p, 3.5, 0.75, 0.25, 0.8, "SVFBP", 2000, 0.7),
-    "Planer": lambda p: flanger(p, 2.5, 0.7, 0.15, 0.8, "SVFLP", 2500, 0.3),
-    "Planer2": lambda p: flanger(p, 4.0, 0.8, 0.3, 0.7, "SVFBP", 1800, 0.4, wave="sin"),
+    "ResoFlanger": lambda p: flanger(p, 3.5, 0.45, 0.25, 0.8, "SVFBP", 2000, 0.65),
+    "Planer": lambda p: flanger(p, 2.5, 0.6, 0.15, 0.8, "SVFLP", 2500, 0.3),
+    "Planer2": lambda p: flanger(p, 4.0, 0.7, 0.3, 0.7, "SVFBP", 1800, 0.4, wave="sin"),
     "Planer3": lambda p: flanger(p, 1.5, 0.6, 0.08, 0.9, "SVFHP", 800, 0.3).set(kWidthTap0=1.0, kWidthTap1=1.0),
-    "Planer4": lambda p: flanger(p, 6.0, 0.85, 0.5, 0.6, "BiquadLP", 3000, 0.3, wave="sin", swap=True),
-    "Spacecraft": lambda p: space(flanger(p, 4.0, 0.7, 0.08, 0.9, "SVFBP", 1500, 0.5).tap(3, 600, -6, 0.35)
+    "Planer4": lambda p: flanger(p, 6.0, 0.7, 0.5, 0.6, "BiquadLP", 3000, 0.3, wave="sin", swap=True),
+    "Spacecraft": lambda p: space(flanger(p, 4.0, 0.55, 0.08, 0.9, "SVFBP", 1500, 0.5).tap(3, 600, -6, 0.35)
                                   .tap(4, 1200, -9, 0.65), damp=0.75, send=0.5, taps=range(1, 5)),
-    "Mphasis": lambda p: phaser(p, [400, 900, 1800, 3600], rate=0.25, depth=0.9),
+    "Mphasis": lambda p: phaser(p, [400, 900, 1800, 3600], rate=0.25, depth=0.9, trim_db=-4),
     "Bell Phasor": bell_phasor,
     "PhaseChorus": phase_chorus,
     # rooms and reverbs
@@ -169,7 +169,7 @@ NAMED = {
     "Wet Tail": lambda p: space(echo(p, [(3, -4, 0.4), (6, -6, 0.6)], 100, "8", loop=(2, 0.65, ("SVFLP", 3000, 0.0))),
                                 damp=0.95, amount=0.7, send=0.7, taps=(1, 2)),
     "Abyss": lambda p: space(echo(p, [(1800, -6, 0.4), (3700, -9, 0.6)], tones=[("LPF", 900)] * 2,
-                                  loop=(2, 0.7, ("SVFLP", 700, 0.0)), mix=0.45),
+                                  loop=(2, 0.5, ("SVFLP", 700, 0.0)), mix=0.45),
                              refined=False, damp=1.0, amount=0.8, send=0.8, taps=(1, 2)),
     "Slow Whisper": lambda p: space(echo(p, [(2, -8, 0.35), (4, -12, 0.65)], 70, "8", tones=[("HPF", 900)] * 2,
                                          loop=(2, 0.45, ("SVFHP", 700, 0.0))), damp=0.7, send=0.6, taps=(1, 2)),

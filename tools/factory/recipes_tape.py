@@ -59,7 +59,7 @@ VARIATIONS = {
     "wobble": lambda t: replace(t, wobble=0.25),
     "flutter": lambda t: replace(t, wobble=0.15, wobble_wave="rnd"),
     "worn": lambda t: replace(t, loop_filter="SVFBP", loop_reso=0.2, loop_hz=t.loop_hz * 0.5),
-    "edge": lambda t: replace(t, gain=0.88, loop_drive=0.55),
+    "edge": lambda t: replace(t, gain=0.75, loop_drive=0.55),
     "wet": lambda t: replace(t, mix=0.55),
 }
 

@@ -5,8 +5,8 @@
         --plugin "build/plugin/VEK 417 Tapestrine.so" --out out/programs [--programs 2-9] [--in phrase.wav]
 
 The host sees a single program, so a program of the bank is reached the way a host restores one:
-the bank chunk is saved once, its current-program field is set to the program, and the chunk is
-loaded back before the render. For each program it writes NNN-impulse.wav (10 s with an impulse at
+the bank chunk, with its current-program field set, is loaded before the render
+(program_chunks.py). For each program it writes NNN-impulse.wav (10 s with an impulse at
 1.25 s, when the taps have faded in after the program was applied) and NNN-phrase.wav (the --in
 file, or four tone bursts from 1.25 s in 10 s), and prints the program's name as the bank stores it
 with the render tool's summary of each (peak and onsets). The renders run in a scratch settings
@@ -14,24 +14,16 @@ folder, so the user's settings stay untouched.
 """
 
 import argparse
-import struct
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True
 from parameters import read_program_names  # noqa: E402
+from program_chunks import RenderTool, program_range  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
-CHUNK_HEAD = 8  # host chunk: format version and unique ID, then the bank blob
-CURRENT_PROGRAM = CHUNK_HEAD + 17  # the bank blob header's current-program field
 PHRASE = "1.25@440,1.75@660,2.25@550,3.0@330"  # seconds@hz: four bursts after the taps' fade-in
-
-
-def program_range(text):
-    first, _, last = text.partition("-")
-    return range(int(first), int(last or first) + 1)
 
 
 def main():
@@ -46,30 +38,20 @@ def main():
     names = read_program_names(ROOT)
 
     with tempfile.TemporaryDirectory() as scratch:
-        env = {"XDG_CONFIG_HOME": scratch, "HOME": scratch, "PATH": "/usr/bin:/bin"}
-
-        def render(*options):
-            run = subprocess.run([args.render, "--plugin", args.plugin, *options], env=env, capture_output=True, text=True)
-            if run.returncode != 0:
-                sys.exit(f"tapestrine-render {' '.join(options)}: {run.stderr.strip()}")
-            return run.stdout
-
-        bank = Path(scratch) / "bank.chunk"
-        render("--save-chunk", str(bank))
-        chunk = bytearray(bank.read_bytes())
+        tool = RenderTool(args.render, args.plugin, scratch)
+        renders = {
+            "impulse": ["--impulse-at", "60000", "--length", "480000"],
+            "phrase": ["--in", str(args.phrase)] if args.phrase else ["--tone-bursts", PHRASE, "--length", "480000"],
+        }
         for n in args.programs:
-            struct.pack_into("<I", chunk, CURRENT_PROGRAM, n)
-            selected = Path(scratch) / "program.chunk"
-            selected.write_bytes(chunk)
-            renders = {
-                "impulse": ["--impulse-at", "60000", "--length", "480000"],
-                "phrase": ["--in", str(args.phrase)] if args.phrase else
-                          ["--tone-bursts", PHRASE, "--length", "480000"],
-            }
+            selected = tool.program_chunk(n)
             summaries = []
             for kind, source in renders.items():
                 wav = args.out / f"{n:03d}-{kind}.wav"
-                out = render("--load-chunk", str(selected), *source, "--out", str(wav), "--summary")
+                try:
+                    out = tool.run("--load-chunk", str(selected), *source, "--out", str(wav), "--summary")
+                except RuntimeError as error:
+                    sys.exit(str(error))
                 summary = next((line for line in out.splitlines() if line.startswith("summary:")), "summary: -")
                 summaries.append(f"{kind} {summary[len('summary: '):]}")
             print(f"{n:3d} {names[n][:23]:23}  " + "  ".join(summaries))

@@ -217,7 +217,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, int width, int height) {
+std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, int width, int height, IPlatformFrameCallback&) {
     if (!parent || width <= 0 || height <= 0) return nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;

@@ -1,0 +1,106 @@
+// A Windows host for the plug-in's editor, as the editor tests under Wine use it: a top-level
+// window of the editor's size, the plug-in DLL loaded from the program's folder, a host callback
+// that records the edit gestures (begin, automate, end), the host's message loop with effEditIdle
+// every 20 ms, input posted to the editor's window as the window system would deliver it, and the
+// window's pixels read back from the screen.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/library.h"
+#include "platform/vst/aeffect.h"
+
+namespace wineditor {
+
+struct HostCall {
+    VstInt32 opcode;
+    VstInt32 index;
+    float value;
+};
+
+// The calls the plug-in made since the last clear: only the three edit opcodes are kept.
+std::vector<HostCall>& hostCalls();
+
+class EditorSession {
+public:
+    EditorSession();
+    ~EditorSession();
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    // Loads the DLL and creates and opens the effect; the problem, or empty.
+    std::string load();
+    // Closes the effect (and its editor) and unloads the DLL.
+    void unload();
+    AEffect* effect() const { return plugin; }
+
+    // Makes the host's top-level window at the editor's size (a new one each time).
+    bool makeHostWindow();
+    HWND hostWindow() const { return host; }
+    void destroyHostWindow();
+
+    // effEditOpen into the host's window; the editor's window, or null.
+    HWND openEditor();
+    void closeEditor();
+    HWND editorWindow() const { return editor; }
+    bool editorOpen() const { return open; }
+
+    // Runs the host's message loop for ms milliseconds with effEditIdle every 20 ms.
+    void pump(int ms);
+    // Runs the loop until done() holds or ms milliseconds have passed; whether it held.
+    template <typename Done>
+    bool pumpUntil(Done done, int ms) {
+        for (int waited = 0; waited < ms; waited += 10) {
+            if (done()) return true;
+            pump(10);
+        }
+        return done();
+    }
+
+    // Input posted to the editor's window at window pixel (x, y); flags are MK_ bits.
+    void press(int x, int y, WPARAM flags = 0, bool right = false);
+    void release(int x, int y, WPARAM flags = 0, bool right = false);
+    void move(int x, int y, WPARAM flags);
+    void doubleClick(int x, int y);
+    void wheel(int x, int y, int notches);
+    void key(WPARAM virtualKey);
+
+    // The window's pixel as shown on the screen (0x00RRGGBB).
+    uint32_t screenPixel(int x, int y);
+    // The window's whole picture from the screen, rows top to bottom, 0x00RRGGBB.
+    std::vector<uint32_t> capture(int& width, int& height);
+
+    // The host's window calls effEditClose when this timer fires (from any message loop, also a
+    // nested one), ms milliseconds from now.
+    void closeEditorAfter(int ms);
+    // The window classes of the dialogs (#32770) and pop-up menus (#32768) that were open when
+    // that timer closed the editor, or empty.
+    const std::wstring& openAtTimedClose() const { return openAtClose; }
+    // Posts key presses (virtual keys) to the thread's focus ms milliseconds from now, from a timer,
+    // so that they reach a menu's own message loop.
+    void sendKeysLater(std::vector<WPARAM> keys, int ms);
+
+    // The recorded parameter value of the effect.
+    float parameter(VstInt32 index) const;
+
+private:
+    static LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    tapestrine::os::Library library;
+    AEffect* plugin = nullptr;
+    HWND host = nullptr;
+    HWND editor = nullptr;
+    bool open = false;
+    DWORD lastIdle = 0;
+    std::vector<WPARAM> pendingKeys;
+    std::wstring openAtClose;
+};
+
+}  // namespace wineditor

@@ -1,0 +1,96 @@
+// PNG files through GDI+, and the pixel comparison.
+#include "picture_compare.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+namespace Gdiplus {
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <gdiplus.h>
+
+#include <cstdlib>
+
+namespace wineditor {
+
+namespace {
+
+const CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+// GDI+ for the length of one call.
+class GdiplusScope {
+public:
+    GdiplusScope() {
+        Gdiplus::GdiplusStartupInput input;
+        ok = Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }
+    ~GdiplusScope() {
+        if (ok) Gdiplus::GdiplusShutdown(token);
+    }
+    bool ok = false;
+
+private:
+    ULONG_PTR token = 0;
+};
+
+}  // namespace
+
+Picture readPng(const std::string& path) {
+    Picture picture;
+    GdiplusScope gdiplus;
+    if (!gdiplus.ok) return picture;
+    {
+        Gdiplus::Bitmap image(wide(path).c_str());
+        if (image.GetLastStatus() != Gdiplus::Ok) return picture;
+        const int width = static_cast<int>(image.GetWidth());
+        const int height = static_cast<int>(image.GetHeight());
+        Gdiplus::Rect all(0, 0, width, height);
+        Gdiplus::BitmapData rows{};
+        if (image.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &rows) != Gdiplus::Ok)
+            return picture;
+        picture.width = width;
+        picture.height = height;
+        picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rows.Scan0) +
+                                                                static_cast<ptrdiff_t>(y) * rows.Stride);
+            for (int x = 0; x < width; ++x) picture.pixels[static_cast<size_t>(y) * width + x] = row[x] & 0x00FFFFFF;
+        }
+        image.UnlockBits(&rows);
+    }
+    return picture;
+}
+
+bool writePng(const std::string& path, const Picture& picture) {
+    GdiplusScope gdiplus;
+    if (!gdiplus.ok || picture.pixels.empty()) return false;
+    Gdiplus::Bitmap image(picture.width, picture.height, picture.width * 4, PixelFormat32bppRGB,
+                          reinterpret_cast<BYTE*>(const_cast<uint32_t*>(picture.pixels.data())));
+    return image.Save(wide(path).c_str(), &kPngEncoder, nullptr) == Gdiplus::Ok;
+}
+
+double shareWithin(const Picture& shown, const Picture& reference, int bottom, int levels) {
+    if (shown.width != reference.width || shown.height != reference.height || shown.pixels.empty()) return 0;
+    const int rows = std::min(bottom, shown.height);
+    size_t close = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const uint32_t a = shown.at(x, y), b = reference.at(x, y);
+            bool within = true;
+            for (int shift = 0; shift <= 16; shift += 8)
+                within = within && std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= levels;
+            close += within;
+        }
+    }
+    return rows > 0 ? double(close) / (double(rows) * shown.width) : 0;
+}
+
+}  // namespace wineditor
