@@ -6,19 +6,16 @@
 #
 # Every step's counts reach the closing line "all: N passed, N failed, N skipped" (skipped: tests that
 # could not run on this machine, such as the 32-bit Windows programs where it cannot execute them).
+# Each step prints its wall time, and a table of them comes before the closing line.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/steps.sh
 JOBS=${JOBS:-$(nproc)}
 passed=0
 failed=0
 skipped=0
 log=$(mktemp)
 trap 'rm -f "$log" "$log.build"' EXIT
-
-step() {
-  echo
-  echo "=== $*"
-}
 
 # Adds the counts of the ctest run in $log: its closing line gives the total and the failures; the
 # tests it lists as not run (skipped or disabled) count as skipped, not as passed.
@@ -40,10 +37,14 @@ count_ctest() {
 
 # Configures (with the given cache options) and builds one tree. A failure is reported and counted
 # once; the caller then leaves that tree's tests alone.
+# Configures one tree from its preset (with the given extra cache options) and builds what its
+# build preset names: the sanitizer trees only the programs their tests run. A failure is reported
+# and counted once; the caller then leaves that tree's tests alone.
 build_tree() {
-  local dir="$1" what="$2"
+  local preset="$1" what="$2"
   shift 2
-  if cmake -S . -B "$dir" -G Ninja "$@" >"$log.build" 2>&1 && cmake --build "$dir" -j "$JOBS" >>"$log.build" 2>&1; then
+  if cmake --preset "$preset" "$@" >"$log.build" 2>&1 &&
+    cmake --build --preset "$preset" -j "$JOBS" >>"$log.build" 2>&1; then
     return 0
   fi
   tail -n 50 "$log.build"
@@ -62,20 +63,21 @@ without_aslr() {
   fi
 }
 
-step "native build and tests"
-if build_tree build "native build"; then
+step "native build"
+if build_tree native "native build"; then
+  step "native tests"
   ctest --test-dir build --output-on-failure -j "$JOBS" 2>&1 | tee "$log"
   count_ctest
 fi
 
 # The sanitizer trees link the native tree's compiled JUCE (the AAX bridge's framework) instead of
-# compiling it twice more.
+# compiling it twice more, and build only the programs their tests run.
 juce_prebuilt="$PWD/build/aax/juce/libtapestrine_juce.a"
 [ -f "$juce_prebuilt" ] || juce_prebuilt=""
 
-step "sanitizer build and tests (ASan + UBSan)"
-if build_tree build-asan "sanitizer build (ASan + UBSan)" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_SANITIZE=ON \
-  -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
+step "sanitizer build (ASan + UBSan)"
+if build_tree asan "sanitizer build (ASan + UBSan)" -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
+  step "sanitizer tests (ASan + UBSan)"
   # Ardour cannot load a sanitizer-built plug-in.
   # Every test that loads the plug-in brings in its editor's cairo and Xlib: their once-per-process
   # blocks are suppressed for all, not only for the window tests.
@@ -85,9 +87,9 @@ if build_tree build-asan "sanitizer build (ASan + UBSan)" -DCMAKE_BUILD_TYPE=Deb
   count_ctest
 fi
 
-step "threaded tests under ThreadSanitizer"
-if build_tree build-tsan "thread sanitizer build" -DCMAKE_BUILD_TYPE=Debug -DTAPESTRINE_TSAN=ON \
-  -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
+step "thread sanitizer build (the threaded tests' programs)"
+if build_tree tsan "thread sanitizer build" -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
+  step "threaded tests under ThreadSanitizer"
   threaded=$(ctest --test-dir build-tsan -N -L threads -LE "ardour|no-sanitizer" | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')
   if [ "${threaded:-0}" -eq 0 ]; then
     echo "no threaded tests"
@@ -121,6 +123,7 @@ else
   echo "FAIL fuzzing"
 fi
 
+steps_table "test steps (wall time):"
 echo
 echo "all: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

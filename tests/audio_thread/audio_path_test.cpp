@@ -1,6 +1,7 @@
 // The audio thread's calls into the built plug-in (processEvents, then processReplacing, block after
 // block) allocate nothing, take no lock and make no system call, in every benchmark configuration,
-// at each rate and block size, and with every factory program. The MIDI controllers 1-119 are mapped
+// at each rate and block size, and with every factory program (the representative ones under the
+// sanitizers, see tests/factory/representative_programs.h). The MIDI controllers 1-119 are mapped
 // to parameters through the registry, as an earlier session's learning leaves them, so that the
 // messages of each block move parameters from the audio thread.
 //
@@ -28,6 +29,7 @@
 #include "preset/save_format_layout.h"
 #include "tests/audio_thread/midi_block.h"
 #include "tests/audio_thread/thread_watch.h"
+#include "tests/factory/representative_programs.h"
 #include "tests/platform_os/temp_folder.h"
 #include "tools/host/host_context.h"
 
@@ -180,7 +182,9 @@ TEST_P(EveryFactoryProgram, ProcessesWithoutAllocationLockOrSystemCall) {
     ASSERT_TRUE(runner->plugin().getChunk(false, chunk));
     constexpr size_t kCurrentField = kHostChunkHeadSize + offsetof(PresetBlobHeader, currentPreset);
     ASSERT_GE(chunk.size(), kCurrentField + 4);
-    for (uint32_t program = GetParam(); program < uint32_t(kNumPresets); program += kProgramShards) {
+    const std::vector<int> programs = factory::testing::programsForThisBuild();
+    for (size_t k = GetParam(); k < programs.size(); k += kProgramShards) {
+        const uint32_t program = uint32_t(programs[k]);
         std::memcpy(chunk.data() + kCurrentField, &program, sizeof program);
         ASSERT_TRUE(runner->plugin().setChunk(false, chunk));
         const ThreadActivity a = processWatched(*runner, 20);

@@ -6,7 +6,8 @@
 // each block as before it.
 //
 // Label "sweep"; one CTest test per rate and processor, each up to two seconds natively. The
-// sanitizer builds (unoptimised, several times slower) take every eighth program.
+// sanitizer builds (unoptimised, several times slower) take the representative programs
+// (tests/factory/representative_programs.h), which reach the same paths.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -15,10 +16,9 @@
 #include <tuple>
 #include <vector>
 
-#include "factory/factory_programs.h"
 #include "platform/os/fpu.h"
-#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
+#include "tests/factory/representative_programs.h"
 
 using namespace tapestrine;
 
@@ -34,11 +34,6 @@ const char* processorName(Processor p) {
 constexpr float kOutputBound = 256.0f;
 constexpr VstInt32 kBlock = 331;  // odd, so blocks end at every phase of the engine's counters
 constexpr int kUpperTapFirst = 4;
-#ifdef TAPESTRINE_SANITIZED
-constexpr int kProgramStep = 8;
-#else
-constexpr int kProgramStep = 1;
-#endif
 
 enum class Signal { Noise, SilenceAfterNoise, Dc, Square, DenormalHiss };
 struct Segment {
@@ -151,7 +146,9 @@ TEST_P(ProgramSweep, EveryFactoryProgramStaysFiniteBoundedAndFreeOfDenormals) {
     uint32_t seed = 1;
     int tails = 0;  // programs whose taps sounded in the silence after the noise
     int programs = 0;
-    for (int program = 0; program < kFactoryProgramCount && failures < 10; program += kProgramStep, ++programs) {
+    for (int program : factory::testing::programsForThisBuild()) {
+        if (failures >= 10) break;
+        ++programs;
         effect->selectPreset(program);
         force(processor);
         bool checkedProcessor = false;

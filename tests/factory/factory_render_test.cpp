@@ -1,4 +1,5 @@
-// Every factory program played through the real effect at 48 kHz.
+// Every factory program played through the real effect at 48 kHz; under the sanitizers the
+// representative programs (representative_programs.h), which reach the same paths.
 //
 // Each program runs for TAPESTRINE_FACTORY_RENDER_SECONDS of an impulse and as long of noise: the
 // output stays finite and within what the engine's limits allow. Programs whose audible settings
@@ -19,6 +20,7 @@
 #include "tests/factory/audible_signature.h"
 #include "tests/factory/program_reading.h"
 #include "tests/factory/program_runner.h"
+#include "tests/factory/representative_programs.h"
 
 using namespace tapestrine;
 
@@ -64,6 +66,7 @@ size_t firstNonFinite(const Stereo& s) {
     return s.frames();
 }
 
+
 class FactoryRender : public ::testing::TestWithParam<int> {};
 
 // Programs chosen one after another while the audio runs, as a user browsing the bank would.
@@ -75,7 +78,9 @@ TEST_P(FactoryRender, EveryProgramStaysFiniteAndWithinTheEngineLimits) {
     const char* const names[] = {"impulse", "noise"};
     Stereo out(kRenderFrames);
     Program last = readProgram(0);
-    for (int index = GetParam(); index < kFactoryProgramCount; index += kShards) {
+    const std::vector<int> programs = programsForThisBuild();
+    for (size_t k = size_t(GetParam()); k < programs.size(); k += kShards) {
+        const int index = programs[k];
         const Program p = readProgram(index);
         run.select(index);
         for (int k = 0; k < 2; ++k) {
@@ -162,7 +167,7 @@ TEST(FactoryRenderCompare, ProgramsThatDifferAudiblyGiveDifferentOutput) {
     };
     std::map<uint64_t, std::vector<Heard>> byOutput;
     Stereo in(kLongestCompareFrames), out(kLongestCompareFrames);
-    for (int index = 0; index < kFactoryProgramCount; ++index) {
+    for (int index : programsForThisBuild()) {
         const Program p = readProgram(index);
         run.restore(index);
         int32_t delays[kTaps];
