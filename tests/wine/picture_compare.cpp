@@ -1,17 +1,7 @@
 // PNG files through GDI+, and the pixel comparison.
 #include "picture_compare.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "platform/gui/win32/gdiplus_headers.h"
 
 #include <cstdlib>
 

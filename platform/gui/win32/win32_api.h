@@ -4,17 +4,7 @@
 // Callers: the backend, on any thread. The conversions allocate.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// GDI+'s headers use min and max unqualified.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
+#include "platform/gui/win32/gdiplus_headers.h"
 
 #include <string>
 
