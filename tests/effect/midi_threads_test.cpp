@@ -87,6 +87,10 @@ protected:
                 map().setEntry(64, kAmtTap3);
             }
             ++round;
+            // Hand the processor over with learning off too: on a single core the audio thread
+            // would otherwise only ever run inside the yield above, while learning, and no
+            // controller would drive anything.
+            std::this_thread::yield();
         }
         ed->noteEditState(false, 0);
     }
