@@ -153,7 +153,7 @@ void RunningProgram::drain() {
             close(outputEnd);
             outputEnd = -1;
         } else if (errno != EINTR) {
-            return;  // nothing more for now
+            return;  // the pipe is empty until the program writes again
         }
     }
 }
