@@ -106,6 +106,7 @@ void VEK417Editor::closeWindow() {
 
 void VEK417Editor::clearControlPointers() {
     visitControlPointers([](auto*& control) { control = nullptr; });
+    controlTable.clear();
     frame = nullptr;
 }
 

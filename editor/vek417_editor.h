@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/control_table.h"
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
 #include "effect/parameter_index.h"
@@ -125,7 +126,8 @@ public:
     // The name of row on editRowLabel, in the frames of the current view.
     virtual void showEditRowLabel(int8_t row);
     virtual void loadMidiSettings();
-    // Nulls every control pointer and frame; leaves backgroundBitmap alone.
+    // Nulls every control pointer and frame and empties the control table; leaves backgroundBitmap
+    // alone.
     virtual void clearControlPointers();
 
     // ---- The controls' listener (GUI thread) ----
@@ -293,6 +295,8 @@ public:
     float delayDisplayScale = 1.0f;
     CInvisableKickButton* resetKickButtons[kResetKicks] = {};  // kResetOnOffKick..kResetRevKick
     CLoopButtonFB* modeFBButton = nullptr;
+    // Parameter -> the control that shows it and how, filled as open makes the controls.
+    tapestrine::editor::ControlTable controlTable;
     // kCurrentTempo at the last tempo-synced delay refresh.
     float lastSyncTempo = 0.0f;
     // Held steppers: held, still waiting for the first repeat, time of the last step.

@@ -6,6 +6,7 @@
 #include "editor/control_maker.h"
 #include "editor/editor_layout.h"
 #include "editor/vek417_editor.h"
+#include "effect/parameter_table.h"
 #include "effect/vek417.h"
 #include "resources/image_ids.h"
 
@@ -18,29 +19,29 @@ namespace {
 constexpr CCoord kDigitWidth = 5;
 constexpr CCoord kDigitHeight = 7;
 
-// One row of edit bars: the display tag and the parameter of tap 0, the strip, the default.
+// One row of edit bars: the display tag and the parameter of tap 0, the strip. A bar's default is
+// its parameter's.
 struct EditBarRow {
     CBarAnimKnob* (VEK417Editor::*bars)[VEK417Editor::kTaps];
     int32_t firstTag;
     int32_t firstParameter;
     int32_t image;
-    float defaultValue;
 };
 
 // In the order of making; the width row is made apart (its bars step through a value list).
 constexpr EditBarRow kEditBarsBeforeWidth[] = {
-    {&VEK417Editor::amtTapBars, kAmtTap0Display, kAmtTap0, kImageEditBarRising, 0.0f},
-    {&VEK417Editor::gainTapBars, kGainTap0Display, kGainTap0, kImageEditBarCentred, 0.5f},
+    {&VEK417Editor::amtTapBars, kAmtTap0Display, kAmtTap0, kImageEditBarRising},
+    {&VEK417Editor::gainTapBars, kGainTap0Display, kGainTap0, kImageEditBarCentred},
 };
 constexpr EditBarRow kEditBarsAfterWidth[] = {
-    {&VEK417Editor::panTapBars, kPanTap0Display, kPanTap0, kImageEditBarCentred, 0.5f},
-    {&VEK417Editor::cutFilterBars, kCutFilter0Display, kCutFilter0, kImageEditBarRising, 0.5f},
-    {&VEK417Editor::resoBandFilterBars, kResoBandFilter0Display, kResoBandFilter0, kImageEditBarRising, 0.125f},
-    {&VEK417Editor::gainFilterBars, kGainFilter0Display, kGainFilter0, kImageEditBarCentred, 0.5f},
-    {&VEK417Editor::sourceFilterBars, kSourceFilter0Display, kSourceFilter0, kImageEditBarCentred, 0.5f},
-    {&VEK417Editor::depthFilterBars, kDepthFilter0Display, kDepthFilter0, kImageEditBarCentred, 0.5f},
-    {&VEK417Editor::saturationDrvBars, kSaturationDrv0Display, kSaturationDrv0, kImageEditBarRising, 0.5f},
-    {&VEK417Editor::dryWetRevBars, kDryWetRev0Display, kDryWetRev0, kImageEditBarRising, 0.5f},
+    {&VEK417Editor::panTapBars, kPanTap0Display, kPanTap0, kImageEditBarCentred},
+    {&VEK417Editor::cutFilterBars, kCutFilter0Display, kCutFilter0, kImageEditBarRising},
+    {&VEK417Editor::resoBandFilterBars, kResoBandFilter0Display, kResoBandFilter0, kImageEditBarRising},
+    {&VEK417Editor::gainFilterBars, kGainFilter0Display, kGainFilter0, kImageEditBarCentred},
+    {&VEK417Editor::sourceFilterBars, kSourceFilter0Display, kSourceFilter0, kImageEditBarCentred},
+    {&VEK417Editor::depthFilterBars, kDepthFilter0Display, kDepthFilter0, kImageEditBarCentred},
+    {&VEK417Editor::saturationDrvBars, kSaturationDrv0Display, kSaturationDrv0, kImageEditBarRising},
+    {&VEK417Editor::dryWetRevBars, kDryWetRev0Display, kDryWetRev0, kImageEditBarRising},
 };
 
 // Tap i's bar, lamp and rows lie 10 pixels right of tap i - 1's.
@@ -58,7 +59,7 @@ CRect editBarGroup() {
 void makeEditBars(VEK417Editor& e, ControlMaker& make, const EditBarRow& row) {
     for (int i = 0; i < VEK417Editor::kTaps; ++i)
         (e.*row.bars)[i] = make.bar(editBarRect(i), row.firstTag + i, row.image, editBarGroup())
-                               .defaultValue(row.defaultValue)
+                               .defaultValue(parameterDefault(row.firstParameter + i))
                                .zoom(1)
                                .host(make.v(row.firstParameter + i))
                                .keep();
@@ -86,7 +87,7 @@ void buildPanelFirstRun(VEK417Editor& e, ControlMaker& make) {
     e.midiSaveButton = make.kick({302, 110, 315, 121}, kMIDISaveVEK417, kImageMidiSave).keep();
     e.timeTempoSyncSwitch = make.horizontalSwitch({351, 110, 434, 121}, kTimeTempoSync, kImageTimeTempoSyncSwitch, 3, 3)
                                 .defaultValue(0)
-                                .host(make.v(kTimeTempoSync))
+                                .effectHostValue()
                                 .keep();
 
     e.tempoDownButton = make.quickKick({379, 134, 390, 145}, kCurrentTempoDown, kImageStepDown).show();
@@ -94,9 +95,9 @@ void buildPanelFirstRun(VEK417Editor& e, ControlMaker& make) {
     constexpr CCoord kTempoDigitLeft[VEK417Editor::kDigits] = {394, 400, 406, 414};
     makeDigits(e, make, e.tempoDigits, kTempoDigitLeft, 125, kCurrentTempo);
     e.currentTempoKnob = make.dragArea({390, 126, 422, 144}, kCurrentTempo)
-                             .defaultValue(0.28125f)
+                             .defaultValue(parameterDefault(kCurrentTempo))
                              .wheel(0.0025f)
-                             .value(make.v(kCurrentTempo))
+                             .effectValue()
                              .show();
     e.showTempoDigits(make.v(kCurrentTempo));
 
@@ -106,8 +107,7 @@ void buildPanelFirstRun(VEK417Editor& e, ControlMaker& make) {
     constexpr CCoord kNoteDigitLeft[VEK417Editor::kDigits] = {356, 350, 344, 338};
     makeDigits(e, make, e.noteDigits, kNoteDigitLeft, 125, kCurrentNote);
     // No default: a reset gesture on the note leaves it alone.
-    e.currentNoteKnob =
-        make.dragArea({336, 125, 363, 145}, kCurrentNote).wheel(0.6f).value(make.v(kCurrentNote)).show();
+    e.currentNoteKnob = make.dragArea({336, 125, 363, 145}, kCurrentNote).wheel(0.6f).effectValue().show();
     e.showQuantizeDigits(make.v(kCurrentNote));
 
     e.meterR = make.movie({246, 64, 391, 75}, kMeterR, kImageLevelMeter, 73).host(0).keep();
@@ -162,7 +162,7 @@ void buildPanelSecondRun(VEK417Editor& e, ControlMaker& make) {
     e.zoomDelayPlusButton = make.kick({309, 134, 320, 145}, kZoomDelayPlus, kImageStepUp).show();
     e.zoomDelayMinusButton = make.kick({250, 134, 261, 145}, kZoomDelayMinus, kImageStepDown).show();
     // kZoomDelay is held as the raw step 0..18.
-    const float zoom = make.v(kZoomDelay) / 18.0f;
+    const float zoom = make.v(kZoomDelay) / parameterMaximum(kZoomDelay);
     e.zoomDelayButton = make.movieButton({261, 125, 309, 145}, kZoomDelay, kImageZoomButton, 19).host(zoom).show();
     e.zoomDelayDisplay = make.movie({225, 113, 531, 120}, kZoomDelay, kImageZoomLegend, 19).host(zoom).keep();
     e.graphDelayButton = make.onOff({225, 125, 245, 145}, kGraphDelay, kImageGraphButton).host(e.graphViewValue).show();

@@ -9,12 +9,8 @@
 // allocates but the pad's lit or idle image.
 #include <cmath>
 
-#include "controls/anim_knob3.h"
-#include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
-#include "controls/loop_buttons.h"
-#include "controls/loop_selector.h"
 #include "editor/delay_view.h"
 #include "editor/editor_steps.h"
 #include "editor/tap_groups.h"
@@ -110,63 +106,7 @@ void tapTempo(VEK417Editor& e, float value) {
 }
 
 void refreshFeedback(VEK417Editor& e, int32_t index) {
-    const float v = e.owner()->getParameterInternal(index);
-    if (index >= kTapToFB0 && index < kTapToFB0 + VEK417Editor::kTaps) {
-        showHostValue(e.tapToFBButtons[index - kTapToFB0], v);
-        return;
-    }
-    switch (index) {
-        case kModeFB:
-            showHostValue(e.modeFBButton, v);
-            break;
-        case kSelectFB:
-            showValue(e.selectFBSelector, v);
-            break;
-        case kGainFB:
-            showValue(e.gainFBKnob, v);
-            break;
-        case kPanRFB:
-            showValue(e.panRFBKnob, v);
-            break;
-        case kPanLFB:
-            showValue(e.panLFBKnob, v);
-            break;
-        case kLinkPanFB:
-            showHostValue(e.linkPanFBButton, v);
-            break;
-        case kTypeFilterFB:
-            showValue(e.fbFilterTypeSelector, v);
-            break;
-        case kCutFilterFB:
-            showValue(e.cutFilterFBKnob, v);
-            break;
-        case kResoBandFilterFB:
-            showValue(e.resoBandFilterFBKnob, v);
-            break;
-        case kSourceFilterFB:
-            showValue(e.sourceFilterFBKnob, v);
-            break;
-        case kDepthFilterFB:
-            showValue(e.depthFilterFBKnob, v);
-            break;
-        case kActiveFilterFB:
-            showHostValue(e.activeFilterFBButton, v);
-            break;
-        case kSaturationDrvFB:
-            showValue(e.saturationDrvFBKnob, v);
-            break;
-        case kActiveDrvFB:
-            showHostValue(e.activeDrvFBButton, v);
-            break;
-        case kActiveFB:
-            showHostValue(e.activeFBButton, v);
-            break;
-        case kVARiationRev:
-            showHostValue(e.variationRevButton, v);
-            break;
-        default:
-            break;
-    }
+    e.controlTable.show(index, e.owner()->getParameterInternal(index));
 }
 
 // The lamps beside the two meters for a meter mode: the channel marks of the upper and the lower
