@@ -78,7 +78,7 @@ bool linkIsOff(const TapGroup& group, int32_t buttons) {
 CControl* tapControl(const VEK417Editor& e, int32_t first, int tap) {
     if (tap < 0 || tap >= kGroupTaps) return nullptr;
     // The delay knobs show the zoomed delay rather than their parameter, so the table has no entry.
-    if (first == kDelayTimeTap0) return e.delayTimeKnobs[tap];
+    if (first == kDelayTimeTap0) return e.taps.delayTimeKnobs[tap];
     return e.controlTable.control(first + tap);
 }
 

@@ -73,10 +73,10 @@ void refreshTapOn(VEK417Editor& e, int tap) {
     VEK417& fx = *e.owner();
     const int32_t index = kOnOffTap0 + tap;
     e.controlTable.show(index, fx.getParameterInternal(index));
-    showHostValue(e.tapOnLeds[tap], fx.getParameterInternal(index));
-    if (CFocusHorizintalKnob* knob = e.delayTimeKnobs[tap]) knob->setDirty(true);
+    showHostValue(e.rows.tapOnLeds[tap], fx.getParameterInternal(index));
+    if (CFocusHorizintalKnob* knob = e.taps.delayTimeKnobs[tap]) knob->setDirty(true);
     // A tap switched on in any way ends a solo; the states saved when it began stay unused.
-    if (e.tapSoloActive && fx.getParameterInternal(index) != 0.0f) e.tapSoloActive = false;
+    if (e.taps.tapSoloActive && fx.getParameterInternal(index) != 0.0f) e.taps.tapSoloActive = false;
 }
 
 void refreshTapGroup(VEK417Editor& e, const TapGroup& group, int32_t index) {
@@ -128,11 +128,11 @@ int8_t truncToInt8(float value) {
 }
 
 float delayPosition(VEK417Editor& e, int tap) {
-    return e.owner()->getParameterInternal(kDelayDisplay0 + tap) * e.delayDisplayScale;
+    return e.owner()->getParameterInternal(kDelayDisplay0 + tap) * e.graph.delayDisplayScale;
 }
 
 void placeDelayKnob(VEK417Editor& e, int tap) {
-    CFocusHorizintalKnob* knob = e.delayTimeKnobs[tap];
+    CFocusHorizintalKnob* knob = e.taps.delayTimeKnobs[tap];
     if (!knob) return;
     knob->setValueFromHost(delayPosition(e, tap));
     knob->bounceValue();
@@ -144,13 +144,13 @@ void placeDelayKnobs(VEK417Editor& e) {
 
 void placeDelayBars(VEK417Editor& e) {
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
-        if (CDelayTimeVolume* bar = e.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
+        if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
 }
 
 void placeDelays(VEK417Editor& e) {
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
         placeDelayKnob(e, tap);
-        if (CDelayTimeVolume* bar = e.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
+        if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
     }
 }
 
@@ -158,23 +158,23 @@ void refreshZoom(VEK417Editor& e) {
     VEK417& fx = *e.owner();
     const float z = fx.getParameterInternal(kZoomDelay);
     // Both views have one frame per level.
-    if (CMovieBitmapButton* button = e.zoomDelayButton) {
+    if (CMovieBitmapButton* button = e.graph.zoomDelayButton) {
         button->setValueFromHost(z / kZoomLevels);
         button->setDirty(true);
     }
-    if (CNewMovieBitmap* legend = e.zoomDelayDisplay) {
+    if (CNewMovieBitmap* legend = e.graph.zoomDelayDisplay) {
         legend->setValueFromHost(z / kZoomLevels);
         legend->setDirty(true);
     }
-    e.zoomMaxDelay = fx.getParameterInternal(kDelayTimeMax);
-    e.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
-    e.zoomStepValue = e.zoomMaxDelay / float(e.zoomBars) + kBarSpanMargin;
-    e.zoomIndex = truncToInt8(z);
-    e.delayDisplayScale = knobScaleFor(e.zoomIndex, e.zoomStepValue);
+    e.graph.zoomMaxDelay = fx.getParameterInternal(kDelayTimeMax);
+    e.graph.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
+    e.graph.zoomStepValue = e.graph.zoomMaxDelay / float(e.graph.zoomBars) + kBarSpanMargin;
+    e.graph.zoomIndex = truncToInt8(z);
+    e.graph.delayDisplayScale = knobScaleFor(e.graph.zoomIndex, e.graph.zoomStepValue);
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
         placeDelayKnob(e, tap);
-        if (CDelayTimeVolume* bar = e.delayBars[tap]) {
-            bar->setZoom(e.zoomIndex);
+        if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) {
+            bar->setZoom(e.graph.zoomIndex);
             bar->setDelayTime(delayPosition(e, tap));
         }
     }

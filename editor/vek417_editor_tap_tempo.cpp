@@ -40,7 +40,7 @@ uint32_t tapTick(VEK417Editor& e) {
 }
 
 void lightPad(VEK417Editor& e) {
-    if (CNewKickButton* pad = e.tapPadButton) {
+    if (CNewKickButton* pad = e.globals.tapPadButton) {
         CBitmap* lit = new CBitmap(resources::kImageTapPadLit);
         pad->setBackground(lit);
         pad->setDirty(true);
@@ -51,8 +51,8 @@ void lightPad(VEK417Editor& e) {
 // A press counts only after a release; a press that follows a press only clears the hold. True
 // when this report is a counted press.
 bool countedPress(VEK417Editor& e, float value) {
-    if (value == 0.0f || e.tapPadDown) {
-        e.tapPadDown = false;
+    if (value == 0.0f || e.pad.tapPadDown) {
+        e.pad.tapPadDown = false;
         return false;
     }
     return true;
@@ -63,22 +63,22 @@ void tapDelays(VEK417Editor& e, float value) {
     if (!countedPress(e, value)) return;
     VEK417& fx = *e.owner();
     const uint32_t now = tapTick(e);
-    if (e.tapCount == 0) {
-        e.tapTime = now;
+    if (e.pad.tapCount == 0) {
+        e.pad.tapTime = now;
     } else {
-        const float sinceFirst = static_cast<float>(now - e.tapTime);
+        const float sinceFirst = static_cast<float>(now - e.pad.tapTime);
         float delay =
             sinceFirst * fx.getParameterInternal(kSampleRate) / 1000.0f / fx.getParameterInternal(kBufferSize);
         if (delay > 1.0f) delay = 1.0f;
-        e.tapDelayValue = delay;
-        if (e.tapCount < kDelayTaps) fx.setParameterAutomated(kDelayTimeTap0 + e.tapCount - 1, delay);
+        e.pad.tapDelayValue = delay;
+        if (e.pad.tapCount < kDelayTaps) fx.setParameterAutomated(kDelayTimeTap0 + e.pad.tapCount - 1, delay);
         placeDelays(e);
     }
-    e.tapPadDown = true;
+    e.pad.tapPadDown = true;
     lightPad(e);
-    e.tempoTapActive = false;
-    e.delayTapActive = true;
-    ++e.tapCount;
+    e.pad.tempoTapActive = false;
+    e.pad.delayTapActive = true;
+    ++e.pad.tapCount;
 }
 
 // TEMPO mode: from the second tap on, the average tempo over every interval since the first.
@@ -87,22 +87,22 @@ void tapTempo(VEK417Editor& e, float value) {
     if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return;
     if (!countedPress(e, value)) return;
     const uint32_t now = tapTick(e);
-    if (e.tapCount == 0) e.tapFirstTime = now;
-    e.tapTime = now;
-    e.tapPadDown = true;
+    if (e.pad.tapCount == 0) e.pad.tapFirstTime = now;
+    e.pad.tapTime = now;
+    e.pad.tapPadDown = true;
     lightPad(e);
-    e.tempoTapActive = true;
-    e.delayTapActive = false;
-    const uint32_t sinceFirst = now - e.tapFirstTime;
+    e.pad.tempoTapActive = true;
+    e.pad.delayTapActive = false;
+    const uint32_t sinceFirst = now - e.pad.tapFirstTime;
     // Taps within one tick give no tempo at all.
-    if (e.tapCount != 0 && sinceFirst != 0) {
-        const float bpm = static_cast<float>(e.tapCount * 60000) / static_cast<float>(sinceFirst);
+    if (e.pad.tapCount != 0 && sinceFirst != 0) {
+        const float bpm = static_cast<float>(e.pad.tapCount * 60000) / static_cast<float>(sinceFirst);
         if (bpm >= kSlowestTempo && bpm <= kFastestTempo) {
             fx.setParameterAutomated(kCurrentTempo, (bpm - kSlowestTempo) / kTempoRange);
             placeDelays(e);
         }
     }
-    ++e.tapCount;
+    ++e.pad.tapCount;
 }
 
 void refreshFeedback(VEK417Editor& e, int32_t index) {
@@ -121,13 +121,13 @@ constexpr MeterLamps kMeterLamps[] = {
 };
 
 void refreshMeterMode(VEK417Editor& e, float value) {
-    showHostValue(e.meterModeSwitch, value);
-    showHostValue(e.clipLightL, 0.0f);
-    showHostValue(e.clipLightR, 0.0f);
+    showHostValue(e.meters.meterModeSwitch, value);
+    showHostValue(e.meters.clipLightL, 0.0f);
+    showHostValue(e.meters.clipLightR, 0.0f);
     const float mode = std::trunc(value * 2.0f);
     if (!(mode >= 0.0f && mode < float(std::size(kMeterLamps)))) return;  // NaN too: the lamps stay
     const MeterLamps& lit = kMeterLamps[static_cast<int>(mode)];
-    for (int lamp = 0; lamp < 4; ++lamp) showHostValue(e.meterScaleLamps[lamp], lit.lamps[lamp]);
+    for (int lamp = 0; lamp < 4; ++lamp) showHostValue(e.meters.meterScaleLamps[lamp], lit.lamps[lamp]);
 }
 
 }  // namespace
@@ -149,9 +149,9 @@ void refreshPrivateIndex(VEK417Editor& e, int32_t index, float value) {
     } else if (index == kMeterMode) {
         refreshMeterMode(e, value);
     } else if (index == kMIDILearnVEK417) {
-        showHostValue(e.midiLearnButton, value);
+        showHostValue(e.midi.midiLearnButton, value);
     } else if (index == kMIDIEvents) {
-        showHostValue(e.midiLight, value);
+        showHostValue(e.midi.midiLight, value);
     }
 }
 

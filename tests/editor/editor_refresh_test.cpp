@@ -23,8 +23,8 @@ class RefreshTest : public EditTest {
 protected:
     RefreshTest() { resumeAt44100(); }
     void allClean() {
-        for (CFocusHorizintalKnob* knob : ed().delayTimeKnobs) knob->setDirty(false);
-        for (CDelayTimeVolume* bar : ed().delayBars) bar->setDirty(false);
+        for (CFocusHorizintalKnob* knob : ed().taps.delayTimeKnobs) knob->setDirty(false);
+        for (CDelayTimeVolume* bar : ed().graph.delayBars) bar->setDirty(false);
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(RefreshTest, TheControlShowsTheEffectsValueNotThePassedOne) {
     plainSet(kInputGain, 0.3f);
     tapestrine::editor::GuiThreadScope gui;
     ed().setParameter(kInputGain, 0.9f);
-    EXPECT_FLOAT_EQ(ed().inputGainKnob->getValue(), 0.3f);
+    EXPECT_FLOAT_EQ(ed().globals.inputGainKnob->getValue(), 0.3f);
 }
 
 TEST_F(RefreshTest, ADelayMovesItsKnobAndEveryBarTheTempoEveryKnobButNoBar) {
@@ -44,35 +44,36 @@ TEST_F(RefreshTest, ADelayMovesItsKnobAndEveryBarTheTempoEveryKnobButNoBar) {
     allClean();
     plainSet(kDelayTimeTap2, 0.4f);
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
-        EXPECT_EQ(ed().delayTimeKnobs[tap]->isDirty(), tap == 2) << tap;
-        EXPECT_TRUE(ed().delayBars[tap]->isDirty()) << tap;
+        EXPECT_EQ(ed().taps.delayTimeKnobs[tap]->isDirty(), tap == 2) << tap;
+        EXPECT_TRUE(ed().graph.delayBars[tap]->isDirty()) << tap;
     }
-    EXPECT_FLOAT_EQ(ed().delayTimeKnobs[2]->getValue(), fx(kDelayDisplay2) * ed().delayDisplayScale);
+    EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[2]->getValue(), fx(kDelayDisplay2) * ed().graph.delayDisplayScale);
 
     // The tempo's own refresh (the effect's change of the tempo also re-zooms in NOTE mode, and
     // the zoom moves the bars).
-    for (CFocusHorizintalKnob* knob : ed().delayTimeKnobs) knob->setValue(0.0f);
+    for (CFocusHorizintalKnob* knob : ed().taps.delayTimeKnobs) knob->setValue(0.0f);
     allClean();
     {
         tapestrine::editor::GuiThreadScope gui;
         ed().setParameter(kCurrentTempo, 0.0f);
     }
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
-        EXPECT_FLOAT_EQ(ed().delayTimeKnobs[tap]->getValue(), fx(kDelayDisplay0 + tap) * ed().delayDisplayScale);
-        EXPECT_FALSE(ed().delayBars[tap]->isDirty()) << tap;
+        EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[tap]->getValue(),
+                        fx(kDelayDisplay0 + tap) * ed().graph.delayDisplayScale);
+        EXPECT_FALSE(ed().graph.delayBars[tap]->isDirty()) << tap;
     }
 }
 
 TEST_F(RefreshTest, ATapSwitchedOnEndsASoloAndLeavesItsDelayKnobDirty) {
-    ed().tapSoloActive = true;
+    ed().taps.tapSoloActive = true;
     allClean();
     plainSet(kOnOffTap2, 0.0f);
-    EXPECT_TRUE(ed().tapSoloActive);
-    EXPECT_TRUE(ed().delayTimeKnobs[2]->isDirty());
-    EXPECT_EQ(ed().tapOnButtons[2]->getValue(), 0.0f);
+    EXPECT_TRUE(ed().taps.tapSoloActive);
+    EXPECT_TRUE(ed().taps.delayTimeKnobs[2]->isDirty());
+    EXPECT_EQ(ed().taps.tapOnButtons[2]->getValue(), 0.0f);
     plainSet(kOnOffTap2, 1.0f);
-    EXPECT_FALSE(ed().tapSoloActive);
-    EXPECT_EQ(ed().tapOnLeds[2]->getValue(), 1.0f);
+    EXPECT_FALSE(ed().taps.tapSoloActive);
+    EXPECT_EQ(ed().rows.tapOnLeds[2]->getValue(), 1.0f);
 }
 
 // A change of any host parameter between its two ends moves every control that carries its tag
@@ -86,7 +87,7 @@ TEST_F(RefreshTest, EveryHostParameterReachesEachControlOfItsTag) {
                (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + VEK417Editor::kTaps);
     };
     std::vector<CControl*> digits;
-    for (auto* row : {ed().tempoDigits, ed().noteDigits, ed().lfoRateDigits})
+    for (auto* row : {ed().time.tempoDigits, ed().time.noteDigits, ed().time.lfoRateDigits})
         digits.insert(digits.end(), row, row + VEK417Editor::kDigits);
     const auto isDigit = [&digits](CControl* c) { return std::find(digits.begin(), digits.end(), c) != digits.end(); };
     int checked = 0;
