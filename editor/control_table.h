@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 class CControl;
 

@@ -5,7 +5,7 @@
 #include "editor/editor_images.h"
 #include "editor/editor_layout.h"
 #include "editor/vek417_editor.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "resources/image_ids.h"
 
 using namespace tapestrine::resources;

@@ -6,8 +6,8 @@
 #include "editor/control_maker.h"
 #include "editor/editor_layout.h"
 #include "editor/vek417_editor.h"
-#include "effect/parameter_table.h"
 #include "effect/vek417.h"
+#include "parameters/parameter_table.h"
 #include "resources/image_ids.h"
 
 using namespace tapestrine::resources;
