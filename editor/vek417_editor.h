@@ -7,7 +7,10 @@
 // folder and buffers, and the banner, version and about texts. While the window is open it keeps one
 // pointer per control; every control pointer is null while it is closed. It owns one reference of
 // each control from open to close (the frame a second one while the control is in the frame, see
-// close), and one of the background bitmap for its lifetime.
+// close), and one of the background bitmap for its lifetime. Its state is grouped by concern, one
+// struct per part of the window or of its work (the global controls, the tap rows, the edit rows,
+// the time controls, the readouts, the meters, MIDI learn, the graph, the steppers, the tap pad),
+// beside the control table from each host parameter to the control that shows it.
 //
 // Threads. open, close, idle and the controls' listener calls run on the host's GUI thread, inside
 // a GuiThreadScope (gui_thread.h). The effect calls setParameter, showTempoDigits, refreshGraphBars
@@ -158,7 +161,7 @@ public:
     VEK417* owner() const;
     // The window's frame while open.
     NewFrame* newFrame() const;
-    // Every control the editor holds now, in the order of the member table (null pointers skipped).
+    // Every control the editor holds now, in visitControlPointers' order (null pointers skipped).
     std::vector<CControl*> controls() const;
     // The bar of tap for edit row (0-10), whether or not it is in the window; null for other rows
     // or while closed.
@@ -407,7 +410,7 @@ protected:
     void deliverPosted();
 
 private:
-    // Calls visit(pointer) with a reference to every control pointer, in the member table's order.
+    // Calls visit(pointer) with a reference to every control pointer of every part, in one fixed order.
     template <typename Visit>
     void visitControlPointers(Visit&& visit);
     // The window's part of close: nothing of the effect is touched (the destructor uses it too).
