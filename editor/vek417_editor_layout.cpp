@@ -1,6 +1,8 @@
 // The controls outside the display panel: the top section, the eight tap rows, the feedback row,
 // the modulation section, the logo and the column-header click areas. One line per control (or per
 // column of eight); rectangles are (left, top, right, bottom) in window pixels.
+#include <cstddef>
+
 #include "editor/control_maker.h"
 #include "editor/editor_images.h"
 #include "editor/editor_layout.h"
@@ -31,6 +33,70 @@ CRect inTapRow(CRect rect, int tap) {
     rect.top += kTapRowPitch * tap;
     rect.bottom += kTapRowPitch * tap;
     return rect;
+}
+
+// A column of eight rotary knobs or eight two-state buttons, one per tap row, made column by column
+// in the order of the tables below: the member it fills, tap 1's rectangle, tap 1's parameter and
+// the image.
+using TapRows = VEK417Editor::TapRows;
+struct TapColumn {
+    CAnimKnob3* (TapRows::*knobs)[VEK417Editor::kTaps];         // a column of knobs, or
+    CNewOnOffButton* (TapRows::*buttons)[VEK417Editor::kTaps];  // a column of buttons
+    CCoord left, top, right, bottom;
+    int32_t firstTag;
+    int32_t image;
+};
+
+constexpr TapColumn knobs(CAnimKnob3* (TapRows::*column)[VEK417Editor::kTaps], CCoord left, CCoord top, CCoord right,
+                          CCoord bottom, int32_t firstTag, int32_t image) {
+    return {column, nullptr, left, top, right, bottom, firstTag, image};
+}
+
+constexpr TapColumn buttons(CNewOnOffButton* (TapRows::*column)[VEK417Editor::kTaps], CCoord left, CCoord top,
+                            CCoord right, CCoord bottom, int32_t firstTag, int32_t image) {
+    return {nullptr, column, left, top, right, bottom, firstTag, image};
+}
+
+// Between the columns with controls of their own kind: the width knobs, the delay steppers and
+// bars, the filter type selectors.
+constexpr TapColumn kColumnsBeforeWidth[] = {
+    knobs(&TapRows::amtTapKnobs, 76, 193, 109, 228, kAmtTap0, kImageKnobAmtTap),
+    buttons(&TapRows::amtPostTapButtons, 109, 195, 122, 207, kAmtPostTap0, kImageAmtPostTap),
+    knobs(&TapRows::gainTapKnobs, 125, 194, 160, 228, kGainTap0, kImageKnobGainTap),
+};
+constexpr TapColumn kColumnsAfterWidth[] = {
+    knobs(&TapRows::panTapKnobs, 195, 194, 230, 228, kPanTap0, kImageKnobPanTap),
+};
+constexpr TapColumn kColumnsAfterDelay[] = {
+    buttons(&TapRows::tapToFBButtons, 56, 196, 75, 211, kTapToFB0, kImageTapToFB),
+    buttons(&TapRows::linkTapButtons, 56, 211, 75, 226, kLinkTap0, kImageLinkTap),
+    buttons(&TapRows::activeDrvButtons, 728, 196, 749, 211, kActiveDrv0, kImageActiveDrv),
+    buttons(&TapRows::prePostDrvButtons, 728, 211, 749, 226, kPrePostDrv0, kImagePrePostDrv),
+    knobs(&TapRows::saturationDrvKnobs, 751, 193, 789, 228, kSaturationDrv0, kImageKnobSaturationDrv),
+    buttons(&TapRows::activeRevTapButtons, 788, 196, 809, 226, kActiveRev0, kImageActiveRevTap),
+    knobs(&TapRows::dryWetRevKnobs, 809, 193, 846, 228, kDryWetRev0, kImageKnobDryWetRev),
+    buttons(&TapRows::activeFilterButtons, 490, 196, 511, 226, kActiveFilter0, kImageActiveFilter),
+};
+constexpr TapColumn kColumnsAfterFilterType[] = {
+    knobs(&TapRows::cutFilterKnobs, 545, 194, 580, 228, kCutFilter0, kImageKnobCutFilter),
+    knobs(&TapRows::resoBandFilterKnobs, 580, 194, 615, 228, kResoBandFilter0, kImageKnobResoBandFilter),
+    knobs(&TapRows::gainFilterKnobs, 615, 193, 650, 228, kGainFilter0, kImageKnobGainFilter),
+    knobs(&TapRows::sourceFilterKnobs, 650, 193, 680, 228, kSourceFilter0, kImageKnobSourceFilter),
+    buttons(&TapRows::phaseFilterButtons, 680, 195, 692, 207, kPhaseFilter0, kImagePhaseFilter),
+    knobs(&TapRows::depthFilterKnobs, 691, 193, 729, 228, kDepthFilter0, kImageKnobDepthFilter),
+};
+
+template <std::size_t N>
+void makeColumns(VEK417Editor& e, ControlMaker& make, const TapColumn (&columns)[N]) {
+    for (const TapColumn& column : columns) {
+        for (int i = 0; i < VEK417Editor::kTaps; ++i) {
+            const CRect rect = inTapRow({column.left, column.top, column.right, column.bottom}, i);
+            if (column.knobs)
+                (e.taps.*column.knobs)[i] = rotary(make, rect, column.firstTag + i, column.image);
+            else
+                (e.taps.*column.buttons)[i] = toggle(make, rect, column.firstTag + i, column.image);
+        }
+    }
 }
 
 // The column-header click areas: their tags and left edges and widths, left to right.
@@ -93,21 +159,14 @@ void buildTapRows(VEK417Editor& e, ControlMaker& make) {
             make.onOffRight(inTapRow({27, 195, 56, 226}, i), kOnOffTap0 + i, kImageTapButton1 + i, 1)
                 .effectHostValue()
                 .show();
-    for (int i = 0; i < n; ++i)
-        e.taps.amtTapKnobs[i] = rotary(make, inTapRow({76, 193, 109, 228}, i), kAmtTap0 + i, kImageKnobAmtTap);
-    for (int i = 0; i < n; ++i)
-        e.taps.amtPostTapButtons[i] =
-            toggle(make, inTapRow({109, 195, 122, 207}, i), kAmtPostTap0 + i, kImageAmtPostTap);
-    for (int i = 0; i < n; ++i)
-        e.taps.gainTapKnobs[i] = rotary(make, inTapRow({125, 194, 160, 228}, i), kGainTap0 + i, kImageKnobGainTap);
+    makeColumns(e, make, kColumnsBeforeWidth);
     for (int i = 0; i < n; ++i)
         e.taps.widthTapKnobs[i] = make.listKnob(inTapRow({160, 194, 195, 228}, i), kWidthTap0 + i, kImageKnobWidthTap)
                                       .widthList()
                                       .zoom(kKnobZoom)
                                       .effectValue()
                                       .show();
-    for (int i = 0; i < n; ++i)
-        e.taps.panTapKnobs[i] = rotary(make, inTapRow({195, 194, 230, 228}, i), kPanTap0 + i, kImageKnobPanTap);
+    makeColumns(e, make, kColumnsAfterWidth);
     for (int i = 0; i < n; ++i)
         e.taps.delayTimeTapUpButtons[i] =
             make.quickKick(inTapRow({471, 195, 486, 228}, i), kDelayTimeTap0Up + i, kImageDelayStepUp).show();
@@ -125,27 +184,7 @@ void buildTapRows(VEK417Editor& e, ControlMaker& make) {
                 .host(make.v(kDelayDisplay0 + i) * e.graph.delayDisplayScale)
                 .bounce()
                 .show();
-    for (int i = 0; i < n; ++i)
-        e.taps.tapToFBButtons[i] = toggle(make, inTapRow({56, 196, 75, 211}, i), kTapToFB0 + i, kImageTapToFB);
-    for (int i = 0; i < n; ++i)
-        e.taps.linkTapButtons[i] = toggle(make, inTapRow({56, 211, 75, 226}, i), kLinkTap0 + i, kImageLinkTap);
-    for (int i = 0; i < n; ++i)
-        e.taps.activeDrvButtons[i] = toggle(make, inTapRow({728, 196, 749, 211}, i), kActiveDrv0 + i, kImageActiveDrv);
-    for (int i = 0; i < n; ++i)
-        e.taps.prePostDrvButtons[i] =
-            toggle(make, inTapRow({728, 211, 749, 226}, i), kPrePostDrv0 + i, kImagePrePostDrv);
-    for (int i = 0; i < n; ++i)
-        e.taps.saturationDrvKnobs[i] =
-            rotary(make, inTapRow({751, 193, 789, 228}, i), kSaturationDrv0 + i, kImageKnobSaturationDrv);
-    for (int i = 0; i < n; ++i)
-        e.taps.activeRevTapButtons[i] =
-            toggle(make, inTapRow({788, 196, 809, 226}, i), kActiveRev0 + i, kImageActiveRevTap);
-    for (int i = 0; i < n; ++i)
-        e.taps.dryWetRevKnobs[i] =
-            rotary(make, inTapRow({809, 193, 846, 228}, i), kDryWetRev0 + i, kImageKnobDryWetRev);
-    for (int i = 0; i < n; ++i)
-        e.taps.activeFilterButtons[i] =
-            toggle(make, inTapRow({490, 196, 511, 226}, i), kActiveFilter0 + i, kImageActiveFilter);
+    makeColumns(e, make, kColumnsAfterDelay);
     for (int i = 0; i < n; ++i)
         e.taps.filterTypeSelectors[i] =
             make.listSelector(inTapRow({513, 196, 540, 226}, i), inTapRow({513, 196, 729, 226}, i), kTypeFilter0 + i,
@@ -153,24 +192,7 @@ void buildTapRows(VEK417Editor& e, ControlMaker& make) {
                 .defaultValue(0)
                 .effectValue()
                 .show();
-    for (int i = 0; i < n; ++i)
-        e.taps.cutFilterKnobs[i] =
-            rotary(make, inTapRow({545, 194, 580, 228}, i), kCutFilter0 + i, kImageKnobCutFilter);
-    for (int i = 0; i < n; ++i)
-        e.taps.resoBandFilterKnobs[i] =
-            rotary(make, inTapRow({580, 194, 615, 228}, i), kResoBandFilter0 + i, kImageKnobResoBandFilter);
-    for (int i = 0; i < n; ++i)
-        e.taps.gainFilterKnobs[i] =
-            rotary(make, inTapRow({615, 193, 650, 228}, i), kGainFilter0 + i, kImageKnobGainFilter);
-    for (int i = 0; i < n; ++i)
-        e.taps.sourceFilterKnobs[i] =
-            rotary(make, inTapRow({650, 193, 680, 228}, i), kSourceFilter0 + i, kImageKnobSourceFilter);
-    for (int i = 0; i < n; ++i)
-        e.taps.phaseFilterButtons[i] =
-            toggle(make, inTapRow({680, 195, 692, 207}, i), kPhaseFilter0 + i, kImagePhaseFilter);
-    for (int i = 0; i < n; ++i)
-        e.taps.depthFilterKnobs[i] =
-            rotary(make, inTapRow({691, 193, 729, 228}, i), kDepthFilter0 + i, kImageKnobDepthFilter);
+    makeColumns(e, make, kColumnsAfterFilterType);
 }
 
 void buildFeedbackRow(VEK417Editor& e, ControlMaker& make) {
