@@ -141,9 +141,9 @@ float fallenLevel(const CNewMovieBitmap* meter, float elapsedSeconds) {
     return meter ? std::max(0.0f, meter->getValue() - elapsedSeconds) : 0.0f;
 }
 
-void updateMeters(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
-    if (s.now - ed.meters.clipTimeL > kClipHoldMs && ed.meters.clipLightL) ed.meters.clipLightL->setValueFromHost(0.0f);
-    if (s.now - ed.meters.clipTimeR > kClipHoldMs && ed.meters.clipLightR) ed.meters.clipLightR->setValueFromHost(0.0f);
+void updateMeters(VEK417Editor::Meters& m, VEK417& vek, const Snapshot& s) {
+    if (s.now - m.clipTimeL > kClipHoldMs && m.clipLightL) m.clipLightL->setValueFromHost(0.0f);
+    if (s.now - m.clipTimeR > kClipHoldMs && m.clipLightR) m.clipLightR->setValueFromHost(0.0f);
 
     // INPUT, OUTPUT, or COMPARE: the larger input channel left, the larger output channel right.
     float left = 0.0f;
@@ -160,14 +160,12 @@ void updateMeters(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
         right = std::max(a, b);
     }
 
-    const float elapsed = static_cast<float>(s.now - ed.meters.lastMeterTime) / 1000.0f;
-    const float fallingR = fallenLevel(ed.meters.meterR, elapsed);
-    const float fallingL = fallenLevel(ed.meters.meterL, elapsed);
-    ed.meters.lastMeterTime = s.now;
-    showMeter(ed.meters.meterR, ed.meters.clipLightR, ed.meters.clipTimeR, ed.meters.meterLevelR, right, fallingR,
-              s.now);
-    showMeter(ed.meters.meterL, ed.meters.clipLightL, ed.meters.clipTimeL, ed.meters.meterLevelL, left, fallingL,
-              s.now);
+    const float elapsed = static_cast<float>(s.now - m.lastMeterTime) / 1000.0f;
+    const float fallingR = fallenLevel(m.meterR, elapsed);
+    const float fallingL = fallenLevel(m.meterL, elapsed);
+    m.lastMeterTime = s.now;
+    showMeter(m.meterR, m.clipLightR, m.clipTimeR, m.meterLevelR, right, fallingR, s.now);
+    showMeter(m.meterL, m.clipLightL, m.clipTimeL, m.meterLevelL, left, fallingL, s.now);
 }
 
 // Zoom, tempo and LFO rate changed by the host, a program or the engine reach their displays.
@@ -218,7 +216,7 @@ void VEK417Editor::idle() {
         endTapSequence(*this, s);
         followSyncedTempo(*this, s);
         tapestrine::editor::repeatHeldSteppers(*this, *vek, s.buttons, s.now);
-        updateMeters(*this, *vek, s);
+        updateMeters(meters, *vek, s);
         showValuesChangedElsewhere(*this, s);
         dimMidiLamp(*this, *vek, s);
         // The pass's own changes (readouts, meters, lamps) are drawn now, not one pass later.

@@ -20,9 +20,9 @@ using namespace tapestrine::editor;
 
 namespace {
 
-void showLines(VEK417Editor& ed, const char* value, const char* hint) {
-    if (ed.readouts.bigText) ed.readouts.bigText->setText(value);
-    if (ed.readouts.smallText) ed.readouts.smallText->setText(hint);
+void showLines(VEK417Editor::Readouts& r, const char* value, const char* hint) {
+    if (r.bigText) r.bigText->setText(value);
+    if (r.smallText) r.smallText->setText(hint);
 }
 
 void refuseFile(const char16_t* text) {
@@ -36,7 +36,7 @@ void VEK417Editor::showMidiAssignment(int32_t tag) {
     // filter phase, link and feedback-send switches, the editor's buttons, the about display).
     const int32_t parameter = tapestrine::effect::learnableParameterForTag(tag);
     if (parameter < 0) {
-        showLines(*this, "MIDI Disable", "MIDI Impossible for This Control   ");
+        showLines(readouts, "MIDI Disable", "MIDI Impossible for This Control   ");
         return;
     }
     VEK417* vek = owner();
@@ -44,9 +44,9 @@ void VEK417Editor::showMidiAssignment(int32_t tag) {
     if (controller < tapestrine::effect::kNoController) {
         char text[kReadoutBytes];
         formatText(text, sizeof text, "MIDI CC# %3d", controller);
-        showLines(*this, text, "MIDI ControlChange is Assigned     ");
+        showLines(readouts, text, "MIDI ControlChange is Assigned     ");
     } else {
-        showLines(*this, "NotConnected", "MIDI ControlChange not Assigned    ");
+        showLines(readouts, "NotConnected", "MIDI ControlChange not Assigned    ");
     }
 }
 

@@ -50,9 +50,9 @@ void lightPad(VEK417Editor& e) {
 
 // A press counts only after a release; a press that follows a press only clears the hold. True
 // when this report is a counted press.
-bool countedPress(VEK417Editor& e, float value) {
-    if (value == 0.0f || e.pad.tapPadDown) {
-        e.pad.tapPadDown = false;
+bool countedPress(VEK417Editor::TapPad& pad, float value) {
+    if (value == 0.0f || pad.tapPadDown) {
+        pad.tapPadDown = false;
         return false;
     }
     return true;
@@ -60,7 +60,7 @@ bool countedPress(VEK417Editor& e, float value) {
 
 // TAP mode: the 2nd to the 9th tap set the delays of taps 1 to 8 to their time since the first.
 void tapDelays(VEK417Editor& e, float value) {
-    if (!countedPress(e, value)) return;
+    if (!countedPress(e.pad, value)) return;
     VEK417& fx = *e.owner();
     const uint32_t now = tapTick(e);
     if (e.pad.tapCount == 0) {
@@ -85,7 +85,7 @@ void tapDelays(VEK417Editor& e, float value) {
 void tapTempo(VEK417Editor& e, float value) {
     VEK417& fx = *e.owner();
     if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return;
-    if (!countedPress(e, value)) return;
+    if (!countedPress(e.pad, value)) return;
     const uint32_t now = tapTick(e);
     if (e.pad.tapCount == 0) e.pad.tapFirstTime = now;
     e.pad.tapTime = now;
@@ -120,14 +120,14 @@ constexpr MeterLamps kMeterLamps[] = {
     {{0.0f, 0.0f, 0.0f, 1.0f}},  // COMPARE: the upper meter shows the input, the lower the output
 };
 
-void refreshMeterMode(VEK417Editor& e, float value) {
-    showHostValue(e.meters.meterModeSwitch, value);
-    showHostValue(e.meters.clipLightL, 0.0f);
-    showHostValue(e.meters.clipLightR, 0.0f);
+void refreshMeterMode(VEK417Editor::Meters& m, float value) {
+    showHostValue(m.meterModeSwitch, value);
+    showHostValue(m.clipLightL, 0.0f);
+    showHostValue(m.clipLightR, 0.0f);
     const float mode = std::trunc(value * 2.0f);
     if (!(mode >= 0.0f && mode < float(std::size(kMeterLamps)))) return;  // NaN too: the lamps stay
     const MeterLamps& lit = kMeterLamps[static_cast<int>(mode)];
-    for (int lamp = 0; lamp < 4; ++lamp) showHostValue(e.meters.meterScaleLamps[lamp], lit.lamps[lamp]);
+    for (int lamp = 0; lamp < 4; ++lamp) showHostValue(m.meterScaleLamps[lamp], lit.lamps[lamp]);
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void refreshPrivateIndex(VEK417Editor& e, int32_t index, float value) {
     } else if (index == kZoomDelayPlus || index == kZoomDelayMinus) {
         refreshZoom(e);
     } else if (index == kMeterMode) {
-        refreshMeterMode(e, value);
+        refreshMeterMode(e.meters, value);
     } else if (index == kMIDILearnVEK417) {
         showHostValue(e.midi.midiLearnButton, value);
     } else if (index == kMIDIEvents) {
