@@ -1,6 +1,10 @@
 // The controls outside the display panel: the top section, the eight tap rows, the feedback row,
 // the modulation section, the logo and the column-header click areas. One line per control (or per
 // column of eight); rectangles are (left, top, right, bottom) in window pixels.
+//
+// A knob resets to its parameter's default. The buttons, switches, selectors and modulation
+// controls reset to values of their own, written here: in places they differ from their
+// parameters' defaults (POWER, SelectFB, the LFO rate, phase and follower speed).
 #include <cstddef>
 
 #include "editor/control_maker.h"
