@@ -183,6 +183,10 @@ protected:
     tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
+
+private:
+    // The effect's calls on its editor object: the object the bases hold as `editor`, or null.
+    EffectEditor* effectEditor = nullptr;
 };
 
 // The product's factory for the entry glue (plugin/create_effect_instance.cpp): null when the host
