@@ -21,7 +21,7 @@ constexpr float kHostTempoMinBpm = 30.0f;  // host tempos outside 30..320 are no
 constexpr float kHostTempoMaxBpm = 320.0f;
 constexpr int32_t kLongestStepMs = 8000;    // a Time-mode step never goes past eight seconds
 constexpr float kZoomLongestRange = parameterMaximum(kZoomDelay);  // the longest time range
-constexpr int kNoteRangeCount = 16;
+constexpr int kNoteRangeCount = kParameterRows[kCurrentNote].steps;  // Note's choices
 
 // 320 v + 30 BPM, and its inverse for a tempo taken over from the host.
 inline float tempoFromValue(float v) noexcept {
