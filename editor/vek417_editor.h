@@ -40,6 +40,7 @@
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
 #include "parameters/parameter_index.h"
+#include "preset/cpreset_system_editor.h"
 
 class CAnimKnob3;
 class CAnimKnob3_5;
@@ -68,7 +69,7 @@ class CVEK417LoopSelector;
 class CVEK417LoopSelectorWithList;
 class NewFrame;
 
-class VEK417Editor : public EffectEditor {
+class VEK417Editor : public tapestrine::CPresetSystemEditor, public EffectEditor {
 public:
     static constexpr int kTaps = 8;
     static constexpr int kEditRows = 11;
@@ -138,6 +139,8 @@ public:
     void formatQuantizeNote(float note, char* out);
     // The effect's LFO rate on its knob and digits.
     void refreshLfoRate() override;
+    // shownZoomDelay := 19 (a value ZoomDel never has), so the next idle redraws the zoom readout.
+    void invalidateZoomReadout() override;
     // Audio thread: stamps the time of the last MIDI-driven change.
     void markMidiChange() override;
     // Audio thread: the ParameterIndex the mouse is editing; kNumParams when none.
@@ -336,9 +339,11 @@ public:
     std::atomic<uint32_t> lastMidiChangeTime{0};
     bool tapSoloActive = false;
     float savedTapOnValues[kTaps] = {};
-    // kFreqMod and kCurrentTempo as the displays last received them (shownZoomDelay: EffectEditor).
+    // kFreqMod and kCurrentTempo as the displays last received them.
     float shownLfoRate = 0.0f;
     float shownTempo = 0.0f;
+    // The ZoomDel value the idle last displayed; 19 after invalidateZoomReadout.
+    std::atomic<float> shownZoomDelay{0.0f};
     // The MIDI settings dialogs' folder and offered file name, and the load's read buffer.
     char midiFolder[512] = {};
     char midiSaveName[512] = {};
@@ -377,4 +382,4 @@ private:
 };
 
 // The effect's editor factory (EffectEditorFactory): a VEK417Editor for the effect under construction.
-EffectEditor* makeVEK417Editor(VEK417* effect);
+MadeEditor makeVEK417Editor(VEK417* effect);
