@@ -1,22 +1,17 @@
-// The host callback table and the canDo table.
+// The bridge's host answers and its canDo table.
 #include "aax/host_callback.h"
 
 #include "aax/bridge_identity.h"
+#include "platform/vst/host_answers.h"
 
-#include <cmath>
-#include <cstring>
+#include <iterator>
 
 namespace tapestrine::bridge {
 
 namespace {
-struct CanDoRow {
-    const char* text;
-    VstIntPtr answer;
-};
-
 // Searched from the top; the effect asks "sendVstMidiEvent" when it resumes and registers for MIDI
 // on a yes.
-constexpr CanDoRow kCanDoTable[] = {
+constexpr vst::CanDoRow kCanDoTable[] = {
     {"sendVstEvents", 1},
     {"sendVstMidiEvent", 1},
     {"sendVstTimeInfo", 1},
@@ -32,6 +27,10 @@ constexpr CanDoRow kCanDoTable[] = {
     {"supportShell", 0},
 };
 
+constexpr vst::HostIdentity kBridgeIdentity{
+    kHostVersion, kHostVendorString, kHostProductString, 0, kCanDoTable, std::size(kCanDoTable), 0,
+};
+
 constexpr double kDefaultSampleRate = 44100.0;
 constexpr VstInt32 kDefaultBlockSize = 1024;
 
@@ -39,17 +38,56 @@ EffectHostSide* hostSideOf(AEffect* effect) noexcept {
     return effect ? reinterpret_cast<EffectHostSide*>(effect->resvd1) : nullptr;
 }
 
-void copyText(void* ptr, const char* text) noexcept {
-    if (ptr) std::memcpy(ptr, text, std::strlen(text) + 1);
-}
+// What the bridge adds to the shared answers: the processor found through AEffect.resvd1, or the
+// defaults without one.
+class BridgeHostAnswers final : public vst::HostAnswers {
+public:
+    constexpr BridgeHostAnswers() noexcept : HostAnswers(kBridgeIdentity) {}
+
+private:
+    VstIntPtr automate(AEffect* effect, VstInt32 index, float value) noexcept override {
+        // NaN fails both comparisons and is dropped with the values outside 0..1.
+        EffectHostSide* host = hostSideOf(effect);
+        if (host && value >= 0.0f && value <= 1.0f) host->automateFromEffect(index, value);
+        return 0;
+    }
+    VstIntPtr updateDisplay(AEffect* effect) noexcept override {
+        if (EffectHostSide* host = hostSideOf(effect)) host->effectUpdatedDisplay();
+        return 0;
+    }
+    VstIntPtr currentId(AEffect*) noexcept override { return VstIntPtr(kUniqueId); }
+    VstTimeInfo* hostTimeInfo(AEffect* effect) noexcept override {
+        EffectHostSide* host = hostSideOf(effect);
+        return host ? host->getHostTimeInfo() : nullptr;
+    }
+    double hostSampleRate(AEffect* effect) noexcept override {
+        EffectHostSide* host = hostSideOf(effect);
+        return host ? host->hostSampleRate() : kDefaultSampleRate;
+    }
+    VstIntPtr hostBlockSize(AEffect* effect) noexcept override {
+        EffectHostSide* host = hostSideOf(effect);
+        return host ? host->hostBlockSize() : kDefaultBlockSize;
+    }
+    VstIntPtr otherOpcode(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) noexcept override {
+        switch (opcode) {
+            case audioMasterPinConnected:
+                return index >= 2 ? 1 : 0;  // 0 means connected
+            case audioMasterVendorSpecific:
+                return 1;
+            default:
+                // audioMasterIdle, audioMasterWantMidi, audioMasterSizeWindow, audioMasterBeginEdit,
+                // audioMasterEndEdit and the rest: nothing to do, so no edit gesture reaches the host.
+                return 0;
+        }
+    }
+};
+
+// Stateless: one object answers every effect the bridge loads, from any thread.
+BridgeHostAnswers bridgeAnswers;
 }  // namespace
 
 VstIntPtr canDoAnswer(const char* text) noexcept {
-    if (!text) return 0;
-    // strcmp stops at the first difference, so it reads at most a row's length + 1 bytes of text.
-    for (const CanDoRow& row : kCanDoTable)
-        if (std::strcmp(row.text, text) == 0) return row.answer;
-    return 0;
+    return bridgeAnswers.canDo(text);
 }
 
 void attachHostSide(AEffect* effect, EffectHostSide* host) noexcept {
@@ -58,42 +96,7 @@ void attachHostSide(AEffect* effect, EffectHostSide* host) noexcept {
 
 VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                        float opt) noexcept {
-    EffectHostSide* host = hostSideOf(effect);
-    switch (opcode) {
-        case audioMasterAutomate:
-            // NaN fails both comparisons and is dropped with the values outside 0..1.
-            if (host && opt >= 0.0f && opt <= 1.0f) host->automateFromEffect(index, opt);
-            return 0;
-        case audioMasterVersion:
-            return kHostVersion;
-        case audioMasterCurrentId:
-            return VstIntPtr(kUniqueId);
-        case audioMasterPinConnected:
-            return index >= 2 ? 1 : 0;  // 0 means connected
-        case audioMasterGetTime:
-            return host ? reinterpret_cast<VstIntPtr>(host->getHostTimeInfo()) : 0;
-        case audioMasterGetSampleRate:
-            return host ? VstIntPtr(host->hostSampleRate()) : VstIntPtr(kDefaultSampleRate);
-        case audioMasterGetBlockSize:
-            return host ? host->hostBlockSize() : kDefaultBlockSize;
-        case audioMasterGetVendorString:
-            copyText(ptr, kHostVendorString);
-            return 0;
-        case audioMasterGetProductString:
-            copyText(ptr, kHostProductString);
-            return 0;
-        case audioMasterVendorSpecific:
-            return 1;
-        case audioMasterCanDo:
-            return canDoAnswer(static_cast<const char*>(ptr));
-        case audioMasterUpdateDisplay:
-            if (host) host->effectUpdatedDisplay();
-            return 0;
-        default:
-            // audioMasterIdle, audioMasterWantMidi, audioMasterSizeWindow, audioMasterBeginEdit,
-            // audioMasterEndEdit and the rest: nothing to do, so no edit gesture reaches the host.
-            return 0;
-    }
+    return bridgeAnswers.handle(effect, opcode, index, value, ptr, opt);
 }
 
 }  // namespace tapestrine::bridge

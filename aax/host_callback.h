@@ -1,4 +1,5 @@
-// The bridge's host callback: how the loaded effect's requests to its host are answered.
+// The bridge's host callback: how the loaded effect's requests to its host are answered (the shared
+// answers of platform/vst/host_answers.h, with the bridge's identity, canDo table and processor).
 //
 // The effect's AEffect.resvd1 holds the EffectHostSide of the processor that created it (set once
 // the entry returned); without it (during the entry call) the callback answers defaults.

@@ -2,9 +2,9 @@
 // strip), then the tap's numbered box and its stem, all from the pixel positions the setters keep.
 // The frame draws the eight instances in the order it holds them, so the last one added is on top.
 #include "editor/cdelay_time_volume.h"
-#include "editor/tap_graph_grid.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdraw_context.h"
+#include "resources/tap_graph_grid.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void CDelayTimeVolume::draw(CDrawContext* context) {
 void CDelayTimeVolume::drawTimeGrid(CDrawContext* context) {
     const auto top = static_cast<int32_t>(size.top);
     const auto bottomLine = static_cast<int32_t>(size.bottom - 1);
-    const tapestrine::editor::GridColumns grid = tapestrine::editor::gridColumnsForZoom(zoom);
+    const tapestrine::resources::GridColumns grid = tapestrine::resources::gridColumnsForZoom(zoom);
     for (int32_t i = 0; i < grid.count; ++i) {
         const int32_t x = originX + grid.offsets[i];
         context->moveTo(at(x, bottomLine));

@@ -28,11 +28,11 @@ using tapestrine::editor::GuiThreadScope;
 int32_t VEK417Editor::bannerScrollPos = 0;
 int32_t VEK417Editor::aboutScrollPos = 0;
 
-EffectEditor* makeVEK417Editor(VEK417* effect) {
-    return new VEK417Editor(effect);
+MadeEditor makeVEK417Editor(VEK417* effect) {
+    return madeEditor(new VEK417Editor(effect));
 }
 
-VEK417Editor::VEK417Editor(AudioEffect* effect) : EffectEditor(effect) {
+VEK417Editor::VEK417Editor(AudioEffect* effect) : CPresetSystemEditor(effect) {
     time.digitScale = 100.0f;
     readouts.bannerText = kBanner;
     frame = nullptr;

@@ -44,6 +44,7 @@
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
 #include "parameters/parameter_index.h"
+#include "preset/cpreset_system_editor.h"
 
 class CAnimKnob3;
 class CAnimKnob3_5;
@@ -72,7 +73,7 @@ class CVEK417LoopSelector;
 class CVEK417LoopSelectorWithList;
 class NewFrame;
 
-class VEK417Editor : public EffectEditor {
+class VEK417Editor : public tapestrine::CPresetSystemEditor, public EffectEditor {
 public:
     static constexpr int kTaps = 8;
     static constexpr int kEditRows = 11;
@@ -143,6 +144,8 @@ public:
     void formatQuantizeNote(float note, char* out);
     // The effect's LFO rate on its knob and digits.
     void refreshLfoRate() override;
+    // shownZoomDelay := 19 (a value ZoomDel never has), so the next idle redraws the zoom readout.
+    void invalidateZoomReadout() override;
     // Audio thread: stamps the time of the last MIDI-driven change.
     void markMidiChange() override;
     // Audio thread: the ParameterIndex the mouse is editing; kNumParams when none.
@@ -285,7 +288,7 @@ public:
         CNewMovieBitmap* lfoRateDigits[kDigits] = {};
         // kCurrentTempo at the last tempo-synced delay refresh.
         float lastSyncTempo = 0.0f;
-        // kFreqMod and kCurrentTempo as the displays last received them (shownZoomDelay: EffectEditor).
+        // kFreqMod and kCurrentTempo as the displays last received them.
         float shownLfoRate = 0.0f;
         float shownTempo = 0.0f;
     };
@@ -356,6 +359,8 @@ public:
         int8_t zoomIndex = 19;
         // From the effect's kDelayDisplay0..7 to the delay-time knobs and tap bars.
         float delayDisplayScale = 1.0f;
+        // The ZoomDel value the idle last displayed; 19 after invalidateZoomReadout.
+        std::atomic<float> shownZoomDelay{0.0f};
     };
     // Held steppers: held, still waiting for the first repeat, time of the last step.
     struct Steppers {
@@ -426,4 +431,4 @@ private:
 };
 
 // The effect's editor factory (EffectEditorFactory): a VEK417Editor for the effect under construction.
-EffectEditor* makeVEK417Editor(VEK417* effect);
+MadeEditor makeVEK417Editor(VEK417* effect);

@@ -4,6 +4,7 @@
 // the GUI thread (inside a GuiThreadScope) it lets the operation go on; anywhere else it records the
 // call in the mailbox (one atomic store, no allocation) and the operation returns. The idle hands
 // every recorded call back to the same operations on the GUI thread (deliverPosted).
+// invalidateZoomReadout needs no mailbox: it only marks the zoom readout stale for that idle.
 #include "editor/gui_thread.h"
 #include "editor/vek417_editor.h"
 
@@ -42,16 +43,21 @@ void VEK417Editor::deliverPosted() {
 }
 
 void VEK417Editor::beginEdit(int32_t index) {
-    EffectEditor::beginEdit(index);
+    CPresetSystemEditor::beginEdit(index);
     noteEditState(true, index);
 }
 
 void VEK417Editor::endEdit(int32_t index) {
-    EffectEditor::endEdit(index);
+    CPresetSystemEditor::endEdit(index);
     noteEditState(false, index);
 }
 
 void VEK417Editor::noteEditState(bool editing, VstInt32 tag) {
     // A negative tag belongs to no control, so it cannot stand for an edit either.
     editedTag.store(editing && tag >= 0 ? tag : kNoEditedTag, std::memory_order_relaxed);
+}
+
+void VEK417Editor::invalidateZoomReadout() {
+    // Any thread: one atomic store, read by the next idle.
+    graph.shownZoomDelay = 19.0f;
 }

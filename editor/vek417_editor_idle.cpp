@@ -170,8 +170,8 @@ void updateMeters(VEK417Editor::Meters& m, VEK417& vek, const Snapshot& s) {
 
 // Zoom, tempo and LFO rate changed by the host, a program or the engine reach their displays.
 void showValuesChangedElsewhere(VEK417Editor& ed, const Snapshot& s) {
-    if (s.zoom != ed.shownZoomDelay.load(std::memory_order_relaxed)) {
-        ed.shownZoomDelay.store(s.zoom, std::memory_order_relaxed);
+    if (s.zoom != ed.graph.shownZoomDelay.load(std::memory_order_relaxed)) {
+        ed.graph.shownZoomDelay.store(s.zoom, std::memory_order_relaxed);
         ed.setParameter(kZoomDelay, s.zoom);
     }
     if (s.tempo != ed.time.shownTempo) {

@@ -52,7 +52,7 @@ bool VEK417Editor::open(void* ptr) {
     }
 
     time.shownTempo = 0.0f;
-    shownZoomDelay.store(0.0f, std::memory_order_relaxed);
+    graph.shownZoomDelay.store(0.0f, std::memory_order_relaxed);
     time.shownLfoRate = 0.0f;
     midi.lastMidiChangeTime.store(0, std::memory_order_relaxed);
 

@@ -44,7 +44,7 @@ public:
         if (EffectEditor* editor = effect.getEffectEditor()) editor->showTempoDigits(tempoValue);
     }
     void editorInvalidateZoom() override {
-        if (EffectEditor* editor = effect.getEffectEditor()) editor->shownZoomDelay = 19.0f;
+        if (EffectEditor* editor = effect.getEffectEditor()) editor->invalidateZoomReadout();
     }
 
     void storeProgramValue(int32_t index, float value) override {

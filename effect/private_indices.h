@@ -11,11 +11,12 @@
 #include <cstdint>
 
 #include "effect/dsp/engine_state.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::effect {
 
 // Highest index of the effect's number space (kAllParams).
-constexpr int32_t kLastEffectIndex = 428;
+constexpr int32_t kLastEffectIndex = kAllParams;
 
 // Working value of a host parameter 0..215 (quantised and forced values as the rules leave them;
 // ZoomDel unscaled 0..18); 0.0 for any other index.

@@ -32,7 +32,11 @@ VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor) 
     midiCcMap.reset();
     loadMidiMap();
 
-    if (makeEditor) setEditor(makeEditor(this));
+    if (makeEditor) {
+        const MadeEditor made = makeEditor(this);
+        effectEditor = made.calls;
+        setEditor(made.hostEditor);
+    }
     setNumInputs(2);
     setNumOutputs(2);
     canProcessReplacing(true);
@@ -56,5 +60,5 @@ VEK417::~VEK417() {
 
 EffectEditor* VEK417::getEffectEditor() {
     // The only editor this effect is ever given is the one its factory made.
-    return static_cast<EffectEditor*>(editor);
+    return effectEditor;
 }

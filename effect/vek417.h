@@ -27,14 +27,15 @@
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
 #include "effect/midi_cc_map.h"
-#include "parameters/parameter_index.h"
 #include "effect/pending_changes.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_table.h"
 #include "preset/cpreset_system_effect.h"
 
 class VEK417 : public tapestrine::CPresetSystemEffect, private tapestrine::effect::WaitingChanges {
 public:
     // ZoomDel (parameter 7) is held 0..18 inside the effect; the host sees 0..1.
-    static constexpr float zoomDelayScale = 18.0f;
+    static constexpr float zoomDelayScale = parameterMaximum(kZoomDelay);
     // Size of the buffer getVersionText writes (the longest text and its NUL).
     static constexpr int kVersionTextSize = 36;
 
@@ -183,6 +184,10 @@ protected:
     tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
+
+private:
+    // The effect's calls on its editor object: the object the bases hold as `editor`, or null.
+    EffectEditor* effectEditor = nullptr;
 };
 
 // The product's factory for the entry glue (plugin/create_effect_instance.cpp): null when the host

@@ -14,6 +14,7 @@
 #include "effect/midi_cc_registry.h"
 #include "effect/midi_learn_tags.h"
 #include "effect/vek417.h"
+#include "platform/os/clock.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void VEK417::applyMidiEvents(VstEvents* events) noexcept {
         // Every MIDI message lights the editor's activity light, whatever its status.
         if (editor) {
             editor->setParameter(kMIDIEvents, 1.0f);
-            engine.lastMidiTick.store(editor->getTicks(), std::memory_order_relaxed);
+            engine.lastMidiTick.store(tapestrine::os::tickCountMs(), std::memory_order_relaxed);
         }
         const ControlChange cc = controlChangeOf(*reinterpret_cast<const VstMidiEvent*>(event));
         if (!cc.valid) continue;

@@ -4,8 +4,8 @@
 // Callers: the dispatcher (host thread), the editor base (GUI thread). No allocation.
 #include "effect/parameter_application.h"
 #include "effect/parameter_hints.h"
-#include "parameters/parameter_table.h"
 #include "effect/vek417.h"
+#include "parameters/parameter_table.h"
 
 void VEK417::getParameterName(VstInt32 index, char* text) {
     getParameterNameText(index, text);

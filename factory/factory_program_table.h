@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "parameters/parameter_index.h"
 #include "factory/factory_programs.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::factory {
 

@@ -2,9 +2,9 @@
 // then the program's own changes from the generated table, each rounded to the nearest float.
 //
 // Caller: fillFactoryPresets (host thread, during construction). No allocation.
-#include "parameters/parameter_table.h"
 #include "factory/factory_program_table.h"
 #include "factory/factory_programs.h"
+#include "parameters/parameter_table.h"
 
 namespace tapestrine {
 

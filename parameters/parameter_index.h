@@ -43,6 +43,9 @@ enum ParameterIndex : int32_t {
     kHintsOnOffTag = 454,
 };
 
+// Taps of the effect: every per-tap family of the list has one row per tap.
+inline constexpr int32_t kTapFamilySize = kDelayTimeTap7 - kDelayTimeTap0 + 1;
+
 // Enumerator name of `index` for 0..428 ("kOnOff" .. "kAllParams"); "" for any other value, so a
 // caller may print the result unchecked.
 const char* parameterIndexName(int32_t index) noexcept;

@@ -6,13 +6,6 @@
 
 namespace {
 
-const ParameterInfo kParameters[] = {
-#define TAPESTRINE_PARAMETER_ROW(e, name, label, def, kind, steps) {name, label, def, ParameterKind::kind, steps},
-    TAPESTRINE_HOST_PARAMETERS(TAPESTRINE_PARAMETER_ROW)
-#undef TAPESTRINE_PARAMETER_ROW
-};
-static_assert(sizeof kParameters / sizeof kParameters[0] == kNumParams, "one row per host parameter");
-
 // Names and labels must fit the host's buffers; checked once for the whole table at compile time.
 constexpr bool allTextsFit() {
     std::size_t longestName = 0, longestLabel = 0;
@@ -65,16 +58,6 @@ static_assert(countIndices(kGlobalDefaultOrder) + 8 * int32_t(sizeof kTapDefault
 
 }  // namespace
 
-const ParameterInfo* parameterInfo(int32_t index) noexcept {
-    if (index < 0 || index >= kNumParams) return nullptr;
-    return &kParameters[index];
-}
-
-float parameterMaximum(int32_t index) noexcept {
-    const ParameterInfo* info = parameterInfo(index);
-    return info && info->kind == ParameterKind::Raw ? static_cast<float>(info->steps - 1) : 1.0f;
-}
-
 float clampToParameterRange(int32_t index, float v) noexcept {
     if (v < 0.0f) return 0.0f;
     const float high = parameterMaximum(index);
@@ -98,19 +81,19 @@ float parameterDefault(int32_t index) noexcept {
 
 void fillDefaultValues(float* values) noexcept {
     if (values == nullptr) return;
-    for (int32_t i = 0; i < kNumParams; ++i) values[i] = kParameters[i].defaultValue;
+    for (int32_t i = 0; i < kNumParams; ++i) values[i] = kParameterRows[i].defaultValue;
 }
 
 void fillDefaultSteps(DefaultStep (&steps)[kDefaultStepCount]) noexcept {
     int n = 0;
     auto add = [&](int32_t index, float value) { steps[n++] = {index, value}; };
     for (const IndexRange& r : kGlobalDefaultOrder)
-        for (int32_t i = r.first; i <= r.last; ++i) add(i, kParameters[i].defaultValue);
+        for (int32_t i = r.first; i <= r.last; ++i) add(i, kParameterRows[i].defaultValue);
     // Every tap is first set up switched off; only tap 1 is switched on afterwards.
     for (int32_t tap = 0; tap < 8; ++tap)
         for (int32_t base : kTapDefaultOrder)
-            add(base + tap, base == kOnOffTap0 ? 0.0f : kParameters[base + tap].defaultValue);
-    add(kOnOffTap0, kParameters[kOnOffTap0].defaultValue);
+            add(base + tap, base == kOnOffTap0 ? 0.0f : kParameterRows[base + tap].defaultValue);
+    add(kOnOffTap0, kParameterRows[kOnOffTap0].defaultValue);
     for (const IndexRange& r : kFeedbackDefaultOrder)
-        for (int32_t i = r.first; i <= r.last; ++i) add(i, kParameters[i].defaultValue);
+        for (int32_t i = r.first; i <= r.last; ++i) add(i, kParameterRows[i].defaultValue);
 }

@@ -33,8 +33,19 @@ struct ParameterInfo {
     uint8_t steps;  // entries of a choice, whole values of a raw parameter, 2 for a switch, else 0
 };
 
+// The rows in index order, expanded from parameter_list.h; constant data, so the facts of a row
+// are compile-time constants wherever a count or range is named.
+inline constexpr ParameterInfo kParameterRows[] = {
+#define TAPESTRINE_PARAMETER_ROW(e, name, label, def, kind, steps) {name, label, def, ParameterKind::kind, steps},
+    TAPESTRINE_HOST_PARAMETERS(TAPESTRINE_PARAMETER_ROW)
+#undef TAPESTRINE_PARAMETER_ROW
+};
+static_assert(sizeof kParameterRows / sizeof kParameterRows[0] == kNumParams, "one row per host parameter");
+
 // The row of a host parameter; nullptr outside 0..215.
-const ParameterInfo* parameterInfo(int32_t index) noexcept;
+constexpr const ParameterInfo* parameterInfo(int32_t index) noexcept {
+    return index < 0 || index >= kNumParams ? nullptr : &kParameterRows[index];
+}
 
 // Name of a host parameter into a buffer of kParameterNameBytes; "" outside 0..215.
 void getParameterNameText(int32_t index, char* text) noexcept;
@@ -44,7 +55,12 @@ void getParameterLabelText(int32_t index, char* text) noexcept;
 float parameterDefault(int32_t index) noexcept;
 // Largest value of a host parameter in the effect's own units: steps - 1 for a raw parameter
 // (ZoomDel 18, ModeFB 2), 1.0 for every other; 1.0 outside 0..215.
-float parameterMaximum(int32_t index) noexcept;
+constexpr float parameterMaximum(int32_t index) noexcept {
+    // Indexes the rows itself: a pointer test is no constant expression under the sanitizers.
+    if (index < 0 || index >= kNumParams) return 1.0f;
+    const ParameterInfo& info = kParameterRows[index];
+    return info.kind == ParameterKind::Raw ? static_cast<float>(info.steps - 1) : 1.0f;
+}
 // v limited to 0..parameterMaximum(index), as a host value or a stored value is taken. NaN stays NaN.
 float clampToParameterRange(int32_t index, float v) noexcept;
 // Writes the kNumParams defaults into values[0..215]: the values of factory program 0.

@@ -35,8 +35,6 @@ count_ctest() {
   skipped=$((skipped + nskip))
 }
 
-# Configures (with the given cache options) and builds one tree. A failure is reported and counted
-# once; the caller then leaves that tree's tests alone.
 # Configures one tree from its preset (with the given extra cache options) and builds what its
 # build preset names: the sanitizer trees only the programs their tests run. A failure is reported
 # and counted once; the caller then leaves that tree's tests alone.
@@ -66,7 +64,7 @@ without_aslr() {
 step "native build"
 if build_tree native "native build"; then
   step "native tests"
-  ctest --test-dir build --output-on-failure -j "$JOBS" 2>&1 | tee "$log"
+  ctest --preset native -j "$JOBS" 2>&1 | tee "$log"
   count_ctest
 fi
 
@@ -78,24 +76,22 @@ juce_prebuilt="$PWD/build/aax/juce/libtapestrine_juce.a"
 step "sanitizer build (ASan + UBSan)"
 if build_tree asan "sanitizer build (ASan + UBSan)" -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
   step "sanitizer tests (ASan + UBSan)"
-  # Ardour cannot load a sanitizer-built plug-in.
-  # Every test that loads the plug-in brings in its editor's cairo and Xlib: their once-per-process
-  # blocks are suppressed for all, not only for the window tests.
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS="suppressions=$PWD/tests/platform_gui/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "ardour|no-sanitizer" 2>&1 | tee "$log"
+  # The test preset holds the sanitizers' options and leaves out what cannot run under them: Ardour
+  # cannot load a sanitizer-built plug-in, and every test that loads the plug-in brings in its
+  # editor's cairo and Xlib, whose once-per-process blocks are suppressed for all.
+  ctest --preset asan -j "$JOBS" 2>&1 | tee "$log"
   count_ctest
 fi
 
 step "thread sanitizer build (the threaded tests' programs)"
 if build_tree tsan "thread sanitizer build" -DTAPESTRINE_JUCE_PREBUILT="$juce_prebuilt"; then
   step "threaded tests under ThreadSanitizer"
-  threaded=$(ctest --test-dir build-tsan -N -L threads -LE "ardour|no-sanitizer" | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')
+  # The test preset selects the threaded tests and holds ThreadSanitizer's options.
+  threaded=$(ctest --preset tsan -N | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')
   if [ "${threaded:-0}" -eq 0 ]; then
     echo "no threaded tests"
   else
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" without_aslr \
-      ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L threads -LE "ardour|no-sanitizer" 2>&1 | tee "$log"
+    without_aslr ctest --preset tsan -j "$JOBS" 2>&1 | tee "$log"
     count_ctest
   fi
 fi

@@ -18,10 +18,11 @@
 #include "effect/dsp/lanes.h"
 #include "effect/dsp/shared_float.h"
 #include "effect/dsp/simd4.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::dsp {
 
-constexpr int kTapCount = 8;
+constexpr int kTapCount = kTapFamilySize;
 constexpr float kTapLimit = 16.0f;  // each tap's output and the sum of the taps stay within +-16
 
 struct TapBankState {

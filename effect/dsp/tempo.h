@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "parameters/parameter_table.h"
+
 namespace tapestrine::dsp {
 
 constexpr float kTempoBaseBpm = 30.0f;     // Tempo 0.0
@@ -18,8 +20,8 @@ constexpr float kTempoSpanBpm = 320.0f;    // Tempo 1.0 is 350 BPM
 constexpr float kHostTempoMinBpm = 30.0f;  // host tempos outside 30..320 are not taken over
 constexpr float kHostTempoMaxBpm = 320.0f;
 constexpr int32_t kLongestStepMs = 8000;    // a Time-mode step never goes past eight seconds
-constexpr float kZoomLongestRange = 18.0f;  // ZoomDel's largest value: the longest time range
-constexpr int kNoteRangeCount = 16;
+constexpr float kZoomLongestRange = parameterMaximum(kZoomDelay);  // the longest time range
+constexpr int kNoteRangeCount = kParameterRows[kCurrentNote].steps;  // Note's choices
 
 // 320 v + 30 BPM, and its inverse for a tempo taken over from the host.
 inline float tempoFromValue(float v) noexcept {

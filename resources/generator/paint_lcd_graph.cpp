@@ -2,9 +2,9 @@
 // zoom legend under it, the zoom key and the vertical edit-row label.
 #include <cstdio>
 
-#include "editor/tap_graph_grid.h"
 #include "resources/generator/lcd_pixels.h"
 #include "resources/generator/painters.h"
+#include "resources/tap_graph_grid.h"
 
 namespace tapestrine::imagegen {
 namespace {
@@ -34,7 +34,7 @@ void graphBackground(Image& img) {
 // The graph's time grid as the graph control draws it, by zoom step (1-19); the legend labels the
 // same columns.
 std::vector<int> gridColumns(int zoom) {
-    const editor::GridColumns grid = editor::gridColumnsForZoom(zoom);
+    const resources::GridColumns grid = resources::gridColumnsForZoom(zoom);
     return std::vector<int>(grid.offsets, grid.offsets + grid.count);
 }
 

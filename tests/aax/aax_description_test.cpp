@@ -2,7 +2,7 @@
 // configurations, and the cases where the host's collection gives no descriptor.
 #include <gtest/gtest.h>
 
-#include "aax/aax_description.h"
+#include "aax/bridge_description.h"
 #include "aax/juce_aax_processor.h"
 #include "platform/aax/testing/recording_description.h"
 #include "tests/aax/bridge_fixture.h"

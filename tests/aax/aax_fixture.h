@@ -2,7 +2,7 @@
 // effect (or another folder's library).
 #pragma once
 
-#include "aax/aax_description.h"
+#include "aax/bridge_description.h"
 #include "aax/juce_aax_processor.h"
 #include "platform/aax/testing/recording_instance.h"
 #include "tests/aax/bridge_fixture.h"

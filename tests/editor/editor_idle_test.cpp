@@ -280,7 +280,7 @@ TEST_F(EditorIdle, ValuesChangedOutsideTheEditorReachTheirDisplaysWithinOnePass)
     // Open set the shown values to 0; the first pass took the effect's.
     EXPECT_EQ(ed().time.shownTempo, effect->getParameterInternal(kCurrentTempo));
     EXPECT_EQ(ed().time.shownLfoRate, effect->getParameterInternal(kFreqMod));
-    EXPECT_EQ(ed().shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
+    EXPECT_EQ(ed().graph.shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
 
     effect->setParameter(kCurrentTempo, 0.75f);
     effect->setParameter(kFreqMod, 0.25f);
@@ -289,9 +289,9 @@ TEST_F(EditorIdle, ValuesChangedOutsideTheEditorReachTheirDisplaysWithinOnePass)
     EXPECT_EQ(ed().time.shownLfoRate, 0.25f);
 
     // A program being applied marks the zoom as never shown.
-    ed().shownZoomDelay.store(19.0f);
+    ed().graph.shownZoomDelay.store(19.0f);
     idle();
-    EXPECT_EQ(ed().shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
+    EXPECT_EQ(ed().graph.shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
 
     // Under tempo sync a tempo change also refreshes the delays.
     effect->setParameter(kTimeTempoSync, 1.0f);

@@ -13,9 +13,9 @@
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/rule_turn.h"
 #include "effect/parameter_application.h"
+#include "effect/private_indices.h"
 #include "parameters/parameter_index.h"
 #include "parameters/parameter_table.h"
-#include "effect/private_indices.h"
 
 class RecordingHooks final : public tapestrine::effect::ParameterHooks {
 public:

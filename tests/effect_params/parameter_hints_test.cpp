@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "effect/parameter_hints.h"
-#include "parameters/parameter_index.h"
 #include "golden_file.h"
+#include "parameters/parameter_index.h"
 
 namespace {
 

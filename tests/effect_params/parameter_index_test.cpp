@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
-#include "parameters/parameter_index.h"
 #include "golden_file.h"
+#include "parameters/parameter_index.h"
 
 namespace {
 

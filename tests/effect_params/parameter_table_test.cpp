@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "parameters/parameter_table.h"
 #include "golden_file.h"
+#include "parameters/parameter_table.h"
 #include "tests/support/guarded_text.h"
 
 namespace {

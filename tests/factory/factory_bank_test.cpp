@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "parameters/parameter_table.h"
 #include "factory/factory_programs.h"
+#include "parameters/parameter_table.h"
 #include "tests/effect/effect_fixture.h"
 
 using namespace tapestrine;

@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
+#include "factory/factory_programs.h"
 #include "parameters/parameter_index.h"
 #include "parameters/parameter_table.h"
-#include "factory/factory_programs.h"
 
 namespace tapestrine::factory::testing {
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "factory/factory_programs.h"
 #include "parameters/parameter_index.h"
 #include "parameters/parameter_table.h"
-#include "factory/factory_programs.h"
 #include "tests/audio_thread/sanitizer_build.h"
 
 namespace tapestrine::factory::testing {

@@ -13,8 +13,8 @@ namespace rowtest {
 
 namespace {
 
-EffectEditor* makeRowTestEditor(VEK417* effect) {
-    return new RowTestEditor(effect);
+MadeEditor makeRowTestEditor(VEK417* effect) {
+    return madeEditor(new RowTestEditor(effect));
 }
 
 }  // namespace

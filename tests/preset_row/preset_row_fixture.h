@@ -20,6 +20,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/registry_memory_store.h"
 #include "platform/os/shell_open.h"
+#include "preset/cpreset_system_editor.h"
 #include "tests/controls/embedded_images.h"
 #include "tests/platform_os/temp_folder.h"
 #include "tests/support/recording_host.h"
@@ -36,9 +37,9 @@ constexpr CColor kFrameColour{255, 0, 255, 255};
 
 // The effect's editor as the tests see it: the preset system's base, a frame of its own with two
 // plain controls, then the base's row. It closes as the effect's editor does: the base first.
-class RowTestEditor : public EffectEditor {
+class RowTestEditor : public tapestrine::CPresetSystemEditor, public EffectEditor {
 public:
-    using EffectEditor::EffectEditor;
+    using CPresetSystemEditor::CPresetSystemEditor;
 
     bool open(void* ptr) override;
     void close() override;
@@ -46,6 +47,8 @@ public:
     void showTempoDigits(float) override {}
     void refreshGraphBars() override {}
     void refreshLfoRate() override {}
+    void invalidateZoomReadout() override {}
+    void setParameter(VstInt32 index, float value) override { CPresetSystemEditor::setParameter(index, value); }
     VstInt32 getEditedParameter() override { return kNumParams; }
     void markMidiChange() override {}
 

@@ -11,6 +11,7 @@
 #include "effect/vek417.h"
 #include "platform/os/clock.h"
 #include "platform/os/registry_memory_store.h"
+#include "preset/cpreset_system_editor.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ bool exportHeader(const char* path) {
     AudioEffect* created = createEffectInstance(versionOnlyHost);
     if (!created) return false;
     auto* effect = static_cast<VEK417*>(created);
-    const bool written = effect->getEffectEditor() && effect->getEffectEditor()->exportFactoryHeader(path);
+    // The effect's editor is always one of the preset system's.
+    auto* editor = static_cast<tapestrine::CPresetSystemEditor*>(effect->getEditor());
+    const bool written = editor && editor->exportFactoryHeader(path);
     AEffect* handle = effect->getAeffect();
     handle->dispatcher(handle, effClose, 0, 0, nullptr, 0.0f);
     return written;

@@ -2,7 +2,8 @@
 #include "tools/host/host_context.h"
 
 #include <cmath>
-#include <cstring>
+#include <cstdio>
+#include <iterator>
 
 namespace tapestrine::host {
 namespace {
@@ -21,11 +22,7 @@ constexpr VstIntPtr kAutomationOff = 1;
 constexpr VstIntPtr kLanguageEnglish = 1;
 
 // What this host can do, as asked through audioMasterCanDo. Anything else is answered "no".
-struct CanDoAnswer {
-    const char* text;
-    VstIntPtr answer;
-};
-constexpr CanDoAnswer kCanDo[] = {
+constexpr vst::CanDoRow kCanDo[] = {
     {"sendVstEvents", 1},
     {"sendVstMidiEvent", 1},
     {"sendVstTimeInfo", 1},
@@ -42,6 +39,10 @@ constexpr CanDoAnswer kCanDo[] = {
     {"sendVstMidiEventFlagIsRealtime", -1},
 };
 
+constexpr vst::HostIdentity kIdentity{
+    kHostVstVersion, kHostVendor, kHostProduct, 1, kCanDo, std::size(kCanDo), -1,
+};
+
 thread_local HostContext* tConstructing = nullptr;
 
 HostContext* contextOf(AEffect* effect) {
@@ -51,23 +52,9 @@ HostContext* contextOf(AEffect* effect) {
     return nullptr;
 }
 
-// Copies text into a plug-in's buffer whose size the interface fixes at capacity bytes.
-void copyText(void* ptr, const char* text, size_t capacity) {
-    if (ptr == nullptr || capacity == 0) return;
-    auto* out = static_cast<char*>(ptr);
-    std::strncpy(out, text, capacity - 1);
-    out[capacity - 1] = '\0';
-}
-
-VstIntPtr canDo(const void* ptr) {
-    if (ptr == nullptr) return 0;
-    const char* text = static_cast<const char*>(ptr);
-    for (const CanDoAnswer& entry : kCanDo)
-        if (std::strncmp(text, entry.text, 64) == 0) return entry.answer;
-    return -1;
-}
-
 }  // namespace
+
+HostContext::HostContext() noexcept : HostAnswers(kIdentity) {}
 
 ConstructionScope::ConstructionScope(HostContext& context) {
     tConstructing = &context;
@@ -105,15 +92,31 @@ void HostContext::logLine(const char* what, VstInt32 index, float value, bool wi
         std::fprintf(log_, "host: %s index=%d\n", what, static_cast<int>(index));
 }
 
-VstIntPtr HostContext::handle(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                              float opt) noexcept {
+VstIntPtr HostContext::automate(AEffect*, VstInt32 index, float value) noexcept {
+    ++edits.automate;
+    edits.lastAutomateIndex = index;
+    edits.lastAutomateValue = value;
+    logLine("automate", index, value, true);
+    return 1;
+}
+
+VstIntPtr HostContext::updateDisplay(AEffect*) noexcept {
+    ++edits.updateDisplay;
+    if (log_ != nullptr) std::fprintf(log_, "host: update-display\n");
+    return 1;
+}
+
+VstIntPtr HostContext::currentId(AEffect* effect) noexcept {
+    return effect != nullptr ? effect->uniqueID : 0;
+}
+
+VstTimeInfo* HostContext::hostTimeInfo(AEffect*) noexcept {
+    timeInfo();
+    return &time_;
+}
+
+VstIntPtr HostContext::otherOpcode(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) noexcept {
     switch (opcode) {
-        case audioMasterAutomate:
-            ++edits.automate;
-            edits.lastAutomateIndex = index;
-            edits.lastAutomateValue = opt;
-            logLine("automate", index, opt, true);
-            return 1;
         case audioMasterBeginEdit:
             ++edits.beginEdit;
             logLine("begin-edit", index, 0.0f, false);
@@ -122,36 +125,14 @@ VstIntPtr HostContext::handle(AEffect* effect, VstInt32 opcode, VstInt32 index, 
             ++edits.endEdit;
             logLine("end-edit", index, 0.0f, false);
             return 1;
-        case audioMasterUpdateDisplay:
-            ++edits.updateDisplay;
-            if (log_ != nullptr) std::fprintf(log_, "host: update-display\n");
-            return 1;
-        case audioMasterVersion:
-            return kHostVstVersion;
-        case audioMasterCurrentId:
-            return effect != nullptr ? effect->uniqueID : 0;
-        case audioMasterGetTime:
-            return reinterpret_cast<VstIntPtr>(&timeInfo());
-        case audioMasterGetSampleRate:
-            return static_cast<VstIntPtr>(transport.sampleRate);
-        case audioMasterGetBlockSize:
-            return transport.blockSize;
         case audioMasterGetCurrentProcessLevel:
             return processing_ ? kProcessLevelOffline : kProcessLevelUser;
         case audioMasterGetAutomationState:
             return kAutomationOff;
         case audioMasterGetLanguage:
             return kLanguageEnglish;
-        case audioMasterGetVendorString:
-            copyText(ptr, kHostVendor, kVstMaxVendorStrLen);
-            return 1;
-        case audioMasterGetProductString:
-            copyText(ptr, kHostProduct, kVstMaxProductStrLen);
-            return 1;
         case audioMasterGetVendorVersion:
             return kHostVendorVersion;
-        case audioMasterCanDo:
-            return canDo(ptr);
         case audioMasterWantMidi:
             return 1;
         default:

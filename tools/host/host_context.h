@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/vst/aeffect.h"
+#include "platform/vst/host_answers.h"
 
 namespace tapestrine::host {
 
@@ -38,8 +39,10 @@ struct EditCounters {
     float lastAutomateValue = 0.0f;
 };
 
-class HostContext {
+class HostContext final : public vst::HostAnswers {
 public:
+    HostContext() noexcept;
+
     Transport transport;
     EditCounters edits;
 
@@ -48,12 +51,22 @@ public:
     // Set while the render loop is inside processReplacing, so the plug-in sees the offline level.
     void setProcessing(bool processing) { processing_ = processing; }
 
-    VstIntPtr handle(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) noexcept;
+    // handle (HostAnswers) answers the plug-in's calls.
 
     // The time info as it stands now (samplePos, ppq and bar derived from the transport).
     const VstTimeInfo& timeInfo() noexcept;
 
 private:
+    // This host's answers beyond the shared ones (host_answers.h).
+    VstIntPtr automate(AEffect* effect, VstInt32 index, float value) noexcept override;
+    VstIntPtr updateDisplay(AEffect* effect) noexcept override;
+    VstIntPtr currentId(AEffect* effect) noexcept override;
+    VstTimeInfo* hostTimeInfo(AEffect* effect) noexcept override;
+    double hostSampleRate(AEffect* effect) noexcept override { return transport.sampleRate; }
+    VstIntPtr hostBlockSize(AEffect* effect) noexcept override { return transport.blockSize; }
+    VstIntPtr otherOpcode(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                          float opt) noexcept override;
+
     void logLine(const char* what, VstInt32 index, float value, bool withValue) noexcept;
 
     FILE* log_ = nullptr;

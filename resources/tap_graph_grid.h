@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace tapestrine::editor {
+namespace tapestrine::resources {
 
 struct GridColumns {
     const int16_t* offsets;
@@ -47,4 +47,4 @@ constexpr GridColumns gridColumnsForZoom(int32_t zoom) {
     }
 }
 
-}  // namespace tapestrine::editor
+}  // namespace tapestrine::resources

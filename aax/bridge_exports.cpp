@@ -1,7 +1,7 @@
 // The entry points of the bridge library. Thin: each forwards to the description or answers from
 // the library's own state; no exception leaves them.
 #include "platform/aax/aax_exports.h"
-#include "aax/aax_description.h"
+#include "aax/bridge_description.h"
 #include "aax/framework_runtime.h"
 
 #include <type_traits>

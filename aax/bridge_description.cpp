@@ -1,5 +1,5 @@
 // The bridge's AAX description.
-#include "aax/aax_description.h"
+#include "aax/bridge_description.h"
 
 #include "aax/bridge_identity.h"
 #include "aax/framework_runtime.h"
