@@ -28,6 +28,10 @@ float ControlMaker::v(int32_t index) const {
     return effect ? effect->getParameterInternal(index) : 0.0f;
 }
 
+ControlTable& ControlMaker::table() {
+    return editor.controlTable;
+}
+
 CBitmap* ControlMaker::bitmap(int32_t image) {
     return images.get(image);
 }

@@ -3,7 +3,9 @@
 // images (a strip's frame height is the image's height divided by its frame count, and every
 // control starts at offset (0, 0) in its bitmap). It answers a Setup, through which the layout
 // applies the control's settings, then its value, then shows it (adds it to the frame, which takes
-// over the editor's reference) or keeps it out of the frame for a view to show.
+// over the editor's reference) or keeps it out of the frame for a view to show. A control that shows
+// the effect's value of its own tag takes it through effectValue or effectHostValue, which also
+// enter it in the editor's control table (control_table.h), so the refresh finds it there.
 //
 // Used by open on the GUI thread; the maker functions allocate.
 #pragma once
@@ -19,18 +21,20 @@
 #include "controls/loop_buttons.h"
 #include "controls/loop_selector.h"
 #include "editor/cdelay_time_volume.h"
+#include "editor/control_table.h"
 #include "platform/gui/cframe.h"
 
 class VEK417Editor;
 
 namespace tapestrine::editor {
 
+class ControlMaker;
 class EditorImages;
 
 template <typename Control>
 class Setup {
 public:
-    Setup(Control* control, CFrame* frame) : control(control), frame(frame) {}
+    Setup(Control* control, CFrame* frame, ControlMaker* maker) : control(control), frame(frame), maker(maker) {}
 
     Setup& defaultValue(float value) {
         control->setDefaultValue(value);
@@ -61,6 +65,11 @@ public:
         control->setValue(value);
         return *this;
     }
+    // The effect's value of the control's tag through the toolkit's setValue; the refresh shows
+    // the tag's later values the same way.
+    Setup& effectValue();
+    // The effect's value of the control's tag through setValueFromHost; the refresh likewise.
+    Setup& effectHostValue();
     Setup& bounce() {
         control->bounceValue();
         return *this;
@@ -82,6 +91,7 @@ public:
 private:
     Control* control;
     CFrame* frame;
+    ControlMaker* maker;
 };
 
 class ControlMaker {
@@ -90,6 +100,8 @@ public:
 
     // The effect's working value of index.
     float v(int32_t index) const;
+    // The editor's table of the controls that show a host parameter.
+    ControlTable& table();
 
     // Two-state buttons: the image holds off above on.
     Setup<CNewOnOffButton> onOff(const CRect& rect, int32_t tag, int32_t image, int32_t style = 1);
@@ -134,7 +146,7 @@ private:
     int32_t frameHeight(int32_t image, int32_t frames);
     template <typename Control>
     Setup<Control> made(Control* control) {
-        return Setup<Control>(control, frame);
+        return Setup<Control>(control, frame, this);
     }
 
     VEK417Editor& editor;
@@ -142,5 +154,21 @@ private:
     CFrame* frame;
     CControlListener* listener;
 };
+
+template <typename Control>
+Setup<Control>& Setup<Control>::effectValue() {
+    const int32_t tag = control->getTag();
+    control->setValue(maker->v(tag));
+    maker->table().add(tag, control, showByValue);
+    return *this;
+}
+
+template <typename Control>
+Setup<Control>& Setup<Control>::effectHostValue() {
+    const int32_t tag = control->getTag();
+    control->setValueFromHost(maker->v(tag));
+    maker->table().add(tag, control, showByHostValue<Control>);
+    return *this;
+}
 
 }  // namespace tapestrine::editor

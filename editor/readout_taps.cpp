@@ -1,13 +1,12 @@
-// The readouts of the per-tap parameters (see readout_texts.h). A graph-bar alias or a delay
-// stepper shows exactly the parameter it stands for; n, the tap number 1-8 in every "%d" of a
-// group's texts, is that parameter's tap.
+// The readouts of the per-tap parameters (see readout_texts.h and readout_rows.h). A graph-bar
+// alias or a delay stepper shows exactly the parameter it stands for; n, the tap number 1-8 in every
+// "%d" of a row's texts, is that parameter's tap.
 #include <cmath>
 
 #include "editor/digit_glyphs.h"
 #include "editor/readout_numbers.h"
-#include "editor/readout_texts.h"
+#include "editor/readout_rows.h"
 #include "effect/midi_learn_tags.h"
-#include "effect/parameter_application_curves.h"
 #include "effect/vek417.h"
 
 namespace tapestrine::editor {
@@ -15,30 +14,10 @@ namespace tapestrine::editor {
 namespace {
 
 using Line = Readout::Line;
-constexpr int32_t kTaps = 8;
-
-struct TapGroup;
-using ComposeTap = void (*)(VEK417& effect, const TapGroup& group, int32_t n, float v, Readout& out);
-
-// Eight consecutive parameters, one per tap, sharing their texts. `first` and `second` are value
-// formats or texts (by the compose function); `hint` holds the tap number's "%d".
-struct TapGroup {
-    int32_t firstTag;
-    ComposeTap compose;
-    const char* first;
-    const char* second;
-    const char* hint;
-    const char* const* names = nullptr;
-    int32_t nameCount = 0;
-};
-
-void tapHint(const TapGroup& group, int32_t n, Readout& out) {
-    out.hasHint = true;
-    formatText(out.hint, sizeof out.hint, group.hint, n);
-}
+using namespace readout;
 
 // Delay time: whole milliseconds in TIME mode, else note units and the quantize note.
-void delayTime(VEK417& effect, const TapGroup&, int32_t n, float, Readout& out) {
+void delayTime(VEK417& effect, const ReadoutRow&, int32_t n, float, const ReadoutState&, Readout& out) {
     out.value = Line::Text;
     out.hasHint = true;
     if (effect.getParameterInternal(kTimeTempoSync) == 0.0f) {
@@ -53,59 +32,6 @@ void delayTime(VEK417& effect, const TapGroup&, int32_t n, float, Readout& out) 
     }
 }
 
-void offWhenZero(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, v == 0.0f ? group.first : group.second, n);
-    tapHint(group, n, out);
-}
-
-void percentValue(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, group.first, n, readout::percent(v));
-    tapHint(group, n, out);
-}
-
-void percentPair(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, group.first, n, readout::leftShare(v), readout::rightShare(v));
-    tapHint(group, n, out);
-}
-
-// The tap's gain in the master output's format, without the tap number.
-void gainValue(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, group.first, readout::gainDb(v));
-    tapHint(group, n, out);
-}
-
-void depthValue(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, group.first, n, readout::depthPercent(v));
-    tapHint(group, n, out);
-}
-
-void cutoffValue(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, group.first, n, readout::cutoffHz(v));
-    tapHint(group, n, out);
-}
-
-void filterGain(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, group.first, n, effect::boostDb(v));
-    tapHint(group, n, out);
-}
-
-void choiceValue(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
-    out.value = Line::Text;
-    const char* name = readout::choice(v, group.names, group.nameCount);
-    if (name)
-        formatText(out.valueText, sizeof out.valueText, name, n);
-    else
-        out.valueText[0] = '\0';
-    tapHint(group, n, out);
-}
-
 // The side gain in percent snapped to its landmarks: mono, plain stereo either way, the two ends.
 float snappedSide(float s) {
     if (s > -0.5f && s < 0.5f) return 0.0f;
@@ -116,7 +42,7 @@ float snappedSide(float s) {
     return s;
 }
 
-void width(VEK417& effect, const TapGroup& group, int32_t n, float, Readout& out) {
+void width(VEK417& effect, const ReadoutRow& row, int32_t n, float, const ReadoutState&, Readout& out) {
     const float s = snappedSide(effect.getParameterInternal(kSideTap0 + n - 1) * 100.0f);
     out.value = Line::Text;
     if (s == 0.0f)
@@ -127,47 +53,52 @@ void width(VEK417& effect, const TapGroup& group, int32_t n, float, Readout& out
         formatText(out.valueText, sizeof out.valueText, "TAP%d: +STEREO", n);
     else
         formatText(out.valueText, sizeof out.valueText, "TAP%d: %+6.1f %%", n, s);
-    tapHint(group, n, out);
+    setHint(out, row, n);
 }
 
 // Balance: the quieter side's share of 100, in 201 steps across the knob.
-void balance(VEK417&, const TapGroup& group, int32_t n, float v, Readout& out) {
+void balance(VEK417&, const ReadoutRow& row, int32_t n, float v, const ReadoutState&, Readout& out) {
     const float steps = std::floor(201.0f * v);
     const int32_t left = v <= 0.5f ? 100 : saturatingTrunc(201.0f - steps);
     const int32_t right = v <= 0.5f ? saturatingTrunc(steps) : 100;
     out.value = Line::Text;
     formatText(out.valueText, sizeof out.valueText, "TAP%d:%3d%%:%3d%%", n, left, right);
-    tapHint(group, n, out);
+    setHint(out, row, n);
 }
 
 const char* const kFilterTypes[] = {"TAP%d:     LPF", "TAP%d:     BPF", "TAP%d:     HPF", "TAP%d:    PEAK",
                                     "TAP%d:    LSHB", "TAP%d:    LSHC", "TAP%d:    HSHB", "TAP%d:    HSHC"};
 
-const TapGroup kTapGroups[] = {
-    {kDelayTimeTap0, delayTime, nullptr, nullptr, nullptr},
-    {kAmtTap0, percentValue, "TAP%d: %6.2f %%", nullptr, "Tap %d Amount Feedback              "},
-    {kAmtPostTap0, offWhenZero, "TAP%d:     PRE", "TAP%d:    POST", "Tap %d Pre/Post Tap Feedback        "},
-    {kGainTap0, gainValue, "OUT: %+6.1f dB", nullptr, "Tap %d Input Gain                   "},
-    {kWidthTap0, width, nullptr, nullptr, "Tap %d Stereo Width                 "},
-    {kPanTap0, balance, nullptr, nullptr, "Tap %d Balance :    Left       Right"},
-    {kTypeFilter0, choiceValue, nullptr, nullptr, "Tap %d Filter Type                  ", kFilterTypes,
+const ReadoutRow kTapRows[] = {
+    {kDelayTimeTap0, kDelayTimeTap7, delayTime, nullptr, nullptr, nullptr},
+    {kAmtTap0, kAmtTap7, percentValue, "TAP%d: %6.2f %%", nullptr, "Tap %d Amount Feedback              "},
+    {kAmtPostTap0, kAmtPostTap7, offWhenZero, "TAP%d:     PRE", "TAP%d:    POST",
+     "Tap %d Pre/Post Tap Feedback        "},
+    {kGainTap0, kGainTap7, gainValue, "OUT: %+6.1f dB", nullptr, "Tap %d Input Gain                   "},
+    {kWidthTap0, kWidthTap7, width, nullptr, nullptr, "Tap %d Stereo Width                 "},
+    {kPanTap0, kPanTap7, balance, nullptr, nullptr, "Tap %d Balance :    Left       Right"},
+    {kTypeFilter0, kTypeFilter7, choiceValue, nullptr, nullptr, "Tap %d Filter Type                  ", kFilterTypes,
      static_cast<int32_t>(sizeof kFilterTypes / sizeof kFilterTypes[0])},
-    {kCutFilter0, cutoffValue, "TAP%d:%5d Hz", nullptr, "Tap %d Filter Frequency             "},
-    {kResoBandFilter0, percentValue, "TAP%d: %6.2f %%", nullptr, "Tap %d Filter Resonance             "},
-    {kGainFilter0, filterGain, "TAP%d: %+5.1f dB", nullptr, "Tap %d Filter Gain                 "},
+    {kCutFilter0, kCutFilter7, cutoffValue, "TAP%d:%5d Hz", nullptr, "Tap %d Filter Frequency             "},
+    {kResoBandFilter0, kResoBandFilter7, percentValue, "TAP%d: %6.2f %%", nullptr,
+     "Tap %d Filter Resonance             "},
+    {kGainFilter0, kGainFilter7, boostValue, "TAP%d: %+5.1f dB", nullptr, "Tap %d Filter Gain                 "},
     // The LFO's share first.
-    {kSourceFilter0, percentPair, "TAP%d:%3d%%:%3d%%", nullptr, "Tap %d Mod Source :  LFO          EF"},
-    {kDepthFilter0, depthValue, "TAP%d: %+6.1f %%", nullptr, "Tap %d Modulation Depth             "},
-    {kPhaseFilter0, offWhenZero, "PHASE%d:   POS", "PHASE%d:   NEG", "Tap %d LFO Phase                    "},
-    {kActiveFilter0, offWhenZero, "TAP%d: FLT OFF", "TAP%d: FLT  ON", "Tap %d Filter On/Off                "},
-    {kPrePostDrv0, offWhenZero, "POST FILTER%d", " PRE FILTER%d", "Tap %d Saturation Insert            "},
-    {kSaturationDrv0, percentValue, "TAP%d: %6.2f %%", nullptr, "Tap %d Saturation Drive             "},
-    {kActiveDrv0, offWhenZero, "TAP%d: DRV OFF", "TAP%d: DRV  ON", "Tap %d Saturation On/Off            "},
-    {kDryWetRev0, percentPair, "TAP%d:%3d%%:%3d%%", nullptr, "Tap %d Reverb Mix :  Dry         Wet"},
-    {kActiveRev0, offWhenZero, "TAP%d: REV OFF", "TAP%d: REV  ON", "Tap %d Reverb On/Off                "},
-    {kOnOffTap0, offWhenZero, "TAP%d:     OFF", "TAP%d:      ON", "Tap %d On/Off                       "},
-    {kLinkTap0, offWhenZero, "LINK %d:   OFF", "LINK %d:    ON", "Tap %d Parameter Link               "},
-    {kTapToFB0, offWhenZero, "TAP%d:->FB: OFF", "TAP%d:->FB:  ON", "Send Tap %d to Feedback             "},
+    {kSourceFilter0, kSourceFilter7, percentPair, "TAP%d:%3d%%:%3d%%", nullptr, "Tap %d Mod Source :  LFO          EF"},
+    {kDepthFilter0, kDepthFilter7, depthValue, "TAP%d: %+6.1f %%", nullptr, "Tap %d Modulation Depth             "},
+    {kPhaseFilter0, kPhaseFilter7, offWhenZero, "PHASE%d:   POS", "PHASE%d:   NEG",
+     "Tap %d LFO Phase                    "},
+    {kActiveFilter0, kActiveFilter7, offWhenZero, "TAP%d: FLT OFF", "TAP%d: FLT  ON",
+     "Tap %d Filter On/Off                "},
+    {kPrePostDrv0, kPrePostDrv7, offWhenZero, "POST FILTER%d", " PRE FILTER%d", "Tap %d Saturation Insert            "},
+    {kSaturationDrv0, kSaturationDrv7, percentValue, "TAP%d: %6.2f %%", nullptr,
+     "Tap %d Saturation Drive             "},
+    {kActiveDrv0, kActiveDrv7, offWhenZero, "TAP%d: DRV OFF", "TAP%d: DRV  ON", "Tap %d Saturation On/Off            "},
+    {kDryWetRev0, kDryWetRev7, percentPair, "TAP%d:%3d%%:%3d%%", nullptr, "Tap %d Reverb Mix :  Dry         Wet"},
+    {kActiveRev0, kActiveRev7, offWhenZero, "TAP%d: REV OFF", "TAP%d: REV  ON", "Tap %d Reverb On/Off                "},
+    {kOnOffTap0, kOnOffTap7, offWhenZero, "TAP%d:     OFF", "TAP%d:      ON", "Tap %d On/Off                       "},
+    {kLinkTap0, kLinkTap7, offWhenZero, "LINK %d:   OFF", "LINK %d:    ON", "Tap %d Parameter Link               "},
+    {kTapToFB0, kTapToFB7, offWhenZero, "TAP%d:->FB: OFF", "TAP%d:->FB:  ON", "Send Tap %d to Feedback             "},
 };
 
 // Tags that stand for a tap parameter: the graph-bar aliases and the delay steppers.
@@ -180,10 +111,10 @@ bool isTapAlias(int32_t tag) {
 
 bool composeTapReadout(VEK417& effect, int32_t tag, Readout& out) {
     const int32_t parameter = isTapAlias(tag) ? effect::parameterForTag(tag) : tag;
-    for (const TapGroup& group : kTapGroups) {
-        if (parameter < group.firstTag || parameter >= group.firstTag + kTaps) continue;
-        const int32_t n = parameter - group.firstTag + 1;
-        group.compose(effect, group, n, effect.getParameterInternal(parameter), out);
+    for (const ReadoutRow& row : kTapRows) {
+        if (parameter < row.firstTag || parameter > row.lastTag) continue;
+        const int32_t n = parameter - row.firstTag + 1;
+        row.compose(effect, row, n, effect.getParameterInternal(parameter), ReadoutState{}, out);
         return true;
     }
     return false;

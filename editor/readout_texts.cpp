@@ -3,170 +3,51 @@
 #include "editor/readout_texts.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "editor/digit_glyphs.h"
 #include "editor/edit_rows.h"
 #include "editor/readout_numbers.h"
+#include "editor/readout_rows.h"
 #include "effect/dsp/tempo.h"
 #include "effect/dsp/tempo_lfo.h"
-#include "effect/parameter_application_curves.h"
 #include "effect/vek417.h"
 
 namespace tapestrine::editor {
 
-namespace readout {
-
-float percent(float v) {
-    return v * 100.0f;
-}
-int32_t leftShare(float v) {
-    return saturatingTrunc(100.0f - percent(v));
-}
-int32_t rightShare(float v) {
-    return saturatingTrunc(percent(v));
-}
-
-float gainDb(float v) {
-    const float db = 20.0f * std::log10(effect::levelGain(v));
-    if (!(db >= -100.0f)) return -100.0f;
-    return db > 100.0f ? 100.0f : db;
-}
-
-float depthPercent(float v) {
-    const float depth = (v - 0.5f) * 200.0f;
-    if (!(depth >= -100.0f)) return -100.0f;
-    return depth > 100.0f ? 100.0f : depth;
-}
-
-int32_t cutoffHz(float v) {
-    return saturatingTrunc(effect::cutoffHzFor(v) + 0.5f);
-}
-
-const char* choice(float v, const char* const* names, int32_t count) {
-    const int32_t k = saturatingTrunc(v * static_cast<float>(count - 1) + 0.5f);
-    return k >= 0 && k < count ? names[k] : nullptr;
-}
-
-}  // namespace readout
-
 namespace {
 
 using Line = Readout::Line;
+using namespace readout;
 
-struct Row;
-// What one row does with the tag's value v.
-using Compose = void (*)(VEK417& effect, const Row& row, float v, const ReadoutState& state, Readout& out);
+// ---- Compose functions of the rows of one kind (the shared kinds are in readout_rows.cpp) ----
 
-// One or more tags sharing a readout. `first` and `second` are the row's value texts (formats or
-// fixed texts, by its compose function); `names` a list chosen by value.
-struct Row {
-    int32_t firstTag;
-    int32_t lastTag;
-    Compose compose;
-    const char* first;
-    const char* second;
-    const char* hint;
-    const char* const* names = nullptr;
-    int32_t nameCount = 0;
-};
-
-void setText(Readout& out, const char* text) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, "%s", text ? text : "");
-}
-
-void setHint(Readout& out, const char* hint) {
-    out.hasHint = true;
-    formatText(out.hint, sizeof out.hint, "%s", hint);
-}
-
-// ---- Compose functions by kind of row ----
-
-void nothing(VEK417&, const Row&, float, const ReadoutState&, Readout&) {}
-
-void fixedText(VEK417&, const Row& row, float, const ReadoutState&, Readout& out) {
-    setText(out, row.first);
-    setHint(out, row.hint);
-}
-
-void offWhenZero(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    setText(out, v == 0.0f ? row.first : row.second);
-    setHint(out, row.hint);
-}
-
-void firstBelowHalf(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    setText(out, v < 0.5f ? row.first : row.second);
-    setHint(out, row.hint);
-}
-
-void secondAboveHalf(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    setText(out, v > 0.5f ? row.second : row.first);
-    setHint(out, row.hint);
-}
-
-void percentValue(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, row.first, readout::percent(v));
-    setHint(out, row.hint);
-}
-
-void percentPair(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, row.first, readout::leftShare(v), readout::rightShare(v));
-    setHint(out, row.hint);
-}
-
-void gainValue(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, row.first, readout::gainDb(v));
-    setHint(out, row.hint);
-}
-
-void depthValue(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, row.first, readout::depthPercent(v));
-    setHint(out, row.hint);
-}
-
-void cutoffValue(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    out.value = Line::Text;
-    formatText(out.valueText, sizeof out.valueText, row.first, readout::cutoffHz(v));
-    setHint(out, row.hint);
-}
-
-void choiceValue(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
-    setText(out, readout::choice(v, row.names, row.nameCount));
-    setHint(out, row.hint);
-}
-
-void timeMode(VEK417&, const Row&, float v, const ReadoutState&, Readout& out) {
+void timeMode(VEK417&, const ReadoutRow&, int32_t, float v, const ReadoutState&, Readout& out) {
     if (v == 0.0f) {
         setText(out, "TIME:    TIME");
-        setHint(out, "Delay Setup Mode :      miliseconds");
+        setHintText(out, "Delay Setup Mode :      miliseconds");
     } else if (static_cast<double>(v) > 0.9) {
         setText(out, "TIME:    SYNC");
-        setHint(out, "Delay Setup Mode: Note + Tempo Sync");
+        setHintText(out, "Delay Setup Mode: Note + Tempo Sync");
     } else {
         setText(out, "TIME:    NOTE");
-        setHint(out, "Delay Setup Mode :             Note");
+        setHintText(out, "Delay Setup Mode :             Note");
     }
 }
 
 // Tempo, its steppers and the tap pad: the tempo with its hundredths rounded up; the hint by pad mode.
-void tempo(VEK417& effect, const Row& row, float, const ReadoutState&, Readout& out) {
+void tempo(VEK417& effect, const ReadoutRow& row, int32_t, float, const ReadoutState&, Readout& out) {
     const float t = effect.getParameterInternal(kCurrentTempo);
     out.value = Line::Text;
     formatText(out.valueText, sizeof out.valueText, "    %5.1f BPM",
                std::ceil(dsp::tempoFromValue(t) * 100.0f) / 100.0f);
-    setHint(out, effect.getParameterInternal(kTapTempoPad) == 0.0f ? row.first : row.second);
+    setHintText(out, effect.getParameterInternal(kTapTempoPad) == 0.0f ? row.first : row.second);
 }
 
-void quantizeNote(VEK417& effect, const Row& row, float, const ReadoutState&, Readout& out) {
+void quantizeNote(VEK417& effect, const ReadoutRow& row, int32_t, float, const ReadoutState&, Readout& out) {
     out.value = Line::Text;
     formatText(out.valueText, sizeof out.valueText, "NOTE:    %s",
                quantizeNoteText(quantizeBucket(effect.getParameterInternal(kCurrentNote))));
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
 const char* const kZoomRanges[] = {
@@ -176,10 +57,10 @@ const char* const kZoomRanges[] = {
     "NOTE:  9 Bars", "NOTE: 10 Bars", "NOTE: 11 Bars", "TIME: 8000 ms",
 };
 
-void zoomRange(VEK417&, const Row& row, float, const ReadoutState& state, Readout& out) {
+void zoomRange(VEK417&, const ReadoutRow& row, int32_t, float, const ReadoutState& state, Readout& out) {
     const int32_t count = sizeof kZoomRanges / sizeof kZoomRanges[0];
     setText(out, state.zoomIndex >= 0 && state.zoomIndex < count ? kZoomRanges[state.zoomIndex] : "");
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
 // The list entry nearest to index, as the effect takes it.
@@ -189,7 +70,7 @@ int32_t nearestEntry(float scaled, int32_t count) {
 }
 
 // NumMod and DenomMod: the synced LFO note while the LFO runs at the note-synced rate.
-void lfoNote(VEK417& effect, const Row&, float, const ReadoutState&, Readout& out) {
+void lfoNote(VEK417& effect, const ReadoutRow&, int32_t, float, const ReadoutState&, Readout& out) {
     const float freqMod = effect.getParameterInternal(kFreqMod);
     if (freqMod == effect.getParameterInternal(kFreqModProcess)) {
         const dsp::EngineState& engine = effect.getEngine();
@@ -209,23 +90,23 @@ void lfoNote(VEK417& effect, const Row&, float, const ReadoutState&, Readout& ou
     formatText(out.hint, sizeof out.hint, "LFO Freq %5.2f Hz in Note Mode      ", dsp::lfoRateHzFor(freqMod));
 }
 
-void lfoRate(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
+void lfoRate(VEK417&, const ReadoutRow& row, int32_t, float v, const ReadoutState&, Readout& out) {
     out.value = Line::Text;
     formatText(out.valueText, sizeof out.valueText, "LFO:  %5.2f Hz", dsp::lfoRateHzFor(v));
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
-void lfoPhase(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
+void lfoPhase(VEK417&, const ReadoutRow& row, int32_t, float v, const ReadoutState&, Readout& out) {
     float degrees = (v - 0.5f) * 180.0f;
     if (!(degrees >= -100.0f)) degrees = -100.0f;
     if (degrees > 100.0f) degrees = 100.0f;
     out.value = Line::Text;
     // The value line's font draws '?' as a degree sign.
     formatText(out.valueText, sizeof out.valueText, "LFO:   %+5.1f ?", degrees);
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
-void followerSource(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
+void followerSource(VEK417&, const ReadoutRow& row, int32_t, float v, const ReadoutState&, Readout& out) {
     const float scaled = std::floor(v * 9.0f + 0.5f);
     const int32_t k = saturatingTrunc(scaled);
     if (k == 0) {
@@ -236,42 +117,42 @@ void followerSource(VEK417&, const Row& row, float v, const ReadoutState&, Reado
     } else {
         setText(out, k == 9 ? "EF:MASTER OUT" : "");
     }
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
-void followerSpeed(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
+void followerSpeed(VEK417&, const ReadoutRow& row, int32_t, float v, const ReadoutState&, Readout& out) {
     const float root = 0.968f * v + 0.032f;
     out.value = Line::Text;
     formatText(out.valueText, sizeof out.valueText, "EF:  %6.1f ms", 1000.0f * root * root);
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
-void feedbackMode(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
+void feedbackMode(VEK417&, const ReadoutRow& row, int32_t, float v, const ReadoutState&, Readout& out) {
     out.value = Line::Cells;
     const char* cells =
         v == 0.0f ? "    T A P E S T R I N E" : (v >= 2.0f ? "          M U L T I F B" : "        M U L T I T A B");
     formatText(out.valueText, sizeof out.valueText, "%s", cells);
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
-void feedbackTap(VEK417&, const Row& row, float v, const ReadoutState&, Readout& out) {
+void feedbackTap(VEK417&, const ReadoutRow& row, int32_t, float v, const ReadoutState&, Readout& out) {
     out.value = Line::Cells;
     if (v == 0.0f)
         formatText(out.valueText, sizeof out.valueText, "T A P   -   t o   F B");
     else
         formatText(out.valueText, sizeof out.valueText, "T A P   %d   t o   F B", saturatingTrunc(v * 8.0f));
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
 // The selected edit row's name, right-aligned in the 12 cells.
-void editRowName(VEK417&, const Row& row, float, const ReadoutState& state, Readout& out) {
+void editRowName(VEK417&, const ReadoutRow& row, int32_t, float, const ReadoutState& state, Readout& out) {
     if (const EditRowInfo* info = editRowInfo(state.editRow)) {
         out.value = Line::Text;
         formatText(out.valueText, sizeof out.valueText, "%12s", info->name);
     } else {
         setText(out, "");
     }
-    setHint(out, row.hint);
+    setHintText(out, row.hint);
 }
 
 const char* const kLfoWaves[] = {"LFO WAVE: SIN", "LFO WAVE: SQR", "LFO WAVE: TRI", "LFO WAVE: SAW", "LFO WAVE: RND"};
@@ -281,7 +162,7 @@ const char* const kMeterModes[] = {"METER:  INPUT", "METER: OUTPUT", "METER:COMP
 
 #define TAPESTRINE_LIST(names) names, static_cast<int32_t>(sizeof names / sizeof names[0])
 
-const Row kRows[] = {
+const ReadoutRow kRows[] = {
     {kOnOff, kOnOff, offWhenZero, "Plugin:   OFF", "Plugin:    ON", "VEK417 Power                        "},
     {kInputGain, kInputGain, gainValue, "IN:  %+6.1f dB", nullptr, "Master Input Gain                  "},
     {kOutputGain, kOutputGain, gainValue, "OUT: %+6.1f dB", nullptr, "Master Output Gain                 "},
@@ -356,9 +237,9 @@ void composeReadout(VEK417& effect, int32_t tag, const ReadoutState& state, Read
     out = Readout{};
     if (tag < 0 || tag >= kAbout) return;
     if (composeTapReadout(effect, tag, out)) return;
-    for (const Row& row : kRows) {
+    for (const ReadoutRow& row : kRows) {
         if (tag < row.firstTag || tag > row.lastTag) continue;
-        row.compose(effect, row, effect.getParameterInternal(tag), state, out);
+        row.compose(effect, row, kNoTap, effect.getParameterInternal(tag), state, out);
         return;
     }
 }

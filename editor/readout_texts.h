@@ -45,22 +45,4 @@ void composeReadout(VEK417& effect, int32_t tag, const ReadoutState& state, Read
 // graph-bar alias 219..306 or a delay stepper 313..328, with out filled.
 bool composeTapReadout(VEK417& effect, int32_t tag, Readout& out);
 
-// Shared pieces of the readout tables.
-namespace readout {
-
-// w = v x 100 in single precision, and the two shares (int)(100 - w), (int)w of a balance.
-float percent(float v);
-int32_t leftShare(float v);
-int32_t rightShare(float v);
-// 20 log10(4 v^2) dB, limited to -100 .. +100.
-float gainDb(float v);
-// (v - 0.5) x 200, limited to -100 .. +100.
-float depthPercent(float v);
-// The filter frequency 20 x 2^(9.965784 v) rounded to whole hertz.
-int32_t cutoffHz(float v);
-// The entry (int)(v x (count - 1) + 0.5) of a list, or null outside it.
-const char* choice(float v, const char* const* names, int32_t count);
-
-}  // namespace readout
-
 }  // namespace tapestrine::editor

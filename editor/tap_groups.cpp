@@ -1,10 +1,7 @@
 // The per-tap groups (see tap_groups.h).
 #include "editor/tap_groups.h"
 
-#include "controls/anim_knob3.h"
 #include "controls/bar_knobs.h"
-#include "controls/cnew_buttons.h"
-#include "controls/loop_selector.h"
 #include "editor/edit_rows.h"
 #include "editor/vek417_editor.h"
 #include "platform/gui/gui_constants.h"
@@ -78,64 +75,11 @@ bool linkIsOff(const TapGroup& group, int32_t buttons) {
     return true;
 }
 
-CNewOnOffButton* tapButton(const VEK417Editor& e, int32_t first, int tap) {
-    if (tap < 0 || tap >= kGroupTaps) return nullptr;
-    switch (first) {
-        case kAmtPostTap0:
-            return e.amtPostTapButtons[tap];
-        case kPhaseFilter0:
-            return e.phaseFilterButtons[tap];
-        case kActiveFilter0:
-            return e.activeFilterButtons[tap];
-        case kPrePostDrv0:
-            return e.prePostDrvButtons[tap];
-        case kActiveDrv0:
-            return e.activeDrvButtons[tap];
-        case kActiveRev0:
-            return e.activeRevTapButtons[tap];
-        case kLinkTap0:
-            return e.linkTapButtons[tap];
-        case kTapToFB0:
-            return e.tapToFBButtons[tap];
-        default:
-            return nullptr;
-    }
-}
-
 CControl* tapControl(const VEK417Editor& e, int32_t first, int tap) {
     if (tap < 0 || tap >= kGroupTaps) return nullptr;
-    switch (first) {
-        case kDelayTimeTap0:
-            return e.delayTimeKnobs[tap];
-        case kAmtTap0:
-            return e.amtTapKnobs[tap];
-        case kGainTap0:
-            return e.gainTapKnobs[tap];
-        case kWidthTap0:
-            return e.widthTapKnobs[tap];
-        case kPanTap0:
-            return e.panTapKnobs[tap];
-        case kTypeFilter0:
-            return e.filterTypeSelectors[tap];
-        case kCutFilter0:
-            return e.cutFilterKnobs[tap];
-        case kResoBandFilter0:
-            return e.resoBandFilterKnobs[tap];
-        case kGainFilter0:
-            return e.gainFilterKnobs[tap];
-        case kSourceFilter0:
-            return e.sourceFilterKnobs[tap];
-        case kDepthFilter0:
-            return e.depthFilterKnobs[tap];
-        case kSaturationDrv0:
-            return e.saturationDrvKnobs[tap];
-        case kDryWetRev0:
-            return e.dryWetRevKnobs[tap];
-        case kOnOffTap0:
-            return e.tapOnButtons[tap];
-        default:
-            return tapButton(e, first, tap);
-    }
+    // The delay knobs show the zoomed delay rather than their parameter, so the table has no entry.
+    if (first == kDelayTimeTap0) return e.taps.delayTimeKnobs[tap];
+    return e.controlTable.control(first + tap);
 }
 
 }  // namespace tapestrine::editor

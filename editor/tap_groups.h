@@ -12,7 +12,6 @@
 #include "parameters/parameter_index.h"
 
 class CControl;
-class CNewOnOffButton;
 class VEK417Editor;
 
 namespace tapestrine::editor {
@@ -55,11 +54,8 @@ bool aliasParent(int32_t tag, int32_t& parent, int8_t& row);
 // True when the mouse state keeps an edit of the group to the edited tap.
 bool linkIsOff(const TapGroup& group, int32_t buttons);
 
-// The control that shows parameter first + tap in the tap rows (for the tap on/off group the
-// COnOffButtonRight of the tap row); null when it does not exist.
+// The control that shows parameter first + tap of the group starting at first, in the tap rows
+// (for the tap on/off group the COnOffButtonRight of the tap row); null when it does not exist.
 CControl* tapControl(const VEK417Editor& editor, int32_t first, int tap);
-// The on/off button that shows parameter first + tap, for the groups shown by CNewOnOffButton
-// (tap links and feedback sends included); null for the other groups and missing buttons.
-CNewOnOffButton* tapButton(const VEK417Editor& editor, int32_t first, int tap);
 
 }  // namespace tapestrine::editor

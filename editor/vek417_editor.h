@@ -7,7 +7,10 @@
 // folder and buffers, and the banner, version and about texts. While the window is open it keeps one
 // pointer per control; every control pointer is null while it is closed. It owns one reference of
 // each control from open to close (the frame a second one while the control is in the frame, see
-// close), and one of the background bitmap for its lifetime.
+// close), and one of the background bitmap for its lifetime. Its state is grouped by concern, one
+// struct per part of the window or of its work (the global controls, the tap rows, the edit rows,
+// the time controls, the readouts, the meters, MIDI learn, the graph, the steppers, the tap pad),
+// beside the control table from each host parameter to the control that shows it.
 //
 // Threads. open, close, idle and the controls' listener calls run on the host's GUI thread, inside
 // a GuiThreadScope (gui_thread.h). The effect calls setParameter, showTempoDigits, refreshGraphBars
@@ -37,6 +40,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/control_table.h"
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
 #include "parameters/parameter_index.h"
@@ -126,7 +130,8 @@ public:
     // The name of row on editRowLabel, in the frames of the current view.
     virtual void showEditRowLabel(int8_t row);
     virtual void loadMidiSettings();
-    // Nulls every control pointer and frame; leaves backgroundBitmap alone.
+    // Nulls every control pointer and frame and empties the control table; leaves backgroundBitmap
+    // alone.
     virtual void clearControlPointers();
 
     // ---- The controls' listener (GUI thread) ----
@@ -159,199 +164,243 @@ public:
     VEK417* owner() const;
     // The window's frame while open.
     NewFrame* newFrame() const;
-    // Every control the editor holds now, in the order of the member table (null pointers skipped).
+    // Every control the editor holds now, in visitControlPointers' order (null pointers skipped).
     std::vector<CControl*> controls() const;
     // The bar of tap for edit row (0-10), whether or not it is in the window; null for other rows
     // or while closed.
     CBarAnimKnob* editRowBar(int8_t row, int tap) const;
     // What the effect has posted and the idle has not delivered yet.
     tapestrine::editor::EditorMailbox& refreshMailbox() { return mailbox; }
-    const char* getMidiSettingsFolder() const { return midiFolder; }
-    const char* getVersionText() const { return versionText; }
-    const char* getAboutText() const { return aboutText; }
-    uint32_t getLastMidiChangeTick() const { return lastMidiChangeTime.load(std::memory_order_relaxed); }
+    const char* getMidiSettingsFolder() const { return midi.midiFolder; }
+    const char* getVersionText() const { return readouts.versionText; }
+    const char* getAboutText() const { return readouts.aboutText; }
+    uint32_t getLastMidiChangeTick() const { return midi.lastMidiChangeTime.load(std::memory_order_relaxed); }
 
-    // ---- State (the member table; the editor's files read and write it, and the tests) ----
-    float digitScale = 100.0f;
-    CBitmap* backgroundBitmap = nullptr;
-    CNewOnOffButton* onOffButton = nullptr;
-    CAnimKnob3* inputGainKnob = nullptr;
-    CAnimKnob3* outputGainKnob = nullptr;
-    CAnimKnob3* outputMixKnob = nullptr;
-    CInvisableKnob* currentTempoKnob = nullptr;
-    CVEK417LoopSelector* selectFBSelector = nullptr;
-    CAnimKnob3* gainFBKnob = nullptr;
-    CAnimKnob3* panLFBKnob = nullptr;
-    CAnimKnob3* panRFBKnob = nullptr;
-    CNewOnOffButton* linkPanFBButton = nullptr;
-    CNewOnOffButton* activeFBButton = nullptr;
-    CNewHorizontalSwitch* timeTempoSyncSwitch = nullptr;
-    CQuickKickButton* noteDownButton = nullptr;
-    CQuickKickButton* noteUpButton = nullptr;
-    CInvisableKnob* currentNoteKnob = nullptr;
-    CQuickKickButton* tempoDownButton = nullptr;
-    CQuickKickButton* tempoUpButton = nullptr;
-    CNewKickButton* tapPadButton = nullptr;
-    CNewVerticalSwitch* tapTempoPadSwitch = nullptr;
-    CNewOnOffButton* activeDrvFBButton = nullptr;
-    CAnimKnob3* saturationDrvFBKnob = nullptr;
-    CNewOnOffButton* activeRevButton = nullptr;
-    CNewOnOffButton* variationRevButton = nullptr;
-    CNewVerticalSwitch* modeRevSwitch = nullptr;
-    CNewVerticalSwitch* typeRevSwitch = nullptr;
-    CAnimKnob3* dampRevKnob = nullptr;
-    CAnimKnob3* amtRevKnob = nullptr;
-    CNewOnOffButton* activeFilterFBButton = nullptr;
-    CVEK417LoopSelectorWithList* fbFilterTypeSelector = nullptr;
-    CAnimKnob3* cutFilterFBKnob = nullptr;
-    CAnimKnob3* resoBandFilterFBKnob = nullptr;
-    CNewKickButton* panicButton = nullptr;
-    // Per-tap controls, index = tap.
-    COnOffButtonRight* tapOnButtons[kTaps] = {};
-    CNewOnOffButton* tapOnLeds[kTaps] = {};  // the small on/off lamps above the edit-row bars
-    CAnimKnob3* amtTapKnobs[kTaps] = {};
-    CBarAnimKnob* amtTapBars[kTaps] = {};
-    CNewOnOffButton* amtPostTapButtons[kTaps] = {};
-    CAnimKnob3* gainTapKnobs[kTaps] = {};
-    CBarAnimKnob* gainTapBars[kTaps] = {};
-    CAnimKnob3_5* widthTapKnobs[kTaps] = {};
-    CBarAnimKnobValue* widthTapBars[kTaps] = {};
-    CAnimKnob3* panTapKnobs[kTaps] = {};
-    CBarAnimKnob* panTapBars[kTaps] = {};
-    CFocusHorizintalKnob* delayTimeKnobs[kTaps] = {};
-    CQuickKickButton* delayTimeTapDownButtons[kTaps] = {};
-    CQuickKickButton* delayTimeTapUpButtons[kTaps] = {};
-    CNewOnOffButton* tapToFBButtons[kTaps] = {};
-    CNewOnOffButton* linkTapButtons[kTaps] = {};
-    CNewOnOffButton* activeDrvButtons[kTaps] = {};
-    CNewOnOffButton* prePostDrvButtons[kTaps] = {};
-    CAnimKnob3* saturationDrvKnobs[kTaps] = {};
-    CBarAnimKnob* saturationDrvBars[kTaps] = {};
-    CNewOnOffButton* activeRevTapButtons[kTaps] = {};
-    CAnimKnob3* dryWetRevKnobs[kTaps] = {};
-    CBarAnimKnob* dryWetRevBars[kTaps] = {};
-    CNewOnOffButton* activeFilterButtons[kTaps] = {};
-    CVEK417LoopSelectorWithList* filterTypeSelectors[kTaps] = {};
-    CAnimKnob3* cutFilterKnobs[kTaps] = {};
-    CBarAnimKnob* cutFilterBars[kTaps] = {};
-    CAnimKnob3* resoBandFilterKnobs[kTaps] = {};
-    CBarAnimKnob* resoBandFilterBars[kTaps] = {};
-    CAnimKnob3* gainFilterKnobs[kTaps] = {};
-    CBarAnimKnob* gainFilterBars[kTaps] = {};
-    CAnimKnob3* sourceFilterKnobs[kTaps] = {};
-    CBarAnimKnob* sourceFilterBars[kTaps] = {};
-    CAnimKnob3* sourceFilterFBKnob = nullptr;
-    CNewOnOffButton* phaseFilterButtons[kTaps] = {};
-    CAnimKnob3* depthFilterKnobs[kTaps] = {};
-    CBarAnimKnob* depthFilterBars[kTaps] = {};
-    CAnimKnob3* depthFilterFBKnob = nullptr;
-    CNewOnOffButton* activeModButton = nullptr;
-    CNewOnOffButton* synchroModButton = nullptr;
-    CNewHorizontalSwitch* waveModSwitch = nullptr;
-    CNewKickButton* numModButton = nullptr;
-    CNewKickButton* denomModButton = nullptr;
-    CInvisableKnob* freqModKnob = nullptr;
-    CBarHorizintalKnob* phaseModKnob = nullptr;
-    CVEK417LoopSelector* sourceModSelector = nullptr;
-    CBarHorizintalKnob* speedModKnob = nullptr;
-    CNewKickButton* lcdLeftButton = nullptr;
-    CNewKickButton* lcdRightButton = nullptr;
-    CNewMovieBitmap* editRowIndicator = nullptr;  // 11 frames, frame = edit row
-    CNewMovieBitmap* tempoDigits[kDigits] = {};
-    CNewMovieBitmap* noteDigits[kDigits] = {};
-    CNewMovieBitmap* lfoRateDigits[kDigits] = {};
-    CBigText_2* bigText = nullptr;      // the value line, 12 characters
-    CSmallText_2* smallText = nullptr;  // the hint line, 35 columns
-    CNewMovieBitmap* meterR = nullptr;
-    CNewMovieBitmap* meterL = nullptr;
-    CNewVerticalSwitch* meterModeSwitch = nullptr;
-    CNewMovieBitmap* clipLightL = nullptr;
-    CNewMovieBitmap* clipLightR = nullptr;
-    CNewMovieBitmap* meterScaleLamps[4] = {};
-    CNewMovieBitmap* midiLight = nullptr;
-    CNewOnOffButton* midiLearnButton = nullptr;
-    CNewKickButton* midiResetButton = nullptr;
-    CNewKickButton* midiLoadButton = nullptr;
-    CNewKickButton* midiSaveButton = nullptr;
-    CNewOnOffButton* graphDelayButton = nullptr;
-    // 0.0 the normal view, anything else the graph view: kGraphDelay as valueChanged last set it.
-    float graphViewValue = 0.0f;
-    CNewMovieBitmap* lcdPanel = nullptr;
-    CNewMovieBitmap* lcdCaption = nullptr;
-    CNewMovieBitmap* lcdSeparators[2] = {};
-    CNewMovieBitmap* editRowLabel = nullptr;  // 22 frames: the rows' names in each view
-    CDelayTimeVolume* delayBars[kTaps] = {};  // the graph view's tap bars, index = tap
-    CNewMovieBitmap* logoDisplay = nullptr;
-    CNewKickButton* zoomDelayPlusButton = nullptr;
-    CNewKickButton* zoomDelayMinusButton = nullptr;
-    CMovieBitmapButton* zoomDelayButton = nullptr;
-    CNewMovieBitmap* zoomDelayDisplay = nullptr;  // the graph view's zoom legend
-    // The zoom as last read from the effect: kDelayTimeMax, kBarInTime, one bar as a fraction of
-    // the delay buffer, and the raw zoom step (19: none read yet).
-    float zoomMaxDelay = 1.0f;
-    float zoomStepValue = 0.0f;
-    int8_t zoomBars = 1;
-    int8_t zoomIndex = 19;
-    // From the effect's kDelayDisplay0..7 to the delay-time knobs and tap bars.
-    float delayDisplayScale = 1.0f;
-    CInvisableKickButton* resetKickButtons[kResetKicks] = {};  // kResetOnOffKick..kResetRevKick
-    CLoopButtonFB* modeFBButton = nullptr;
-    // kCurrentTempo at the last tempo-synced delay refresh.
-    float lastSyncTempo = 0.0f;
+    // ---- State, by concern (the editor's files read and write it, and the tests) ----
+    // The controls of the top section, the feedback row, the modulation section, the logo and the
+    // column-header click areas (vek417_editor_layout.cpp).
+    struct GlobalControls {
+        CNewOnOffButton* onOffButton = nullptr;
+        CAnimKnob3* inputGainKnob = nullptr;
+        CAnimKnob3* outputGainKnob = nullptr;
+        CAnimKnob3* outputMixKnob = nullptr;
+        CVEK417LoopSelector* selectFBSelector = nullptr;
+        CAnimKnob3* gainFBKnob = nullptr;
+        CAnimKnob3* panLFBKnob = nullptr;
+        CAnimKnob3* panRFBKnob = nullptr;
+        CNewOnOffButton* linkPanFBButton = nullptr;
+        CNewOnOffButton* activeFBButton = nullptr;
+        CNewKickButton* tapPadButton = nullptr;
+        CNewVerticalSwitch* tapTempoPadSwitch = nullptr;
+        CNewOnOffButton* activeDrvFBButton = nullptr;
+        CAnimKnob3* saturationDrvFBKnob = nullptr;
+        CNewOnOffButton* activeRevButton = nullptr;
+        CNewOnOffButton* variationRevButton = nullptr;
+        CNewVerticalSwitch* modeRevSwitch = nullptr;
+        CNewVerticalSwitch* typeRevSwitch = nullptr;
+        CAnimKnob3* dampRevKnob = nullptr;
+        CAnimKnob3* amtRevKnob = nullptr;
+        CNewOnOffButton* activeFilterFBButton = nullptr;
+        CVEK417LoopSelectorWithList* fbFilterTypeSelector = nullptr;
+        CAnimKnob3* cutFilterFBKnob = nullptr;
+        CAnimKnob3* resoBandFilterFBKnob = nullptr;
+        CNewKickButton* panicButton = nullptr;
+        CAnimKnob3* sourceFilterFBKnob = nullptr;
+        CAnimKnob3* depthFilterFBKnob = nullptr;
+        CNewOnOffButton* activeModButton = nullptr;
+        CNewOnOffButton* synchroModButton = nullptr;
+        CNewHorizontalSwitch* waveModSwitch = nullptr;
+        CNewKickButton* numModButton = nullptr;
+        CNewKickButton* denomModButton = nullptr;
+        CInvisableKnob* freqModKnob = nullptr;
+        CBarHorizintalKnob* phaseModKnob = nullptr;
+        CVEK417LoopSelector* sourceModSelector = nullptr;
+        CBarHorizintalKnob* speedModKnob = nullptr;
+        CNewMovieBitmap* logoDisplay = nullptr;
+        CInvisableKickButton* resetKickButtons[kResetKicks] = {};  // kResetOnOffKick..kResetRevKick
+        CLoopButtonFB* modeFBButton = nullptr;
+    };
+    // The eight tap rows' controls, index = tap, and the right-click solo of the tap switches.
+    struct TapRows {
+        COnOffButtonRight* tapOnButtons[kTaps] = {};
+        CAnimKnob3* amtTapKnobs[kTaps] = {};
+        CNewOnOffButton* amtPostTapButtons[kTaps] = {};
+        CAnimKnob3* gainTapKnobs[kTaps] = {};
+        CAnimKnob3_5* widthTapKnobs[kTaps] = {};
+        CAnimKnob3* panTapKnobs[kTaps] = {};
+        CFocusHorizintalKnob* delayTimeKnobs[kTaps] = {};
+        CQuickKickButton* delayTimeTapDownButtons[kTaps] = {};
+        CQuickKickButton* delayTimeTapUpButtons[kTaps] = {};
+        CNewOnOffButton* tapToFBButtons[kTaps] = {};
+        CNewOnOffButton* linkTapButtons[kTaps] = {};
+        CNewOnOffButton* activeDrvButtons[kTaps] = {};
+        CNewOnOffButton* prePostDrvButtons[kTaps] = {};
+        CAnimKnob3* saturationDrvKnobs[kTaps] = {};
+        CNewOnOffButton* activeRevTapButtons[kTaps] = {};
+        CAnimKnob3* dryWetRevKnobs[kTaps] = {};
+        CNewOnOffButton* activeFilterButtons[kTaps] = {};
+        CVEK417LoopSelectorWithList* filterTypeSelectors[kTaps] = {};
+        CAnimKnob3* cutFilterKnobs[kTaps] = {};
+        CAnimKnob3* resoBandFilterKnobs[kTaps] = {};
+        CAnimKnob3* gainFilterKnobs[kTaps] = {};
+        CAnimKnob3* sourceFilterKnobs[kTaps] = {};
+        CNewOnOffButton* phaseFilterButtons[kTaps] = {};
+        CAnimKnob3* depthFilterKnobs[kTaps] = {};
+        bool tapSoloActive = false;
+        float savedTapOnValues[kTaps] = {};
+    };
+    // The display's edit rows: the bars of each row (index = tap), the tap lamps above them, the
+    // row selector and label, the selected edit row (0-10) and the row whose bars are in the
+    // window (kNoEditRow: none).
+    struct EditRows {
+        CNewOnOffButton* tapOnLeds[kTaps] = {};  // the small on/off lamps above the edit-row bars
+        CBarAnimKnob* amtTapBars[kTaps] = {};
+        CBarAnimKnob* gainTapBars[kTaps] = {};
+        CBarAnimKnobValue* widthTapBars[kTaps] = {};
+        CBarAnimKnob* panTapBars[kTaps] = {};
+        CBarAnimKnob* saturationDrvBars[kTaps] = {};
+        CBarAnimKnob* dryWetRevBars[kTaps] = {};
+        CBarAnimKnob* cutFilterBars[kTaps] = {};
+        CBarAnimKnob* resoBandFilterBars[kTaps] = {};
+        CBarAnimKnob* gainFilterBars[kTaps] = {};
+        CBarAnimKnob* sourceFilterBars[kTaps] = {};
+        CBarAnimKnob* depthFilterBars[kTaps] = {};
+        CNewKickButton* lcdLeftButton = nullptr;
+        CNewKickButton* lcdRightButton = nullptr;
+        CNewMovieBitmap* editRowIndicator = nullptr;  // 11 frames, frame = edit row
+        CNewMovieBitmap* editRowLabel = nullptr;      // 22 frames: the rows' names in each view
+        int8_t editRow = 0;
+        int8_t shownEditRow = kNoEditRow;
+    };
+    // The display's time mode, tempo and note controls and the digit rows of the tempo, the note
+    // and the LFO rate.
+    struct TimeControls {
+        float digitScale = 100.0f;
+        CNewHorizontalSwitch* timeTempoSyncSwitch = nullptr;
+        CQuickKickButton* noteDownButton = nullptr;
+        CQuickKickButton* noteUpButton = nullptr;
+        CInvisableKnob* currentNoteKnob = nullptr;
+        CQuickKickButton* tempoDownButton = nullptr;
+        CQuickKickButton* tempoUpButton = nullptr;
+        CInvisableKnob* currentTempoKnob = nullptr;
+        CNewMovieBitmap* tempoDigits[kDigits] = {};
+        CNewMovieBitmap* noteDigits[kDigits] = {};
+        CNewMovieBitmap* lfoRateDigits[kDigits] = {};
+        // kCurrentTempo at the last tempo-synced delay refresh.
+        float lastSyncTempo = 0.0f;
+        // kFreqMod and kCurrentTempo as the displays last received them.
+        float shownLfoRate = 0.0f;
+        float shownTempo = 0.0f;
+    };
+    // The display's value and hint lines and its face, the tag they show, and the about animation.
+    struct Readouts {
+        CBigText_2* bigText = nullptr;      // the value line, 12 characters
+        CSmallText_2* smallText = nullptr;  // the hint line, 35 columns
+        CNewMovieBitmap* lcdPanel = nullptr;
+        CNewMovieBitmap* lcdCaption = nullptr;
+        CNewMovieBitmap* lcdSeparators[2] = {};
+        // The hover tag of the previous idle pass, and the tag whose readout the idle refreshes (-1 none).
+        int32_t lastHoverTag = kAbout;
+        int32_t shownTag = kAbout;
+        // The about text, rebuilt by every open (at most 1023 characters).
+        char aboutText[1024] = {};
+        uint16_t aboutTextLength = 0;
+        uint32_t bannerScrollTime = 0;
+        uint32_t aboutScrollTime = 0;
+        // The effect's version text ("1.7.0 build 394").
+        char versionText[40] = {};
+        const char* bannerText = kBanner;
+        int32_t bannerLength = 0;
+    };
+    // The level meters, their mode switch, clip lights and scale lamps, and the levels they fell from.
+    struct Meters {
+        CNewMovieBitmap* meterR = nullptr;
+        CNewMovieBitmap* meterL = nullptr;
+        CNewVerticalSwitch* meterModeSwitch = nullptr;
+        CNewMovieBitmap* clipLightL = nullptr;
+        CNewMovieBitmap* clipLightR = nullptr;
+        CNewMovieBitmap* meterScaleLamps[4] = {};
+        float meterLevelR = 0.0f;
+        float meterLevelL = 0.0f;
+        uint32_t lastMeterTime = 0;
+        uint32_t clipTimeL = 0;
+        uint32_t clipTimeR = 0;
+    };
+    // MIDI learn: the light and buttons, the settings dialogs' folder and offered file name, the
+    // load's read buffer, and the time of the last MIDI-driven change.
+    struct MidiLearn {
+        CNewMovieBitmap* midiLight = nullptr;
+        CNewOnOffButton* midiLearnButton = nullptr;
+        CNewKickButton* midiResetButton = nullptr;
+        CNewKickButton* midiLoadButton = nullptr;
+        CNewKickButton* midiSaveButton = nullptr;
+        char midiFolder[512] = {};
+        char midiSaveName[512] = {};
+        uint8_t midiFileBuffer[512] = {};
+        // Stamped on the audio thread by markMidiChange.
+        std::atomic<uint32_t> lastMidiChangeTime{0};
+    };
+    // The graph view and the delay zoom: the view button, the tap bars (index = tap), the zoom
+    // controls and the zoom as last read from the effect.
+    struct Graph {
+        CNewOnOffButton* graphDelayButton = nullptr;
+        // 0.0 the normal view, anything else the graph view: kGraphDelay as valueChanged last set it.
+        float graphViewValue = 0.0f;
+        CDelayTimeVolume* delayBars[kTaps] = {};
+        CNewKickButton* zoomDelayPlusButton = nullptr;
+        CNewKickButton* zoomDelayMinusButton = nullptr;
+        CMovieBitmapButton* zoomDelayButton = nullptr;
+        CNewMovieBitmap* zoomDelayDisplay = nullptr;  // the graph view's zoom legend
+        // kDelayTimeMax, kBarInTime, one bar as a fraction of the delay buffer, and the raw zoom step
+        // (19: none read yet).
+        float zoomMaxDelay = 1.0f;
+        float zoomStepValue = 0.0f;
+        int8_t zoomBars = 1;
+        int8_t zoomIndex = 19;
+        // From the effect's kDelayDisplay0..7 to the delay-time knobs and tap bars.
+        float delayDisplayScale = 1.0f;
+        // The ZoomDel value the idle last displayed; 19 after invalidateZoomReadout.
+        std::atomic<float> shownZoomDelay{0.0f};
+    };
     // Held steppers: held, still waiting for the first repeat, time of the last step.
-    bool noteRepeatHeld = false;
-    bool noteRepeatFirst = false;
-    bool tempoRepeatHeld = false;
-    bool tempoRepeatFirst = false;
-    bool tapRepeatHeld = false;
-    bool tapRepeatFirst = false;
-    uint32_t noteRepeatTime = 0;
-    uint32_t tempoRepeatTime = 0;
-    uint32_t tempoPressTime = 0;
-    uint32_t tapRepeatTime = 0;
-    uint16_t tapRepeatIndex = 0;
-    bool tapRepeatUp = false;
+    struct Steppers {
+        bool noteRepeatHeld = false;
+        bool noteRepeatFirst = false;
+        bool tempoRepeatHeld = false;
+        bool tempoRepeatFirst = false;
+        bool tapRepeatHeld = false;
+        bool tapRepeatFirst = false;
+        uint32_t noteRepeatTime = 0;
+        uint32_t tempoRepeatTime = 0;
+        uint32_t tempoPressTime = 0;
+        uint32_t tapRepeatTime = 0;
+        uint16_t tapRepeatIndex = 0;
+        bool tapRepeatUp = false;
+    };
     // The tap pad and its sequence.
-    bool tapPadDown = false;
-    uint8_t tapCount = 0;
-    uint32_t tapTime = 0;
-    uint32_t tapFirstTime = 0;
-    float tapDelayValue = 0.0f;
-    bool tempoTapActive = false;
-    bool delayTapActive = false;
-    // The about text, rebuilt by every open (at most 1023 characters).
-    char aboutText[1024] = {};
-    uint16_t aboutTextLength = 0;
-    uint32_t bannerScrollTime = 0;
-    uint32_t aboutScrollTime = 0;
-    // The selected edit row (0-10) and the row whose bars are in the window (kNoEditRow: none).
-    int8_t editRow = 0;
-    int8_t shownEditRow = kNoEditRow;
-    // The hover tag of the previous idle pass, and the tag whose readout the idle refreshes (-1 none).
-    int32_t lastHoverTag = kAbout;
-    int32_t shownTag = kAbout;
-    float meterLevelR = 0.0f;
-    float meterLevelL = 0.0f;
-    uint32_t lastMeterTime = 0;
-    uint32_t clipTimeL = 0;
-    uint32_t clipTimeR = 0;
-    // Stamped on the audio thread by markMidiChange.
-    std::atomic<uint32_t> lastMidiChangeTime{0};
-    bool tapSoloActive = false;
-    float savedTapOnValues[kTaps] = {};
-    // kFreqMod and kCurrentTempo as the displays last received them.
-    float shownLfoRate = 0.0f;
-    float shownTempo = 0.0f;
-    // The ZoomDel value the idle last displayed; 19 after invalidateZoomReadout.
-    std::atomic<float> shownZoomDelay{0.0f};
-    // The MIDI settings dialogs' folder and offered file name, and the load's read buffer.
-    char midiFolder[512] = {};
-    char midiSaveName[512] = {};
-    uint8_t midiFileBuffer[512] = {};
-    // The effect's version text ("1.7.0 build 394").
-    char versionText[40] = {};
-    const char* bannerText = kBanner;
-    int32_t bannerLength = 0;
+    struct TapPad {
+        bool tapPadDown = false;
+        uint8_t tapCount = 0;
+        uint32_t tapTime = 0;
+        uint32_t tapFirstTime = 0;
+        float tapDelayValue = 0.0f;
+        bool tempoTapActive = false;
+        bool delayTapActive = false;
+    };
+
+    CBitmap* backgroundBitmap = nullptr;
+    GlobalControls globals;
+    TapRows taps;
+    EditRows rows;
+    TimeControls time;
+    Readouts readouts;
+    Meters meters;
+    MidiLearn midi;
+    Graph graph;
+    Steppers steppers;
+    TapPad pad;
+    // Parameter -> the control that shows it and how, filled as open makes the controls.
+    tapestrine::editor::ControlTable controlTable;
     // Scroll positions of the about animation, shared by every editor of the process.
     static int32_t bannerScrollPos;
     static int32_t aboutScrollPos;
@@ -366,7 +415,7 @@ protected:
     void deliverPosted();
 
 private:
-    // Calls visit(pointer) with a reference to every control pointer, in the member table's order.
+    // Calls visit(pointer) with a reference to every control pointer of every part, in one fixed order.
     template <typename Visit>
     void visitControlPointers(Visit&& visit);
     // The window's part of close: nothing of the effect is touched (the destructor uses it too).

@@ -34,16 +34,16 @@ bool pressed(float value) {
 void stepZoom(VEK417Editor& e, bool plus) {
     VEK417& fx = *e.owner();
     const float zoom = fx.getParameterInternal(kZoomDelay);
-    e.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
+    e.graph.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
     float next = 0.0f;
     if (fx.getParameterInternal(kTimeTempoSync) == 0.0f) {
         next = plus ? std::max(0.0f, zoom - 1.0f) : std::min(float(kLastTimeZoom), zoom + 1.0f);
     } else if (plus) {
-        const float bufferBars = float(e.zoomBars + kOneBeatZoom);
+        const float bufferBars = float(e.graph.zoomBars + kOneBeatZoom);
         next = std::max(float(kOneBeatZoom), zoom >= float(kWholeBufferZoom) ? bufferBars : zoom - 1.0f);
     } else {
         next = zoom + 1.0f;
-        if (next >= float(e.zoomBars + kOneBeatZoom) + 1.0f) next = float(kWholeBufferZoom);
+        if (next >= float(e.graph.zoomBars + kOneBeatZoom) + 1.0f) next = float(kWholeBufferZoom);
     }
     fx.setParameter(kZoomDelay, next);
 }
@@ -67,7 +67,8 @@ void holdStepper(bool& held, bool& first, uint32_t& time, float value, Step&& st
 void stepNote(VEK417Editor& e, bool up, float value) {
     VEK417& fx = *e.owner();
     float note = fx.getParameterInternal(kCurrentNote);
-    holdStepper(e.noteRepeatHeld, e.noteRepeatFirst, e.noteRepeatTime, value, [&] { note = nextNote(note, up); });
+    holdStepper(e.steppers.noteRepeatHeld, e.steppers.noteRepeatFirst, e.steppers.noteRepeatTime, value,
+                [&] { note = nextNote(note, up); });
     fx.setParameterAutomated(kCurrentNote, note);
     placeDelays(e);
 }
@@ -78,9 +79,9 @@ bool stepTempo(VEK417Editor& e, bool up, float value) {
     VEK417& fx = *e.owner();
     if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return false;
     float tempo = fx.getParameterInternal(kCurrentTempo);
-    holdStepper(e.tempoRepeatHeld, e.tempoRepeatFirst, e.tempoRepeatTime, value,
+    holdStepper(e.steppers.tempoRepeatHeld, e.steppers.tempoRepeatFirst, e.steppers.tempoRepeatTime, value,
                 [&] { tempo = up ? std::min(1.0f, tempo + kTempoStep) : std::max(0.0f, tempo - kTempoStep); });
-    e.tempoPressTime = VEK417Editor::getTicks();
+    e.steppers.tempoPressTime = VEK417Editor::getTicks();
     fx.setParameterAutomated(kCurrentTempo, tempo);
     placeDelays(e);
     return true;
@@ -89,15 +90,15 @@ bool stepTempo(VEK417Editor& e, bool up, float value) {
 void stepEditRow(VEK417Editor& e, bool right, float value) {
     if (pressed(value)) {
         if (right)
-            e.editRow = e.editRow >= kLastEditRow ? 0 : int8_t(e.editRow + 1);
+            e.rows.editRow = e.rows.editRow >= kLastEditRow ? 0 : int8_t(e.rows.editRow + 1);
         else
-            e.editRow = e.editRow <= 0 ? kLastEditRow : int8_t(e.editRow - 1);
+            e.rows.editRow = e.rows.editRow <= 0 ? kLastEditRow : int8_t(e.rows.editRow - 1);
     }
     e.refreshGraphBars();
 }
 
 void showGraphView(VEK417Editor& e, float value) {
-    e.graphViewValue = value;
+    e.graph.graphViewValue = value;
     e.setGraphView(value);
     placeDelayBars(e);
 }
@@ -179,15 +180,15 @@ void resetGroup(VEK417Editor& e, const ResetArea& area) {
                 value = knob->getDefaultValue();
                 break;
             case ResetValue::NextInList:
-                if (!e.widthTapKnobs[tap]) continue;
-                value = e.widthTapKnobs[tap]->nextListValue();
+                if (!e.taps.widthTapKnobs[tap]) continue;
+                value = e.taps.widthTapKnobs[tap]->nextListValue();
                 break;
         }
         fx.setParameter(index, value);
         if (area.second >= 0) fx.setParameter(area.second + tap, value);
         if (area.value == ResetValue::DelayZero) {
             fx.restartTapFade(index);
-            if (CFocusHorizintalKnob* delayKnob = e.delayTimeKnobs[tap]) {
+            if (CFocusHorizintalKnob* delayKnob = e.taps.delayTimeKnobs[tap]) {
                 delayKnob->setValueFromHost(0.0f);
                 delayKnob->bounceValue();
             }

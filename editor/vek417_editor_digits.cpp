@@ -33,17 +33,17 @@ constexpr int kRightFirst[VEK417Editor::kDigits] = {3, 2, 1, 0};
 
 void VEK417Editor::showTempoDigits(float tempo) {
     if (postedForIdle(EditorMailbox::Kind::kTempoDigits, tempo)) return;
-    showGlyphs(tempoDigits, tapestrine::editor::tempoGlyphs(tempo), kLeftFirst, digitScale);
+    showGlyphs(time.tempoDigits, tapestrine::editor::tempoGlyphs(tempo), kLeftFirst, time.digitScale);
 }
 
 void VEK417Editor::showQuantizeDigits(float note) {
     const int bucket = tapestrine::editor::quantizeBucket(note);
     if (bucket < 0) return;
-    showGlyphs(noteDigits, tapestrine::editor::quantizeGlyphs(bucket), kRightFirst, digitScale);
+    showGlyphs(time.noteDigits, tapestrine::editor::quantizeGlyphs(bucket), kRightFirst, time.digitScale);
 }
 
 void VEK417Editor::showLfoRateDigits(float rate) {
-    showGlyphs(lfoRateDigits, tapestrine::editor::lfoRateGlyphs(rate), kRightFirst, digitScale);
+    showGlyphs(time.lfoRateDigits, tapestrine::editor::lfoRateGlyphs(rate), kRightFirst, time.digitScale);
 }
 
 void VEK417Editor::formatQuantizeNote(float note, char* out) {
@@ -58,6 +58,6 @@ void VEK417Editor::refreshLfoRate() {
     if (!vek) return;
     const float rate = vek->getParameterInternal(kFreqMod);
     // The toolkit's setValue tells nobody: no edit reaches the effect.
-    if (freqModKnob) freqModKnob->setValue(rate);
+    if (globals.freqModKnob) globals.freqModKnob->setValue(rate);
     showLfoRateDigits(rate);
 }

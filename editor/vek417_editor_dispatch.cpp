@@ -40,9 +40,9 @@ void automate(VEK417Editor& e, int32_t index, float value) {
 // TIME mode shows the 8000 ms range, the note modes every whole bar that fits the buffer.
 void zoomToWholeBuffer(VEK417Editor& e) {
     VEK417& fx = *e.owner();
-    e.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
+    e.graph.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
     const float zoom =
-        fx.getParameterInternal(kTimeTempoSync) == 0.0f ? float(kLastTimeZoom) : float(e.zoomBars + kOneBeatZoom);
+        fx.getParameterInternal(kTimeTempoSync) == 0.0f ? float(kLastTimeZoom) : float(e.graph.zoomBars + kOneBeatZoom);
     fx.setParameter(kZoomDelay, zoom);
 }
 
@@ -67,18 +67,18 @@ void editTempo(VEK417Editor& e, float value) {
     VEK417& fx = *e.owner();
     if (fx.getParameterInternal(kTimeTempoSync) < kSyncModeFrom) automate(e, kCurrentTempo, value);
     placeDelays(e);
-    showValue(e.currentTempoKnob, fx.getParameterInternal(kCurrentTempo));
-    for (CNewMovieBitmap* digit : e.tempoDigits) redrawIfDirty(digit);
+    showValue(e.time.currentTempoKnob, fx.getParameterInternal(kCurrentTempo));
+    for (CNewMovieBitmap* digit : e.time.tempoDigits) redrawIfDirty(digit);
 }
 
 // A new pad mode ends the running tap sequence.
 void resetTapSequence(VEK417Editor& e) {
-    e.tapCount = 0;
-    e.tapTime = 0;
-    e.tapFirstTime = 0;
-    e.tempoTapActive = false;
-    e.delayTapActive = false;
-    if (CNewKickButton* pad = e.tapPadButton) {
+    e.pad.tapCount = 0;
+    e.pad.tapTime = 0;
+    e.pad.tapFirstTime = 0;
+    e.pad.tempoTapActive = false;
+    e.pad.delayTapActive = false;
+    if (CNewKickButton* pad = e.globals.tapPadButton) {
         CBitmap* idle = new CBitmap(resources::kImageTapPad);
         pad->setBackground(idle);
         pad->setDirty(true);
@@ -108,8 +108,8 @@ bool editGlobal(VEK417Editor& e, int32_t tag, float value, int32_t buttons) {
         case kCurrentNote:
             automate(e, tag, value);
             for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
-                if (CDelayTimeVolume* bar = e.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
-            for (CNewMovieBitmap* digit : e.noteDigits) redrawIfDirty(digit);
+                if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
+            for (CNewMovieBitmap* digit : e.time.noteDigits) redrawIfDirty(digit);
             return true;
         case kZoomDelay:
             zoomToWholeBuffer(e);
@@ -124,7 +124,7 @@ bool editGlobal(VEK417Editor& e, int32_t tag, float value, int32_t buttons) {
             return true;
         case kFreqMod:
             automate(e, tag, value);
-            for (CNewMovieBitmap* digit : e.lfoRateDigits) redrawIfDirty(digit);
+            for (CNewMovieBitmap* digit : e.time.lfoRateDigits) redrawIfDirty(digit);
             return true;
         case kTapTempoPad:
             automate(e, tag, value);
@@ -157,7 +157,7 @@ bool editGlobal(VEK417Editor& e, int32_t tag, float value, int32_t buttons) {
 void learn(VEK417Editor& e, int32_t tag) {
     e.setParameter(tag, 0.0f);
     e.owner()->learnMidiForTag(tag);
-    if (tag == kGraphDelay) showHostValue(e.graphDelayButton, e.graphViewValue);
+    if (tag == kGraphDelay) showHostValue(e.graph.graphDelayButton, e.graph.graphViewValue);
 }
 
 }  // namespace
@@ -186,6 +186,6 @@ void VEK417Editor::valueChanged(CControl* control) {
             tapestrine::editor::runCommand(*this, *control, tag, commonEnding);
     }
     if (!commonEnding) return;
-    for (CFocusHorizintalKnob* knob : delayTimeKnobs) tapestrine::editor::redrawIfDirty(knob);
+    for (CFocusHorizintalKnob* knob : taps.delayTimeKnobs) tapestrine::editor::redrawIfDirty(knob);
     showParameter(tag);
 }

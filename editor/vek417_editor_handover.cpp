@@ -59,5 +59,5 @@ void VEK417Editor::noteEditState(bool editing, VstInt32 tag) {
 
 void VEK417Editor::invalidateZoomReadout() {
     // Any thread: one atomic store, read by the next idle.
-    shownZoomDelay = 19.0f;
+    graph.shownZoomDelay = 19.0f;
 }

@@ -71,54 +71,54 @@ void closeLeftLists(VEK417Editor& ed, const Snapshot& s) {
         if (!selector || selector->getViewSize().pointInside(s.mouse)) return;
         if (s.buttons != 0 || lastTouched != selector->getTag()) selector->looseFocus();
     };
-    for (CVEK417LoopSelectorWithList* selector : ed.filterTypeSelectors) closeIfLeft(selector);
-    closeIfLeft(ed.fbFilterTypeSelector);
+    for (CVEK417LoopSelectorWithList* selector : ed.taps.filterTypeSelectors) closeIfLeft(selector);
+    closeIfLeft(ed.globals.fbFilterTypeSelector);
 }
 
 // The readout of the control under the mouse when it changes, then of the shown tag in every pass;
 // both wait 2000 ms after a MIDI-driven change.
 void hoverReadout(VEK417Editor& ed, const Snapshot& s) {
-    if (s.now - ed.lastMidiChangeTime.load(std::memory_order_relaxed) <= kMidiQuietMs) return;
+    if (s.now - ed.midi.lastMidiChangeTime.load(std::memory_order_relaxed) <= kMidiQuietMs) return;
     const int32_t hovered = ed.hoveredTag;
-    const int32_t t = hovered < 0 && ed.shownTag == kAbout ? int32_t{kAbout} : hovered;
+    const int32_t t = hovered < 0 && ed.readouts.shownTag == kAbout ? int32_t{kAbout} : hovered;
     // Display controls tagged above the about display (meters, lamps, the graph) show nothing and
     // leave the readout running.
-    if (t >= -1 && t <= kAbout && t != ed.lastHoverTag) {
+    if (t >= -1 && t <= kAbout && t != ed.readouts.lastHoverTag) {
         if (s.learn == 0.0f)
             ed.showParameter(t);
         else
             ed.showMidiAssignment(t);
-        ed.shownTag = t;
+        ed.readouts.shownTag = t;
     }
-    ed.lastHoverTag = t;
-    if (s.learn == 0.0f) ed.showParameter(ed.shownTag);
+    ed.readouts.lastHoverTag = t;
+    if (s.learn == 0.0f) ed.showParameter(ed.readouts.shownTag);
 }
 
 void endTapSequence(VEK417Editor& ed, const Snapshot& s) {
     const bool tempoEnds =
-        ed.tempoTapActive && (s.now - ed.tapTime > kTempoTapEndMs || ed.tapCount > kTempoTapMaxCount);
+        ed.pad.tempoTapActive && (s.now - ed.pad.tapTime > kTempoTapEndMs || ed.pad.tapCount > kTempoTapMaxCount);
     const bool delayEnds =
-        ed.delayTapActive && (s.now - ed.tapTime > kDelayTapEndMs || ed.tapCount > kDelayTapMaxCount);
+        ed.pad.delayTapActive && (s.now - ed.pad.tapTime > kDelayTapEndMs || ed.pad.tapCount > kDelayTapMaxCount);
     if (!tempoEnds && !delayEnds) return;
-    ed.tapTime = 0;
-    ed.tapFirstTime = 0;
-    ed.tapCount = 0;
-    if (ed.tapPadButton) {
+    ed.pad.tapTime = 0;
+    ed.pad.tapFirstTime = 0;
+    ed.pad.tapCount = 0;
+    if (ed.globals.tapPadButton) {
         // The pad at rest again.
         CBitmap* atRest = new CBitmap(tapestrine::resources::kImageTapPad);
-        ed.tapPadButton->setBackground(atRest);
-        ed.tapPadButton->setDirty(true);
+        ed.globals.tapPadButton->setBackground(atRest);
+        ed.globals.tapPadButton->setDirty(true);
         atRest->forget();
     }
-    ed.tempoTapActive = false;
-    ed.delayTapActive = false;
+    ed.pad.tempoTapActive = false;
+    ed.pad.delayTapActive = false;
 }
 
 // Under tempo sync a tempo change moves every tap: the delay knobs and graph bars follow it.
 void followSyncedTempo(VEK417Editor& ed, const Snapshot& s) {
-    if (!(s.sync > tapestrine::editor::kSyncModeFrom) || s.tempo == ed.lastSyncTempo) return;
+    if (!(s.sync > tapestrine::editor::kSyncModeFrom) || s.tempo == ed.time.lastSyncTempo) return;
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) ed.setParameter(kDelayTimeTap0 + tap, 0.0f);
-    ed.lastSyncTempo = s.tempo;
+    ed.time.lastSyncTempo = s.tempo;
     ed.setParameter(kCurrentTempo, 0.0f);
 }
 
@@ -141,9 +141,9 @@ float fallenLevel(const CNewMovieBitmap* meter, float elapsedSeconds) {
     return meter ? std::max(0.0f, meter->getValue() - elapsedSeconds) : 0.0f;
 }
 
-void updateMeters(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
-    if (s.now - ed.clipTimeL > kClipHoldMs && ed.clipLightL) ed.clipLightL->setValueFromHost(0.0f);
-    if (s.now - ed.clipTimeR > kClipHoldMs && ed.clipLightR) ed.clipLightR->setValueFromHost(0.0f);
+void updateMeters(VEK417Editor::Meters& m, VEK417& vek, const Snapshot& s) {
+    if (s.now - m.clipTimeL > kClipHoldMs && m.clipLightL) m.clipLightL->setValueFromHost(0.0f);
+    if (s.now - m.clipTimeR > kClipHoldMs && m.clipLightR) m.clipLightR->setValueFromHost(0.0f);
 
     // INPUT, OUTPUT, or COMPARE: the larger input channel left, the larger output channel right.
     float left = 0.0f;
@@ -160,26 +160,26 @@ void updateMeters(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
         right = std::max(a, b);
     }
 
-    const float elapsed = static_cast<float>(s.now - ed.lastMeterTime) / 1000.0f;
-    const float fallingR = fallenLevel(ed.meterR, elapsed);
-    const float fallingL = fallenLevel(ed.meterL, elapsed);
-    ed.lastMeterTime = s.now;
-    showMeter(ed.meterR, ed.clipLightR, ed.clipTimeR, ed.meterLevelR, right, fallingR, s.now);
-    showMeter(ed.meterL, ed.clipLightL, ed.clipTimeL, ed.meterLevelL, left, fallingL, s.now);
+    const float elapsed = static_cast<float>(s.now - m.lastMeterTime) / 1000.0f;
+    const float fallingR = fallenLevel(m.meterR, elapsed);
+    const float fallingL = fallenLevel(m.meterL, elapsed);
+    m.lastMeterTime = s.now;
+    showMeter(m.meterR, m.clipLightR, m.clipTimeR, m.meterLevelR, right, fallingR, s.now);
+    showMeter(m.meterL, m.clipLightL, m.clipTimeL, m.meterLevelL, left, fallingL, s.now);
 }
 
 // Zoom, tempo and LFO rate changed by the host, a program or the engine reach their displays.
 void showValuesChangedElsewhere(VEK417Editor& ed, const Snapshot& s) {
-    if (s.zoom != ed.shownZoomDelay.load(std::memory_order_relaxed)) {
-        ed.shownZoomDelay.store(s.zoom, std::memory_order_relaxed);
+    if (s.zoom != ed.graph.shownZoomDelay.load(std::memory_order_relaxed)) {
+        ed.graph.shownZoomDelay.store(s.zoom, std::memory_order_relaxed);
         ed.setParameter(kZoomDelay, s.zoom);
     }
-    if (s.tempo != ed.shownTempo) {
-        ed.shownTempo = s.tempo;
+    if (s.tempo != ed.time.shownTempo) {
+        ed.time.shownTempo = s.tempo;
         ed.setParameter(kCurrentTempo, s.tempo);
     }
-    if (s.freqMod != ed.shownLfoRate) {
-        ed.shownLfoRate = s.freqMod;
+    if (s.freqMod != ed.time.shownLfoRate) {
+        ed.time.shownLfoRate = s.freqMod;
         ed.setParameter(kFreqMod, s.freqMod);
     }
 }
@@ -189,7 +189,7 @@ void showValuesChangedElsewhere(VEK417Editor& ed, const Snapshot& s) {
 // count's range and goes negative across its wrap, which would leave the lamp lit.
 void dimMidiLamp(VEK417Editor& ed, VEK417& vek, const Snapshot& s) {
     const uint32_t lastEvent = vek.getEngine().lastMidiTick.load(std::memory_order_relaxed);
-    if (ed.midiLight && s.now - lastEvent > kMidiLampHoldMs) ed.midiLight->setValueFromHost(0.0f);
+    if (ed.midi.midiLight && s.now - lastEvent > kMidiLampHoldMs) ed.midi.midiLight->setValueFromHost(0.0f);
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ void VEK417Editor::idle() {
         endTapSequence(*this, s);
         followSyncedTempo(*this, s);
         tapestrine::editor::repeatHeldSteppers(*this, *vek, s.buttons, s.now);
-        updateMeters(*this, *vek, s);
+        updateMeters(meters, *vek, s);
         showValuesChangedElsewhere(*this, s);
         dimMidiLamp(*this, *vek, s);
         // The pass's own changes (readouts, meters, lamps) are drawn now, not one pass later.

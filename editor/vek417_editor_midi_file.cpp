@@ -37,7 +37,7 @@ void VEK417Editor::saveMidiSettings() {
     if (!selector) return;
     loadLastPaths();
     selector->setTitle("Save midi settings as...");
-    selector->setInitialDirectory(midiFolder);
+    selector->setInitialDirectory(midi.midiFolder);
     selector->setDefaultSaveName("");
     selector->setDefaultExtension(CFileExtension(kMidiSettingsFileType, kMidiSettingsExtension));
     runFileDialog(selector, [this](CNewFileSelector& answered) { saveMidiSettingsTo(answered); });
@@ -51,7 +51,7 @@ void VEK417Editor::saveMidiSettingsTo(const CNewFileSelector& answered) {
     // The chosen path is the user's text: splitPath refuses a path without a folder or a file name
     // and parts longer than its buffers, and then nothing is written.
     char fileName[preset::kPathBufferSize] = {};
-    const bool split = preset::splitPath(answered.getSelectedFile(0), fileName, midiFolder);
+    const bool split = preset::splitPath(answered.getSelectedFile(0), fileName, midi.midiFolder);
     // The folder is remembered before the file is written, so a file that cannot be created still
     // moves the next dialog there.
     storeLastPaths();
@@ -66,22 +66,22 @@ void VEK417Editor::saveMidiSettingsTo(const CNewFileSelector& answered) {
     for (int32_t cc = 0; cc < kMidiSettingsEntryCount; ++cc)
         bytes[kMidiSettingsHeadSize + cc] = map ? map->entry(cc) : tapestrine::effect::kUnassignedCc;
     preset::StoredFile* file = nullptr;
-    if (preset::openFile(fileName, midiFolder, &file, true) < 0) return;
+    if (preset::openFile(fileName, midi.midiFolder, &file, true) < 0) return;
     preset::writeFile(file, bytes, kMidiSettingsFileSize);
     preset::closeFile(file);
 }
 
 void VEK417Editor::loadLastPaths() {
-    std::memset(midiFolder, 0, sizeof midiFolder);
+    std::memset(midi.midiFolder, 0, sizeof midi.midiFolder);
     auto key = tapestrine::os::registry().openKey(kProductKeyPath, tapestrine::os::RegAccess::Read);
     std::u16string text;
     if (!key || !tapestrine::os::queryStringValue(*key, kMidiFolderValue, text, kMidiFolderValueBytes)) return;
     const std::string narrow = tapestrine::os::utf16ToUtf8(text);
-    std::strncpy(midiFolder, narrow.c_str(), sizeof midiFolder - 1);
+    std::strncpy(midi.midiFolder, narrow.c_str(), sizeof midi.midiFolder - 1);
 }
 
 void VEK417Editor::storeLastPaths() {
     auto key = tapestrine::os::registry().createKey(kProductKeyPath);
     if (!key) return;
-    tapestrine::os::setStringValue(*key, kMidiFolderValue, tapestrine::os::utf8ToUtf16(midiFolder));
+    tapestrine::os::setStringValue(*key, kMidiFolderValue, tapestrine::os::utf8ToUtf16(midi.midiFolder));
 }

@@ -20,9 +20,9 @@ using namespace tapestrine::editor;
 
 namespace {
 
-void showLines(VEK417Editor& ed, const char* value, const char* hint) {
-    if (ed.bigText) ed.bigText->setText(value);
-    if (ed.smallText) ed.smallText->setText(hint);
+void showLines(VEK417Editor::Readouts& r, const char* value, const char* hint) {
+    if (r.bigText) r.bigText->setText(value);
+    if (r.smallText) r.smallText->setText(hint);
 }
 
 void refuseFile(const char16_t* text) {
@@ -36,7 +36,7 @@ void VEK417Editor::showMidiAssignment(int32_t tag) {
     // filter phase, link and feedback-send switches, the editor's buttons, the about display).
     const int32_t parameter = tapestrine::effect::learnableParameterForTag(tag);
     if (parameter < 0) {
-        showLines(*this, "MIDI Disable", "MIDI Impossible for This Control   ");
+        showLines(readouts, "MIDI Disable", "MIDI Impossible for This Control   ");
         return;
     }
     VEK417* vek = owner();
@@ -44,9 +44,9 @@ void VEK417Editor::showMidiAssignment(int32_t tag) {
     if (controller < tapestrine::effect::kNoController) {
         char text[kReadoutBytes];
         formatText(text, sizeof text, "MIDI CC# %3d", controller);
-        showLines(*this, text, "MIDI ControlChange is Assigned     ");
+        showLines(readouts, text, "MIDI ControlChange is Assigned     ");
     } else {
-        showLines(*this, "NotConnected", "MIDI ControlChange not Assigned    ");
+        showLines(readouts, "NotConnected", "MIDI ControlChange not Assigned    ");
     }
 }
 
@@ -57,7 +57,7 @@ void VEK417Editor::loadMidiSettings() {
     if (!selector) return;
     loadLastPaths();
     selector->setTitle("Select midi settings to load...");
-    selector->setInitialDirectory(midiFolder);
+    selector->setInitialDirectory(midi.midiFolder);
     selector->addFileExtension(CFileExtension(kMidiSettingsFileType, kMidiSettingsExtension));
     selector->setAllowMultiFileSelection(false);
     runFileDialog(selector, [this](CNewFileSelector& answered) { loadMidiSettingsFrom(answered); });
@@ -68,18 +68,18 @@ void VEK417Editor::loadMidiSettingsFrom(const CNewFileSelector& answered) {
     if (!vek || answered.getNumSelectedFiles() != 1) return;
     char fileName[tapestrine::preset::kPathBufferSize] = {};
     // The folder goes into midiFolder (and the registry) even when the file is then refused.
-    const bool split = tapestrine::preset::splitPath(answered.getSelectedFile(0), fileName, midiFolder);
+    const bool split = tapestrine::preset::splitPath(answered.getSelectedFile(0), fileName, midi.midiFolder);
     storeLastPaths();
     if (!split) return;
 
     tapestrine::preset::StoredFile* file = nullptr;
-    const int32_t size = tapestrine::preset::openFile(fileName, midiFolder, &file, false);
+    const int32_t size = tapestrine::preset::openFile(fileName, midi.midiFolder, &file, false);
     if (size < kMidiSettingsHeadSize ||
-        tapestrine::preset::readFile(file, midiFileBuffer, kMidiSettingsHeadSize) != kMidiSettingsHeadSize) {
+        tapestrine::preset::readFile(file, midi.midiFileBuffer, kMidiSettingsHeadSize) != kMidiSettingsHeadSize) {
         tapestrine::preset::closeFile(file);
         return;
     }
-    switch (checkMidiSettingsHead(midiFileBuffer)) {
+    switch (checkMidiSettingsHead(midi.midiFileBuffer)) {
         case MidiSettingsHead::WrongId:
             tapestrine::preset::closeFile(file);
             refuseFile(u"Invalid file format!");
@@ -94,9 +94,9 @@ void VEK417Editor::loadMidiSettingsFrom(const CNewFileSelector& answered) {
     // Every controller unassigned first; a file shorter than the format leaves the controllers
     // behind its end so.
     vek->resetMidiMap();
-    const int32_t entries = tapestrine::preset::readFile(file, midiFileBuffer, kMidiSettingsEntryCount);
+    const int32_t entries = tapestrine::preset::readFile(file, midi.midiFileBuffer, kMidiSettingsEntryCount);
     tapestrine::effect::MidiCcMap* map = vek->getMidiMap();
-    for (int32_t cc = 0; map && cc < entries; ++cc) map->setEntry(cc, midiFileBuffer[cc]);
+    for (int32_t cc = 0; map && cc < entries; ++cc) map->setEntry(cc, midi.midiFileBuffer[cc]);
     tapestrine::preset::closeFile(file);
     frame->invalid();
 }
@@ -107,5 +107,5 @@ VstInt32 VEK417Editor::getEditedParameter() {
 }
 
 void VEK417Editor::markMidiChange() {
-    lastMidiChangeTime.store(getTicks(), std::memory_order_relaxed);
+    midi.lastMidiChangeTime.store(getTicks(), std::memory_order_relaxed);
 }

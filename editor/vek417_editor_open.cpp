@@ -34,12 +34,12 @@ bool VEK417Editor::open(void* ptr) {
     // What the effect posted while the window was closed is read afresh below.
     refreshMailbox().clear();
 
-    char about[sizeof aboutText] = {};
-    std::snprintf(about, sizeof about, kAboutFormat, kBuildWidth, versionText);
+    char about[sizeof readouts.aboutText] = {};
+    std::snprintf(about, sizeof about, kAboutFormat, kBuildWidth, readouts.versionText);
     std::strncat(about, kAboutTrailer, sizeof about - std::strlen(about) - 1);
-    std::strncpy(aboutText, about, sizeof aboutText - 1);
-    aboutText[sizeof aboutText - 1] = '\0';
-    aboutTextLength = static_cast<uint16_t>(std::strlen(aboutText));
+    std::strncpy(readouts.aboutText, about, sizeof readouts.aboutText - 1);
+    readouts.aboutText[sizeof readouts.aboutText - 1] = '\0';
+    readouts.aboutTextLength = static_cast<uint16_t>(std::strlen(readouts.aboutText));
 
     frame = new NewFrame(CRect(0, 0, rect.right, rect.bottom), ptr, this);
     frame->setBackground(backgroundBitmap);
@@ -51,16 +51,16 @@ bool VEK417Editor::open(void* ptr) {
         tapestrine::editor::buildWindowControls(*this, images);
     }
 
-    shownTempo = 0.0f;
-    shownZoomDelay.store(0.0f, std::memory_order_relaxed);
-    shownLfoRate = 0.0f;
-    lastMidiChangeTime.store(0, std::memory_order_relaxed);
+    time.shownTempo = 0.0f;
+    graph.shownZoomDelay.store(0.0f, std::memory_order_relaxed);
+    time.shownLfoRate = 0.0f;
+    midi.lastMidiChangeTime.store(0, std::memory_order_relaxed);
 
     CPresetSystemEditor::open(ptr);
     setKnobMode(kLinearMode);
-    setGraphView(graphViewValue);
+    setGraphView(graph.graphViewValue);
 
-    shownTag = kAbout;
-    if (graphViewValue == 0.0f) showParameter(kNumParams);
+    readouts.shownTag = kAbout;
+    if (graph.graphViewValue == 0.0f) showParameter(kNumParams);
     return true;
 }

@@ -25,31 +25,31 @@ int32_t nextScrollPosition(int32_t p, int32_t length) {
 // One step of the about animation: the banner moves one character left every 300 ms, the about
 // text one column every 60 ms, each by its own clock. The two scroll positions belong to the
 // process, so every editor continues where any editor left them.
-void aboutStep(VEK417Editor& ed) {
+void aboutStep(VEK417Editor::Readouts& r) {
     const uint32_t now = AEffGUIEditor::getTicks();
-    const int32_t bannerLength = ed.bannerLength;
-    if (now - ed.bannerScrollTime > kBannerStepMs && ed.bannerText && bannerLength > 0) {
+    const int32_t bannerLength = r.bannerLength;
+    if (now - r.bannerScrollTime > kBannerStepMs && r.bannerText && bannerLength > 0) {
         int32_t p = VEK417Editor::bannerScrollPos;
         if (p < 0 || p >= bannerLength) p = 0;
         VEK417Editor::bannerScrollPos = nextScrollPosition(p, bannerLength);
         // Characters in the even cells, a blank in each separator cell between them.
         char raw[CBigText_2::kCellCount + 1];
         for (int cell = 0; cell < CBigText_2::kCellCount; ++cell)
-            raw[cell] = cell % 2 ? ' ' : ed.bannerText[(p + cell / 2) % bannerLength];
+            raw[cell] = cell % 2 ? ' ' : r.bannerText[(p + cell / 2) % bannerLength];
         raw[CBigText_2::kCellCount] = '\0';
-        if (ed.bigText) ed.bigText->setCells(raw);
-        ed.bannerScrollTime = now;
+        if (r.bigText) r.bigText->setCells(raw);
+        r.bannerScrollTime = now;
     }
-    const int32_t aboutLength = ed.aboutTextLength;
-    if (now - ed.aboutScrollTime > kAboutStepMs) {
+    const int32_t aboutLength = r.aboutTextLength;
+    if (now - r.aboutScrollTime > kAboutStepMs) {
         int32_t p = VEK417Editor::aboutScrollPos;
         if (p < 0 || p >= aboutLength) p = 0;
         VEK417Editor::aboutScrollPos = aboutLength > 0 ? nextScrollPosition(p, aboutLength) : 0;
         char line[CSmallText_2::kColumns + 1] = {};
         for (int column = 0; column < CSmallText_2::kColumns && aboutLength > 0; ++column)
-            line[column] = ed.aboutText[(p + column) % aboutLength];
-        if (ed.smallText) ed.smallText->setText(line);
-        ed.aboutScrollTime = now;
+            line[column] = r.aboutText[(p + column) % aboutLength];
+        if (r.smallText) r.smallText->setText(line);
+        r.aboutScrollTime = now;
     }
 }
 
@@ -68,30 +68,31 @@ void VEK417Editor::showParameter(int32_t tag) {
     if (!vek || tag < 0) return;
 
     if (tag == kAbout) {
-        aboutStep(*this);
+        aboutStep(readouts);
     } else if (tag < kAbout) {
         // What the readout drives besides the two lines, before its texts.
-        if (tag == kTimeTempoSync && timeTempoSyncSwitch)
-            timeTempoSyncSwitch->setValueFromHost(vek->getParameterInternal(kTimeTempoSync));
+        if (tag == kTimeTempoSync && time.timeTempoSyncSwitch)
+            time.timeTempoSyncSwitch->setValueFromHost(vek->getParameterInternal(kTimeTempoSync));
         if (isTempoTag(tag)) showTempoDigits(vek->getParameterInternal(kCurrentTempo));
         if (isNoteTag(tag)) showQuantizeDigits(vek->getParameterInternal(kCurrentNote));
 
         Readout readout;
-        tapestrine::editor::composeReadout(*vek, tag, {zoomIndex, editRow}, readout);
-        if (bigText && readout.value == Readout::Line::Text) bigText->setText(readout.valueText);
-        if (bigText && readout.value == Readout::Line::Cells) bigText->setCells(readout.valueText);
-        if (smallText && readout.hasHint) smallText->setText(readout.hint);
+        tapestrine::editor::composeReadout(*vek, tag, {graph.zoomIndex, rows.editRow}, readout);
+        if (readouts.bigText && readout.value == Readout::Line::Text) readouts.bigText->setText(readout.valueText);
+        if (readouts.bigText && readout.value == Readout::Line::Cells) readouts.bigText->setCells(readout.valueText);
+        if (readouts.smallText && readout.hasHint) readouts.smallText->setText(readout.hint);
 
         // ... and after them.
         if (tag == kNumMod || tag == kDenomMod || tag == kFreqMod)
             showLfoRateDigits(vek->getParameterInternal(kFreqMod));
-        if (tag == kLCD_Left || tag == kLCD_Right || tag == kLCDSelectEdit) selectEditRow(editRow, graphViewValue);
+        if (tag == kLCD_Left || tag == kLCD_Right || tag == kLCDSelectEdit)
+            selectEditRow(rows.editRow, graph.graphViewValue);
     }
 
     // Every shown tag re-synchronises the edit-row indicator and label.
-    if (editRowIndicator) {
-        editRowIndicator->setValueFromHost(static_cast<float>(editRow) / 10.0f);
-        editRowIndicator->setDirty(true);
+    if (rows.editRowIndicator) {
+        rows.editRowIndicator->setValueFromHost(static_cast<float>(rows.editRow) / 10.0f);
+        rows.editRowIndicator->setDirty(true);
     }
-    showEditRowLabel(editRow);
+    showEditRowLabel(rows.editRow);
 }

@@ -9,12 +9,9 @@
 #include <cmath>
 #include <limits>
 
-#include "controls/anim_knob3.h"
 #include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
-#include "controls/invisible_knob.h"
-#include "controls/loop_selector.h"
 #include "editor/cdelay_time_volume.h"
 #include "editor/delay_view.h"
 #include "editor/editor_steps.h"
@@ -45,91 +42,41 @@ float knobScaleFor(int8_t zoomStep, float barSpan) {
     return 1.0f / (float(zoomStep - kOneBeatZoom) * barSpan);
 }
 
+// A global parameter's control (from the control table), then what else moves with it: the
+// delays with the tempo and the note, the digit rows of the tempo, the note and the LFO rate, and
+// everything the zoom scales. kSyncMod, kNumMod and kDenomMod have no control that keeps a value.
 void refreshGlobal(VEK417Editor& e, int32_t index) {
-    VEK417& fx = *e.owner();
-    const auto v = [&fx, index] { return fx.getParameterInternal(index); };
+    if (index == kZoomDelay) {
+        refreshZoom(e);
+        return;
+    }
+    const float v = e.owner()->getParameterInternal(index);
+    e.controlTable.show(index, v);
     switch (index) {
-        case kOnOff:
-            showHostValue(e.onOffButton, v());
-            break;
-        case kInputGain:
-            showValue(e.inputGainKnob, v());
-            break;
-        case kOutputGain:
-            showValue(e.outputGainKnob, v());
-            break;
-        case kOutputMix:
-            showValue(e.outputMixKnob, v());
-            break;
-        case kTimeTempoSync:
-            showHostValue(e.timeTempoSyncSwitch, v());
-            break;
         case kCurrentTempo:
-            showValue(e.currentTempoKnob, v());
             placeDelayKnobs(e);
-            e.showTempoDigits(v());
+            e.showTempoDigits(v);
             break;
         case kCurrentNote:
-            showValue(e.currentNoteKnob, v());
             placeDelayKnobs(e);
-            e.showQuantizeDigits(v());
-            break;
-        case kZoomDelay:
-            refreshZoom(e);
+            e.showQuantizeDigits(v);
             break;
         case kFreqMod:
-            showValue(e.freqModKnob, v());
-            e.showLfoRateDigits(v());
-            break;
-        case kPhaseMod:
-            showHostValue(e.phaseModKnob, v());
-            break;
-        case kSourceMod:
-            showValue(e.sourceModSelector, v());
-            break;
-        case kSpeedMod:
-            showHostValue(e.speedModKnob, v());
-            break;
-        case kSynchroMod:
-            showHostValue(e.synchroModButton, v());
-            break;
-        case kWaveMod:
-            showHostValue(e.waveModSwitch, v());
-            break;
-        case kActiveMod:
-            showHostValue(e.activeModButton, v());
-            break;
-        case kModeRev:
-            showHostValue(e.modeRevSwitch, v());
-            break;
-        case kTypeRev:
-            showHostValue(e.typeRevSwitch, v());
-            break;
-        case kDampRev:
-            showValue(e.dampRevKnob, v());
-            break;
-        case kAmtRev:
-            showValue(e.amtRevKnob, v());
-            break;
-        case kActiveRev:
-            showHostValue(e.activeRevButton, v());
-            break;
-        case kTapTempoPad:
-            showHostValue(e.tapTempoPadSwitch, v());
+            e.showLfoRateDigits(v);
             break;
         default:
-            break;  // kSyncMod, kNumMod, kDenomMod: their buttons keep no value
+            break;
     }
 }
 
 void refreshTapOn(VEK417Editor& e, int tap) {
     VEK417& fx = *e.owner();
     const int32_t index = kOnOffTap0 + tap;
-    showHostValue(e.tapOnButtons[tap], fx.getParameterInternal(index));
-    showHostValue(e.tapOnLeds[tap], fx.getParameterInternal(index));
-    if (CFocusHorizintalKnob* knob = e.delayTimeKnobs[tap]) knob->setDirty(true);
+    e.controlTable.show(index, fx.getParameterInternal(index));
+    showHostValue(e.rows.tapOnLeds[tap], fx.getParameterInternal(index));
+    if (CFocusHorizintalKnob* knob = e.taps.delayTimeKnobs[tap]) knob->setDirty(true);
     // A tap switched on in any way ends a solo; the states saved when it began stay unused.
-    if (e.tapSoloActive && fx.getParameterInternal(index) != 0.0f) e.tapSoloActive = false;
+    if (e.taps.tapSoloActive && fx.getParameterInternal(index) != 0.0f) e.taps.tapSoloActive = false;
 }
 
 void refreshTapGroup(VEK417Editor& e, const TapGroup& group, int32_t index) {
@@ -141,7 +88,7 @@ void refreshTapGroup(VEK417Editor& e, const TapGroup& group, int32_t index) {
             placeDelayBars(e);
             break;
         case TapEdit::Knob:
-            showValue(tapControl(e, group.first, tap), v);
+            e.controlTable.show(index, v);
             showHostValue(e.editRowBar(editRowOfGroup(group.first), tap), v);
             e.refreshGraphBars();
             break;
@@ -152,10 +99,7 @@ void refreshTapGroup(VEK417Editor& e, const TapGroup& group, int32_t index) {
         case TapEdit::Switch:
         case TapEdit::Send:
         case TapEdit::Plain:
-            if (CNewOnOffButton* button = tapButton(e, group.first, tap))
-                button->setValueFromHost(v);
-            else
-                showValue(tapControl(e, group.first, tap), v);  // the filter type selectors
+            e.controlTable.show(index, v);
             break;
     }
 }
@@ -184,11 +128,11 @@ int8_t truncToInt8(float value) {
 }
 
 float delayPosition(VEK417Editor& e, int tap) {
-    return e.owner()->getParameterInternal(kDelayDisplay0 + tap) * e.delayDisplayScale;
+    return e.owner()->getParameterInternal(kDelayDisplay0 + tap) * e.graph.delayDisplayScale;
 }
 
 void placeDelayKnob(VEK417Editor& e, int tap) {
-    CFocusHorizintalKnob* knob = e.delayTimeKnobs[tap];
+    CFocusHorizintalKnob* knob = e.taps.delayTimeKnobs[tap];
     if (!knob) return;
     knob->setValueFromHost(delayPosition(e, tap));
     knob->bounceValue();
@@ -200,13 +144,13 @@ void placeDelayKnobs(VEK417Editor& e) {
 
 void placeDelayBars(VEK417Editor& e) {
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
-        if (CDelayTimeVolume* bar = e.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
+        if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
 }
 
 void placeDelays(VEK417Editor& e) {
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
         placeDelayKnob(e, tap);
-        if (CDelayTimeVolume* bar = e.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
+        if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
     }
 }
 
@@ -214,23 +158,23 @@ void refreshZoom(VEK417Editor& e) {
     VEK417& fx = *e.owner();
     const float z = fx.getParameterInternal(kZoomDelay);
     // Both views have one frame per level.
-    if (CMovieBitmapButton* button = e.zoomDelayButton) {
+    if (CMovieBitmapButton* button = e.graph.zoomDelayButton) {
         button->setValueFromHost(z / kZoomLevels);
         button->setDirty(true);
     }
-    if (CNewMovieBitmap* legend = e.zoomDelayDisplay) {
+    if (CNewMovieBitmap* legend = e.graph.zoomDelayDisplay) {
         legend->setValueFromHost(z / kZoomLevels);
         legend->setDirty(true);
     }
-    e.zoomMaxDelay = fx.getParameterInternal(kDelayTimeMax);
-    e.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
-    e.zoomStepValue = e.zoomMaxDelay / float(e.zoomBars) + kBarSpanMargin;
-    e.zoomIndex = truncToInt8(z);
-    e.delayDisplayScale = knobScaleFor(e.zoomIndex, e.zoomStepValue);
+    e.graph.zoomMaxDelay = fx.getParameterInternal(kDelayTimeMax);
+    e.graph.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
+    e.graph.zoomStepValue = e.graph.zoomMaxDelay / float(e.graph.zoomBars) + kBarSpanMargin;
+    e.graph.zoomIndex = truncToInt8(z);
+    e.graph.delayDisplayScale = knobScaleFor(e.graph.zoomIndex, e.graph.zoomStepValue);
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
         placeDelayKnob(e, tap);
-        if (CDelayTimeVolume* bar = e.delayBars[tap]) {
-            bar->setZoom(e.zoomIndex);
+        if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) {
+            bar->setZoom(e.graph.zoomIndex);
             bar->setDelayTime(delayPosition(e, tap));
         }
     }

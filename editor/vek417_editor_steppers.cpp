@@ -41,10 +41,10 @@ bool pressed(const CQuickKickButton* button) {
 
 // The note walks through its sixteen positions and wraps at both ends.
 void repeatNote(VEK417Editor& ed, VEK417& vek, uint32_t now, bool up) {
-    if (!pressed(up ? ed.noteUpButton : ed.noteDownButton) || !ed.noteRepeatHeld) return;
-    if (repeatDue(ed.noteRepeatFirst, ed.noteRepeatTime, now, kNoteFirstWaitMs, kNoteIntervalMs)) {
+    if (!pressed(up ? ed.time.noteUpButton : ed.time.noteDownButton) || !ed.steppers.noteRepeatHeld) return;
+    if (repeatDue(ed.steppers.noteRepeatFirst, ed.steppers.noteRepeatTime, now, kNoteFirstWaitMs, kNoteIntervalMs)) {
         vek.setParameterAutomated(kCurrentNote, nextNote(vek.getParameterInternal(kCurrentNote), up));
-        ed.noteRepeatTime = now;
+        ed.steppers.noteRepeatTime = now;
         ed.showParameter(up ? kCurrentNoteUp : kCurrentNoteDown);
     }
     placeDelays(ed);
@@ -52,33 +52,33 @@ void repeatNote(VEK417Editor& ed, VEK417& vek, uint32_t now, bool up) {
 
 // The tempo repeats every pass once held for 2 s, and in larger steps once held for 4 s.
 void repeatTempo(VEK417Editor& ed, VEK417& vek, uint32_t now, bool up) {
-    if (!pressed(up ? ed.tempoUpButton : ed.tempoDownButton) || !ed.tempoRepeatHeld) return;
-    const uint32_t held = now - ed.tempoPressTime;
-    const bool firstRepeat = ed.tempoRepeatFirst;
+    if (!pressed(up ? ed.time.tempoUpButton : ed.time.tempoDownButton) || !ed.steppers.tempoRepeatHeld) return;
+    const uint32_t held = now - ed.steppers.tempoPressTime;
+    const bool firstRepeat = ed.steppers.tempoRepeatFirst;
     const uint32_t interval = held > kTempoRushAfterMs ? kTempoRushIntervalMs : kTempoIntervalMs;
-    if (repeatDue(ed.tempoRepeatFirst, ed.tempoRepeatTime, now, kTempoFirstWaitMs, interval)) {
+    if (repeatDue(ed.steppers.tempoRepeatFirst, ed.steppers.tempoRepeatTime, now, kTempoFirstWaitMs, interval)) {
         const float step = !firstRepeat && held > kTempoFastAfterMs ? kTempoFastStep : kTempoStep;
         const float tempo = vek.getParameterInternal(kCurrentTempo);
         vek.setParameterAutomated(kCurrentTempo, clampUnit(up ? tempo + step : tempo - step));
-        ed.tempoRepeatTime = now;
+        ed.steppers.tempoRepeatTime = now;
         ed.showParameter(up ? kCurrentTempoUp : kCurrentTempoDown);
     }
     placeDelays(ed);
 }
 
 void repeatTapDelay(VEK417Editor& ed, VEK417& vek, int32_t buttons, uint32_t now) {
-    if (!ed.tapRepeatHeld || ed.tapRepeatIndex >= VEK417Editor::kTaps) return;
-    const int n = ed.tapRepeatIndex;
-    const int32_t stepper = (ed.tapRepeatUp ? kDelayTimeTap0Up : kDelayTimeTap0Down) + n;
+    if (!ed.steppers.tapRepeatHeld || ed.steppers.tapRepeatIndex >= VEK417Editor::kTaps) return;
+    const int n = ed.steppers.tapRepeatIndex;
+    const int32_t stepper = (ed.steppers.tapRepeatUp ? kDelayTimeTap0Up : kDelayTimeTap0Down) + n;
     // The tap fades in again from silence in every pass while its stepper is held.
     vek.restartTapFade(kDelayTimeTap0 + n);
-    const bool firstRepeat = ed.tapRepeatFirst;
-    if (repeatDue(ed.tapRepeatFirst, ed.tapRepeatTime, now, kTapFirstWaitMs, kTapIntervalMs)) {
+    const bool firstRepeat = ed.steppers.tapRepeatFirst;
+    if (repeatDue(ed.steppers.tapRepeatFirst, ed.steppers.tapRepeatTime, now, kTapFirstWaitMs, kTapIntervalMs)) {
         const float old = vek.getParameterInternal(kDelayTimeTap0 + n);
         const bool manySteps = !firstRepeat && vek.getParameterInternal(kTimeTempoSync) == 0.0f;
         for (int step = 0; step < (manySteps ? kTapStepsPerTimeRepeat : 1); ++step) vek.setParameter(stepper, 1.0f);
         followDelayStep(ed, n, old, buttons);
-        ed.tapRepeatTime = now;
+        ed.steppers.tapRepeatTime = now;
         ed.showParameter(stepper);
     }
     placeDelayBars(ed);

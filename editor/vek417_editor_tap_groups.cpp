@@ -46,7 +46,7 @@ void editKnob(VEK417Editor& e, const TapGroup& group, int32_t tag, float value, 
     VEK417& fx = *e.owner();
     const float offset = value - fx.getParameterInternal(tag);
     const int8_t row = group.edit == TapEdit::Knob ? editRowOfGroup(group.first) : -1;
-    if (row >= 0) e.editRow = row;
+    if (row >= 0) e.rows.editRow = row;
     if (!linkIsOff(group, buttons)) {
         forLinkedTaps(fx, tag - group.first, [&](int j) {
             const int32_t index = group.first + j;
@@ -56,7 +56,7 @@ void editKnob(VEK417Editor& e, const TapGroup& group, int32_t tag, float value, 
     }
     fx.setParameterAutomated(tag, value);
     if (row >= 0) {
-        e.selectEditRow(e.editRow, e.graphViewValue);
+        e.selectEditRow(e.rows.editRow, e.graph.graphViewValue);
         e.refreshGraphBars();
     }
     redrawGroup(e, group.first, row);
@@ -87,7 +87,8 @@ void linkDelays(VEK417Editor& e, int tap, float oldDelay, float newDelay, int32_
         } else {
             send(index, clampUnit(base + offset));
         }
-        showHostValue(e.delayTimeKnobs[j], fx.getParameterInternal(kDelayDisplay0 + j) * e.delayDisplayScale);
+        showHostValue(e.taps.delayTimeKnobs[j],
+                      fx.getParameterInternal(kDelayDisplay0 + j) * e.graph.delayDisplayScale);
     });
 }
 
@@ -98,10 +99,10 @@ void editDelayKnob(VEK417Editor& e, int32_t tag, float value, int32_t buttons) {
     const int tap = tag - kDelayTimeTap0;
     fx.restartTapFade(tag);
     const float oldDelay = fx.getParameterInternal(kDelayDisplay0 + tap);
-    const float delay = clampUnit(value / e.delayDisplayScale);
+    const float delay = clampUnit(value / e.graph.delayDisplayScale);
     fx.setParameter(tag, delay);
     const float newDelay = fx.getParameterInternal(kDelayDisplay0 + tap);
-    showHostValue(e.delayTimeKnobs[tap], newDelay * e.delayDisplayScale);
+    showHostValue(e.taps.delayTimeKnobs[tap], newDelay * e.graph.delayDisplayScale);
     if ((buttons & kAlt) == 0) {
         linkDelays(e, tap, oldDelay, newDelay, buttons, true, [&fx](int32_t index, float linked) {
             fx.setParameterAutomated(index, linked);
@@ -117,20 +118,20 @@ void editDelayStepper(VEK417Editor& e, int32_t tag, float value, int32_t buttons
     VEK417& fx = *e.owner();
     const bool up = tag >= kDelayTimeTap0Up;
     const int tap = tag - (up ? kDelayTimeTap0Up : kDelayTimeTap0Down);
-    if (value != 0.0f && !e.tapRepeatHeld) {
-        e.tapRepeatHeld = true;
-        e.tapRepeatFirst = true;
+    if (value != 0.0f && !e.steppers.tapRepeatHeld) {
+        e.steppers.tapRepeatHeld = true;
+        e.steppers.tapRepeatFirst = true;
         const float oldDelay = fx.getParameterInternal(kDelayTimeTap0 + tap);
         fx.setParameter(tag, 1.0f);
         followDelayStep(e, tap, oldDelay, buttons);
-        e.tapRepeatTime = VEK417Editor::getTicks();
-        e.tapRepeatIndex = static_cast<uint16_t>(tap);
-        e.tapRepeatUp = up;
+        e.steppers.tapRepeatTime = VEK417Editor::getTicks();
+        e.steppers.tapRepeatIndex = static_cast<uint16_t>(tap);
+        e.steppers.tapRepeatUp = up;
     } else {
-        e.tapRepeatHeld = false;
-        e.tapRepeatFirst = false;
-        e.tapRepeatTime = 0;
-        e.tapRepeatIndex = 0;
+        e.steppers.tapRepeatHeld = false;
+        e.steppers.tapRepeatFirst = false;
+        e.steppers.tapRepeatTime = 0;
+        e.steppers.tapRepeatIndex = 0;
     }
     // The step commands have no echo that would move the graph bars.
     placeDelayBars(e);
@@ -142,37 +143,37 @@ void editTapOn(VEK417Editor& e, int32_t tag, float value, int32_t buttons) {
     VEK417& fx = *e.owner();
     const int tap = tag - kOnOffTap0;
     if (buttons != kRButton) {
-        e.tapSoloActive = false;
+        e.taps.tapSoloActive = false;
         fx.setParameterAutomated(tag, value);
         e.refreshGraphBars();
         for (int k = 0; k < VEK417Editor::kTaps; ++k) {
-            redrawIfDirty(e.tapOnButtons[k]);
-            redrawIfDirty(e.tapOnLeds[k]);
+            redrawIfDirty(e.taps.tapOnButtons[k]);
+            redrawIfDirty(e.rows.tapOnLeds[k]);
         }
         return;
     }
     if (fx.getParameterInternal(tag) != 0.0f) {
-        if (e.tapSoloActive) {
-            e.tapSoloActive = false;
-            for (int j = 0; j < VEK417Editor::kTaps; ++j) fx.setParameter(kOnOffTap0 + j, e.savedTapOnValues[j]);
+        if (e.taps.tapSoloActive) {
+            e.taps.tapSoloActive = false;
+            for (int j = 0; j < VEK417Editor::kTaps; ++j) fx.setParameter(kOnOffTap0 + j, e.taps.savedTapOnValues[j]);
         } else {
-            e.tapSoloActive = true;
+            e.taps.tapSoloActive = true;
             for (int j = 0; j < VEK417Editor::kTaps; ++j) {
-                e.savedTapOnValues[j] = fx.getParameterInternal(kOnOffTap0 + j);
+                e.taps.savedTapOnValues[j] = fx.getParameterInternal(kOnOffTap0 + j);
                 if (j != tap) fx.setParameter(kOnOffTap0 + j, 0.0f);
             }
         }
     }
     // The click toggled the switch itself; it shows the tap's state again.
-    showHostValue(e.tapOnButtons[tap], fx.getParameterInternal(tag));
-    showHostValue(e.tapOnLeds[tap], fx.getParameterInternal(tag));
+    showHostValue(e.taps.tapOnButtons[tap], fx.getParameterInternal(tag));
+    showHostValue(e.rows.tapOnLeds[tap], fx.getParameterInternal(tag));
 }
 
 // An edit row's bar edits its parameter alone (no link) and selects its row.
 void editRowAlias(VEK417Editor& e, int32_t parent, int8_t row, float value) {
     e.owner()->setParameterAutomated(parent, value);
-    e.editRow = row;
-    e.selectEditRow(row, e.graphViewValue);
+    e.rows.editRow = row;
+    e.selectEditRow(row, e.graph.graphViewValue);
     e.refreshGraphBars();
     // The modulation source knobs are not drawn at once.
     const int32_t first = editRowInfo(row)->firstParameter;
@@ -185,7 +186,7 @@ void editRowAlias(VEK417Editor& e, int32_t parent, int8_t row, float value) {
 void followDelayStep(VEK417Editor& e, int tap, float oldDelay, int32_t buttons) {
     VEK417& fx = *e.owner();
     const float newDelay = fx.getParameterInternal(kDelayTimeTap0 + tap);
-    showHostValue(e.delayTimeKnobs[tap], newDelay * e.delayDisplayScale);
+    showHostValue(e.taps.delayTimeKnobs[tap], newDelay * e.graph.delayDisplayScale);
     if (buttons == kLButton + kAlt) return;
     linkDelays(e, tap, oldDelay, newDelay, buttons, false,
                [&fx](int32_t index, float linked) { fx.setParameter(index, linked); });

@@ -9,12 +9,8 @@
 // allocates but the pad's lit or idle image.
 #include <cmath>
 
-#include "controls/anim_knob3.h"
-#include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
-#include "controls/loop_buttons.h"
-#include "controls/loop_selector.h"
 #include "editor/delay_view.h"
 #include "editor/editor_steps.h"
 #include "editor/tap_groups.h"
@@ -44,7 +40,7 @@ uint32_t tapTick(VEK417Editor& e) {
 }
 
 void lightPad(VEK417Editor& e) {
-    if (CNewKickButton* pad = e.tapPadButton) {
+    if (CNewKickButton* pad = e.globals.tapPadButton) {
         CBitmap* lit = new CBitmap(resources::kImageTapPadLit);
         pad->setBackground(lit);
         pad->setDirty(true);
@@ -54,9 +50,9 @@ void lightPad(VEK417Editor& e) {
 
 // A press counts only after a release; a press that follows a press only clears the hold. True
 // when this report is a counted press.
-bool countedPress(VEK417Editor& e, float value) {
-    if (value == 0.0f || e.tapPadDown) {
-        e.tapPadDown = false;
+bool countedPress(VEK417Editor::TapPad& pad, float value) {
+    if (value == 0.0f || pad.tapPadDown) {
+        pad.tapPadDown = false;
         return false;
     }
     return true;
@@ -64,109 +60,53 @@ bool countedPress(VEK417Editor& e, float value) {
 
 // TAP mode: the 2nd to the 9th tap set the delays of taps 1 to 8 to their time since the first.
 void tapDelays(VEK417Editor& e, float value) {
-    if (!countedPress(e, value)) return;
+    if (!countedPress(e.pad, value)) return;
     VEK417& fx = *e.owner();
     const uint32_t now = tapTick(e);
-    if (e.tapCount == 0) {
-        e.tapTime = now;
+    if (e.pad.tapCount == 0) {
+        e.pad.tapTime = now;
     } else {
-        const float sinceFirst = static_cast<float>(now - e.tapTime);
+        const float sinceFirst = static_cast<float>(now - e.pad.tapTime);
         float delay =
             sinceFirst * fx.getParameterInternal(kSampleRate) / 1000.0f / fx.getParameterInternal(kBufferSize);
         if (delay > 1.0f) delay = 1.0f;
-        e.tapDelayValue = delay;
-        if (e.tapCount < kDelayTaps) fx.setParameterAutomated(kDelayTimeTap0 + e.tapCount - 1, delay);
+        e.pad.tapDelayValue = delay;
+        if (e.pad.tapCount < kDelayTaps) fx.setParameterAutomated(kDelayTimeTap0 + e.pad.tapCount - 1, delay);
         placeDelays(e);
     }
-    e.tapPadDown = true;
+    e.pad.tapPadDown = true;
     lightPad(e);
-    e.tempoTapActive = false;
-    e.delayTapActive = true;
-    ++e.tapCount;
+    e.pad.tempoTapActive = false;
+    e.pad.delayTapActive = true;
+    ++e.pad.tapCount;
 }
 
 // TEMPO mode: from the second tap on, the average tempo over every interval since the first.
 void tapTempo(VEK417Editor& e, float value) {
     VEK417& fx = *e.owner();
     if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return;
-    if (!countedPress(e, value)) return;
+    if (!countedPress(e.pad, value)) return;
     const uint32_t now = tapTick(e);
-    if (e.tapCount == 0) e.tapFirstTime = now;
-    e.tapTime = now;
-    e.tapPadDown = true;
+    if (e.pad.tapCount == 0) e.pad.tapFirstTime = now;
+    e.pad.tapTime = now;
+    e.pad.tapPadDown = true;
     lightPad(e);
-    e.tempoTapActive = true;
-    e.delayTapActive = false;
-    const uint32_t sinceFirst = now - e.tapFirstTime;
+    e.pad.tempoTapActive = true;
+    e.pad.delayTapActive = false;
+    const uint32_t sinceFirst = now - e.pad.tapFirstTime;
     // Taps within one tick give no tempo at all.
-    if (e.tapCount != 0 && sinceFirst != 0) {
-        const float bpm = static_cast<float>(e.tapCount * 60000) / static_cast<float>(sinceFirst);
+    if (e.pad.tapCount != 0 && sinceFirst != 0) {
+        const float bpm = static_cast<float>(e.pad.tapCount * 60000) / static_cast<float>(sinceFirst);
         if (bpm >= kSlowestTempo && bpm <= kFastestTempo) {
             fx.setParameterAutomated(kCurrentTempo, (bpm - kSlowestTempo) / kTempoRange);
             placeDelays(e);
         }
     }
-    ++e.tapCount;
+    ++e.pad.tapCount;
 }
 
 void refreshFeedback(VEK417Editor& e, int32_t index) {
-    const float v = e.owner()->getParameterInternal(index);
-    if (index >= kTapToFB0 && index < kTapToFB0 + VEK417Editor::kTaps) {
-        showHostValue(e.tapToFBButtons[index - kTapToFB0], v);
-        return;
-    }
-    switch (index) {
-        case kModeFB:
-            showHostValue(e.modeFBButton, v);
-            break;
-        case kSelectFB:
-            showValue(e.selectFBSelector, v);
-            break;
-        case kGainFB:
-            showValue(e.gainFBKnob, v);
-            break;
-        case kPanRFB:
-            showValue(e.panRFBKnob, v);
-            break;
-        case kPanLFB:
-            showValue(e.panLFBKnob, v);
-            break;
-        case kLinkPanFB:
-            showHostValue(e.linkPanFBButton, v);
-            break;
-        case kTypeFilterFB:
-            showValue(e.fbFilterTypeSelector, v);
-            break;
-        case kCutFilterFB:
-            showValue(e.cutFilterFBKnob, v);
-            break;
-        case kResoBandFilterFB:
-            showValue(e.resoBandFilterFBKnob, v);
-            break;
-        case kSourceFilterFB:
-            showValue(e.sourceFilterFBKnob, v);
-            break;
-        case kDepthFilterFB:
-            showValue(e.depthFilterFBKnob, v);
-            break;
-        case kActiveFilterFB:
-            showHostValue(e.activeFilterFBButton, v);
-            break;
-        case kSaturationDrvFB:
-            showValue(e.saturationDrvFBKnob, v);
-            break;
-        case kActiveDrvFB:
-            showHostValue(e.activeDrvFBButton, v);
-            break;
-        case kActiveFB:
-            showHostValue(e.activeFBButton, v);
-            break;
-        case kVARiationRev:
-            showHostValue(e.variationRevButton, v);
-            break;
-        default:
-            break;
-    }
+    e.controlTable.show(index, e.owner()->getParameterInternal(index));
 }
 
 // The lamps beside the two meters for a meter mode: the channel marks of the upper and the lower
@@ -180,14 +120,14 @@ constexpr MeterLamps kMeterLamps[] = {
     {{0.0f, 0.0f, 0.0f, 1.0f}},  // COMPARE: the upper meter shows the input, the lower the output
 };
 
-void refreshMeterMode(VEK417Editor& e, float value) {
-    showHostValue(e.meterModeSwitch, value);
-    showHostValue(e.clipLightL, 0.0f);
-    showHostValue(e.clipLightR, 0.0f);
+void refreshMeterMode(VEK417Editor::Meters& m, float value) {
+    showHostValue(m.meterModeSwitch, value);
+    showHostValue(m.clipLightL, 0.0f);
+    showHostValue(m.clipLightR, 0.0f);
     const float mode = std::trunc(value * 2.0f);
     if (!(mode >= 0.0f && mode < float(std::size(kMeterLamps)))) return;  // NaN too: the lamps stay
     const MeterLamps& lit = kMeterLamps[static_cast<int>(mode)];
-    for (int lamp = 0; lamp < 4; ++lamp) showHostValue(e.meterScaleLamps[lamp], lit.lamps[lamp]);
+    for (int lamp = 0; lamp < 4; ++lamp) showHostValue(m.meterScaleLamps[lamp], lit.lamps[lamp]);
 }
 
 }  // namespace
@@ -207,11 +147,11 @@ void refreshPrivateIndex(VEK417Editor& e, int32_t index, float value) {
     } else if (index == kZoomDelayPlus || index == kZoomDelayMinus) {
         refreshZoom(e);
     } else if (index == kMeterMode) {
-        refreshMeterMode(e, value);
+        refreshMeterMode(e.meters, value);
     } else if (index == kMIDILearnVEK417) {
-        showHostValue(e.midiLearnButton, value);
+        showHostValue(e.midi.midiLearnButton, value);
     } else if (index == kMIDIEvents) {
-        showHostValue(e.midiLight, value);
+        showHostValue(e.midi.midiLight, value);
     }
 }
 

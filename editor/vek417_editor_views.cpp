@@ -42,27 +42,27 @@ CBarAnimKnob* VEK417Editor::editRowBar(int8_t row, int tap) const {
     if (tap < 0 || tap >= kTaps) return nullptr;
     switch (row) {
         case 0:
-            return gainTapBars[tap];
+            return rows.gainTapBars[tap];
         case 1:
-            return widthTapBars[tap];
+            return rows.widthTapBars[tap];
         case 2:
-            return panTapBars[tap];
+            return rows.panTapBars[tap];
         case 3:
-            return cutFilterBars[tap];
+            return rows.cutFilterBars[tap];
         case 4:
-            return resoBandFilterBars[tap];
+            return rows.resoBandFilterBars[tap];
         case 5:
-            return gainFilterBars[tap];
+            return rows.gainFilterBars[tap];
         case 6:
-            return sourceFilterBars[tap];
+            return rows.sourceFilterBars[tap];
         case 7:
-            return depthFilterBars[tap];
+            return rows.depthFilterBars[tap];
         case 8:
-            return saturationDrvBars[tap];
+            return rows.saturationDrvBars[tap];
         case 9:
-            return dryWetRevBars[tap];
+            return rows.dryWetRevBars[tap];
         case 10:
-            return amtTapBars[tap];
+            return rows.amtTapBars[tap];
         default:
             return nullptr;
     }
@@ -71,111 +71,111 @@ CBarAnimKnob* VEK417Editor::editRowBar(int8_t row, int tap) const {
 void VEK417Editor::setGraphView(float graphView) {
     // The controls around the display that both views keep, redrawn at every switch.
     auto markSharedDirty = [this] {
-        markDirty(lcdPanel);
-        markDirty(graphDelayButton);
-        for (CNewMovieBitmap* digit : noteDigits) markDirty(digit);
-        markDirty(noteDownButton);
-        markDirty(noteUpButton);
-        markDirty(currentNoteKnob);
-        for (CNewMovieBitmap* digit : tempoDigits) markDirty(digit);
-        markDirty(tempoDownButton);
-        markDirty(tempoUpButton);
-        markDirty(currentTempoKnob);
-        markDirty(editRowIndicator);
-        markDirty(lcdLeftButton);
-        markDirty(lcdRightButton);
-        markDirty(zoomDelayPlusButton);
-        markDirty(zoomDelayMinusButton);
-        markDirty(zoomDelayButton);
+        markDirty(readouts.lcdPanel);
+        markDirty(graph.graphDelayButton);
+        for (CNewMovieBitmap* digit : time.noteDigits) markDirty(digit);
+        markDirty(time.noteDownButton);
+        markDirty(time.noteUpButton);
+        markDirty(time.currentNoteKnob);
+        for (CNewMovieBitmap* digit : time.tempoDigits) markDirty(digit);
+        markDirty(time.tempoDownButton);
+        markDirty(time.tempoUpButton);
+        markDirty(time.currentTempoKnob);
+        markDirty(rows.editRowIndicator);
+        markDirty(rows.lcdLeftButton);
+        markDirty(rows.lcdRightButton);
+        markDirty(graph.zoomDelayPlusButton);
+        markDirty(graph.zoomDelayMinusButton);
+        markDirty(graph.zoomDelayButton);
     };
     // The normal view's controls besides the texts and the bars, in the order they are shown and hidden; the lamps'
     // order keeps the one of their creation.
     CControl* const normalOnly[] = {
-        timeTempoSyncSwitch,
-        midiLight,
-        midiLearnButton,
-        midiResetButton,
-        midiLoadButton,
-        midiSaveButton,
-        lcdCaption,
-        lcdSeparators[0],
-        lcdSeparators[1],
-        meterR,
-        meterL,
-        meterModeSwitch,
-        clipLightR,
-        clipLightL,
-        meterScaleLamps[1],
-        meterScaleLamps[0],
-        meterScaleLamps[2],
-        meterScaleLamps[3],
+        time.timeTempoSyncSwitch,
+        midi.midiLight,
+        midi.midiLearnButton,
+        midi.midiResetButton,
+        midi.midiLoadButton,
+        midi.midiSaveButton,
+        readouts.lcdCaption,
+        readouts.lcdSeparators[0],
+        readouts.lcdSeparators[1],
+        meters.meterR,
+        meters.meterL,
+        meters.meterModeSwitch,
+        meters.clipLightR,
+        meters.clipLightL,
+        meters.meterScaleLamps[1],
+        meters.meterScaleLamps[0],
+        meters.meterScaleLamps[2],
+        meters.meterScaleLamps[3],
     };
 
     if (graphView == 0.0f) {
-        for (int tap = kTaps - 1; tap >= 0; --tap) hide(frame, delayBars[tap]);
-        hide(frame, zoomDelayDisplay);
+        for (int tap = kTaps - 1; tap >= 0; --tap) hide(frame, graph.delayBars[tap]);
+        hide(frame, graph.zoomDelayDisplay);
         markSharedDirty();
-        show(frame, bigText);
-        show(frame, smallText);
-        shownEditRow = kNoEditRow;
-        selectEditRow(editRow, graphView);
+        show(frame, readouts.bigText);
+        show(frame, readouts.smallText);
+        rows.shownEditRow = kNoEditRow;
+        selectEditRow(rows.editRow, graphView);
         refreshGraphBars();
         for (int i = 0; i < 9; ++i) show(frame, normalOnly[i]);
-        for (CNewOnOffButton* led : tapOnLeds) show(frame, led);
+        for (CNewOnOffButton* led : rows.tapOnLeds) show(frame, led);
         for (int i = 9; i < int(std::size(normalOnly)); ++i) show(frame, normalOnly[i]);
         return;
     }
 
-    hide(frame, bigText);
-    hide(frame, smallText);
+    hide(frame, readouts.bigText);
+    hide(frame, readouts.smallText);
     // Row 10 (feedback amounts) first, then rows 0-9: the order the bars were made in.
     constexpr int8_t kRowsInMakingOrder[] = {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (int tap = 0; tap < kTaps; ++tap) {
-        hide(frame, tapOnLeds[tap]);
+        hide(frame, rows.tapOnLeds[tap]);
         for (int8_t row : kRowsInMakingOrder) hide(frame, editRowBar(row, tap));
     }
     for (int i = 6; i < int(std::size(normalOnly)); ++i) hide(frame, normalOnly[i]);
     for (int i = 0; i < 6; ++i) hide(frame, normalOnly[i]);
     markSharedDirty();
-    show(frame, zoomDelayDisplay);
+    show(frame, graph.zoomDelayDisplay);
     // Tap 8's bar, which draws the background, lowest; tap 1's on top.
-    for (int tap = kTaps - 1; tap >= 0; --tap) show(frame, delayBars[tap]);
+    for (int tap = kTaps - 1; tap >= 0; --tap) show(frame, graph.delayBars[tap]);
 }
 
 void VEK417Editor::selectEditRow(int8_t row, float graphView) {
     if (graphView != 0.0f) return;
-    if (row == shownEditRow || !frame || !editRowInfo(row)) {
-        shownEditRow = row;
+    if (row == rows.shownEditRow || !frame || !editRowInfo(row)) {
+        rows.shownEditRow = row;
         return;
     }
-    if (editRowInfo(shownEditRow))
-        for (int tap = 0; tap < kTaps; ++tap) hide(frame, editRowBar(shownEditRow, tap));
+    if (editRowInfo(rows.shownEditRow))
+        for (int tap = 0; tap < kTaps; ++tap) hide(frame, editRowBar(rows.shownEditRow, tap));
     for (int tap = 0; tap < kTaps; ++tap) show(frame, editRowBar(row, tap));
-    shownEditRow = row;
+    rows.shownEditRow = row;
 }
 
 void VEK417Editor::refreshGraphBars() {
     if (postedForIdle(EditorMailbox::Kind::kGraphBars, 0.0f)) return;
     VEK417* vek = owner();
     if (!vek) return;
-    if (const tapestrine::editor::EditRowInfo* row = editRowInfo(editRow)) {
-        if (delayBars[kTaps - 1]) delayBars[kTaps - 1]->setGraphMode(row->graphMode);
+    if (const tapestrine::editor::EditRowInfo* row = editRowInfo(rows.editRow)) {
+        if (graph.delayBars[kTaps - 1]) graph.delayBars[kTaps - 1]->setGraphMode(row->graphMode);
         for (int tap = 0; tap < kTaps; ++tap) {
-            if (!delayBars[tap]) continue;
-            delayBars[tap]->setBipolar(row->baseAtBottom);
-            delayBars[tap]->setVolume(vek->getParameterInternal(row->firstParameter + tap));
+            if (!graph.delayBars[tap]) continue;
+            graph.delayBars[tap]->setBipolar(row->baseAtBottom);
+            graph.delayBars[tap]->setVolume(vek->getParameterInternal(row->firstParameter + tap));
         }
     }
     for (int tap = 0; tap < kTaps; ++tap) {
-        if (!delayBars[tap]) continue;
-        delayBars[tap]->setTapOn(vek->getParameterInternal(kOnOffTap0 + tap));
-        delayBars[tap]->setFeedbackSend(vek->getParameterInternal(kTapToFB0 + tap));
+        if (!graph.delayBars[tap]) continue;
+        graph.delayBars[tap]->setTapOn(vek->getParameterInternal(kOnOffTap0 + tap));
+        graph.delayBars[tap]->setFeedbackSend(vek->getParameterInternal(kTapToFB0 + tap));
     }
 }
 
 void VEK417Editor::showEditRowLabel(int8_t row) {
-    if (!editRowLabel) return;
+    if (!rows.editRowLabel) return;
     // Frames 0-10 name the rows in the normal view, 11-21 in the graph view.
-    const float frameIndex = graphViewValue == 0.0f ? float(row) : float(row + kEditRows);
-    editRowLabel->setValueFromHost(frameIndex / 21.0f);
+    const float frameIndex = graph.graphViewValue == 0.0f ? float(row) : float(row + kEditRows);
+    rows.editRowLabel->setValueFromHost(frameIndex / 21.0f);
 }

@@ -45,24 +45,24 @@ TEST_F(DisplayReadouts, NoControlChangesNothingAndADisplayTagOnlyTheEditRow) {
     show(kOutputGain);
     const std::string value = valueLine();
     const std::string hint = hintLine();
-    editor()->editRowIndicator->setValueFromHost(0.0f);
-    editor()->editRow = 7;
+    editor()->rows.editRowIndicator->setValueFromHost(0.0f);
+    editor()->rows.editRow = 7;
 
     show(-1);
     EXPECT_EQ(valueLine(), value);
     EXPECT_EQ(hintLine(), hint);
-    EXPECT_EQ(editor()->editRowIndicator->getValue(), 0.0f) << "-1 leaves even the edit row alone";
+    EXPECT_EQ(editor()->rows.editRowIndicator->getValue(), 0.0f) << "-1 leaves even the edit row alone";
 
     show(kMeterL);
     EXPECT_EQ(valueLine(), value);
     EXPECT_EQ(hintLine(), hint);
-    EXPECT_FLOAT_EQ(editor()->editRowIndicator->getValue(), 0.7f);
+    EXPECT_FLOAT_EQ(editor()->rows.editRowIndicator->getValue(), 0.7f);
 
     // A tag without a readout keeps both lines too, but re-synchronises the edit row.
-    editor()->editRowIndicator->setValueFromHost(0.0f);
+    editor()->rows.editRowIndicator->setValueFromHost(0.0f);
     show(kResetOnOffKick);
     EXPECT_EQ(valueLine(), value);
-    EXPECT_FLOAT_EQ(editor()->editRowIndicator->getValue(), 0.7f);
+    EXPECT_FLOAT_EQ(editor()->rows.editRowIndicator->getValue(), 0.7f);
 }
 
 TEST_F(DisplayReadouts, TempoNoteAndTimeModeReadoutsDriveTheirRowsAndSwitch) {
@@ -78,7 +78,7 @@ TEST_F(DisplayReadouts, TempoNoteAndTimeModeReadoutsDriveTheirRowsAndSwitch) {
 
     effect->setParameter(kTimeTempoSync, 0.5f);
     show(kTimeTempoSync);
-    EXPECT_EQ(editor()->timeTempoSyncSwitch->getValue(), 0.5f);
+    EXPECT_EQ(editor()->time.timeTempoSyncSwitch->getValue(), 0.5f);
     EXPECT_EQ(valueLine(), "TIME    NOTE");
 
     effect->setParameter(kFreqMod, 0.5f);
@@ -126,7 +126,7 @@ TEST_F(DisplayReadouts, TheEffectsRefreshesFromAnotherThreadReachTheRowsAtTheNex
     ASSERT_EQ(rate, effect->getParameterInternal(kFreqModProcess));
     host.clear();
     idle();
-    EXPECT_EQ(editor()->freqModKnob->getValue(), rate);
+    EXPECT_EQ(editor()->globals.freqModKnob->getValue(), rate);
     EXPECT_EQ(lfoRateDigitsShown(), tapestrine::editor::lfoRateGlyphs(rate));
     EXPECT_TRUE(host.callsOf(audioMasterAutomate).empty()) << "no edit reached the effect from the knob";
 

@@ -51,12 +51,12 @@ TEST_F(CommandTest, ZoomSteppersKeepToTheLevelsOfTheMode) {
         clearHost();
         reportTag(c.tag, 1.0f);
         EXPECT_EQ(fx(kZoomDelay), c.expected) << c.mode << " from " << c.from << " tag " << c.tag;
-        EXPECT_EQ(ed().zoomIndex, int8_t(c.expected));
+        EXPECT_EQ(ed().graph.zoomIndex, int8_t(c.expected));
         reportTag(c.tag, 0.0f);  // the release does nothing
         EXPECT_EQ(fx(kZoomDelay), c.expected);
         EXPECT_TRUE(automations().empty());
     }
-    EXPECT_EQ(ed().zoomBars, 4);
+    EXPECT_EQ(ed().graph.zoomBars, 4);
 }
 
 TEST_F(CommandTest, NoteSteppersRingThroughTheSixteenNoteValues) {
@@ -79,16 +79,16 @@ TEST_F(CommandTest, NoteSteppersRingThroughTheSixteenNoteValues) {
 TEST_F(CommandTest, AStepperPairSharesOneHold) {
     plainSet(kCurrentNote, 0.5f);
     reportTag(kCurrentNoteUp, 1.0f);
-    EXPECT_TRUE(ed().noteRepeatHeld);
-    EXPECT_TRUE(ed().noteRepeatFirst);
-    EXPECT_EQ(ed().noteRepeatTime, clock.tickCountMs());
+    EXPECT_TRUE(ed().steppers.noteRepeatHeld);
+    EXPECT_TRUE(ed().steppers.noteRepeatFirst);
+    EXPECT_EQ(ed().steppers.noteRepeatTime, clock.tickCountMs());
     // The other button pressed while held steps nothing; its release ends the pair's hold.
     reportTag(kCurrentNoteDown, 1.0f);
     EXPECT_EQ(fx(kCurrentNote), 0.5625f);
     reportTag(kCurrentNoteDown, 0.0f);
-    EXPECT_FALSE(ed().noteRepeatHeld);
-    EXPECT_FALSE(ed().noteRepeatFirst);
-    EXPECT_EQ(ed().noteRepeatTime, 0u);
+    EXPECT_FALSE(ed().steppers.noteRepeatHeld);
+    EXPECT_FALSE(ed().steppers.noteRepeatFirst);
+    EXPECT_EQ(ed().steppers.noteRepeatTime, 0u);
 }
 
 TEST_F(CommandTest, TempoSteppersStopAtTheEndsAndDoNothingInSyncMode) {
@@ -98,7 +98,7 @@ TEST_F(CommandTest, TempoSteppersStopAtTheEndsAndDoNothingInSyncMode) {
     reportTag(kCurrentTempoUp, 1.0f);
     EXPECT_EQ(fx(kCurrentTempo), 1.0f);
     EXPECT_EQ(automations(), (Automations{{kCurrentTempo, 1.0f}}));
-    EXPECT_EQ(ed().tempoPressTime, clock.tickCountMs());
+    EXPECT_EQ(ed().steppers.tempoPressTime, clock.tickCountMs());
     reportTag(kCurrentTempoUp, 0.0f);
 
     plainSet(kCurrentTempo, 0.5f);
@@ -108,12 +108,12 @@ TEST_F(CommandTest, TempoSteppersStopAtTheEndsAndDoNothingInSyncMode) {
 
     mode(1.0f);
     const float tempo = fx(kCurrentTempo);
-    ed().tempoPressTime = 0;
+    ed().steppers.tempoPressTime = 0;
     clearHost();
     reportTag(kCurrentTempoUp, 1.0f);
     EXPECT_EQ(fx(kCurrentTempo), tempo);
-    EXPECT_FALSE(ed().tempoRepeatHeld);
-    EXPECT_EQ(ed().tempoPressTime, 0u);
+    EXPECT_FALSE(ed().steppers.tempoRepeatHeld);
+    EXPECT_EQ(ed().steppers.tempoPressTime, 0u);
     EXPECT_TRUE(automations().empty());
 }
 
@@ -131,9 +131,9 @@ TEST_F(CommandTest, EditRowSelectorsWrapAndStepOnlyOnThePress) {
         {4, kLCD_Left, 0.0f, 4},
     };
     for (const Case& c : cases) {
-        ed().editRow = c.from;
+        ed().rows.editRow = c.from;
         reportTag(c.tag, c.value);
-        EXPECT_EQ(ed().editRow, c.expected) << int(c.from) << " " << c.tag << " " << c.value;
+        EXPECT_EQ(ed().rows.editRow, c.expected) << int(c.from) << " " << c.tag << " " << c.value;
     }
 }
 
@@ -171,9 +171,9 @@ TEST_F(CommandTest, ResetAreasSetEveryTapOfTheirGroup) {
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
         EXPECT_EQ(fx(kOnOffTap0 + tap), tap == 0 ? 1.0f : 0.0f) << tap;
         EXPECT_EQ(fx(kGainTap0 + tap), 0.5f) << tap;
-        EXPECT_FALSE(ed().gainTapKnobs[tap]->isDirty());
+        EXPECT_FALSE(ed().taps.gainTapKnobs[tap]->isDirty());
         EXPECT_EQ(fx(kDelayTimeTap0 + tap), 0.0f) << tap;
-        EXPECT_EQ(ed().delayTimeKnobs[tap]->getValue(), 0.0f);
+        EXPECT_EQ(ed().taps.delayTimeKnobs[tap]->getValue(), 0.0f);
         EXPECT_EQ(fx(kActiveDrv0 + tap), 0.0f) << tap;
         EXPECT_EQ(fx(kPrePostDrv0 + tap), 0.0f) << tap;
         // The feedback amounts go to their knobs' default, none.
@@ -183,7 +183,7 @@ TEST_F(CommandTest, ResetAreasSetEveryTapOfTheirGroup) {
 }
 
 TEST_F(CommandTest, WidthResetStepsEachKnobThroughItsList) {
-    ed().widthTapKnobs[2]->nextListValue();  // one knob ahead of the others
+    ed().taps.widthTapKnobs[2]->nextListValue();  // one knob ahead of the others
     // The list starts on its first entry, so the first click takes the second.
     for (float expected : {0.5f, 0.875f, 0.125f, 0.5f}) {
         reportTag(kResetWidthKick, 0.0f);
@@ -201,7 +201,7 @@ TEST_F(CommandTest, LearnModeRunsNoCommandAndTheButtonTurnsLearnOn) {
     // The first report in learn mode ends learning; a kick button's release that follows does
     // nothing. A reset area reports once per click.
     for (int32_t tag : {kPanic, kMIDIResetVEK417, kResetGainKick}) {
-        report(*ed().midiLearnButton, 1.0f);
+        report(*ed().midi.midiLearnButton, 1.0f);
         ASSERT_EQ(fx(kMIDILearnVEK417), 1.0f);
         if (tag == kResetGainKick)
             reportTag(tag, 0.0f);
@@ -220,12 +220,12 @@ TEST_F(CommandTest, LearnModeRunsNoCommandAndTheButtonTurnsLearnOn) {
 }
 
 TEST_F(CommandTest, GraphButtonSwitchesTheViewAndPlacesTheGraphBars) {
-    for (CDelayTimeVolume* bar : ed().delayBars) bar->setDirty(false);
-    report(*ed().graphDelayButton, 1.0f);
-    EXPECT_EQ(ed().graphViewValue, 1.0f);
-    for (CDelayTimeVolume* bar : ed().delayBars) EXPECT_TRUE(bar->isDirty());
-    report(*ed().graphDelayButton, 0.0f);
-    EXPECT_EQ(ed().graphViewValue, 0.0f);
+    for (CDelayTimeVolume* bar : ed().graph.delayBars) bar->setDirty(false);
+    report(*ed().graph.graphDelayButton, 1.0f);
+    EXPECT_EQ(ed().graph.graphViewValue, 1.0f);
+    for (CDelayTimeVolume* bar : ed().graph.delayBars) EXPECT_TRUE(bar->isDirty());
+    report(*ed().graph.graphDelayButton, 0.0f);
+    EXPECT_EQ(ed().graph.graphViewValue, 0.0f);
 }
 
 }  // namespace

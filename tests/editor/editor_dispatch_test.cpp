@@ -46,21 +46,21 @@ TEST_F(DispatchTest, LearnBindsTheHeardControllerAndTheKnobSpringsBack) {
     const float before = fx(kInputGain);
     learnOn();
     sendControlChange(20, 64);
-    report(*ed().inputGainKnob, 0.9f);
+    report(*ed().globals.inputGainKnob, 0.9f);
     EXPECT_EQ(fx(kInputGain), before);
-    EXPECT_EQ(ed().inputGainKnob->getValue(), before);
+    EXPECT_EQ(ed().globals.inputGainKnob->getValue(), before);
     EXPECT_EQ(effect->findMidiCC(kInputGain), 20);
     EXPECT_EQ(fx(kMIDILearnVEK417), 0.0f);
-    EXPECT_EQ(ed().midiLearnButton->getValue(), 0.0f);
+    EXPECT_EQ(ed().midi.midiLearnButton->getValue(), 0.0f);
     EXPECT_TRUE(automations().empty());
     // Learning ended with the first change: the rest of the drag edits.
-    report(*ed().inputGainKnob, 0.8f);
+    report(*ed().globals.inputGainKnob, 0.8f);
     EXPECT_EQ(automations(), (Automations{{kInputGain, 0.8f}}));
 }
 
 TEST_F(DispatchTest, LearnWithNothingHeardBindsNothingAndStillEnds) {
     learnOn();
-    report(*ed().outputGainKnob, 0.9f);
+    report(*ed().globals.outputGainKnob, 0.9f);
     EXPECT_EQ(effect->findMidiCC(kOutputGain), 128);
     EXPECT_EQ(fx(kMIDILearnVEK417), 0.0f);
     EXPECT_TRUE(automations().empty());
@@ -70,14 +70,14 @@ TEST_F(DispatchTest, LearnOnTheRateSteppersBindsTheRateAndTheGraphButtonKeepsIts
     learnOn();
     sendControlChange(21, 1);
     const float num = fx(kNumMod);
-    report(*ed().numModButton, 1.0f);
+    report(*ed().globals.numModButton, 1.0f);
     EXPECT_EQ(effect->findMidiCC(kFreqMod), 21);
     EXPECT_EQ(fx(kNumMod), num);
 
     learnOn();
-    report(*ed().graphDelayButton, 1.0f);
-    EXPECT_EQ(ed().graphViewValue, 0.0f);
-    EXPECT_EQ(ed().graphDelayButton->getValue(), 0.0f);
+    report(*ed().graph.graphDelayButton, 1.0f);
+    EXPECT_EQ(ed().graph.graphViewValue, 0.0f);
+    EXPECT_EQ(ed().graph.graphDelayButton->getValue(), 0.0f);
     EXPECT_EQ(fx(kMIDILearnVEK417), 0.0f);
 }
 
@@ -86,15 +86,15 @@ TEST_F(DispatchTest, TempoKnobInSyncModeReturnsToTheEffectsTempo) {
     idle();
     clearHost();
     const float tempo = fx(kCurrentTempo);
-    report(*ed().currentTempoKnob, 0.9f);
+    report(*ed().time.currentTempoKnob, 0.9f);
     EXPECT_EQ(fx(kCurrentTempo), tempo);
-    EXPECT_EQ(ed().currentTempoKnob->getValue(), tempo);
+    EXPECT_EQ(ed().time.currentTempoKnob->getValue(), tempo);
     EXPECT_TRUE(automations().empty());
 
     hostSets(kTimeTempoSync, 0.0f);
     idle();
     clearHost();
-    report(*ed().currentTempoKnob, 0.25f);
+    report(*ed().time.currentTempoKnob, 0.25f);
     EXPECT_EQ(automations(), (Automations{{kCurrentTempo, 0.25f}}));
 }
 
@@ -112,10 +112,10 @@ TEST_F(DispatchTest, ZoomButtonShowsTheWholeBufferWithoutTellingTheHost) {
         clearHost();
         reportTag(kZoomDelay, 0.0f);
         EXPECT_EQ(fx(kZoomDelay), c.expected) << c.mode;
-        EXPECT_EQ(ed().zoomIndex, int8_t(c.expected)) << c.mode;
+        EXPECT_EQ(ed().graph.zoomIndex, int8_t(c.expected)) << c.mode;
         EXPECT_TRUE(automations().empty());
     }
-    EXPECT_EQ(ed().zoomBars, 4);
+    EXPECT_EQ(ed().graph.zoomBars, 4);
 }
 
 TEST_F(DispatchTest, RateSteppersWalkARingOnThePress) {
@@ -158,7 +158,7 @@ TEST_F(DispatchTest, LinkedFeedbackPansMoveTogetherWithinTheirRange) {
         plainSet(kPanRFB, 0.3f);
         plainSet(kPanLFB, 0.7f);
         clearHost();
-        report(*ed().panLFBKnob, c.panL);
+        report(*ed().globals.panLFBKnob, c.panL);
         EXPECT_FLOAT_EQ(fx(kPanLFB), c.panL);
         EXPECT_NEAR(fx(kPanRFB), c.expectedR, 1e-6f) << c.link << " " << c.panL;
         EXPECT_EQ(automations().size(), c.link != 0.0f ? 2u : 1u);
@@ -177,14 +177,14 @@ TEST_F(DispatchTest, PadModeSwitchRestartsTheTapSequence) {
         ed().setParameter(kTapPad, 1.0f);
         ed().setParameter(kTapPad, 0.0f);
     }
-    ASSERT_EQ(ed().tapCount, 1);
-    ASSERT_EQ(markerOf(ed().tapPadButton).image, tapestrine::resources::kImageTapPadLit);
-    report(*ed().tapTempoPadSwitch, 1.0f);
-    EXPECT_EQ(ed().tapCount, 0);
-    EXPECT_EQ(ed().tapFirstTime, 0u);
-    EXPECT_FALSE(ed().delayTapActive);
-    EXPECT_FALSE(ed().tempoTapActive);
-    EXPECT_EQ(markerOf(ed().tapPadButton).image, tapestrine::resources::kImageTapPad);
+    ASSERT_EQ(ed().pad.tapCount, 1);
+    ASSERT_EQ(markerOf(ed().globals.tapPadButton).image, tapestrine::resources::kImageTapPadLit);
+    report(*ed().globals.tapTempoPadSwitch, 1.0f);
+    EXPECT_EQ(ed().pad.tapCount, 0);
+    EXPECT_EQ(ed().pad.tapFirstTime, 0u);
+    EXPECT_FALSE(ed().pad.delayTapActive);
+    EXPECT_FALSE(ed().pad.tempoTapActive);
+    EXPECT_EQ(markerOf(ed().globals.tapPadButton).image, tapestrine::resources::kImageTapPad);
     EXPECT_EQ(automations(), (Automations{{kTapTempoPad, 1.0f}}));
 }
 

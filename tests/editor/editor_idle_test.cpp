@@ -31,7 +31,7 @@ protected:
 
 TEST_F(EditorIdle, TheHoveredControlsReadoutStaysLiveAndEmptySpaceFreezesIt) {
     // Right after open, over no control: the about display runs.
-    EXPECT_EQ(ed().shownTag, kAbout);
+    EXPECT_EQ(ed().readouts.shownTag, kAbout);
     const std::string about = valueLine();
     idleAfter(301);
     EXPECT_EQ(valueLine().substr(0, 11), about.substr(1));
@@ -50,13 +50,13 @@ TEST_F(EditorIdle, TheHoveredControlsReadoutStaysLiveAndEmptySpaceFreezesIt) {
     hover(kMeterL);
     effect->setParameter(kOutputGain, 0.0f);
     idleAfter(10);
-    EXPECT_EQ(ed().shownTag, kOutputGain);
+    EXPECT_EQ(ed().readouts.shownTag, kOutputGain);
     EXPECT_EQ(valueLine(), "OUT -1000 dB");
 
     // Empty space: the lines keep their last text and are no longer refreshed.
     hover(-1);
     idleAfter(10);
-    EXPECT_EQ(ed().shownTag, -1);
+    EXPECT_EQ(ed().readouts.shownTag, -1);
     effect->setParameter(kOutputGain, 0.5f);
     idleAfter(1000);
     EXPECT_EQ(valueLine(), "OUT -1000 dB");
@@ -67,24 +67,24 @@ TEST_F(EditorIdle, TheHoveredControlsReadoutStaysLiveAndEmptySpaceFreezesIt) {
     hover(-1);
     const std::string banner = valueLine();
     idleAfter(301);
-    EXPECT_EQ(ed().shownTag, kAbout);
+    EXPECT_EQ(ed().readouts.shownTag, kAbout);
     EXPECT_EQ(valueLine().substr(0, 11), banner.substr(1));
 }
 
 TEST_F(EditorIdle, AMidiDrivenChangeKeepsTheReadoutQuietForTwoSeconds) {
     hover(kInputGain);
     idleAfter(10);
-    EXPECT_EQ(ed().shownTag, kInputGain);
+    EXPECT_EQ(ed().readouts.shownTag, kInputGain);
     effect->setParameter(kInputGain, 1.0f);
     ed().markMidiChange();  // as the effect's MIDI handler does after the change
     const std::string shown = valueLine();
 
     hover(kOutputMix);
     idleAfter(2000);
-    EXPECT_EQ(ed().shownTag, kInputGain) << "no hover change";
+    EXPECT_EQ(ed().readouts.shownTag, kInputGain) << "no hover change";
     EXPECT_EQ(valueLine(), shown) << "no refresh";
     idleAfter(1);
-    EXPECT_EQ(ed().shownTag, kOutputMix);
+    EXPECT_EQ(ed().readouts.shownTag, kOutputMix);
     EXPECT_EQ(hintLine(), "Master Mix :        Dry         Wet");
 }
 
@@ -110,7 +110,7 @@ TEST_F(EditorIdle, WhileLearningTheHoverShowsMidiAssignmentsWithoutRefresh) {
 }
 
 TEST_F(EditorIdle, AnOpenFilterListClosesOnceTheMouseLeavesItAndAClickOrAnotherControlComes) {
-    CVEK417LoopSelectorWithList* selector = ed().filterTypeSelectors[2];
+    CVEK417LoopSelectorWithList* selector = ed().taps.filterTypeSelectors[2];
     const CCoord closedWidth = selector->getViewSize().getWidth();
     auto isOpen = [&] { return selector->getViewSize().getWidth() > closedWidth; };
     click(selector);
@@ -146,16 +146,17 @@ TEST_F(EditorIdle, AnOpenFilterListClosesOnceTheMouseLeavesItAndAClickOrAnotherC
 TEST_F(EditorIdle, TapSequencesEndByTimeOrCountAndThePadReturnsToRest) {
     CBitmap* lit = new CBitmap(tapestrine::resources::kImageTapPadLit);
     auto startSequence = [&](bool tempo, uint8_t count) {
-        ed().tapPadButton->setBackground(lit);
-        ed().tempoTapActive = tempo;
-        ed().delayTapActive = !tempo;
-        ed().tapTime = clock.tickCountMs();
-        ed().tapFirstTime = clock.tickCountMs();
-        ed().tapCount = count;
+        ed().globals.tapPadButton->setBackground(lit);
+        ed().pad.tempoTapActive = tempo;
+        ed().pad.delayTapActive = !tempo;
+        ed().pad.tapTime = clock.tickCountMs();
+        ed().pad.tapFirstTime = clock.tickCountMs();
+        ed().pad.tapCount = count;
     };
     auto ended = [&] {
-        return !ed().tempoTapActive && !ed().delayTapActive && ed().tapCount == 0 && ed().tapTime == 0 &&
-               ed().tapPadButton->getBackground()->getResourceId() == tapestrine::resources::kImageTapPad;
+        return !ed().pad.tempoTapActive && !ed().pad.delayTapActive && ed().pad.tapCount == 0 &&
+               ed().pad.tapTime == 0 &&
+               ed().globals.tapPadButton->getBackground()->getResourceId() == tapestrine::resources::kImageTapPad;
     };
     struct Case {
         const char* what;
@@ -190,8 +191,8 @@ protected:
         meters.clear();
         meters.raise({inL, inR, outL, outR});  // by MeterLane
     }
-    float left() { return ed().meterL->getValue(); }
-    float right() { return ed().meterR->getValue(); }
+    float left() { return ed().meters.meterL->getValue(); }
+    float right() { return ed().meters.meterR->getValue(); }
 };
 
 TEST_F(EditorMeters, LevelsRiseAtOnceFallInOneSecondAndClipLampsHoldFiveSeconds) {
@@ -201,7 +202,7 @@ TEST_F(EditorMeters, LevelsRiseAtOnceFallInOneSecondAndClipLampsHoldFiveSeconds)
     idleAfter(10);
     EXPECT_FLOAT_EQ(left(), 1.0f);
     EXPECT_FLOAT_EQ(right(), 0.5f);
-    EXPECT_EQ(ed().clipLightL->getValue(), 0.0f);
+    EXPECT_EQ(ed().meters.clipLightL->getValue(), 0.0f);
 
     // No new peaks: a full meter falls by a quarter in 250 ms and reaches 0 after a second.
     idleAfter(250);
@@ -216,12 +217,12 @@ TEST_F(EditorMeters, LevelsRiseAtOnceFallInOneSecondAndClipLampsHoldFiveSeconds)
     peaks(0.0f, 1.5f, 0.0f, 0.0f);
     idleAfter(10);
     EXPECT_EQ(right(), 1.0f);
-    EXPECT_EQ(ed().clipLightR->getValue(), 1.0f);
-    EXPECT_EQ(ed().clipLightL->getValue(), 0.0f);
+    EXPECT_EQ(ed().meters.clipLightR->getValue(), 1.0f);
+    EXPECT_EQ(ed().meters.clipLightL->getValue(), 0.0f);
     idleAfter(5000);
-    EXPECT_EQ(ed().clipLightR->getValue(), 1.0f);
+    EXPECT_EQ(ed().meters.clipLightR->getValue(), 1.0f);
     idleAfter(1);
-    EXPECT_EQ(ed().clipLightR->getValue(), 0.0f);
+    EXPECT_EQ(ed().meters.clipLightR->getValue(), 0.0f);
 }
 
 TEST_F(EditorMeters, TheMeterModeChoosesWhichPeaksAreShown) {
@@ -267,36 +268,36 @@ TEST_F(EditorIdle, TheMidiLampGoesOutMoreThan100MsAfterTheLastEvent) {
         SCOPED_TRACE(eventTick);
         clock.set(eventTick);
         e->dispatcher(e, effProcessEvents, 0, 0, &events, 0.0f);
-        ed().midiLight->setValueFromHost(1.0f);  // what the event's refresh shows
+        ed().midi.midiLight->setValueFromHost(1.0f);  // what the event's refresh shows
         idleAfter(100);
-        EXPECT_EQ(ed().midiLight->getValue(), 1.0f);
+        EXPECT_EQ(ed().midi.midiLight->getValue(), 1.0f);
         idleAfter(1);
-        EXPECT_EQ(ed().midiLight->getValue(), 0.0f);
+        EXPECT_EQ(ed().midi.midiLight->getValue(), 0.0f);
     }
 }
 
 TEST_F(EditorIdle, ValuesChangedOutsideTheEditorReachTheirDisplaysWithinOnePass) {
     // Open set the shown values to 0; the first pass took the effect's.
-    EXPECT_EQ(ed().shownTempo, effect->getParameterInternal(kCurrentTempo));
-    EXPECT_EQ(ed().shownLfoRate, effect->getParameterInternal(kFreqMod));
-    EXPECT_EQ(ed().shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
+    EXPECT_EQ(ed().time.shownTempo, effect->getParameterInternal(kCurrentTempo));
+    EXPECT_EQ(ed().time.shownLfoRate, effect->getParameterInternal(kFreqMod));
+    EXPECT_EQ(ed().graph.shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
 
     effect->setParameter(kCurrentTempo, 0.75f);
     effect->setParameter(kFreqMod, 0.25f);
     idle();
-    EXPECT_EQ(ed().shownTempo, 0.75f);
-    EXPECT_EQ(ed().shownLfoRate, 0.25f);
+    EXPECT_EQ(ed().time.shownTempo, 0.75f);
+    EXPECT_EQ(ed().time.shownLfoRate, 0.25f);
 
     // A program being applied marks the zoom as never shown.
-    ed().shownZoomDelay.store(19.0f);
+    ed().graph.shownZoomDelay.store(19.0f);
     idle();
-    EXPECT_EQ(ed().shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
+    EXPECT_EQ(ed().graph.shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
 
     // Under tempo sync a tempo change also refreshes the delays.
     effect->setParameter(kTimeTempoSync, 1.0f);
     effect->setParameter(kCurrentTempo, 0.5f);
     idle();
-    EXPECT_EQ(ed().lastSyncTempo, effect->getParameterInternal(kCurrentTempo));
+    EXPECT_EQ(ed().time.lastSyncTempo, effect->getParameterInternal(kCurrentTempo));
 }
 
 // The knobs and digits that steps 7 and 10 move through the editor's refresh: under tempo sync a
@@ -321,25 +322,25 @@ TEST_F(EditorIdle, ASyncedTempoChangeFromTheHostMovesTheDelayKnobsAndTempoDigits
         }
         ASSERT_NE(effect->getParameterInternal(kDelayDisplay0 + 3), before);  // the synced delays moved
         // What that call showed is put back, so only the idle pass can move them.
-        for (CFocusHorizintalKnob* knob : ed().delayTimeKnobs) knob->setValueFromHost(0.0f);
-        for (CDelayTimeVolume* bar : ed().delayBars) bar->setDirty(false);
+        for (CFocusHorizintalKnob* knob : ed().taps.delayTimeKnobs) knob->setValueFromHost(0.0f);
+        for (CDelayTimeVolume* bar : ed().graph.delayBars) bar->setDirty(false);
         ed().showTempoDigits(0.5f);
         idle();
 
-        EXPECT_EQ(ed().lastSyncTempo, 0.25f);
+        EXPECT_EQ(ed().time.lastSyncTempo, 0.25f);
         EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.25f));
         float shown[VEK417Editor::kTaps];
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
-            shown[tap] = ed().delayTimeKnobs[tap]->getValue();
+            shown[tap] = ed().taps.delayTimeKnobs[tap]->getValue();
             EXPECT_GT(shown[tap], 0.0f) << "tap " << tap;
-            EXPECT_TRUE(ed().delayBars[tap]->isDirty()) << "tap " << tap;  // placed again, drawn next pass
+            EXPECT_TRUE(ed().graph.delayBars[tap]->isDirty()) << "tap " << tap;  // placed again, drawn next pass
         }
         {
             tapestrine::editor::GuiThreadScope gui;
             ed().setParameter(kZoomDelay, 0.0f);  // re-reads the zoom's bar span at the new tempo
         }
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
-            EXPECT_FLOAT_EQ(ed().delayTimeKnobs[tap]->getValue(), shown[tap]) << "tap " << tap;
+            EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[tap]->getValue(), shown[tap]) << "tap " << tap;
     }
 }
 
@@ -352,17 +353,17 @@ TEST_F(EditorIdle, HostValuesReachTheirKnobsDigitsAndZoomButtonAtTheNextPass) {
         effect->setParameter(kCurrentTempo, 0.375f);
         effect->setParameter(kZoomDelay, 3.0f);
     }
-    ed().freqModKnob->setValue(0.0f);
-    ed().currentTempoKnob->setValue(0.0f);
+    ed().globals.freqModKnob->setValue(0.0f);
+    ed().time.currentTempoKnob->setValue(0.0f);
     ed().showLfoRateDigits(0.0f);
     ed().showTempoDigits(0.0f);
-    ed().zoomDelayButton->setValueFromHost(0.0f);
+    ed().graph.zoomDelayButton->setValueFromHost(0.0f);
     idle();
-    EXPECT_EQ(ed().freqModKnob->getValue(), 0.75f);
+    EXPECT_EQ(ed().globals.freqModKnob->getValue(), 0.75f);
     EXPECT_EQ(lfoRateDigitsShown(), tapestrine::editor::lfoRateGlyphs(0.75f));
-    EXPECT_EQ(ed().currentTempoKnob->getValue(), 0.375f);
+    EXPECT_EQ(ed().time.currentTempoKnob->getValue(), 0.375f);
     EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.375f));
-    EXPECT_FLOAT_EQ(ed().zoomDelayButton->getValue(), 3.0f / 18.0f);
+    EXPECT_FLOAT_EQ(ed().graph.zoomDelayButton->getValue(), 3.0f / 18.0f);
 }
 
 }  // namespace

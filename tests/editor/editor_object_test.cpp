@@ -27,13 +27,13 @@ TEST_F(EditorObjectTest, NewEditorHasNoWindowButItsRectangleAndVersion) {
     EXPECT_EQ(rect->left, 0);
     EXPECT_EQ(rect->bottom, 583);
     EXPECT_EQ(rect->right, 870);
-    EXPECT_EQ(e->editRow, 0);
-    EXPECT_EQ(e->graphViewValue, 0.0f);
-    EXPECT_EQ(e->shownTag, kAbout);
-    EXPECT_EQ(e->shownEditRow, VEK417Editor::kNoEditRow);
+    EXPECT_EQ(e->rows.editRow, 0);
+    EXPECT_EQ(e->graph.graphViewValue, 0.0f);
+    EXPECT_EQ(e->readouts.shownTag, kAbout);
+    EXPECT_EQ(e->rows.shownEditRow, VEK417Editor::kNoEditRow);
     // The effect's version text is there before any window.
     EXPECT_STREQ(e->getVersionText(), "1.7.0 build 394");
-    EXPECT_EQ(e->bannerLength, 32);
+    EXPECT_EQ(e->readouts.bannerLength, 32);
 }
 
 TEST_F(EditorObjectTest, CloseOnAClosedEditorChangesNothing) {
@@ -62,8 +62,8 @@ TEST_F(EditorObjectTest, CloseReleasesEveryControlExactlyOnceInEveryView) {
     const Case cases[] = {{0.0f, 0}, {0.0f, 7}, {1.0f, 3}, {0.0f, 10}, {1.0f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << c.view << " row " << int(c.row));
-        editor()->graphViewValue = c.view;
-        editor()->editRow = c.row;
+        editor()->graph.graphViewValue = c.view;
+        editor()->rows.editRow = c.row;
         openWindow();
         const std::vector<CControl*> made = editor()->controls();
         ASSERT_EQ(made.size(), 401u);
@@ -131,10 +131,10 @@ TEST_F(EditorObjectTest, CallsOutsideTheGuiThreadArePostedForTheIdle) {
 
 // A posted refresh reaches the tap bars in the next idle, which also draws it.
 TEST_F(EditorObjectTest, PostedRefreshReachesTheTapBarsAtTheIdle) {
-    editor()->graphViewValue = 1.0f;
+    editor()->graph.graphViewValue = 1.0f;
     openWindow();
     idle(2);
-    CDelayTimeVolume* bar = editor()->delayBars[2];
+    CDelayTimeVolume* bar = editor()->graph.delayBars[2];
     ASSERT_FALSE(bar->isDirty());
 
     editor()->refreshGraphBars();

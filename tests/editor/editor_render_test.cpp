@@ -52,7 +52,7 @@ struct EditorRenderTest : EditorTest {
 
 TEST_F(EditorRenderTest, NormalViewShowsEachImageAndFrameWhereItBelongs) {
     setUpProgram();
-    editor()->editRow = 0;
+    editor()->rows.editRow = 0;
     openWindow();
     idle(2);
     ASSERT_TRUE(frame()->renderToPng(picturePath("editor-normal.png").c_str()));
@@ -66,29 +66,29 @@ TEST_F(EditorRenderTest, NormalViewShowsEachImageAndFrameWhereItBelongs) {
         int frame;
     };
     const Expect expected[] = {
-        {"onOffButton", e.onOffButton, 197, 1},
-        {"inputGainKnob", e.inputGainKnob, 196, nearestFrame(v(kInputGain), 101)},
-        {"tapTempoPadSwitch", e.tapTempoPadSwitch, 221, 1},
-        {"modeFBButton", e.modeFBButton, 242, 2},
-        {"tapOnButtons[0]", e.tapOnButtons[0], 211, 1},
-        {"tapOnButtons[1]", e.tapOnButtons[1], 212, 0},
-        {"tapOnButtons[7]", e.tapOnButtons[7], 218, 0},
-        {"tapOnButtons[6]", e.tapOnButtons[6], 217, 1},
-        {"tapToFBButtons[3]", e.tapToFBButtons[3], 141, nearestFrame(v(kTapToFB0 + 3), 2)},
-        {"gainTapKnobs[5]", e.gainTapKnobs[5], 133, nearestFrame(v(kGainTap0 + 5), 101)},
-        {"delayTimeKnobs[2]", e.delayTimeKnobs[2], 135, floorFrame(v(kDelayDisplay0 + 2), 201)},
-        {"tapOnLeds[0]", e.tapOnLeds[0], 145, 1},
-        {"tapOnLeds[4]", e.tapOnLeds[4], 149, 0},
-        {"gainTapBars[3]", e.gainTapBars[3], 180, floorFrame(v(kGainTap0 + 3), 41)},
-        {"editRowIndicator", e.editRowIndicator, 179, 0},
-        {"editRowLabel", e.editRowLabel, 161, 0},
-        {"zoomDelayButton", e.zoomDelayButton, 157, int(v(kZoomDelay))},
-        {"graphDelayButton", e.graphDelayButton, 160, 0},
-        {"meterL", e.meterL, 192, 0},
-        {"lcdCaption", e.lcdCaption, 190, 1},
-        {"lcdSeparators[1]", e.lcdSeparators[1], 153, 0},
-        {"logoDisplay", e.logoDisplay, 129, 0},
-        {"panicButton", e.panicButton, 243, 0},
+        {"onOffButton", e.globals.onOffButton, 197, 1},
+        {"inputGainKnob", e.globals.inputGainKnob, 196, nearestFrame(v(kInputGain), 101)},
+        {"tapTempoPadSwitch", e.globals.tapTempoPadSwitch, 221, 1},
+        {"modeFBButton", e.globals.modeFBButton, 242, 2},
+        {"tapOnButtons[0]", e.taps.tapOnButtons[0], 211, 1},
+        {"tapOnButtons[1]", e.taps.tapOnButtons[1], 212, 0},
+        {"tapOnButtons[7]", e.taps.tapOnButtons[7], 218, 0},
+        {"tapOnButtons[6]", e.taps.tapOnButtons[6], 217, 1},
+        {"tapToFBButtons[3]", e.taps.tapToFBButtons[3], 141, nearestFrame(v(kTapToFB0 + 3), 2)},
+        {"gainTapKnobs[5]", e.taps.gainTapKnobs[5], 133, nearestFrame(v(kGainTap0 + 5), 101)},
+        {"delayTimeKnobs[2]", e.taps.delayTimeKnobs[2], 135, floorFrame(v(kDelayDisplay0 + 2), 201)},
+        {"tapOnLeds[0]", e.rows.tapOnLeds[0], 145, 1},
+        {"tapOnLeds[4]", e.rows.tapOnLeds[4], 149, 0},
+        {"gainTapBars[3]", e.rows.gainTapBars[3], 180, floorFrame(v(kGainTap0 + 3), 41)},
+        {"editRowIndicator", e.rows.editRowIndicator, 179, 0},
+        {"editRowLabel", e.rows.editRowLabel, 161, 0},
+        {"zoomDelayButton", e.graph.zoomDelayButton, 157, int(v(kZoomDelay))},
+        {"graphDelayButton", e.graph.graphDelayButton, 160, 0},
+        {"meterL", e.meters.meterL, 192, 0},
+        {"lcdCaption", e.readouts.lcdCaption, 190, 1},
+        {"lcdSeparators[1]", e.readouts.lcdSeparators[1], 153, 0},
+        {"logoDisplay", e.globals.logoDisplay, 129, 0},
+        {"panicButton", e.globals.panicButton, 243, 0},
     };
     for (const Expect& x : expected) EXPECT_EQ(markerOf(x.control), (Marker{x.image, x.frame})) << x.name;
     // The window's background shows where no control lies.
@@ -97,8 +97,8 @@ TEST_F(EditorRenderTest, NormalViewShowsEachImageAndFrameWhereItBelongs) {
 
 TEST_F(EditorRenderTest, GraphViewShowsTheTapGraphInsteadOfTheMetersAndBars) {
     setUpProgram();
-    editor()->editRow = 3;
-    editor()->graphViewValue = 1.0f;
+    editor()->rows.editRow = 3;
+    editor()->graph.graphViewValue = 1.0f;
     openWindow();
     idle(2);
     ASSERT_TRUE(frame()->renderToPng(picturePath("editor-graph.png").c_str()));
@@ -106,14 +106,14 @@ TEST_F(EditorRenderTest, GraphViewShowsTheTapGraphInsteadOfTheMetersAndBars) {
     // Row 3 (filter frequency) is the graph background's first row; the label's graph frames follow the
     // eleven normal ones.
     EXPECT_EQ(markerAt(530, 112), (Marker{159, 0}));
-    EXPECT_EQ(markerOf(e.editRowLabel), (Marker{161, 3 + 11}));
-    EXPECT_EQ(markerOf(e.zoomDelayDisplay), (Marker{162, int(effect->getParameterInternal(kZoomDelay))}));
-    EXPECT_EQ(markerOf(e.graphDelayButton), (Marker{160, 1}));
+    EXPECT_EQ(markerOf(e.rows.editRowLabel), (Marker{161, 3 + 11}));
+    EXPECT_EQ(markerOf(e.graph.zoomDelayDisplay), (Marker{162, int(effect->getParameterInternal(kZoomDelay))}));
+    EXPECT_EQ(markerOf(e.graph.graphDelayButton), (Marker{160, 1}));
     // Where the meters and the edit bars were, the graph is.
-    EXPECT_EQ(markerOf(e.meterL).image, -1);
+    EXPECT_EQ(markerOf(e.meters.meterL).image, -1);
     // Tap 1's bar lies on top of the others; the digits' drag area on top of the digits.
-    EXPECT_EQ(frame()->getViewAt(CPoint(300, 60)), e.delayBars[0]);
-    EXPECT_EQ(frame()->getViewAt(CPoint(396, 128)), e.currentTempoKnob);
+    EXPECT_EQ(frame()->getViewAt(CPoint(300, 60)), e.graph.delayBars[0]);
+    EXPECT_EQ(frame()->getViewAt(CPoint(396, 128)), e.time.currentTempoKnob);
 }
 
 // The about text: the product, the build's word size, the effect's version, and twenty blanks that
@@ -126,9 +126,9 @@ TEST_F(EditorRenderTest, OpenBuildsTheAboutText) {
     EXPECT_EQ(about.substr(0, start.size()), start);
     EXPECT_NE(about.find("<<< VST Plugin Technology by Steinberg >>>"), std::string::npos);
     EXPECT_EQ(about.substr(about.size() - 21), std::string(">") + std::string(20, ' '));
-    EXPECT_EQ(editor()->aboutTextLength, about.size());
+    EXPECT_EQ(editor()->readouts.aboutTextLength, about.size());
     EXPECT_LT(about.size(), 1024u);
-    EXPECT_EQ(editor()->shownTag, kAbout);
+    EXPECT_EQ(editor()->readouts.shownTag, kAbout);
 }
 
 }  // namespace

@@ -44,29 +44,29 @@ using EditorSettingsTest = EditorTest;
 TEST_F(EditorSettingsTest, ResetDefaultsAndZoomsAreThoseOfEachControl) {
     openWindow();
     const Settings cases[] = {
-        {"onOffButton", AT(onOffButton), 0.0f, kNoZoom},
-        {"inputGainKnob", AT(inputGainKnob), 0.5f, 10.0f},
-        {"dampRevKnob", AT(dampRevKnob), 0.125f, 10.0f},
-        {"tapTempoPadSwitch", AT(tapTempoPadSwitch), 0.0f, kNoZoom},
-        {"amtTapKnobs[5]", AT(amtTapKnobs[5]), 0.0f, 10.0f},
-        {"widthTapKnobs[2]", AT(widthTapKnobs[2]), kToolkitDefault, 10.0f},
-        {"delayTimeKnobs[7]", AT(delayTimeKnobs[7]), 0.0f, 1.0f},
-        {"resoBandFilterKnobs[3]", AT(resoBandFilterKnobs[3]), 0.125f, 10.0f},
-        {"filterTypeSelectors[1]", AT(filterTypeSelectors[1]), 0.0f, kNoZoom},
-        {"modeFBButton", AT(modeFBButton), 0.0f, kNoZoom},
-        {"gainFBKnob", AT(gainFBKnob), 0.0f, 10.0f},
-        {"panLFBKnob", AT(panLFBKnob), 0.0f, 10.0f},
-        {"panRFBKnob", AT(panRFBKnob), 1.0f, 10.0f},
-        {"resoBandFilterFBKnob", AT(resoBandFilterFBKnob), 0.125f, 10.0f},
-        {"freqModKnob", AT(freqModKnob), 0.5f, kNoZoom},
-        {"phaseModKnob", AT(phaseModKnob), 0.5f, 10.0f},
-        {"currentTempoKnob", AT(currentTempoKnob), 0.28125f, kNoZoom},
+        {"onOffButton", AT(globals.onOffButton), 0.0f, kNoZoom},
+        {"inputGainKnob", AT(globals.inputGainKnob), 0.5f, 10.0f},
+        {"dampRevKnob", AT(globals.dampRevKnob), 0.125f, 10.0f},
+        {"tapTempoPadSwitch", AT(globals.tapTempoPadSwitch), 0.0f, kNoZoom},
+        {"amtTapKnobs[5]", AT(taps.amtTapKnobs[5]), 0.0f, 10.0f},
+        {"widthTapKnobs[2]", AT(taps.widthTapKnobs[2]), kToolkitDefault, 10.0f},
+        {"delayTimeKnobs[7]", AT(taps.delayTimeKnobs[7]), 0.0f, 1.0f},
+        {"resoBandFilterKnobs[3]", AT(taps.resoBandFilterKnobs[3]), 0.125f, 10.0f},
+        {"filterTypeSelectors[1]", AT(taps.filterTypeSelectors[1]), 0.0f, kNoZoom},
+        {"modeFBButton", AT(globals.modeFBButton), 0.0f, kNoZoom},
+        {"gainFBKnob", AT(globals.gainFBKnob), 0.0f, 10.0f},
+        {"panLFBKnob", AT(globals.panLFBKnob), 0.0f, 10.0f},
+        {"panRFBKnob", AT(globals.panRFBKnob), 1.0f, 10.0f},
+        {"resoBandFilterFBKnob", AT(globals.resoBandFilterFBKnob), 0.125f, 10.0f},
+        {"freqModKnob", AT(globals.freqModKnob), 0.5f, kNoZoom},
+        {"phaseModKnob", AT(globals.phaseModKnob), 0.5f, 10.0f},
+        {"currentTempoKnob", AT(time.currentTempoKnob), 0.28125f, kNoZoom},
         // The note is given no default: a reset leaves the control's own.
-        {"currentNoteKnob", AT(currentNoteKnob), kToolkitDefault, kNoZoom},
-        {"meterModeSwitch", AT(meterModeSwitch), 0.5f, kNoZoom},
-        {"amtTapBars[0]", AT(amtTapBars[0]), 0.0f, 1.0f},
-        {"resoBandFilterBars[6]", AT(resoBandFilterBars[6]), 0.125f, 1.0f},
-        {"dryWetRevBars[7]", AT(dryWetRevBars[7]), 0.5f, 1.0f},
+        {"currentNoteKnob", AT(time.currentNoteKnob), kToolkitDefault, kNoZoom},
+        {"meterModeSwitch", AT(meters.meterModeSwitch), 0.5f, kNoZoom},
+        {"amtTapBars[0]", AT(rows.amtTapBars[0]), 0.0f, 1.0f},
+        {"resoBandFilterBars[6]", AT(rows.resoBandFilterBars[6]), 0.125f, 1.0f},
+        {"dryWetRevBars[7]", AT(rows.dryWetRevBars[7]), 0.5f, 1.0f},
     };
     for (const Settings& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,8 +87,8 @@ TEST_F(EditorSettingsTest, WidthControlsStepThroughTheirValueList) {
     openWindow();
     for (int tap : {0, 7}) {
         SCOPED_TRACE(tap);
-        CAnimKnob3_5* knob = editor()->widthTapKnobs[tap];
-        auto* bar = dynamic_cast<CBarAnimKnobValue*>(editor()->widthTapBars[tap]);
+        CAnimKnob3_5* knob = editor()->taps.widthTapKnobs[tap];
+        auto* bar = dynamic_cast<CBarAnimKnobValue*>(editor()->rows.widthTapBars[tap]);
         ASSERT_NE(bar, nullptr);
         for (float expected : {0.5f, 0.875f, 0.125f, 0.5f}) {
             EXPECT_FLOAT_EQ(knob->nextListValue(), expected);
@@ -107,9 +107,9 @@ TEST_F(EditorSettingsTest, WheelStepsOfTheDragAreas) {
         float factor;
     };
     const Case cases[] = {
-        {"currentTempoKnob", AT(currentTempoKnob), 0.0025f},
-        {"freqModKnob", AT(freqModKnob), 0.025f},
-        {"currentNoteKnob", AT(currentNoteKnob), 0.6f},
+        {"currentTempoKnob", AT(time.currentTempoKnob), 0.0025f},
+        {"freqModKnob", AT(globals.freqModKnob), 0.025f},
+        {"currentNoteKnob", AT(time.currentNoteKnob), 0.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,13 +50,13 @@ TEST_F(TapGroupTest, KnobEditMovesLinkedTapsByItsOffsetOrCopiesItWithShift) {
         plainSet(kGainTap0 + c.edited, 0.5f);
         plainSet(kGainTap2, 0.9f);
         plainSet(kGainTap3, 0.4f);
-        ed().editRow = 5;
+        ed().rows.editRow = 5;
         clearHost();
-        report(*ed().gainTapKnobs[c.edited], 0.7f, c.buttons);
+        report(*ed().taps.gainTapKnobs[c.edited], 0.7f, c.buttons);
         EXPECT_FLOAT_EQ(fx(kGainTap0 + c.edited), 0.7f) << c.name;
         EXPECT_FLOAT_EQ(fx(kGainTap2), c.expectedTap3) << c.name;
         EXPECT_EQ(fx(kGainTap3), 0.4f) << c.name;
-        EXPECT_EQ(ed().editRow, 0) << c.name;  // TAP GAIN
+        EXPECT_EQ(ed().rows.editRow, 0) << c.name;  // TAP GAIN
         // The linked tap goes first, and the host hears only of the taps that changed.
         const Automations sent = automations();
         ASSERT_FALSE(sent.empty());
@@ -73,13 +73,13 @@ TEST_F(TapGroupTest, SwitchEditCopiesToLinkedTapsUnlessExactlyAltClick) {
     link({1, 4, 6});
     for (const Case& c : {Case{kLButton, true}, Case{kLButton | kAlt, false}, Case{kLButton | kAlt | kShift, true}}) {
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) plainSet(kActiveFilter0 + tap, 0.0f);
-        report(*ed().activeFilterButtons[4], 1.0f, c.buttons);
+        report(*ed().taps.activeFilterButtons[4], 1.0f, c.buttons);
         EXPECT_EQ(fx(kActiveFilter4), 1.0f) << c.buttons;
         for (int tap : {1, 6}) {
             EXPECT_EQ(fx(kActiveFilter0 + tap), c.linkedFollow ? 1.0f : 0.0f) << c.buttons << " tap " << tap;
             // Drawn at once, not left for the idle.
-            EXPECT_EQ(ed().activeFilterButtons[tap]->getValue(), fx(kActiveFilter0 + tap));
-            EXPECT_FALSE(ed().activeFilterButtons[tap]->isDirty());
+            EXPECT_EQ(ed().taps.activeFilterButtons[tap]->getValue(), fx(kActiveFilter0 + tap));
+            EXPECT_FALSE(ed().taps.activeFilterButtons[tap]->isDirty());
         }
         EXPECT_EQ(fx(kActiveFilter0), 0.0f);
     }
@@ -102,10 +102,10 @@ TEST_F(TapGroupTest, DelayKnobInMillisecondsKeepsLinkedTapsInProportion) {
         plainSet(kDelayTimeTap0, c.tap1Old);
         plainSet(kDelayTimeTap1, c.tap2Old);
         clearHost();
-        report(*ed().delayTimeKnobs[0], 0.3f);
+        report(*ed().taps.delayTimeKnobs[0], 0.3f);
         EXPECT_FLOAT_EQ(fx(kDelayTimeTap0), 0.3f) << c.name;
         EXPECT_NEAR(fx(kDelayTimeTap1), c.tap2Expected, 1e-6f) << c.name;
-        EXPECT_NEAR(ed().delayTimeKnobs[1]->getValue(), c.tap2Expected, 1e-6f) << c.name;
+        EXPECT_NEAR(ed().taps.delayTimeKnobs[1]->getValue(), c.tap2Expected, 1e-6f) << c.name;
         // The linked tap, then the edited tap with the host told.
         const Automations sent = automations();
         ASSERT_EQ(sent.size(), 2u) << c.name;
@@ -124,7 +124,7 @@ TEST_F(TapGroupTest, DelayKnobInNoteModeMovesLinkedTapsByTheSameOffset) {
     const float tap1Old = fx(kDelayDisplay0);
     const float tap2Old = fx(kDelayDisplay1);
     clearHost();
-    report(*ed().delayTimeKnobs[0], 0.375f * ed().delayDisplayScale);
+    report(*ed().taps.delayTimeKnobs[0], 0.375f * ed().graph.delayDisplayScale);
     const float offset = fx(kDelayDisplay0) - tap1Old;
     ASSERT_NE(offset, 0.0f);
     const Automations sent = automations();
@@ -137,25 +137,25 @@ TEST_F(TapGroupTest, DelayStepperStepsOnThePressAndMovesEveryGraphBar) {
     link({0, 1});
     plainSet(kDelayTimeTap0, 0.0f);
     plainSet(kDelayTimeTap1, 0.4f);
-    for (CDelayTimeVolume* bar : ed().delayBars) bar->setDirty(false);
+    for (CDelayTimeVolume* bar : ed().graph.delayBars) bar->setDirty(false);
     clearHost();
     // Down from 0: the delay stays 0, and with ratio 1 and offset 0 the linked tap stays too.
     reportTag(kDelayTimeTap0Down, 1.0f);
     EXPECT_EQ(fx(kDelayTimeTap0), 0.0f);
     EXPECT_EQ(fx(kDelayTimeTap1), 0.4f);
-    EXPECT_TRUE(ed().tapRepeatHeld);
-    EXPECT_EQ(ed().tapRepeatTime, clock.tickCountMs());
-    for (CDelayTimeVolume* bar : ed().delayBars) EXPECT_TRUE(bar->isDirty());
+    EXPECT_TRUE(ed().steppers.tapRepeatHeld);
+    EXPECT_EQ(ed().steppers.tapRepeatTime, clock.tickCountMs());
+    for (CDelayTimeVolume* bar : ed().graph.delayBars) EXPECT_TRUE(bar->isDirty());
     reportTag(kDelayTimeTap0Down, 0.0f);
-    EXPECT_FALSE(ed().tapRepeatHeld);
-    EXPECT_EQ(ed().tapRepeatTime, 0u);
+    EXPECT_FALSE(ed().steppers.tapRepeatHeld);
+    EXPECT_EQ(ed().steppers.tapRepeatTime, 0u);
 
     // Up from 0 moves the tap; the linked tap keeps its delay (old 0: ratio 1).
     reportTag(kDelayTimeTap0Up, 1.0f);
     EXPECT_GT(fx(kDelayTimeTap0), 0.0f);
     EXPECT_EQ(fx(kDelayTimeTap1), 0.4f);
-    EXPECT_EQ(ed().tapRepeatIndex, 0);
-    EXPECT_TRUE(ed().tapRepeatUp);
+    EXPECT_EQ(ed().steppers.tapRepeatIndex, 0);
+    EXPECT_TRUE(ed().steppers.tapRepeatUp);
     reportTag(kDelayTimeTap0Up, 0.0f);
     // The steppers' changes are not automation.
     EXPECT_TRUE(automations().empty());
@@ -165,30 +165,30 @@ TEST_F(TapGroupTest, RightClickSolosATapAndASecondRestoresEveryTap) {
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) plainSet(kOnOffTap0 + tap, tap == 6 ? 0.0f : 1.0f);
     clearHost();
     // The click toggles the switch before it reports; the solo puts it back.
-    report(*ed().tapOnButtons[3], 0.0f, kRButton);
+    report(*ed().taps.tapOnButtons[3], 0.0f, kRButton);
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) EXPECT_EQ(fx(kOnOffTap0 + tap), tap == 3 ? 1.0f : 0.0f) << tap;
-    EXPECT_EQ(ed().tapOnButtons[3]->getValue(), 1.0f);
-    report(*ed().tapOnButtons[3], 0.0f, kRButton);
+    EXPECT_EQ(ed().taps.tapOnButtons[3]->getValue(), 1.0f);
+    report(*ed().taps.tapOnButtons[3], 0.0f, kRButton);
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) EXPECT_EQ(fx(kOnOffTap0 + tap), tap == 6 ? 0.0f : 1.0f) << tap;
     EXPECT_TRUE(automations().empty());
 
     // A left click during a solo forgets it: the next right click solos afresh.
-    report(*ed().tapOnButtons[3], 0.0f, kRButton);
-    report(*ed().tapOnButtons[5], 1.0f, kLButton);
-    EXPECT_FALSE(ed().tapSoloActive);
+    report(*ed().taps.tapOnButtons[3], 0.0f, kRButton);
+    report(*ed().taps.tapOnButtons[5], 1.0f, kLButton);
+    EXPECT_FALSE(ed().taps.tapSoloActive);
     EXPECT_EQ(automations(), (Automations{{kOnOffTap5, 1.0f}}));
-    report(*ed().tapOnButtons[3], 0.0f, kRButton);
-    EXPECT_TRUE(ed().tapSoloActive);
+    report(*ed().taps.tapOnButtons[3], 0.0f, kRButton);
+    EXPECT_TRUE(ed().taps.tapSoloActive);
     EXPECT_EQ(fx(kOnOffTap5), 0.0f);
     EXPECT_EQ(fx(kOnOffTap0), 0.0f);
 
     // A right click on a tap that is off changes nothing, and its switch shows off again.
-    ed().tapSoloActive = false;
-    report(*ed().tapOnButtons[6], 1.0f, kRButton);
+    ed().taps.tapSoloActive = false;
+    report(*ed().taps.tapOnButtons[6], 1.0f, kRButton);
     EXPECT_EQ(fx(kOnOffTap6), 0.0f);
     EXPECT_EQ(fx(kOnOffTap3), 1.0f);
-    EXPECT_EQ(ed().tapOnButtons[6]->getValue(), 0.0f);
-    EXPECT_EQ(ed().tapOnLeds[6]->getValue(), 0.0f);
+    EXPECT_EQ(ed().taps.tapOnButtons[6]->getValue(), 0.0f);
+    EXPECT_EQ(ed().rows.tapOnLeds[6]->getValue(), 0.0f);
 }
 
 TEST_F(TapGroupTest, EditRowBarsEditTheirTapAloneAndSelectTheirRow) {
@@ -198,17 +198,17 @@ TEST_F(TapGroupTest, EditRowBarsEditTheirTapAloneAndSelectTheirRow) {
     reportTag(kGainTap0Display, 0.8f, kLButton);
     EXPECT_EQ(automations(), (Automations{{kGainTap0, 0.8f}}));
     EXPECT_EQ(fx(kGainTap1), 0.5f);
-    EXPECT_EQ(ed().editRow, 0);
-    EXPECT_FALSE(ed().gainTapKnobs[0]->isDirty());
+    EXPECT_EQ(ed().rows.editRow, 0);
+    EXPECT_FALSE(ed().taps.gainTapKnobs[0]->isDirty());
 
     // The modulation source's knobs are left for the idle; in the graph view the row is only
     // remembered.
-    ed().graphViewValue = 1.0f;
+    ed().graph.graphViewValue = 1.0f;
     reportTag(kSourceFilter3Display, 0.25f);
     EXPECT_EQ(fx(kSourceFilter3), 0.25f);
-    EXPECT_EQ(ed().editRow, 6);
-    EXPECT_EQ(ed().sourceFilterKnobs[3]->getValue(), 0.25f);
-    EXPECT_TRUE(ed().sourceFilterKnobs[3]->isDirty());
+    EXPECT_EQ(ed().rows.editRow, 6);
+    EXPECT_EQ(ed().taps.sourceFilterKnobs[3]->getValue(), 0.25f);
+    EXPECT_TRUE(ed().taps.sourceFilterKnobs[3]->isDirty());
 }
 
 }  // namespace

@@ -51,14 +51,14 @@ TEST_F(TapPadTest, TapModeSetsEachTapsDelayToItsTimeSinceTheFirstTap) {
     ASSERT_EQ(fx(kSampleRate), 44100.0f);
     tap();
     EXPECT_TRUE(automations().empty());
-    EXPECT_TRUE(ed().delayTapActive);
+    EXPECT_TRUE(ed().pad.delayTapActive);
     tapAfter(500);
     tapAfter(750);
     const std::vector<std::pair<int32_t, float>> expected = {{kDelayTimeTap0, 0.0625f}, {kDelayTimeTap1, 0.15625f}};
     EXPECT_EQ(automations(), expected);
     EXPECT_EQ(fx(kDelayTimeTap0), 0.0625f);
     EXPECT_EQ(fx(kDelayTimeTap1), 0.15625f);
-    EXPECT_EQ(ed().tapCount, 3);
+    EXPECT_EQ(ed().pad.tapCount, 3);
 }
 
 TEST_F(TapPadTest, TapModeSendsNothingAfterTheNinthTap) {
@@ -70,7 +70,7 @@ TEST_F(TapPadTest, TapModeSendsNothingAfterTheNinthTap) {
     clearHost();
     tapAfter(100);  // the tenth: counted, nothing sent
     EXPECT_TRUE(automations().empty());
-    EXPECT_EQ(ed().tapCount, 10);
+    EXPECT_EQ(ed().pad.tapCount, 10);
 }
 
 TEST_F(TapPadTest, TapModeTapNineSecondsLaterIsClampedToTheWholeBuffer) {
@@ -84,7 +84,7 @@ TEST_F(TapPadTest, TapModeTapNineSecondsLaterIsClampedToTheWholeBuffer) {
 TEST_F(TapPadTest, TempoModeTakesTheAverageTempoOfEveryTapSinceTheFirst) {
     padMode(kTempoMode);
     tap();
-    EXPECT_TRUE(ed().tempoTapActive);
+    EXPECT_TRUE(ed().pad.tempoTapActive);
     tapAfter(500);
     tapAfter(500);
     tapAfter(400);  // 3 intervals in 1400 ms: 128.57 BPM
@@ -103,8 +103,8 @@ TEST_F(TapPadTest, TempoModeSendsNothingOutsideThirtyToThreeHundredTwentyBpm) {
     tapAfter(150);  // 400 BPM
     tapAfter(150);
     EXPECT_TRUE(automations().empty());
-    EXPECT_EQ(ed().tapCount, 3);
-    EXPECT_TRUE(ed().tempoTapActive);
+    EXPECT_EQ(ed().pad.tapCount, 3);
+    EXPECT_TRUE(ed().pad.tempoTapActive);
 
     // Two taps within one tick make no tempo either.
     tapAfter(0);
@@ -119,8 +119,8 @@ TEST_F(TapPadTest, TempoModeDoesNothingWhileTheHostsTempoRules) {
     tap();
     tapAfter(500);
     EXPECT_TRUE(automations().empty());
-    EXPECT_EQ(ed().tapCount, 0);
-    EXPECT_FALSE(ed().tapPadDown);
+    EXPECT_EQ(ed().pad.tapCount, 0);
+    EXPECT_FALSE(ed().pad.tapPadDown);
 }
 
 TEST_F(TapPadTest, APressThatFollowsAPressOnlyClearsTheHold) {
@@ -128,11 +128,11 @@ TEST_F(TapPadTest, APressThatFollowsAPressOnlyClearsTheHold) {
     pad(1.0f);
     clock.advance(200);
     pad(1.0f);  // not counted
-    EXPECT_EQ(ed().tapCount, 1);
-    EXPECT_FALSE(ed().tapPadDown);
+    EXPECT_EQ(ed().pad.tapCount, 1);
+    EXPECT_FALSE(ed().pad.tapPadDown);
     clock.advance(300);
     pad(1.0f);  // counted: 500 ms after the first
-    EXPECT_EQ(ed().tapCount, 2);
+    EXPECT_EQ(ed().pad.tapCount, 2);
     ASSERT_EQ(automations().size(), 1u);
     EXPECT_EQ(automations()[0].second, 0.0625f);
 }
@@ -149,10 +149,10 @@ TEST_F(TapPadTest, PadPressesFromAnotherThreadKeepTheirOrderAndTimes) {
         effect->setParameter(kTapPad, 1.0f);
     });
     audio.join();
-    EXPECT_EQ(ed().tapCount, 0);  // nothing touched the editor yet
-    clock.advance(4000);          // the idle comes late; the taps keep their own times
+    EXPECT_EQ(ed().pad.tapCount, 0);  // nothing touched the editor yet
+    clock.advance(4000);              // the idle comes late; the taps keep their own times
     idle();
-    EXPECT_EQ(ed().tapCount, 2);
+    EXPECT_EQ(ed().pad.tapCount, 2);
     ASSERT_EQ(automations().size(), 1u);
     EXPECT_EQ(automations()[0], std::make_pair(int32_t(kDelayTimeTap0), 0.0625f));
 }
@@ -162,8 +162,8 @@ TEST_F(TapPadTest, NothingHappensWhileTheWindowIsClosed) {
     closeWindow();
     tapestrine::editor::GuiThreadScope gui;
     ed().setParameter(kTapPad, 1.0f);
-    EXPECT_EQ(ed().tapCount, 0);
-    EXPECT_FALSE(ed().tapPadDown);
+    EXPECT_EQ(ed().pad.tapCount, 0);
+    EXPECT_FALSE(ed().pad.tapPadDown);
 }
 
 }  // namespace

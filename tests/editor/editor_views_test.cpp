@@ -42,13 +42,13 @@ struct EditorViewsTest : EditorTest {
     }
     void switchView(float view) {
         GuiThreadScope gui;
-        editor()->graphViewValue = view;
+        editor()->graph.graphViewValue = view;
         editor()->setGraphView(view);
     }
     void selectRow(int8_t row) {
         GuiThreadScope gui;
-        editor()->editRow = row;
-        editor()->selectEditRow(row, editor()->graphViewValue);
+        editor()->rows.editRow = row;
+        editor()->selectEditRow(row, editor()->graph.graphViewValue);
         editor()->refreshGraphBars();
     }
     bool rowShown(int8_t row) {
@@ -86,7 +86,8 @@ struct EditorViewsTest : EditorTest {
             bars[tap] = new CDelayTimeVolume(graph, nullptr, kEND, tap == 7 ? strip : nullptr, tap == 7 ? 3 : 1,
                                              int8_t(tap + 1));
             bars[tap]->setBipolar(true);
-            bars[tap]->setDelayTime(effect->getParameterInternal(kDelayDisplay0 + tap) * editor()->delayDisplayScale);
+            bars[tap]->setDelayTime(effect->getParameterInternal(kDelayDisplay0 + tap) *
+                                    editor()->graph.delayDisplayScale);
         }
         strip->forget();
         if (look) {
@@ -108,7 +109,7 @@ struct EditorViewsTest : EditorTest {
 };
 
 TEST_F(EditorViewsTest, SwitchingToTheGraphAndBackRestoresTheNormalView) {
-    editor()->editRow = 4;
+    editor()->rows.editRow = 4;
     openWindow();
     VEK417Editor& e = *editor();
     const std::vector<CView*> normal = children(frame());
@@ -117,12 +118,13 @@ TEST_F(EditorViewsTest, SwitchingToTheGraphAndBackRestoresTheNormalView) {
 
     switchView(1.0f);
     EXPECT_EQ(rowsShown(), 0);
-    for (CControl* gone : std::vector<CControl*>{e.bigText, e.smallText, e.meterL, e.meterR, e.meterModeSwitch,
-                                                 e.midiLearnButton, e.midiLight, e.timeTempoSyncSwitch, e.lcdCaption,
-                                                 e.tapOnLeds[0], e.tapOnLeds[7], e.meterScaleLamps[3]})
+    for (CControl* gone : std::vector<CControl*>{e.readouts.bigText, e.readouts.smallText, e.meters.meterL,
+                                                 e.meters.meterR, e.meters.meterModeSwitch, e.midi.midiLearnButton,
+                                                 e.midi.midiLight, e.time.timeTempoSyncSwitch, e.readouts.lcdCaption,
+                                                 e.rows.tapOnLeds[0], e.rows.tapOnLeds[7], e.meters.meterScaleLamps[3]})
         EXPECT_FALSE(inFrame(gone));
-    for (CDelayTimeVolume* bar : e.delayBars) EXPECT_TRUE(inFrame(bar));
-    EXPECT_TRUE(inFrame(e.zoomDelayDisplay));
+    for (CDelayTimeVolume* bar : e.graph.delayBars) EXPECT_TRUE(inFrame(bar));
+    EXPECT_TRUE(inFrame(e.graph.zoomDelayDisplay));
     const std::vector<CView*> graph = children(frame());
 
     // The same view again leaves the frame as it was.
@@ -132,8 +134,8 @@ TEST_F(EditorViewsTest, SwitchingToTheGraphAndBackRestoresTheNormalView) {
     switchView(0.0f);
     EXPECT_TRUE(rowShown(4));
     EXPECT_EQ(rowsShown(), 8);
-    for (CDelayTimeVolume* bar : e.delayBars) EXPECT_FALSE(inFrame(bar));
-    EXPECT_FALSE(inFrame(e.zoomDelayDisplay));
+    for (CDelayTimeVolume* bar : e.graph.delayBars) EXPECT_FALSE(inFrame(bar));
+    EXPECT_FALSE(inFrame(e.graph.zoomDelayDisplay));
     // Everything of the normal view is back (on top, in the order the view adds it).
     std::vector<CView*> back = children(frame());
     EXPECT_EQ(back.size(), normal.size());
@@ -147,7 +149,7 @@ TEST_F(EditorViewsTest, SelectingARowSwapsItsBarsOnlyInTheNormalView) {
     selectRow(2);
     EXPECT_TRUE(rowShown(2));
     EXPECT_EQ(rowsShown(), 8);
-    EXPECT_EQ(editor()->shownEditRow, 2);
+    EXPECT_EQ(editor()->rows.shownEditRow, 2);
     // The same row again changes nothing.
     const std::vector<CView*> before = children(frame());
     selectRow(2);
@@ -157,7 +159,7 @@ TEST_F(EditorViewsTest, SelectingARowSwapsItsBarsOnlyInTheNormalView) {
     switchView(1.0f);
     selectRow(9);
     EXPECT_EQ(rowsShown(), 0);
-    EXPECT_EQ(editor()->shownEditRow, 2);
+    EXPECT_EQ(editor()->rows.shownEditRow, 2);
     switchView(0.0f);
     EXPECT_TRUE(rowShown(9));
     EXPECT_EQ(rowsShown(), 8);
@@ -167,7 +169,7 @@ TEST_F(EditorViewsTest, SelectingARowSwapsItsBarsOnlyInTheNormalView) {
         GuiThreadScope gui;
         editor()->selectEditRow(11, 0.0f);
     }
-    EXPECT_EQ(editor()->shownEditRow, 11);
+    EXPECT_EQ(editor()->rows.shownEditRow, 11);
     EXPECT_TRUE(rowShown(9));
 }
 
@@ -182,17 +184,17 @@ TEST_F(EditorViewsTest, TapBarsShowTheRowsValuesOnTheRowsBackground) {
         int8_t row;
         const RowLook* look;
     };
-    editor()->graphViewValue = 1.0f;
+    editor()->graph.graphViewValue = 1.0f;
     for (const Case& c : {Case{1, &width}, Case{3, &frequency}, Case{0, &gain}, Case{10, &feedback}, Case{8, &drive},
                           Case{7, &depth}, Case{11, nullptr}, Case{-1, nullptr}}) {
         SCOPED_TRACE(testing::Message() << "row " << int(c.row));
-        editor()->editRow = c.row;
+        editor()->rows.editRow = c.row;
         openWindow();
         EXPECT_EQ(graphPixels(frame()), expectedGraph(c.look));
         closeWindow();
     }
     // Switching rows while the graph is shown redraws it for the new row.
-    editor()->editRow = 3;
+    editor()->rows.editRow = 3;
     openWindow();
     selectRow(1);
     EXPECT_EQ(graphPixels(frame()), expectedGraph(&width));
@@ -205,35 +207,35 @@ TEST_F(EditorViewsTest, TheLabelNamesTheRowInTheFramesOfTheView) {
         GuiThreadScope gui;
         editor()->showEditRowLabel(4);
     }
-    EXPECT_EQ(markerOf(editor()->editRowLabel), (Marker{161, 4}));
+    EXPECT_EQ(markerOf(editor()->rows.editRowLabel), (Marker{161, 4}));
     switchView(1.0f);
     {
         GuiThreadScope gui;
         editor()->showEditRowLabel(4);
     }
-    EXPECT_EQ(markerOf(editor()->editRowLabel), (Marker{161, 15}));
+    EXPECT_EQ(markerOf(editor()->rows.editRowLabel), (Marker{161, 15}));
 }
 
 // A closed window keeps its view and row; the next one shows them with the effect's values of then.
 TEST_F(EditorViewsTest, AReopenedWindowKeepsViewAndRowAndTakesFreshValues) {
-    editor()->editRow = 7;
+    editor()->rows.editRow = 7;
     openWindow();
     closeWindow();
     AEffect* e = effect->getAeffect();
     e->setParameter(e, kOnOffTap0 + 2, 0.0f);
     openWindow();
     EXPECT_TRUE(rowShown(7));
-    EXPECT_EQ(editor()->tapOnButtons[2]->getValue(), 0.0f);
-    EXPECT_EQ(editor()->tapOnLeds[2]->getValue(), 0.0f);
+    EXPECT_EQ(editor()->taps.tapOnButtons[2]->getValue(), 0.0f);
+    EXPECT_EQ(editor()->rows.tapOnLeds[2]->getValue(), 0.0f);
 
     switchView(1.0f);
     closeWindow();
     openWindow();
-    for (CDelayTimeVolume* bar : editor()->delayBars) EXPECT_TRUE(inFrame(bar));
-    EXPECT_FALSE(inFrame(editor()->bigText));
-    EXPECT_FALSE(inFrame(editor()->smallText));
-    EXPECT_EQ(editor()->graphDelayButton->getValue(), 1.0f);
-    EXPECT_EQ(editor()->shownEditRow, 7);
+    for (CDelayTimeVolume* bar : editor()->graph.delayBars) EXPECT_TRUE(inFrame(bar));
+    EXPECT_FALSE(inFrame(editor()->readouts.bigText));
+    EXPECT_FALSE(inFrame(editor()->readouts.smallText));
+    EXPECT_EQ(editor()->graph.graphDelayButton->getValue(), 1.0f);
+    EXPECT_EQ(editor()->rows.shownEditRow, 7);
 }
 
 // A host that opens twice without closing gets one window; the first one's controls are released.
@@ -254,10 +256,10 @@ TEST_F(EditorViewsTest, OpeningAnOpenWindowReplacesIt) {
 // Display values past the zoom's range stand at the end of the delay bars and of the graph.
 TEST_F(EditorViewsTest, DelaysPastTheZoomedRangeStandAtTheEnd) {
     setUpTaps();
-    editor()->delayDisplayScale = 80.0f;  // the 100 ms range of the zoom
-    editor()->graphViewValue = 1.0f;
+    editor()->graph.delayDisplayScale = 80.0f;  // the 100 ms range of the zoom
+    editor()->graph.graphViewValue = 1.0f;
     openWindow();
-    for (int tap = 0; tap < 8; ++tap) EXPECT_EQ(editor()->delayTimeKnobs[tap]->getValue(), 1.0f) << tap;
+    for (int tap = 0; tap < 8; ++tap) EXPECT_EQ(editor()->taps.delayTimeKnobs[tap]->getValue(), 1.0f) << tap;
     const RowLook gain{2, false, kGainTap0};
     EXPECT_EQ(graphPixels(frame()), expectedGraph(&gain));
 }
@@ -268,16 +270,16 @@ TEST_F(EditorViewsTest, EditRowIndicatorAndZoomFollowTheirValues) {
         float indicator;
     };
     for (const Case& c : {Case{10, 1.0f}, Case{5, 0.5f}, Case{0, 0.0f}}) {
-        editor()->editRow = c.row;
+        editor()->rows.editRow = c.row;
         openWindow();
-        EXPECT_FLOAT_EQ(editor()->editRowIndicator->getValue(), c.indicator) << int(c.row);
+        EXPECT_FLOAT_EQ(editor()->rows.editRowIndicator->getValue(), c.indicator) << int(c.row);
         closeWindow();
     }
     for (float raw : {18.0f, 0.0f}) {
         effect->setParameter(kZoomDelay, raw);
         openWindow();
-        EXPECT_FLOAT_EQ(editor()->zoomDelayButton->getValue(), raw / 18.0f);
-        EXPECT_FLOAT_EQ(editor()->zoomDelayDisplay->getValue(), raw / 18.0f);
+        EXPECT_FLOAT_EQ(editor()->graph.zoomDelayButton->getValue(), raw / 18.0f);
+        EXPECT_FLOAT_EQ(editor()->graph.zoomDelayDisplay->getValue(), raw / 18.0f);
         closeWindow();
     }
 }
@@ -298,9 +300,9 @@ TEST_F(EditorViewsTest, OpenShowsTheMeterModeOnItsSwitchAndLamps) {
         SCOPED_TRACE(c.mode);
         effect->setParameter(kMeterMode, c.mode);
         openWindow();
-        EXPECT_FLOAT_EQ(editor()->meterModeSwitch->getValue(), c.mode);
+        EXPECT_FLOAT_EQ(editor()->meters.meterModeSwitch->getValue(), c.mode);
         for (int lamp = 0; lamp < 4; ++lamp)
-            EXPECT_FLOAT_EQ(editor()->meterScaleLamps[lamp]->getValue(), c.lamps[lamp]);
+            EXPECT_FLOAT_EQ(editor()->meters.meterScaleLamps[lamp]->getValue(), c.lamps[lamp]);
         closeWindow();
     }
 }

@@ -30,8 +30,8 @@ TEST_F(ZoomRefreshTest, TimeRangesAreFixedSpansOfTheBuffer) {
     const float scales[] = {80.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.0f};
     for (int level = 0; level <= 5; ++level) {
         zoomTo(0.0f, 120.0f, level);
-        EXPECT_EQ(ed().zoomIndex, level);
-        EXPECT_EQ(ed().delayDisplayScale, scales[level]) << level;
+        EXPECT_EQ(ed().graph.zoomIndex, level);
+        EXPECT_EQ(ed().graph.delayDisplayScale, scales[level]) << level;
     }
 }
 
@@ -40,16 +40,16 @@ TEST_F(ZoomRefreshTest, BeatAndBarRangesFollowTheBarsInTheBuffer) {
     zoomTo(0.5f, 120.0f, 6);
     ASSERT_EQ(fx(kBarInTime), 4.0f);
     ASSERT_EQ(fx(kDelayTimeMax), 1.0f);
-    EXPECT_EQ(ed().zoomBars, 4);
-    EXPECT_FLOAT_EQ(ed().zoomStepValue, 0.25005f);
-    EXPECT_NEAR(ed().delayDisplayScale, 15.9968f, 0.0001f);  // one beat
+    EXPECT_EQ(ed().graph.zoomBars, 4);
+    EXPECT_FLOAT_EQ(ed().graph.zoomStepValue, 0.25005f);
+    EXPECT_NEAR(ed().graph.delayDisplayScale, 15.9968f, 0.0001f);  // one beat
     const float bars[] = {3.99920f, 1.99960f, 1.33307f, 0.99980f};
     for (int k = 1; k <= 4; ++k) {
         zoomTo(0.5f, 120.0f, 6 + k);
-        EXPECT_NEAR(ed().delayDisplayScale, bars[k - 1], 0.00001f) << k << " bars";
+        EXPECT_NEAR(ed().graph.delayDisplayScale, bars[k - 1], 0.00001f) << k << " bars";
     }
     zoomTo(0.5f, 120.0f, 18);
-    EXPECT_EQ(ed().delayDisplayScale, 1.0f);
+    EXPECT_EQ(ed().graph.delayDisplayScale, 1.0f);
 }
 
 TEST_F(ZoomRefreshTest, TheZoomButtonsRefreshTheZoomToo) {
@@ -57,7 +57,7 @@ TEST_F(ZoomRefreshTest, TheZoomButtonsRefreshTheZoomToo) {
     // The steppers' own indices reach the editor's refresh, which re-reads level 7's value.
     tapestrine::editor::GuiThreadScope gui;
     effect->setParameter(kZoomDelayPlus, 1.0f);
-    EXPECT_EQ(ed().delayDisplayScale, 4.0f);
+    EXPECT_EQ(ed().graph.delayDisplayScale, 4.0f);
 }
 
 TEST_F(ZoomRefreshTest, NothingChangesWhileClosedOrForIndicesWithoutControls) {
@@ -69,8 +69,8 @@ TEST_F(ZoomRefreshTest, NothingChangesWhileClosedOrForIndicesWithoutControls) {
     closeWindow();
     hostSets(kZoomDelay, 5.0f / 18.0f);
     ed().setParameter(kZoomDelay, 5.0f);
-    EXPECT_EQ(ed().zoomIndex, 2);
-    EXPECT_EQ(ed().delayDisplayScale, 8.0f);
+    EXPECT_EQ(ed().graph.zoomIndex, 2);
+    EXPECT_EQ(ed().graph.delayDisplayScale, 8.0f);
 }
 
 }  // namespace

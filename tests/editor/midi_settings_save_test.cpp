@@ -85,7 +85,7 @@ TEST_F(MidiSaveTest, TheFileHoldsTheIdTheVersionAndControllersUpTo119) {
 
 TEST_F(MidiSaveTest, TheDialogOpensInTheRememberedFolderWhichTheSaveMoves) {
     // Nothing remembered yet: whatever the editor holds, the dialog starts from nothing.
-    std::snprintf(ed().midiFolder, sizeof ed().midiFolder, "%s", "/elsewhere/");
+    std::snprintf(ed().midi.midiFolder, sizeof ed().midi.midiFolder, "%s", "/elsewhere/");
     const std::string missing = folder.path() + "/gone/";
     dialog.choose(missing + "live.vkm");
     dialog.choose(folder.path() + "/live.vkm");
@@ -124,7 +124,7 @@ TEST_F(MidiSaveTest, NothingIsWrittenForAPathThatNamesNoFileInAFolder) {
 
 TEST_F(MidiSaveTest, CancelClosedWindowOrNoDialogWriteNothing) {
     // Without a dialog the folder is not even read back from the registry.
-    std::snprintf(ed().midiFolder, sizeof ed().midiFolder, "%s", "/elsewhere/");
+    std::snprintf(ed().midi.midiFolder, sizeof ed().midi.midiFolder, "%s", "/elsewhere/");
     const std::string started = ed().getMidiSettingsFolder();
     dialog.setAvailable(false);
     pressSave();

@@ -23,24 +23,24 @@ protected:
     float value(int32_t index) { return effect->getParameterInternal(index); }
 
     void holdNote(bool up) {
-        (up ? ed().noteUpButton : ed().noteDownButton)->setValue(1.0f);
-        ed().noteRepeatHeld = true;
-        ed().noteRepeatFirst = true;
-        ed().noteRepeatTime = now();
+        (up ? ed().time.noteUpButton : ed().time.noteDownButton)->setValue(1.0f);
+        ed().steppers.noteRepeatHeld = true;
+        ed().steppers.noteRepeatFirst = true;
+        ed().steppers.noteRepeatTime = now();
     }
     void holdTempo(bool up) {
-        (up ? ed().tempoUpButton : ed().tempoDownButton)->setValue(1.0f);
-        ed().tempoRepeatHeld = true;
-        ed().tempoRepeatFirst = true;
-        ed().tempoRepeatTime = now();
-        ed().tempoPressTime = now();
+        (up ? ed().time.tempoUpButton : ed().time.tempoDownButton)->setValue(1.0f);
+        ed().steppers.tempoRepeatHeld = true;
+        ed().steppers.tempoRepeatFirst = true;
+        ed().steppers.tempoRepeatTime = now();
+        ed().steppers.tempoPressTime = now();
     }
     void holdTap(int tap, bool up) {
-        ed().tapRepeatHeld = true;
-        ed().tapRepeatFirst = true;
-        ed().tapRepeatTime = now();
-        ed().tapRepeatIndex = static_cast<uint16_t>(tap);
-        ed().tapRepeatUp = up;
+        ed().steppers.tapRepeatHeld = true;
+        ed().steppers.tapRepeatFirst = true;
+        ed().steppers.tapRepeatTime = now();
+        ed().steppers.tapRepeatIndex = static_cast<uint16_t>(tap);
+        ed().steppers.tapRepeatUp = up;
     }
     float delayMs(int tap) { return value(kDelayTimeTap0 + tap) * kMsPerBuffer; }
     void setDelayMs(int tap, float ms) { effect->setParameter(kDelayTimeTap0 + tap, ms / kMsPerBuffer); }
@@ -80,10 +80,10 @@ TEST_F(StepperRepeat, TheNoteRepeatsAfterItsFirstWaitAndWrapsAtBothEnds) {
         EXPECT_FLOAT_EQ(automation[1].opt, c.second);
 
         // The button's release stops the repeat even before the held flag is cleared.
-        (c.up ? ed().noteUpButton : ed().noteDownButton)->setValue(0.0f);
+        (c.up ? ed().time.noteUpButton : ed().time.noteDownButton)->setValue(0.0f);
         idleAfter(1000);
         EXPECT_FLOAT_EQ(value(kCurrentNote), c.second);
-        ed().noteRepeatHeld = false;
+        ed().steppers.noteRepeatHeld = false;
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(StepperRepeat, AHeldTempoSpeedsUpAndStartsSlowlyAgainAfterANewPress) {
     auto after = [&](uint32_t ms, float step) {
         idleAfter(ms);
         expected += step;
-        EXPECT_NEAR(value(kCurrentTempo), expected, 1e-6f) << "at " << now() - ed().tempoPressTime << " ms";
+        EXPECT_NEAR(value(kCurrentTempo), expected, 1e-6f) << "at " << now() - ed().steppers.tempoPressTime << " ms";
     };
     after(500, 0.0f);
     after(1, kStep);  // the first repeat, more than 500 ms after the press
@@ -132,8 +132,8 @@ TEST_F(StepperRepeat, TheTempoStopsAtItsEnds) {
         EXPECT_EQ(value(kCurrentTempo), c.end);
         idleAfter(51);
         EXPECT_EQ(value(kCurrentTempo), c.end);
-        (c.up ? ed().tempoUpButton : ed().tempoDownButton)->setValue(0.0f);
-        ed().tempoRepeatHeld = false;
+        (c.up ? ed().time.tempoUpButton : ed().time.tempoDownButton)->setValue(0.0f);
+        ed().steppers.tempoRepeatHeld = false;
     }
 }
 
@@ -167,9 +167,9 @@ TEST_F(StepperRepeat, AHeldTapDelayStepperRepeatsByTheModesUnit) {
         EXPECT_EQ(hintLine().substr(0, 17), "Tap 3 Delay Time:");
 
         // The tap's knob shows the new delay at the zoom's scale.
-        const float shown = std::min(1.0f, value(kDelayDisplay0 + kTap) * ed().delayDisplayScale);
-        EXPECT_FLOAT_EQ(ed().delayTimeKnobs[kTap]->getValue(), shown);
-        ed().tapRepeatHeld = false;
+        const float shown = std::min(1.0f, value(kDelayDisplay0 + kTap) * ed().graph.delayDisplayScale);
+        EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[kTap]->getValue(), shown);
+        ed().steppers.tapRepeatHeld = false;
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(StepperRepeat, WhileATapDelayStepperIsHeldTheTapFadesInAgainInEveryPass) 
     }
     EXPECT_EQ(fades[kTap - 1], 1.0f) << "only the held stepper's tap";
 
-    ed().tapRepeatHeld = false;
+    ed().steppers.tapRepeatHeld = false;
     fades[kTap] = 1.0f;
     idleAfter(10);
     EXPECT_EQ(fades[kTap], 1.0f);
@@ -230,10 +230,10 @@ TEST_F(StepperRepeat, LinkedTapsFollowTheRepeatByRatioOrByTheSameChange) {
         EXPECT_NEAR(delayMs(kUnlinked), 500.0f, 0.01f);
         // A linked tap that moves has its knob follow.
         if (c.linkedAfter != c.linked) {
-            const float shown = std::min(1.0f, value(kDelayDisplay0 + kLinked) * ed().delayDisplayScale);
-            EXPECT_FLOAT_EQ(ed().delayTimeKnobs[kLinked]->getValue(), shown);
+            const float shown = std::min(1.0f, value(kDelayDisplay0 + kLinked) * ed().graph.delayDisplayScale);
+            EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[kLinked]->getValue(), shown);
         }
-        ed().tapRepeatHeld = false;
+        ed().steppers.tapRepeatHeld = false;
         moveMouse(700, 20);
     }
 }
@@ -252,9 +252,9 @@ TEST_F(StepperRepeat, APressOnTheWindowsStepperStartsTheRepeatAndItsReleaseEndsI
         uint32_t firstWaitMs;
     };
     const Case cases[] = {
-        {"note up", ed().noteUpButton, kCurrentNote, 0.5f, 1500},
-        {"tempo up", ed().tempoUpButton, kCurrentTempo, 0.5f, 500},
-        {"tap 3 delay up", ed().delayTimeTapUpButtons[2], kDelayTimeTap0 + 2, 0.125f, 1000},
+        {"note up", ed().time.noteUpButton, kCurrentNote, 0.5f, 1500},
+        {"tempo up", ed().time.tempoUpButton, kCurrentTempo, 0.5f, 500},
+        {"tap 3 delay up", ed().taps.delayTimeTapUpButtons[2], kDelayTimeTap0 + 2, 0.125f, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
