@@ -16,6 +16,9 @@ constexpr std::chrono::microseconds kTrySleep{200};
 }  // namespace
 
 bool EngineGate::heldByThisThread() const noexcept {
+    // A free gate answers without asking for the thread's id (a host's audio thread automating
+    // between blocks finds it free).
+    if (taken_.load(std::memory_order_relaxed) == 0) return false;
     return holder_.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
