@@ -119,6 +119,74 @@ TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
     }
 }
 
+TEST_F(AutomationThreads, ATryHoldOwnsTheEngineOnlyWhenNoBlockCanRun) {
+    // What setParameter tries before it runs the rules itself: the gate and a quiet hold without
+    // waiting. Refused, it takes nothing, and a block is never kept out by it.
+    enum class Before { Nothing, BlocksRan, OtherThreadHoldsTheGate, OwnQuietHold, OwnStalledHold, BlockInProgress };
+    struct Case {
+        const char* name;
+        Before before;
+        bool owns;
+    };
+    const Case cases[] = {
+        {"suspended or before the first block", Before::Nothing, true},
+        {"blocks running", Before::BlocksRan, false},
+        {"another thread holds the gate", Before::OtherThreadHoldsTheGate, false},
+        {"inside this thread's quiet hold", Before::OwnQuietHold, true},
+        {"inside this thread's hold that a block outlasted", Before::OwnStalledHold, false},
+        {"a block or its events in progress", Before::BlockInProgress, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        start();
+        tapestrine::effect::EngineGate& gate = gated->engineGate();
+        tapestrine::dsp::EngineState& engine = effect->getEngine();
+        std::atomic<bool> taken{false}, letGo{false};
+        std::optional<std::thread> other;
+        std::optional<GateHold> hold;
+        switch (row.before) {
+            case Before::Nothing:
+                break;
+            case Before::BlocksRan:
+                processBlock();
+                break;
+            case Before::OtherThreadHoldsTheGate:
+                other.emplace([&] {
+                    const GateLock lock(gate);
+                    taken.store(true);
+                    while (!letGo.load()) std::this_thread::yield();
+                });
+                while (!taken.load()) std::this_thread::yield();
+                break;
+            case Before::OwnQuietHold:
+                hold.emplace(gate);
+                ASSERT_TRUE(hold->quiet());
+                break;
+            case Before::OwnStalledHold:
+                engine.processingBusy.store(1);  // a block that runs past the hold's wait
+                hold.emplace(gate);
+                ASSERT_FALSE(hold->quiet());
+                break;
+            case Before::BlockInProgress:
+                engine.processingBusy.store(1);
+                break;
+        }
+        const bool owns = gate.tryHold();
+        EXPECT_EQ(owns, row.owns);
+        if (owns) gate.release();
+        // Nothing of a refused try stays behind: the engine is held only by a hold of the test's.
+        EXPECT_EQ(engine.engineHeld.load(), hold ? 1 : 0);
+        EXPECT_EQ(gate.heldByThisThread(), hold.has_value());
+        hold.reset();
+        engine.processingBusy.store(0);
+        letGo.store(true);
+        if (other) other->join();
+        EXPECT_EQ(engine.engineHeld.load(), 0);
+        EXPECT_FALSE(gate.heldByThisThread());
+        closeEffect();
+    }
+}
+
 TEST_F(AutomationThreads, AChangeBetweenBlocksReachesTheBlockThatFollows) {
     // The same blocks with and without a change between the third and the fourth: the first three
     // are the same, the fourth already differs, and the host reads the value back at once.
