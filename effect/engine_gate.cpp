@@ -54,6 +54,7 @@ void EngineGate::unlock() noexcept {
         if (waiting_.changesWaiting() && !dsp::blocksRunning(engine_)) {
             if (dsp::tryHoldProcessing(engine_)) {
                 waiting_.applyWaitingChanges();
+                waiting_.ownerLetsGo();
                 dsp::releaseProcessing(engine_);
             } else {
                 refused = true;  // a block or its events run: the next block start applies them
@@ -95,7 +96,10 @@ bool EngineGate::tryHold() noexcept {
 void EngineGate::release() noexcept {
     if (holdDepth_ == 1) {
         // Still the owner: what other threads left meanwhile is applied before blocks return.
-        if (quiet_ && waiting_.changesWaiting()) waiting_.applyWaitingChanges();
+        if (quiet_) {
+            if (waiting_.changesWaiting()) waiting_.applyWaitingChanges();
+            waiting_.ownerLetsGo();
+        }
         dsp::releaseProcessing(engine_);
         quiet_ = false;
     }

@@ -16,8 +16,8 @@
 // tryHold() takes the gate and a quiet hold without waiting, or nothing; while blocks run it takes
 // nothing, so a block is never kept out for a parameter change.
 //
-// Changes a thread could not apply wait in WaitingChanges. A quiet hold applies them before it
-// lets go; an outermost unlock applies them through a try-hold while no block has started since
+// Changes a thread could not apply wait in WaitingChanges. A quiet hold applies them, and publishes
+// what texts and read-backs show (effect/shown_values.h), before it lets go; an outermost unlock applies them through a try-hold while no block has started since
 // the last resume or suspend; otherwise the next block start does. No mutex; nothing here
 // allocates.
 #pragma once
@@ -30,13 +30,16 @@
 
 namespace tapestrine::effect {
 
-// Changes other threads left while they could not own the engine (the effect's pending changes).
+// Changes other threads left while they could not own the engine (the effect's pending changes),
+// and what the owner does before it lets go.
 class WaitingChanges {
 public:
     virtual ~WaitingChanges() = default;
     virtual bool changesWaiting() const noexcept = 0;
     // Called by the engine's owner: applies them, in index order, through the rules.
     virtual void applyWaitingChanges() noexcept = 0;
+    // Called by a quiet hold's holder as it lets go: publishes what texts and read-backs show.
+    virtual void ownerLetsGo() noexcept = 0;
 };
 
 class EngineGate {
@@ -53,6 +56,8 @@ public:
     void unlock() noexcept;
     // The calling thread holds the gate (any thread).
     bool heldByThisThread() const noexcept;
+    // The calling thread holds a quiet hold: it owns the engine's state (any thread).
+    bool ownedByThisThread() const noexcept { return heldByThisThread() && holdDepth_ > 0 && quiet_; }
 
     // lock(), then keeps blocks out of the engine. True (quiet) when no block runs; false when a
     // block was still running after the wait limit (blocks stay out all the same, but the caller

@@ -93,6 +93,7 @@ void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float 
     // The host values are stale until the next block ends. Raised only now that every value is
     // stored (release): a block that sees the flag also sees the values.
     s.mirrorPending.store(1, std::memory_order_release);
+    s.shownChanged = true;
     if (c.runTail) runTail(c, v);
 }
 

@@ -95,11 +95,35 @@ void VEK417::applyAsOwner(VstInt32 index, float value) noexcept {
 }
 
 float VEK417::getParameter(VstInt32 index) {
-    return tapestrine::effect::hostParameterValue(engine, index);
+    return tapestrine::effect::hostValueOf(engine, index, [this](int32_t k) { return getParameterInternal(k); });
 }
 
 float VEK417::getParameterInternal(VstInt32 index) {
-    return tapestrine::effect::internalValue(engine, index);
+    // The owner reads its own values (the editor, told of a change on this thread, reads the
+    // values that go with it while the rules still run); other threads the published set.
+    if (tapestrine::effect::readBackIsLive(index) || gate.ownedByThisThread())
+        return tapestrine::effect::internalValue(engine, index);
+    return shown.value(index);
+}
+
+void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
+    if (!gate.ownedByThisThread()) {
+        shown.read(set);
+        return;
+    }
+    for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k)
+        set.values[k] = tapestrine::effect::internalValue(engine, k);
+    set.rate = engine.shownRate;
+}
+
+float VEK417::shownRate() noexcept {
+    return gate.ownedByThisThread() ? static_cast<float>(engine.shownRate) : shown.rate();
+}
+
+void VEK417::publishShown() noexcept {
+    engine.shownChanged = false;
+    shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); },
+                  engine.shownRate);
 }
 
 void VEK417::mirrorParameters() {

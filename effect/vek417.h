@@ -31,6 +31,7 @@
 #include "effect/midi_cc_map.h"
 #include "effect/parameter_index.h"
 #include "effect/pending_changes.h"
+#include "effect/shown_values.h"
 #include "preset/cpreset_system_effect.h"
 
 class VEK417 : public tapestrine::CPresetSystemEffect, private tapestrine::effect::WaitingChanges {
@@ -62,7 +63,9 @@ public:
     VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Host parameters ----
-    // Any thread; never waits, takes no lock. Under this thread's quiet hold of the engine (a
+    // getParameter, getParameterInternal and the texts read the values the engine's owner last
+    // published (effect/shown_values.h); the host's own values are read as they were stored.
+    // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the engine (a
     // program load, a resume), or before the first block after a resume or while suspended when
     // it can take a quiet hold at once, the rules run here and read-backs follow at once.
     // Otherwise the host value is stored and the change waits for the engine's owner: the next
@@ -165,6 +168,8 @@ public:
     // engine, after the changes left before it; otherwise left for the owner.
     void changeFromEvents(VstInt32 index, float value, bool owner) noexcept;
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
+    // What texts and read-backs show, published for the other threads (effect/shown_values.h).
+    void publishShown() noexcept;
 
 protected:
     // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
@@ -184,11 +189,17 @@ protected:
     void handOverChange(VstInt32 index, float value) noexcept;
     // The gate's holder applies what other threads left, under a quiet hold (effect/engine_gate.h).
     void applyWaitingChanges() noexcept override { applyPendingChanges(); }
+    void ownerLetsGo() noexcept override { publishShown(); }
+    // What texts show, as one set, and the rate they use: the owner's own values on the thread
+    // that owns the engine (a rule's editor call), the published set on any other.
+    void readShown(tapestrine::effect::ShownSet& set) noexcept;
+    float shownRate() noexcept;
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
+    tapestrine::effect::ShownValues shown;
 };
 
 // The product's factory for the entry glue (plugin/create_effect_instance.cpp): null when the host

@@ -48,6 +48,7 @@ ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
 VstInt32 VEK417::processEvents(VstEvents* events) {
     const bool owner = tapestrine::dsp::enterEvents(engine);
     applyMidiEvents(events, owner);
+    if (owner && engine.shownChanged) publishShown();
     tapestrine::dsp::leaveBlock(engine);
     return 1;
 }

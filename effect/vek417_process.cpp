@@ -43,6 +43,7 @@ public:
 
     void endOfBlock() noexcept override {
         if (effect_.getEngine().mirrorPending.load(std::memory_order_acquire) != 0) effect_.mirrorParameters();
+        if (effect_.getEngine().shownChanged) effect_.publishShown();
     }
 
 private:

@@ -29,7 +29,10 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     // From here to leaveBlock the block owns the engine's state. A rate change or resume that this
     // block's predecessor kept from finishing, then the changes handed over since the last block
     // start, as if made before the block.
-    if (lifecycleWaiting(s)) completeWaitingLifecycle(s, s.working[kSpeedMod]);
+    if (lifecycleWaiting(s)) {
+        completeWaitingLifecycle(s, s.working[kSpeedMod]);
+        s.shownChanged = true;
+    }
     hooks.applyPendingChanges();
     if (!applying) {
         takeOverHostTempo(s, hooks);
@@ -44,6 +47,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             // muteRequest above makes a seen mute come with its reinit.
             if (s.reinitPending.load(std::memory_order_relaxed) != 0) {
                 hooks.reinitialise();
+                s.shownChanged = true;
                 s.reinitPending.store(0, std::memory_order_relaxed);
             }
             s.muteRequest.store(0, std::memory_order_relaxed);

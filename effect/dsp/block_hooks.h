@@ -33,7 +33,8 @@ public:
     // the block as the engine's owner.
     virtual void applyPendingChanges() noexcept {}
     // The last step inside the block, after its samples: the effect brings the host's copy of the
-    // parameters up to date here, before the block counts as ended.
+    // parameters up to date here, and publishes what texts and read-backs show when the block
+    // changed it (EngineState::shownChanged), before the block counts as ended.
     virtual void endOfBlock() noexcept {}
 };
 

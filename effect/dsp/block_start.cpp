@@ -33,6 +33,7 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
     s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
     if (s.lfoSync != 0.0f) s.working[kFreqMod] = applyLfoTempoRule(s);
+    s.shownChanged = true;
     return true;
 }
 
@@ -41,6 +42,9 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
     const float rate = s.activeRate;
     const float n = static_cast<float>(s.bufferLength);
     for (int t = 0; t < kTapCount; ++t) {
+        const int32_t unitsBefore = s.tapNoteUnits[t];
+        const int32_t msBefore = s.tapDelayMs[t];
+        const float valueBefore = s.tapDelayValue[t];
         // Units never go below 0, so the loop ends at the latest with a delay of 0.
         while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
             s.tapNoteUnits[t] = s.tapNoteUnits[t] - 1;
@@ -49,13 +53,18 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
         s.tapDelayMs[t] = samplesToMsRounded(s.tapDelaySamples[t], rate);
         s.tapDelayValue[t] = static_cast<float>(s.tapDelaySamples[t]) / n;
         s.tapDelayFraction[t] = s.tapDelayValue[t];
+        if (s.tapNoteUnits[t] != unitsBefore || s.tapDelayMs[t] != msBefore || s.tapDelayValue[t] != valueBefore)
+            s.shownChanged = true;
         hooks.storeProgramValue(kDelayTimeTap0 + t, s.tapDelayValue[t]);
         if (s.tapDelayValue[t] < kShortestPostFeedbackDelay && s.working[kAmtPostTap0 + t] != 0.0f)
             hooks.postFeedbackTooShort(t);
     }
     const float barZoom = kBarZoomBase + static_cast<float>(s.barsInBuffer);
-    if ((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase)
+    if (((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase) &&
+        s.zoomDelay != barZoom) {
         s.zoomDelay = barZoom;
+        s.shownChanged = true;
+    }
 }
 
 bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept {

@@ -85,6 +85,9 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> upperTapsOn{0};
     std::atomic<uint8_t> multiFbOn{0};
     std::atomic<uint8_t> mirrorPending{1};
+    // The engine's owner changed what texts and read-backs show since it last published it
+    // (effect/shown_values.h); the owner alone reads and writes it.
+    bool shownChanged = true;
     std::atomic<uint8_t> editorIdleBusy{0};
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
 
