@@ -9,8 +9,9 @@
 // one owner at any moment: the audio thread inside a block or its events (engine_hold.h), or else
 // a host or GUI thread holding the engine while no block runs (a quiet hold, effect/engine_gate.h).
 // Only the owner runs the parameter rules, the lifecycle operations and the block processors, so
-// no block reads a value a rule is writing. What other threads read meanwhile (texts, read-backs,
-// the editor) are relaxed atomics with that one writer; the cross-thread flags are atomic bytes.
+// no block reads a value a rule is writing. Texts, read-backs and the editor read the set the owner
+// publishes (effect/shown_values.h); the fields a host thread still reads directly (the host's
+// values, the rate) are relaxed atomics, and the cross-thread flags are atomic bytes.
 //
 // Construction builds the three lookup tables and gives every field its start value; it does
 // not allocate. Only the delay lines and the reverb's lines live on the heap: they are allocated by
