@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::editor {
 

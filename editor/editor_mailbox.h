@@ -23,7 +23,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::editor {
 

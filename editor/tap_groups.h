@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 class CControl;
 class CNewOnOffButton;

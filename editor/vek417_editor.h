@@ -39,7 +39,7 @@
 
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 class CAnimKnob3;
 class CAnimKnob3_5;

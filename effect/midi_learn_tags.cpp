@@ -1,7 +1,7 @@
 // Tag translation for MIDI learning and the edited parameter. See midi_learn_tags.h.
 #include "effect/midi_learn_tags.h"
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::effect {
 

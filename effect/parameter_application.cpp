@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "effect/parameter_application_rules.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
 
 namespace tapestrine::effect {

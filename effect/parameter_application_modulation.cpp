@@ -6,7 +6,7 @@
 #include "effect/dsp/lfo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/parameter_application_rules.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
 
 namespace tapestrine::effect {

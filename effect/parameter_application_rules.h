@@ -14,7 +14,7 @@
 
 #include "effect/dsp/engine_state.h"
 #include "effect/parameter_application.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::effect {
 

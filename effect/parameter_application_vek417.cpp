@@ -14,7 +14,7 @@
 #include "effect/dsp/engine_hold.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
 #include "effect/vek417.h"
 

@@ -5,7 +5,7 @@
 
 #include "effect/dsp/engine_state.h"
 #include "effect/parameter_display_rules.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::effect {
 namespace {

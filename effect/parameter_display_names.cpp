@@ -3,7 +3,7 @@
 // values and the feedback mode. See parameter_display_rules.h.
 #include "effect/dsp/tempo.h"
 #include "effect/parameter_display_rules.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 
 namespace tapestrine::effect {
 

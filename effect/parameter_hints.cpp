@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "effect/parameter_index.h"
-#include "effect/parameter_text.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "effect/private_indices.h"
 
 #include "effect/dsp/lookup_tables.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::effect {
 

@@ -29,7 +29,7 @@
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
 #include "effect/midi_cc_map.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "effect/pending_changes.h"
 #include "effect/shown_values.h"
 #include "preset/cpreset_system_effect.h"

@@ -9,7 +9,7 @@
 #include "effect/dsp/lookup_tables.h"
 #include "effect/parameter_application_curves.h"
 #include "effect/parameter_display.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "effect/vek417.h"
 #include "platform/vst/vst_strings.h"
 

@@ -1,11 +1,11 @@
 // VEK417: the operations that carry nothing but the parameter table: host names and labels, the
-// defaults, and the hover hints. Thin wrappers over effect/parameter_table.h and parameter_hints.h.
+// defaults, and the hover hints. Thin wrappers over parameters/parameter_table.h and parameter_hints.h.
 //
 // Callers: the dispatcher (host thread), the editor base (GUI thread). No allocation.
 // setDefaultParameters holds the engine as a program load does (it may wait for a block to end).
 #include "effect/parameter_application.h"
 #include "effect/parameter_hints.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "effect/vek417.h"
 
 void VEK417::getParameterName(VstInt32 index, char* text) {

@@ -2,7 +2,7 @@
 // then the program's own changes from the generated table, each rounded to the nearest float.
 //
 // Caller: fillFactoryPresets (host thread, during construction). No allocation.
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "factory/factory_program_table.h"
 #include "factory/factory_programs.h"
 

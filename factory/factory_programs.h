@@ -4,7 +4,7 @@
 // Constant data; nothing allocates. Indexes outside 0..258 give an empty name and no values.
 #pragma once
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine {
 

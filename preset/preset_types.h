@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine {
 

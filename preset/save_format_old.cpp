@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "preset/save_format_bytes.h"
 #include "preset/save_format_messages.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "preset/save_format_bytes.h"
 #include "preset/save_format_messages.h"
 #include "preset/save_format_old.h"

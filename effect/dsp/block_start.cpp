@@ -8,7 +8,7 @@
 #include "effect/dsp/tempo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/dsp/tempo_state.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::dsp {
 namespace {

@@ -36,7 +36,7 @@
 #include "effect/dsp/tap_drive.h"
 #include "effect/dsp/tap_filter_state.h"
 #include "effect/dsp/timing_state.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::dsp {
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "effect/dsp/block_start.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "platform/os/fpu.h"
 #include "tests/dsp_block/block_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "platform/vst/aeffect.h"
 #include "tests/support/recording_host.h"
 

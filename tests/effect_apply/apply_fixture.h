@@ -12,8 +12,8 @@
 #include "effect/dsp/engine_state.h"
 #include "effect/dsp/engine_timing.h"
 #include "effect/parameter_application.h"
-#include "effect/parameter_index.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
 
 class RecordingHooks final : public tapestrine::effect::ParameterHooks {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "effect/display_probe.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect_display/display_fixture.h"
 

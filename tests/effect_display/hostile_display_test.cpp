@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <limits>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "tests/effect_display/display_fixture.h"
 
 namespace tapestrine::effect::test {

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "effect/parameter_index.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_table.h"
 #include "tests/effect_display/display_fixture.h"
 
 namespace tapestrine::effect::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "effect/parameter_hints.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "golden_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "golden_file.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "golden_file.h"
 #include "tests/support/guarded_text.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "factory/factory_programs.h"
 #include "tests/effect/effect_fixture.h"
 

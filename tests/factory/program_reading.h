@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "effect/parameter_index.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_table.h"
 #include "factory/factory_programs.h"
 
 namespace tapestrine::factory::testing {

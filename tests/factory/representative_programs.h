@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "effect/parameter_index.h"
-#include "effect/parameter_table.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_table.h"
 #include "factory/factory_programs.h"
 #include "tests/audio_thread/sanitizer_build.h"
 

@@ -7,7 +7,7 @@
 
 #include "editor_points.h"
 #include "editor_session.h"
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "picture_compare.h"
 #include "wine_check.h"
 

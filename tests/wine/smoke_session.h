@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "platform/vst/aeffect.h"
 
 namespace smoke {

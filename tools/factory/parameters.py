@@ -1,6 +1,6 @@
 """The effect's host parameters and the factory program names, read from the C++ sources that own them.
 
-effect/parameter_list.h holds the one parameter table (enumerator, host name, default, kind, steps);
+parameters/parameter_list.h holds the one parameter table (enumerator, host name, default, kind, steps);
 factory/factory_program_names.cpp holds the 259 program names in bank order. The generator reads
 both instead of keeping copies, so a change there reaches the recipes (or stops them loudly).
 """
@@ -27,7 +27,7 @@ class Parameter:
 
 
 def read_parameters(root: Path) -> list:
-    text = (root / "effect/parameter_list.h").read_text()
+    text = (root / "parameters/parameter_list.h").read_text()
     body = text[text.index("#define TAPESTRINE_HOST_PARAMETERS(X)") : text.index("#define TAPESTRINE_RUN8")]
     rows = []
     for line in body.splitlines():

@@ -1,6 +1,6 @@
 // Enumerator names of ParameterIndex as text, expanded from the same list as the enum itself.
 // Read by the hint fallback on the editor's thread; constant data, any thread may read it.
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 // The value of every group's first enumerator: a slip in the list shows up here at compile time.
 static_assert(kDelayTimeTap0 == 24 && kAmtPostTap0 == 40 && kTypeFilter0 == 72, "tap groups");

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "effect/parameter_list.h"
+#include "parameters/parameter_list.h"
 
 enum ParameterIndex : int32_t {
 #define TAPESTRINE_HOST_ENUMERATOR(e, ...) e,

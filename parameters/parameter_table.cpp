@@ -1,8 +1,8 @@
 // The host parameter table and the operations that read nothing else.
 // Any thread, no allocation; see parameter_table.h.
-#include "effect/parameter_table.h"
+#include "parameters/parameter_table.h"
 
-#include "effect/parameter_text.h"
+#include "parameters/parameter_text.h"
 
 namespace {
 

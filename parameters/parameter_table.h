@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "effect/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 // Buffer sizes that the host and the editor base hand over, terminating NUL included.
 constexpr std::size_t kParameterNameBytes = 10;   // longest name "LinkPanFB"
