@@ -42,22 +42,21 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
     const float rate = s.activeRate;
     const float n = static_cast<float>(s.bufferLength);
     for (int t = 0; t < kTapCount; ++t) {
-        const int32_t unitsBefore = s.tapNoteUnits[t];
-        const int32_t msBefore = s.tapDelayMs[t];
-        const float valueBefore = s.tapDelayValue[t];
         // Units never go below 0, so the loop ends at the latest with a delay of 0.
         while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
             s.tapNoteUnits[t] = s.tapNoteUnits[t] - 1;
             s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
-        }
-        s.tapDelayMs[t] = samplesToMsRounded(s.tapDelaySamples[t], rate);
-        s.tapDelayValue[t] = static_cast<float>(s.tapDelaySamples[t]) / n;
-        s.tapDelayFraction[t] = s.tapDelayValue[t];
-        if (s.tapNoteUnits[t] != unitsBefore || s.tapDelayMs[t] != msBefore || s.tapDelayValue[t] != valueBefore)
             s.shownChanged = true;
-        hooks.storeProgramValue(kDelayTimeTap0 + t, s.tapDelayValue[t]);
-        if (s.tapDelayValue[t] < kShortestPostFeedbackDelay && s.working[kAmtPostTap0 + t] != 0.0f)
-            hooks.postFeedbackTooShort(t);
+        }
+        const int32_t ms = samplesToMsRounded(s.tapDelaySamples[t], rate);
+        const float value = static_cast<float>(s.tapDelaySamples[t]) / n;
+        if (ms != s.tapDelayMs[t] || value != s.tapDelayValue[t] || value != s.tapDelayFraction[t])
+            s.shownChanged = true;
+        s.tapDelayMs[t] = ms;
+        s.tapDelayValue[t] = value;
+        s.tapDelayFraction[t] = value;
+        hooks.storeProgramValue(kDelayTimeTap0 + t, value);
+        if (value < kShortestPostFeedbackDelay && s.working[kAmtPostTap0 + t] != 0.0f) hooks.postFeedbackTooShort(t);
     }
     const float barZoom = kBarZoomBase + static_cast<float>(s.barsInBuffer);
     if (((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase) &&
