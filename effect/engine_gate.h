@@ -1,34 +1,45 @@
-// EngineGate: how the effect's non-audio threads take turns on its engine, and keep the audio
-// thread out of it while they replace buffers or a program.
+// EngineGate: how the effect's host and GUI threads take turns on its engine, and how one of them
+// becomes the owner of the engine's state while no block runs.
 //
-// The gate is the rules token (effect/dsp/rule_turn.h): operations of host and GUI threads that
-// touch the engine (rate changes, resume, suspend, release, program loads, the reverb set-up,
-// parameter changes) run one at a time holding it, and since the token knows its holder, one such
-// operation may call another on the same thread. lock() waits (yielding, then sleeping) while
-// another thread holds the token: another host operation, or the audio thread for a block start
-// or a learned controller. Unlocking moves the rules' generation, so the next block takes over
-// whatever changed. Those that replace memory or a whole program also hold the engine
-// (effect/dsp/engine_hold.h): blocks pass their input through until the hold is released, and the
-// hold waits (at most kBlockWaitLimit) for the block in progress to end.
+// The engine's state has one owner at any moment: the audio thread inside a block or its events
+// (effect/dsp/engine_hold.h), or a thread holding this gate with a quiet hold (it raised the
+// engine's hold and saw no block running). Only the owner runs the parameter rules and writes what
+// blocks read. The audio thread never takes the gate: the gate only orders the other threads
+// among themselves.
 //
-// The audio thread never waits: it takes the token only by trying it once per callback, and
-// inside its turn lock and hold pass at once, as the engine's rules allow. A parameter change of
-// another thread never waits either: it tries the gate once (tryLock) and, refused, leaves its
-// change for whoever runs the rules next. The outermost holder applies such changes before it lets
-// go while no block runs to take them (WaitingChanges). No mutex; nothing here allocates.
+// The gate is a token that knows its holder, so an operation may call another on the same thread
+// (a program load's setParameter calls, a rate change's reverb set-up). lock() waits (yielding,
+// then sleeping) while another thread holds it; tryLock() never waits. hold() takes the gate and
+// keeps blocks out of the engine, waiting (at most kBlockWaitLimit) for the block in progress:
+// quiet when no block runs any more. A hold that gave up waiting for a stalled block keeps blocks
+// out but owns nothing: its caller leaves what it would write for the next block start.
+// tryHold() takes the gate and a quiet hold without waiting, or nothing; while blocks run it takes
+// nothing, so a block is never kept out for a parameter change.
+//
+// Changes a thread could not apply wait in WaitingChanges. A quiet hold applies them, and publishes
+// what texts and read-backs show (effect/shown_values.h), before it lets go; an outermost unlock applies them through a try-hold while no block has started since
+// the last resume or suspend; otherwise the next block start does. No mutex; nothing here
+// allocates.
 #pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
 
 #include "effect/dsp/engine_state.h"
 
 namespace tapestrine::effect {
 
-// Changes other threads left while they could not run the rules (the effect's pending changes).
+// Changes other threads left while they could not own the engine (the effect's pending changes),
+// and what the owner does before it lets go.
 class WaitingChanges {
 public:
     virtual ~WaitingChanges() = default;
     virtual bool changesWaiting() const noexcept = 0;
-    // Called by the gate's holder: applies them, in index order, through the rules.
+    // Called by the engine's owner: applies them, in index order, through the rules.
     virtual void applyWaitingChanges() noexcept = 0;
+    // Called by a quiet hold's holder as it lets go: publishes what texts and read-backs show.
+    virtual void ownerLetsGo() noexcept = 0;
 };
 
 class EngineGate {
@@ -37,32 +48,36 @@ public:
     EngineGate(const EngineGate&) = delete;
     EngineGate& operator=(const EngineGate&) = delete;
 
-    // Waits for the other operations; nested calls on one thread pass at once.
+    // Waits for the other threads; nested calls on one thread pass at once.
     void lock();
-    // Applies the waiting changes when it is the outermost unlock and no block runs to take them.
-    void unlock();
-    // lock() without waiting: false when another thread holds the token (nothing taken then).
-    bool tryLock();
-    // The calling thread holds the gate, or is the audio thread in its turn at the rules (any
-    // thread; no lock).
-    bool ownedByThisThread() const noexcept;
+    // lock() without waiting: false when another thread holds the gate (nothing taken then).
+    bool tryLock() noexcept;
+    // The outermost unlock applies waiting changes while no block runs to take them.
+    void unlock() noexcept;
+    // The calling thread holds the gate (any thread).
+    bool heldByThisThread() const noexcept;
+    // The calling thread holds a quiet hold: it owns the engine's state (any thread).
+    bool ownedByThisThread() const noexcept { return heldByThisThread() && holdDepth_ > 0 && quiet_; }
 
-    // lock(), then keeps blocks out of the engine. True when no block runs; false when a block was
-    // still running after the wait limit (blocks stay out all the same, but what that block may use
-    // must be left as it is). Nested holds on one thread pass at once and report the first one's
-    // answer.
+    // lock(), then keeps blocks out of the engine. True (quiet) when no block runs; false when a
+    // block was still running after the wait limit (blocks stay out all the same, but the caller
+    // owns nothing). Nested holds on one thread pass at once and report the first one's answer.
     bool hold();
-    void release();
+    // The gate and a quiet hold, without waiting, or nothing (false). Refused while another thread
+    // holds the gate, while blocks run (since the last resume or suspend), under this thread's own
+    // hold that is not quiet, and when a block is in progress. True pairs with release().
+    bool tryHold() noexcept;
+    // Ends a hold; the outermost quiet hold first applies the waiting changes.
+    void release() noexcept;
 
 private:
-    // Inside the audio thread's turn: lock, unlock, hold and release pass.
-    bool inAudioTurn() const noexcept { return ownedByThisThread() && lockDepth_ == 0; }
-    // The outermost unlock: the waiting changes applied, the token let go.
-    void unlockOnce();
+    void letGo() noexcept;
 
     dsp::EngineState& engine_;
     WaitingChanges& waiting_;
-    // Touched only by the token's holder.
+    std::atomic<uint8_t> taken_{0};
+    std::atomic<std::thread::id> holder_{};  // none while the gate is free
+    // Touched only by the holder.
     int lockDepth_ = 0;
     int holdDepth_ = 0;
     bool quiet_ = false;
@@ -88,7 +103,7 @@ public:
     GateHold(const GateHold&) = delete;
     GateHold& operator=(const GateHold&) = delete;
 
-    // No block runs: buffers may be replaced.
+    // No block runs: the holder owns the engine's state and may replace buffers.
     bool quiet() const noexcept { return quiet_; }
 
 private:

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "effect/dsp/rule_turn.h"
 #include "effect/parameter_application_rules.h"
 #include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
@@ -94,9 +93,8 @@ void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float 
     // The host values are stale until the next block ends. Raised only now that every value is
     // stored (release): a block that sees the flag also sees the values.
     s.mirrorPending.store(1, std::memory_order_release);
+    s.shownChanged = true;
     if (c.runTail) runTail(c, v);
-    // The next block start takes the new values over.
-    dsp::markRulesChanged(s);
 }
 
 void endMidiLearn(EngineState& s) noexcept {
@@ -118,8 +116,8 @@ void mirrorParameters(EngineState& s) noexcept {
 
 void restartTapFade(EngineState& s, int32_t index) noexcept {
     if (index < kDelayTimeTap0 || index >= kDelayTimeTap0 + kTapCount) return;
-    // The fade is the block's: the next block start restarts it (rule_targets.h).
-    s.fadeRestarts |= 1u << (index - kDelayTimeTap0);
+    s.tapFadeGains[static_cast<size_t>(index - kDelayTimeTap0)] = 0.0f;
+    s.tapFadeCounter = 0;
 }
 
 }  // namespace tapestrine::effect

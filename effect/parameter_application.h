@@ -4,9 +4,9 @@
 //
 // applyParameter is the body of VEK417::setParameterInternal: the entry (MIDI learn ends, the host
 // values become stale), the rule of the index, and the common tail (the editor is told, and
-// outside program application the current program receives all working values). It runs on the
-// caller's thread (host, GUI, or the audio thread for learned MIDI controllers), takes no lock and
-// allocates nothing. Everything outside the engine state is reached through ParameterHooks, so the
+// outside program application the current program receives all working values). Only the
+// engine's owner runs it (engine_state.h): the audio thread inside a block or its events, or a host
+// or GUI thread under a quiet hold of the engine. It takes no lock and allocates nothing. Everything outside the engine state is reached through ParameterHooks, so the
 // rules run and are tested without a host or an editor.
 //
 // Values that are NaN or infinite are ignored, and so are indices outside 0..428. Every other

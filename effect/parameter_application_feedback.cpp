@@ -123,7 +123,7 @@ void applyMasterFilterType(RuleContext& c, float v) noexcept {
     if (c.hooks.applyingPreset()) s.fbFilterType = dsp::kStaleFilterType;
     c.store(kTypeFilterFB, v);
     // A new filter starts from silence: the master and per-tap feedback signals and its states.
-    s.feedbackClearForType = true;
+    dsp::clearForNewFilterType(s);
     const int32_t type = dsp::truncClamped(5.0f * v + 0.5f, 0, 5);
     if (type == s.fbFilterType) return;
     s.fbFilterType = type;
@@ -199,7 +199,7 @@ bool applyFeedbackRule(RuleContext& c, int32_t index, float v) noexcept {
             updateFbModAmounts(s);
             return true;
         case kActiveFilterFB:
-            s.feedbackClearBiquad = true;
+            dsp::clearFeedbackBiquad(s);
             c.store(index, v, flagOf(v));
             s.fbFilterOn = flagOf(v);
             return true;

@@ -91,13 +91,14 @@ void applyFilterType(RuleContext& c, int tap, float v) noexcept {
     c.store(kTypeFilter0 + tap, v);
     const int32_t type = dsp::truncClamped(7.0f * v + 0.5f, 0, dsp::kHshc);
     if (s.filterType[tap] != type) {
-        s.filterClears |= 1u << tap;
+        dsp::clearTapFilter(s, tap);
         s.filterType[tap] = type;
         setUpFilterType(s, tap, type);
     }
-    // The new gain takes effect at once, without a glide (at the next block start).
+    // The new gain takes effect at once, without a glide.
     s.filterGainRoot[tap] = gainRoot(s.filterGain[tap]);
-    s.filterGainSnaps |= 1u << tap;
+    s.filterGainSmoothed[static_cast<size_t>(tap)] = s.filterGain[static_cast<size_t>(tap)];
+    s.filterGainRootSmoothed[static_cast<size_t>(tap)] = s.filterGainRoot[static_cast<size_t>(tap)];
 }
 
 void updateModAmounts(EngineState& s, int tap) noexcept {
@@ -147,7 +148,7 @@ bool applyFilterRule(RuleContext& c, int32_t index, float v) noexcept {
         c.store(index, v, flagOf(v));
         s.lfoPhaseSelect[tap] = flagOf(v);  // 1: the tap's cutoff follows LFO output B
     } else if ((tap = tapOf(index, kActiveFilter0)) >= 0) {
-        s.filterClears |= 1u << tap;
+        dsp::clearTapFilter(s, tap);
         c.store(index, v, flagOf(v));
         s.filterOn[tap] = flagOf(v);
         s.filterWet[tap] = s.filterOn[tap];

@@ -113,7 +113,9 @@ bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
         case kPhaseMod:
             c.store(index, v);
             s.lfoPhaseOffset = (v - 0.5f) * kPi;
-            s.lfoPhasesStale = true;  // the running phases follow at the next block start
+            // The running outputs take their phases afresh from the reference phase.
+            s.lfoPhaseA = dsp::wrapPhaseOnce(s.lfoPhase - s.lfoPhaseOffset);
+            s.lfoPhaseB = dsp::wrapPhaseOnce(s.lfoPhase + s.lfoPhaseOffset);
             return true;
         case kSourceMod: {
             const int32_t n = lastEntryOf(kSourceMod);

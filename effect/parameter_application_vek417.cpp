@@ -4,14 +4,14 @@
 //
 // Callers: the host (any thread it sets or reads parameters from), the editor (GUI thread), the
 // preset system's program application, and the audio thread (learned MIDI controllers, the block
-// start) through changeFromAudioThread. setParameter never waits: while blocks run it hands the
-// change to the next block start; otherwise it tries the engine gate (and with it the rules token)
-// once and runs the rules, or, refused, leaves the change to the gate's holder. The audio thread
-// takes no lock. No allocation; the hooks object lives on the caller's stack.
+// start). Only the engine's owner runs the rules (applyAsOwner; effect/engine_gate.h). setParameter
+// never waits and takes no lock: under this thread's quiet hold, or through a try-hold while no
+// block has started since the last resume or suspend, it applies the change at once; otherwise it
+// leaves it for the owner (the next block start, or the gate's holder). No allocation; the hooks
+// object lives on the caller's stack.
 #include <cmath>
 
 #include "effect/dsp/engine_hold.h"
-#include "effect/dsp/rule_turn.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
 #include "parameters/parameter_table.h"
@@ -20,7 +20,8 @@
 
 namespace {
 
-// The rules' view of the effect object, its editor, the current program and the host.
+// The rules' view of the effect object, its editor, the current program and the host. It exists
+// only while its caller owns the engine's state, so the rules' own re-dispatch applies at once.
 class EffectParameterHooks final : public tapestrine::effect::ParameterHooks {
 public:
     explicit EffectParameterHooks(VEK417& effect) : effect(effect) {}
@@ -28,8 +29,8 @@ public:
     bool applyingPreset() const override { return effect.isApplyingPreset(); }
     bool editorExists() const override { return effect.getEffectEditor() != nullptr; }
 
-    void setParameterInternal(int32_t index, float value) override { effect.setParameterInternal(index, value); }
-    void setParameter(int32_t index, float value) override { effect.setParameter(index, value); }
+    void setParameterInternal(int32_t index, float value) override { effect.applyAsOwner(index, value); }
+    void setParameter(int32_t index, float value) override { effect.applyAsOwner(index, value); }
 
     void editorSetParameter(int32_t index, float value) override {
         if (EffectEditor* editor = effect.getEffectEditor()) editor->setParameter(index, value);
@@ -63,16 +64,13 @@ private:
 }  // namespace
 
 void VEK417::setParameter(VstInt32 index, float value) {
-    // The rules' own re-dispatch, a program load inside its hold, the audio thread's turn.
-    if (gate.ownedByThisThread()) {
-        setParameterInternal(index, value);
-        return;
-    }
     if (index < 0 || index > tapestrine::effect::kLastEffectIndex || !std::isfinite(value)) return;
-    if (!tapestrine::dsp::blocksRunning(engine) && gate.tryLock()) {
+    // This thread's quiet hold (a program load, a resume), or no block yet since the last resume or
+    // suspend: the rules run here. Anything else leaves the change for the owner.
+    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksRunning(engine)) && gate.tryHold()) {
         applyPendingChanges();  // older values first
-        setParameterInternal(index, value);
-        gate.unlock();
+        applyAsOwner(index, value);
+        gate.release();
         return;
     }
     handOverChange(index, value);
@@ -85,23 +83,47 @@ void VEK417::handOverChange(VstInt32 index, float value) noexcept {
     // current program right now.
     if (index < kNumParams) engine.hostValues[index] = clampToParameterRange(index, value);
     pendingChanges.leave(index, value);
-    tapestrine::dsp::markRulesChanged(engine);
 }
 
 void VEK417::setParameterInternal(VstInt32 index, float value) {
-    // One change at a time from the host and GUI threads, never during a rate change or a program
-    // load on another thread; a block's own changes on the audio thread pass at once.
-    const tapestrine::effect::GateLock lock(gate);
+    setParameter(index, value);
+}
+
+void VEK417::applyAsOwner(VstInt32 index, float value) noexcept {
     EffectParameterHooks hooks(*this);
     tapestrine::effect::applyParameter(engine, hooks, index, value);
 }
 
 float VEK417::getParameter(VstInt32 index) {
-    return tapestrine::effect::hostParameterValue(engine, index);
+    return tapestrine::effect::hostValueOf(engine, index, [this](int32_t k) { return getParameterInternal(k); });
 }
 
 float VEK417::getParameterInternal(VstInt32 index) {
-    return tapestrine::effect::internalValue(engine, index);
+    // The owner reads its own values (the editor, told of a change on this thread, reads the
+    // values that go with it while the rules still run); other threads the published set.
+    if (tapestrine::effect::readBackIsLive(index) || gate.ownedByThisThread())
+        return tapestrine::effect::internalValue(engine, index);
+    return shown.value(index);
+}
+
+void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
+    if (!gate.ownedByThisThread()) {
+        shown.read(set);
+        return;
+    }
+    for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k)
+        set.values[k] = tapestrine::effect::internalValue(engine, k);
+    set.rate = engine.shownRate;
+}
+
+float VEK417::shownRate() noexcept {
+    return gate.ownedByThisThread() ? static_cast<float>(engine.shownRate) : shown.rate();
+}
+
+void VEK417::publishShown() noexcept {
+    engine.shownChanged = false;
+    shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); },
+                  engine.shownRate);
 }
 
 void VEK417::mirrorParameters() {
@@ -109,20 +131,29 @@ void VEK417::mirrorParameters() {
 }
 
 void VEK417::restartTapFade(VstInt32 index) {
-    const tapestrine::effect::GateLock lock(gate);
-    tapestrine::effect::restartTapFade(engine, index);
+    if (index < kDelayTimeTap0 || index >= kDelayTimeTap0 + tapestrine::dsp::kTapCount) return;
+    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksRunning(engine)) && gate.tryHold()) {
+        tapestrine::effect::restartTapFade(engine, index);
+        gate.release();
+        return;
+    }
+    pendingChanges.leaveFadeRestarts(1u << (index - kDelayTimeTap0));
 }
 
-void VEK417::changeFromAudioThread(VstInt32 index, float value) noexcept {
-    if (tapestrine::dsp::takeAudioTurn(engine)) {
-        applyPendingChanges();  // older values first
-        setParameter(index, value);
-    } else {
-        pendingChanges.leave(index, value);
-        tapestrine::dsp::markRulesChanged(engine);  // the next block start tries the token
+void VEK417::changeFromEvents(VstInt32 index, float value, bool owner) noexcept {
+    if (!owner) {
+        handOverChange(index, value);
+        return;
     }
+    applyPendingChanges();  // older values first
+    applyAsOwner(index, value);
 }
 
 void VEK417::applyPendingChanges() noexcept {
-    pendingChanges.take([this](int32_t index, float value) { setParameter(index, value); });
+    pendingChanges.take([this](int32_t index, float value) { applyAsOwner(index, value); },
+                        [this](uint32_t taps) {
+                            for (int t = 0; t < tapestrine::dsp::kTapCount; ++t) {
+                                if ((taps >> t) & 1u) tapestrine::effect::restartTapFade(engine, kDelayTimeTap0 + t);
+                            }
+                        });
 }

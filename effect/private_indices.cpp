@@ -80,18 +80,17 @@ float readBackValue(const EngineState& s, int32_t index) noexcept {
     }
 }
 
+bool readBackIsLive(int32_t index) noexcept {
+    return index == kMIDILearnVEK417 || index == kMIDIEvents || index == kSampleRate;
+}
+
 float internalValue(const EngineState& s, int32_t index) noexcept {
     if (index >= 0 && index < kNumParams) return workingValue(s, index);
     return readBackValue(s, index);
 }
 
 float hostParameterValue(EngineState& s, int32_t index) noexcept {
-    if (index == kZoomDelay) {
-        s.hostValues[kZoomDelay] = s.zoomDelay;
-        return s.zoomDelay;
-    }
-    if (index >= 0 && index < kNumParams) return s.hostValues[index];
-    return readBackValue(s, index);
+    return hostValueOf(s, index, [&s](int32_t k) { return internalValue(s, k); });
 }
 
 }  // namespace tapestrine::effect

@@ -25,11 +25,29 @@ float workingValue(const dsp::EngineState& s, int32_t index) noexcept;
 // The read-back of a private index kNumParams..kAllParams; 0.0 for indices without one.
 float readBackValue(const dsp::EngineState& s, int32_t index) noexcept;
 
-// VEK417::getParameterInternal: working values for 0..215, read-backs above.
+// Read-backs that a thread other than the engine's owner writes (learn mode, the time of the last
+// MIDI event, the host's last rate): read from the engine itself, not from the published set
+// (effect/shown_values.h).
+bool readBackIsLive(int32_t index) noexcept;
+
+// Working values for 0..215, read-backs above: what the published set holds for each index.
 float internalValue(const dsp::EngineState& s, int32_t index) noexcept;
 
 // VEK417::getParameter: the host's values for 0..215, except ZoomDel, which answers the working
-// value unscaled and copies it into the host values; read-backs above.
+// value unscaled and copies it into the host values; read-backs above. internal(index) answers
+// the working values and read-backs (the published set, or the engine's own for the rules' tests).
+template <typename Internal>
+float hostValueOf(dsp::EngineState& s, int32_t index, Internal&& internal) noexcept {
+    if (index == kZoomDelay) {
+        const float zoom = internal(kZoomDelay);
+        s.hostValues[kZoomDelay] = zoom;
+        return zoom;
+    }
+    if (index >= 0 && index < kNumParams) return s.hostValues[index];
+    return internal(index);
+}
+
+// hostValueOf with the engine's own values.
 float hostParameterValue(dsp::EngineState& s, int32_t index) noexcept;
 
 }  // namespace tapestrine::effect

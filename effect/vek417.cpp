@@ -46,6 +46,7 @@ VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor) 
     initPresetDefaults();
     selectPreset(0);
     engine.editorIdleBusy.store(0, std::memory_order_relaxed);
+    publishShown();  // no other thread has the effect yet
 }
 
 VEK417::~VEK417() {

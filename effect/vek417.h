@@ -2,10 +2,12 @@
 // by createEffectInstance from the library's entry function and deleted by the host's effClose.
 //
 // Threads: the host thread (dispatcher, setParameter, getParameter, setSampleRate, resume,
-// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. The audio
-// thread takes no lock: work is handed to it through the byte flags of `engine`. The other threads
-// take turns through `gate` (effect/engine_gate.h), which also keeps blocks out of the engine while
-// buffers or programs are replaced. Only the constructor, setSampleRate and resume allocate. The
+// suspend), the audio thread (processReplacing) and the editor on the host's GUI thread. The
+// engine's state has one owner at a time: the audio thread inside a block or its events, or a
+// thread holding `gate` (effect/engine_gate.h) with a quiet hold. The audio thread takes no lock:
+// work is handed to it through `pendingChanges` and the byte flags of `engine`. The other threads
+// take turns through `gate`, which also keeps blocks out of the engine while buffers or programs
+// are replaced. Only the constructor, setSampleRate and resume allocate. The
 // engine state (flags, status, tables, buffers, working values) lives in `engine`.
 //
 // The operations are grouped by concern; each group's bodies live in their own file:
@@ -28,6 +30,7 @@
 #include "effect/engine_gate.h"
 #include "effect/midi_cc_map.h"
 #include "effect/pending_changes.h"
+#include "effect/shown_values.h"
 #include "parameters/parameter_index.h"
 #include "parameters/parameter_table.h"
 #include "preset/cpreset_system_effect.h"
@@ -56,16 +59,18 @@ public:
     void processFourTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
     void processEightTaps(float** inputs, float** outputs, VstInt32 sampleFrames);
 
-    // Learned controllers become parameter changes (audio thread, no allocation, no lock; nothing
-    // while a host or GUI thread holds the engine). Answers 1.
+    // Learned controllers become parameter changes (audio thread, no allocation, no lock; while a
+    // host or GUI thread holds the engine they wait for its owner). Answers 1.
     VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Host parameters ----
-    // Any thread; never waits. While no block runs (before the first block after a resume,
-    // suspended) or inside the engine's hold on this thread, the rules run at once. While blocks
-    // run, the host value is stored and the change waits for the next block start, which applies
-    // the waiting changes in index order; the audio thread's own changes run at once
-    // (changeFromAudioThread).
+    // getParameter, getParameterInternal and the texts read the values the engine's owner last
+    // published (effect/shown_values.h); the host's own values are read as they were stored.
+    // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the engine (a
+    // program load, a resume), or before the first block after a resume or while suspended when
+    // it can take a quiet hold at once, the rules run here and read-backs follow at once.
+    // Otherwise the host value is stored and the change waits for the engine's owner: the next
+    // block start, which applies the waiting changes in index order, or the gate's holder.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* label) override;
@@ -85,6 +90,7 @@ public:
 
     // ---- Parameter model ----
     virtual void setDefaultParameters();
+    // The same as setParameter.
     virtual void setParameterInternal(VstInt32 index, float value);
     virtual float getParameterInternal(VstInt32 index);
 
@@ -128,7 +134,8 @@ public:
     // Every controller unassigned.
     virtual void resetMidiMap();
 
-    // For DelayT1-8 (24-31) the tap fades in again from silence; other indices are ignored.
+    // For DelayT1-8 (24-31) the tap fades in again from silence; other indices are ignored. Any
+    // thread, never waits: like setParameter, at once or by the engine's owner.
     virtual void restartTapFade(VstInt32 index);
 
     // ---- Identity and status ----
@@ -153,13 +160,17 @@ public:
     // Engine state, for the editor's read-backs and the tests.
     tapestrine::dsp::EngineState& getEngine() { return engine; }
 
-    // ---- Parameter changes of the audio thread's own (learned controllers, the block start) ----
-    // Applied at once in the audio thread's turn at the rules token, or, while another thread runs
-    // the rules, left for the next block start (effect/dsp/rule_turn.h).
-    void changeFromAudioThread(VstInt32 index, float value) noexcept;
-    // Block start, in the audio thread's turn: the changes left meanwhile, applied.
+    // ---- The engine's owner only (a block, its events, a quiet hold; effect/engine_gate.h) ----
+    // One run of the rules; the rules' own re-dispatch comes back here.
+    void applyAsOwner(VstInt32 index, float value) noexcept;
+    // The changes other threads left, in index order, then the waiting fade restarts.
     void applyPendingChanges() noexcept;
+    // A learned controller (audio thread, processEvents): applied at once when the events own the
+    // engine, after the changes left before it; otherwise left for the owner.
+    void changeFromEvents(VstInt32 index, float value, bool owner) noexcept;
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
+    // What texts and read-backs show, published for the other threads (effect/shown_values.h).
+    void publishShown() noexcept;
 
 protected:
     // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
@@ -170,20 +181,26 @@ protected:
     void holdProcessing() override;
     void releaseProcessing() override;
 
-    // processEvents' work once it is inside the engine: the activity light, learning's controller,
-    // and the parameter changes of learned controllers (audio thread).
-    void applyMidiEvents(VstEvents* events) noexcept;
+    // processEvents' work: the activity light, learning's controller, and the parameter changes
+    // of learned controllers (audio thread), at once when `owner` (the events were let in).
+    void applyMidiEvents(VstEvents* events, bool owner) noexcept;
 
     // A change of another thread while blocks run: the host value at once, the rules (and with
     // them the program's value) at the next block start.
     void handOverChange(VstInt32 index, float value) noexcept;
-    // The gate's holder applies what other threads left (effect/engine_gate.h).
+    // The gate's holder applies what other threads left, under a quiet hold (effect/engine_gate.h).
     void applyWaitingChanges() noexcept override { applyPendingChanges(); }
+    void ownerLetsGo() noexcept override { publishShown(); }
+    // What texts show, as one set, and the rate they use: the owner's own values on the thread
+    // that owns the engine (a rule's editor call), the published set on any other.
+    void readShown(tapestrine::effect::ShownSet& set) noexcept;
+    float shownRate() noexcept;
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
+    tapestrine::effect::ShownValues shown;
 
 private:
     // The effect's calls on its editor object: the object the bases hold as `editor`, or null.

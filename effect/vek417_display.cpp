@@ -2,7 +2,8 @@
 // DisplayProbe that lets a caller name the value to format, and the four text helpers.
 //
 // Called by the host and by the AAX bridge on their own threads while the audio thread may run;
-// reads working values whole, takes no lock and allocates nothing. Texts go into the caller's
+// reads the values the engine's owner published (effect/shown_values.h), takes no lock and
+// allocates nothing. Texts go into the caller's
 // buffer of kParameterDisplayBytes bytes; the texts themselves are parameter_display.cpp's.
 #include "effect/display_probe.h"
 #include "effect/dsp/lookup_tables.h"
@@ -43,22 +44,25 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     }
     float probe = 0.0f;
     const bool probed = tapestrine::effect::readDisplayProbe(text, probe);
-    float v = probed ? workingValueOfProbe(index, probe) : getParameterInternal(index);
+    // Every value of one text from one set.
+    tapestrine::effect::ShownSet set;
+    readShown(set);
+    float v = probed ? workingValueOfProbe(index, probe) : set.values[index];
     // A width text shows the side gain the tap applies; a probe's value goes through the same
     // mapping, so that it reads as the parameter would after being set to that value.
-    if (isWidth(index)) v = probed ? widthFor(v, {}).side : static_cast<float>(engine.tapWidthSide[index - kWidthTap0]);
+    if (isWidth(index)) v = probed ? widthFor(v, {}).side : set.values[kSideTap0 + index - kWidthTap0];
 
     // The delay texts use the rate the delay lines are sized for, which differs from the host's
     // last rate while that rate is refused.
-    const float rate = engine.shownRate;
+    const float rate = set.rate;
     const tapestrine::effect::DisplayContext context{tapestrine::dsp::bufferLengthForRate(rate), rate,
-                                                     getParameterInternal(kModeFB), engine.lfoNumerators,
+                                                     set.values[kModeFB], engine.lfoNumerators,
                                                      engine.lfoDenominators};
     tapestrine::effect::formatParameterDisplay(index, v, context, text);
 }
 
 void VEK417::delayToString(float fraction, char* text, int16_t decimals) {
-    const float rate = engine.shownRate;
+    const float rate = shownRate();
     vst::delayToString(fraction, tapestrine::dsp::bufferLengthForRate(rate), rate, text, decimals);
 }
 
@@ -67,7 +71,7 @@ void VEK417::gainToDbString(float gain, char* text, int16_t decimals) {
 }
 
 void VEK417::samplesToMsString(float samples, char* text, int16_t decimals) {
-    vst::samplesToMsString(samples, engine.shownRate, text, decimals);
+    vst::samplesToMsString(samples, shownRate(), text, decimals);
 }
 
 void VEK417::gainToDbUnitString(float gain, char* text, int16_t decimals) {

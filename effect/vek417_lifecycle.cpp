@@ -10,9 +10,9 @@
 // be using: a rate change prepares the new lines and a resume leaves a request, and the next block
 // start completes them (effect/dsp/prepared_lines.h); the replaced lines are freed by the next
 // rate change, resume, suspend or release.
-// setupReverb and calcReverbCoefficients run on the thread that sets a reverb parameter (the audio
-// thread for a learned controller) and in setSampleRate: they only leave requests, which the next
-// processed block takes over, so they never wait and never touch the lines.
+// setupReverb and calcReverbCoefficients run with the reverb rules, on whichever thread owns the
+// engine then, and in setSampleRate: they only leave requests, which the next processed block
+// takes over, so they never wait and never touch the lines.
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_lifecycle.h"

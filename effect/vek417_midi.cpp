@@ -2,15 +2,13 @@
 //
 // processEvents runs on the audio thread: no allocation, no lock, no registry; it reads the map's
 // atomic entries and the learn flag, and calls the editor object only through its lock-free
-// recording calls (the editor shows them in its idle on the GUI thread). The parameter changes it
-// makes never wait: they run in the audio thread's turn at the rules token, or, while a host or GUI
-// thread runs the rules, wait for the next block start (changeFromAudioThread). It
-// enters the engine as a block does: while a host or GUI thread holds the engine (a rate change or
-// a program load, a few milliseconds) the whole list is dropped; a controller's next message
-// brings its value. Learning and the map accessors run on the GUI thread; loadMidiMap and
-// saveMidiMap in the constructor and destructor.
+// recording calls (the editor shows them in its idle on the GUI thread). It enters the engine as
+// a block does; let in, it owns the engine's state and a learned controller runs the rules at its
+// event. While a host or GUI thread holds the engine (a rate change or a program load) the
+// controllers' changes are left pending instead (changeFromEvents), so none is lost: the holder
+// or the next block start applies them. Learning and the map accessors run on the GUI thread;
+// loadMidiMap and saveMidiMap in the constructor and destructor.
 #include "effect/dsp/engine_hold.h"
-#include "effect/dsp/rule_turn.h"
 #include "effect/midi_cc_registry.h"
 #include "effect/midi_learn_tags.h"
 #include "effect/vek417.h"
@@ -49,13 +47,14 @@ ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
 }  // namespace
 
 VstInt32 VEK417::processEvents(VstEvents* events) {
-    if (tapestrine::dsp::enterEvents(engine)) applyMidiEvents(events);
-    tapestrine::dsp::endAudioTurn(engine);
+    const bool owner = tapestrine::dsp::enterEvents(engine);
+    applyMidiEvents(events, owner);
+    if (owner && engine.shownChanged) publishShown();
     tapestrine::dsp::leaveBlock(engine);
     return 1;
 }
 
-void VEK417::applyMidiEvents(VstEvents* events) noexcept {
+void VEK417::applyMidiEvents(VstEvents* events, bool owner) noexcept {
     EffectEditor* editor = getEffectEditor();
     // Asked once per call: a controller driving the parameter being dragged is left alone.
     const VstInt32 edited = editor ? editor->getEditedParameter() : kEndMIDIparameters;
@@ -84,16 +83,16 @@ void VEK417::applyMidiEvents(VstEvents* events) noexcept {
         const int32_t target = midiCcMap.target(cc.controller);
         if (target < 0 || target == edited) continue;
         if (target == kTapPad) {
-            changeFromAudioThread(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f);
+            changeFromEvents(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f, owner);
         } else if (target == kZoomDelay) {
             // ZoomDel is held 0..18 inside while the host sees 0..1, as at the AEffect boundary.
             const float hostValue = static_cast<float>(cc.value) / kMaxData;
-            changeFromAudioThread(kZoomDelay, hostValue * zoomDelayScale);
+            changeFromEvents(kZoomDelay, hostValue * zoomDelayScale, owner);
             if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, kZoomDelay, 0, nullptr, hostValue);
         } else {
             // The host hears the change at once, also when it waits for the next block start.
             const float value = static_cast<float>(cc.value) / kMaxData;
-            changeFromAudioThread(target, value);
+            changeFromEvents(target, value, owner);
             if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, target, 0, nullptr, value);
         }
         if (editor) editor->markMidiChange();

@@ -4,10 +4,10 @@
 // count) and runs one block processor, at whose end the host's copy of the parameters is brought
 // up to date.
 // The engine's frame (effect/dsp/block_frame.h) does the work; this file answers its calls out
-// through the host (time info), the program store and reinitDsp. Nothing here allocates, locks
+// through the host (time info), the program store, reinitDsp and the rules, which the block runs
+// as the engine's owner. Nothing here allocates, locks
 // or makes a system call.
 #include "effect/dsp/block_frame.h"
-#include "effect/dsp/rule_turn.h"
 #include "effect/host_tempo.h"
 #include "effect/vek417.h"
 
@@ -37,17 +37,13 @@ public:
 
     void reinitialise() noexcept override { effect_.reinitDsp(); }
 
-    void postFeedbackTooShort(int32_t tap) noexcept override {
-        effect_.changeFromAudioThread(kAmtPostTap0Ghost + tap, 0.0f);
-    }
+    void postFeedbackTooShort(int32_t tap) noexcept override { effect_.applyAsOwner(kAmtPostTap0Ghost + tap, 0.0f); }
 
-    void applyPendingChanges() noexcept override {
-        if (effect_.changesWaiting() && tapestrine::dsp::takeAudioTurn(effect_.getEngine()))
-            effect_.applyPendingChanges();
-    }
+    void applyPendingChanges() noexcept override { effect_.applyPendingChanges(); }
 
     void endOfBlock() noexcept override {
         if (effect_.getEngine().mirrorPending.load(std::memory_order_acquire) != 0) effect_.mirrorParameters();
+        if (effect_.getEngine().shownChanged) effect_.publishShown();
     }
 
 private:

@@ -8,14 +8,12 @@
 #include "effect/dsp/engine_hold.h"
 #include "effect/dsp/prepared_lines.h"
 #include "effect/dsp/reverb_setup.h"
-#include "effect/dsp/rule_turn.h"
 #include "platform/os/fpu.h"
 
 namespace tapestrine::dsp {
 
 bool blockBypassed(const EngineState& s, bool applyingPreset) noexcept {
-    const LevelState& levels = s;  // the block's copy (rule_targets.h)
-    return applyingPreset || levels.powerOn == 0.0f || s.effectReady.load(std::memory_order_relaxed) == 0 ||
+    return applyingPreset || s.powerOn == 0.0f || s.effectReady.load(std::memory_order_relaxed) == 0 ||
            s.sampleRateValid.load(std::memory_order_relaxed) == 0 ||
            s.muteRequest.load(std::memory_order_acquire) != 0 || !delayLinesPresent(s);
 }
@@ -28,18 +26,19 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     }
     // One reading for the whole block: a program starts or ends being applied between blocks.
     const bool applying = hooks.applyingPreset();
-    // A rate change or resume that this block's predecessor kept from finishing, then the changes
-    // handed over since the last block start, as if made before the block.
-    if (lifecycleWaiting(s) && takeAudioTurn(s)) completeWaitingLifecycle(s, s.working[kSpeedMod]);
+    // From here to leaveBlock the block owns the engine's state. A rate change or resume that this
+    // block's predecessor kept from finishing, then the changes handed over since the last block
+    // start, as if made before the block.
+    if (lifecycleWaiting(s)) {
+        completeWaitingLifecycle(s, s.working[kSpeedMod]);
+        s.shownChanged = true;
+    }
     hooks.applyPendingChanges();
     if (!applying) {
         takeOverHostTempo(s, hooks);
         fitNoteDelays(s, hooks);
+        syncLfoToSongPosition(s, hooks);
     }
-    // What the rules changed since the last block start, taken over into the block's copy.
-    if (rulesMoved(s) && takeAudioTurn(s)) takeRuleTargets(s);
-    if (!applying) syncLfoToSongPosition(s, hooks);
-    endAudioTurn(s);
     placeReadPositions(s);
     {
         const os::ScopedMxcsrBits floatMode(s.mxcsrMask);
@@ -48,6 +47,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             // muteRequest above makes a seen mute come with its reinit.
             if (s.reinitPending.load(std::memory_order_relaxed) != 0) {
                 hooks.reinitialise();
+                s.shownChanged = true;
                 s.reinitPending.store(0, std::memory_order_relaxed);
             }
             s.muteRequest.store(0, std::memory_order_relaxed);

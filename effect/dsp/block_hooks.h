@@ -29,12 +29,12 @@ public:
     // effect switches the tap's FBPostT off, as a DelayT that short would.
     virtual void postFeedbackTooShort(int32_t tap) noexcept {}
     // At a block start, before anything else of the block: the changes other threads handed over
-    // while blocks ran, and those the audio thread made while another thread held the rules token
-    // (learned controllers), applied in the audio thread's turn at the rules (rule_turn.h).
-    // Refused the turn, they wait for the next block.
+    // while blocks ran, and learned controllers that came while the engine was held, applied by
+    // the block as the engine's owner.
     virtual void applyPendingChanges() noexcept {}
     // The last step inside the block, after its samples: the effect brings the host's copy of the
-    // parameters up to date here, before the block counts as ended.
+    // parameters up to date here, and publishes what texts and read-backs show when the block
+    // changed it (EngineState::shownChanged), before the block counts as ended.
     virtual void endOfBlock() noexcept {}
 };
 

@@ -5,7 +5,6 @@
 
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/lfo.h"
-#include "effect/dsp/rule_turn.h"
 #include "effect/dsp/tempo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/dsp/tempo_state.h"
@@ -25,8 +24,6 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
         s.lastHostTempo = bpm;
         return false;
     }
-    // A run of the rules: refused the token, the next block takes the tempo over.
-    if (!takeAudioTurn(s)) return false;
     s.lastHostTempo = bpm;
 
     s.tempoBpm = bpm;
@@ -36,13 +33,12 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
     s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
     if (s.lfoSync != 0.0f) s.working[kFreqMod] = applyLfoTempoRule(s);
-    markRulesChanged(s);
+    s.shownChanged = true;
     return true;
 }
 
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
-    // The delays are the rules' too: only in the audio thread's turn, else at a later block.
-    if (isTimeMode(s) || !takeAudioTurn(s)) return;
+    if (isTimeMode(s)) return;
     const float rate = s.activeRate;
     const float n = static_cast<float>(s.bufferLength);
     for (int t = 0; t < kTapCount; ++t) {
@@ -50,34 +46,35 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
         while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
             s.tapNoteUnits[t] = s.tapNoteUnits[t] - 1;
             s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
+            s.shownChanged = true;
         }
-        s.tapDelayMs[t] = samplesToMsRounded(s.tapDelaySamples[t], rate);
-        s.tapDelayValue[t] = static_cast<float>(s.tapDelaySamples[t]) / n;
-        s.tapDelayFraction[t] = s.tapDelayValue[t];
-        hooks.storeProgramValue(kDelayTimeTap0 + t, s.tapDelayValue[t]);
-        if (s.tapDelayValue[t] < kShortestPostFeedbackDelay && s.working[kAmtPostTap0 + t] != 0.0f)
-            hooks.postFeedbackTooShort(t);
+        const int32_t ms = samplesToMsRounded(s.tapDelaySamples[t], rate);
+        const float value = static_cast<float>(s.tapDelaySamples[t]) / n;
+        if (ms != s.tapDelayMs[t] || value != s.tapDelayValue[t] || value != s.tapDelayFraction[t])
+            s.shownChanged = true;
+        s.tapDelayMs[t] = ms;
+        s.tapDelayValue[t] = value;
+        s.tapDelayFraction[t] = value;
+        hooks.storeProgramValue(kDelayTimeTap0 + t, value);
+        if (value < kShortestPostFeedbackDelay && s.working[kAmtPostTap0 + t] != 0.0f) hooks.postFeedbackTooShort(t);
     }
     const float barZoom = kBarZoomBase + static_cast<float>(s.barsInBuffer);
-    if ((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase)
+    if (((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase) &&
+        s.zoomDelay != barZoom) {
         s.zoomDelay = barZoom;
+        s.shownChanged = true;
+    }
 }
 
 bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept {
     double ppq = 0.0;
-    const LfoState& lfo = s;  // the block's copy (rule_targets.h)
-    if (lfo.lfoBarSync == 0.0f || !hooks.songPosition(ppq)) return false;
-    // The bar's span reads the note value only the rules keep: in the audio thread's turn, or at a
-    // later block with a later position.
-    if (!takeAudioTurn(s)) return false;
+    if (s.lfoBarSync == 0.0f || !hooks.songPosition(ppq)) return false;
     return syncLfoToBar(s, ppq, s.tempoBpm);
 }
 
 void placeReadPositions(EngineState& s) noexcept {
     const int32_t n = s.bufferLength;
     for (int t = 0; t < kTapCount; ++t) {
-        // One read of the delay: a parameter rule on another thread may write it meanwhile. The
-        // positions clamp again on their own, so a write in between cannot leave the ring either.
         const int32_t asked = s.tapDelaySamples[t];
         const int32_t delay = clampTapDelay(asked, n);
         if (delay != asked) s.tapDelaySamples[t] = delay;

@@ -19,21 +19,18 @@ namespace tapestrine::dsp {
 
 // Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
 // Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside
-// 30..320 BPM is only remembered. Taking one over is a run of the rules, in the block's turn at
-// the rules token (rule_turn.h); refused the token, the next block takes it over. True when a
-// tempo was taken over.
+// 30..320 BPM is only remembered. Taking one over is a run of the rules by the block, which owns
+// the engine's state. True when a tempo was taken over.
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts
 // renewed and its DelayT stored into the program; a tap that a tempo change made too short for
 // feedback after processing is reported to the hooks; then the zoom range limited to the bars.
-// In the block's turn at the rules token (rule_turn.h), as the rules write the same values; refused
-// the token, a later block fits them.
+// The block is the only writer of these values while it runs, as it owns the engine's state.
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 
 // While the LFO follows the bars: its phase re-derived from the host's song position (when the
-// host reports one), in the audio thread's turn at the rules; refused the turn, a later block
-// re-derives it from its own position. True when the phase was re-derived.
+// host reports one). True when the phase was re-derived.
 bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Corrects what does not fit the current line (a write position outside the ring, a delay below 0

@@ -115,7 +115,6 @@ void runProcessedSamples(EngineState& s, const BlockIo& io, const BlockDecisions
     const int32_t blockFrames = io.frames;
     const bool reverbOn = !Quiet && d.reverbOn;
     DenormalOffset denormalOffset;
-    // The block's copy of the values the rules set (rule_targets.h).
     const TapBankState& taps = s;
     // The fade counter counts the samples since a fade restart and stops at its top instead of
     // wrapping (it only has to exceed the fade wait). Sample i sees it at min(start + i + 1, top),

@@ -51,6 +51,13 @@ bool holdProcessing(EngineState& s, std::chrono::milliseconds limit) noexcept {
     return true;
 }
 
+bool tryHoldProcessing(EngineState& s) noexcept {
+    s.engineHeld.store(1, std::memory_order_seq_cst);
+    if (s.processingBusy.load(std::memory_order_seq_cst) == 0) return true;
+    s.engineHeld.store(0, std::memory_order_release);
+    return false;
+}
+
 void releaseProcessing(EngineState& s) noexcept {
     s.engineHeld.store(0, std::memory_order_release);
 }

@@ -9,9 +9,12 @@
 // always sees the other: either the block sees the hold and stays out, or the hold sees the block
 // and waits for its end, whose release store hands over everything the block wrote.
 //
+// Whoever is inside (a block or its events let in, or the thread whose hold found no block running)
+// owns the engine's state until it leaves; nobody else writes it meanwhile.
+//
 // enterBlock, enterEvents, leaveBlock and passInputThrough: audio thread, noexcept, no allocation, no lock, no
-// system call. holdProcessing and releaseProcessing: host or GUI threads only (the wait yields and
-// sleeps); callers serialise their holds among themselves (effect/engine_gate.h).
+// system call. holdProcessing, tryHoldProcessing and releaseProcessing: host or GUI threads only
+// (the wait yields and sleeps); callers serialise their holds among themselves (effect/engine_gate.h).
 #pragma once
 
 #include <chrono>
@@ -49,6 +52,9 @@ void passInputThrough(const BlockIo& io) noexcept;
 // false when one was still running after `limit` (the hold stays raised either way, so no new block
 // starts; the caller must then leave everything that block may use as it is).
 bool holdProcessing(EngineState& s, std::chrono::milliseconds limit = kBlockWaitLimit) noexcept;
+// The hold without a wait: raised and true when no block runs; lowered again and false when one
+// does (that block keeps the engine).
+bool tryHoldProcessing(EngineState& s) noexcept;
 void releaseProcessing(EngineState& s) noexcept;
 
 }  // namespace tapestrine::dsp

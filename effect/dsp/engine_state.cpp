@@ -1,6 +1,5 @@
 // Start values of the engine state. See engine_state.h.
 #include "effect/dsp/engine_state.h"
-#include "effect/dsp/rule_turn.h"
 
 #include "effect/dsp/engine_buffers.h"
 #include "effect/dsp/engine_timing.h"
@@ -57,7 +56,6 @@ EngineState::EngineState() noexcept {
     computeSmoothing(*this, activeRate);
     lfoPhaseStep = lfoPhaseStepFor(lfoRateHz, activeRate);
     computeEnvelopeCoefficients(*this, activeRate, kStartEnvelopeTime);
-    takeRuleTargets(*this);
 }
 
 EngineState::~EngineState() {

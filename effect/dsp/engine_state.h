@@ -5,12 +5,13 @@
 // the timing values, and beside them the cross-thread flags and status, the parameter values, the
 // smoothing coefficients, the reverb stage, and the lookup and filter tables.
 //
-// Owned by the effect object (one per instance, held as a member). Written by the parameter
-// rules (host, GUI or audio thread, one at a time under the rules token), the lifecycle operations
-// (host thread, engine held) and the block processors (audio thread). The values the rules set for
-// the blocks are kept twice (rule_targets.h): the rules write their own copy, and a block start
-// takes the changes over into the copy the block processors read, so no block reads a value a
-// rule is writing. Flags are atomic bytes, the parameter values relaxed atomics.
+// Owned by the effect object (one per instance, held as a member). One copy of every field, with
+// one owner at any moment: the audio thread inside a block or its events (engine_hold.h), or else
+// a host or GUI thread holding the engine while no block runs (a quiet hold, effect/engine_gate.h).
+// Only the owner runs the parameter rules, the lifecycle operations and the block processors, so
+// no block reads a value a rule is writing. Texts, read-backs and the editor read the set the owner
+// publishes (effect/shown_values.h); the fields a host thread still reads directly (the host's
+// values, the rate) are relaxed atomics, and the cross-thread flags are atomic bytes.
 //
 // Construction builds the three lookup tables and gives every field its start value; it does
 // not allocate. Only the delay lines and the reverb's lines live on the heap: they are allocated by
@@ -20,7 +21,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/envelope_state.h"
@@ -29,7 +29,6 @@
 #include "effect/dsp/level_stage.h"
 #include "effect/dsp/lfo_state.h"
 #include "effect/dsp/reverb_state.h"
-#include "effect/dsp/rule_targets.h"
 #include "effect/dsp/shared_float.h"
 #include "effect/dsp/table_sizes.h"
 #include "effect/dsp/tap_bank.h"
@@ -57,20 +56,15 @@ constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-
 
 struct PreparedLines;
 
-// The audio thread's turn at the rules within one callback (rule_turn.h).
-enum AudioTurn : uint8_t { kTurnUntried = 0, kTurnHeld = 1, kTurnRefused = 2 };
-
-// Through an EngineState, a field the rules set for the blocks names the rules' copy; the block
-// processors read the block's copy through the stage's own type (rule_targets.h).
 struct alignas(16) EngineState : DelayLineState,
-                                 LevelTargets,
-                                 TapBankTargets,
-                                 TapFilterTargets,
-                                 TapDriveTargets,
-                                 TapCutoffTargets,
-                                 LfoTargets,
-                                 EnvelopeTargets,
-                                 FeedbackTargets,
+                                 LevelState,
+                                 TapBankState,
+                                 TapFilterState,
+                                 TapDriveState,
+                                 TapCutoffState,
+                                 LfoState,
+                                 EnvelopeState,
+                                 FeedbackState,
                                  TimingState {
     EngineState() noexcept;
     // Releases any line still allocated (the effect normally does so first, in freeBuffers).
@@ -92,6 +86,9 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> upperTapsOn{0};
     std::atomic<uint8_t> multiFbOn{0};
     std::atomic<uint8_t> mirrorPending{1};
+    // The engine's owner changed what texts and read-backs show since it last published it
+    // (effect/shown_values.h); the owner alone reads and writes it.
+    bool shownChanged = true;
     std::atomic<uint8_t> editorIdleBusy{0};
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
 
@@ -99,13 +96,6 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<PreparedLines*> preparedLines{nullptr};  // host thread leaves, block start takes
     std::atomic<PreparedLines*> retiredLines{nullptr};   // block start leaves, host thread frees
     std::atomic<uint8_t> resumeWaiting{0};
-
-    // ---- The rules token and the generation of the rules' values (rule_turn.h) ----
-    std::atomic<uint8_t> rulesToken{0};
-    std::atomic<std::thread::id> rulesOwner{};  // the token's holder; none while it is free
-    std::atomic<uint32_t> ruleGeneration{0};
-    uint32_t takenGeneration = 0;      // audio thread: the generation the block's copy was taken at
-    uint8_t audioTurn = kTurnUntried;  // audio thread
 
     // ---- Rate ----
     SharedFloat sampleRate{44100.0f};  // the host's last rate, also when refused
@@ -130,7 +120,7 @@ struct alignas(16) EngineState : DelayLineState,
     ReverbState reverb;
 
     // ---- Meters and MIDI learn (editor) ----
-    SharedFloat meterMode{0.5f};  // the rules write it (on the audio thread too), the editor reads it back
+    SharedFloat meterMode{0.5f};  // the rules write it, the editor reads it back
     // MIDI learn crosses threads: the flag is set on the GUI thread and read by processEvents on
     // the audio thread, which writes the last controller heard and the time of the last event.
     std::atomic<float> midiLearnFlag{0.0f};

@@ -114,9 +114,8 @@ void retimeTapsForResume(EngineState& state, float rate) noexcept {
 }
 
 void resetTapFades(EngineState& state, float rate) noexcept {
-    // Restarts still waiting for a block start (delays set while the instance was built or
-    // suspended) go too: the taps are heard at full gain from the first block after resume.
-    state.fadeRestarts = 0;
+    // Fades restarted while the instance was built or suspended end too: the taps are heard at
+    // full gain from the first block after resume.
     state.tapFadeGains.fill(1.0f);
     state.tapFadeStep.fill(2.0f / rate);
     state.tapFadeWait = static_cast<int32_t>(rate) / 2;

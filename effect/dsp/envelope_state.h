@@ -1,9 +1,9 @@
 // The envelope follower's state: its source and the two speeds SpeedEF sets, the slow mean
 // and spread of the level and the window they span, the fast level, and the output.
 //
-// Ownership and threads: one per effect instance, part of the engine. The source inputs and the two
-// coefficients are the block's copy of what the SourceEF and SpeedEF rules and resume set
-// (rule_targets.h); the rest belongs to the audio thread (envelope.h). Nothing here allocates.
+// Ownership and threads: one per effect instance, part of the engine, written only by its owner
+// (engine_state.h). The source inputs and the two coefficients are what the SourceEF and SpeedEF
+// rules and resume set; the rest is the block processors' (envelope.h). Nothing here allocates.
 #pragma once
 
 #include <cstdint>

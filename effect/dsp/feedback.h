@@ -10,10 +10,9 @@
 // every target lives as long as the state: a sample reads either the old or the new routing.
 //
 // Ownership and threads: one per effect instance, part of the engine; not copyable (the pointers
-// point into it). The parameter side here is the block's copy of what the feedback rules set,
-// brought up to date at a block start (rule_targets.h); the signals belong to the audio thread,
-// and a new master filter type clears them through a request carried out there. Nothing here
-// allocates.
+// point into it). The parameter side here is what the feedback rules set; the signals are the
+// block processors'. Both are written only by the engine's owner (engine_state.h), so a new master
+// filter type or the filter switch clears the signals directly. Nothing here allocates.
 #pragma once
 
 #include <cstddef>
@@ -120,8 +119,7 @@ inline const float* postSignalRight(const FeedbackState& f, int j) noexcept {
 // Tap j's routing in mode (kTapestrine and kMultiFb alike): in MULTITAP its own feedback is
 // silent and its send reads the pre or post signal; otherwise its own feedback reads it and its
 // send keeps its target. post is the tap's effective choice (FBPostT, its switch, its delay).
-// Feedback is the state whose routing is set: a FeedbackState, or the engine, whose routing fields
-// are the rules' copy (rule_targets.h).
+// Feedback is the state whose routing is set: a FeedbackState, or the engine.
 template <typename Feedback>
 void routeTapFeedback(Feedback& f, int32_t mode, int j, bool post) noexcept {
     if (j < 0 || j >= kTapCount) return;

@@ -1,8 +1,8 @@
 // The level stage: the input, wet, dry and reverb-amount gains glided towards their targets, the
 // input frame each sample writes into the lines, the peak meters and the last output.
 //
-// State: the targets are the block's copy of what the level rules set, brought up to date at a block
-// start (rule_targets.h); glide, meters and output by the block processors (audio thread); the
+// State: the targets are what the level rules set, written by the engine's owner
+// (engine_state.h); glide, meters and output by the block processors (audio thread); the
 // block's meter peaks handed to the editor through MeterPeaks. The per-sample steps are noexcept and allocation-free.
 #pragma once
 

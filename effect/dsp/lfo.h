@@ -135,9 +135,8 @@ TAPESTRINE_FORCE_INLINE bool stepLfoFrames(LfoState& lfo, const float* lfoSineTa
 }
 
 // A block's own LFO for its sample loop, kept in locals: what stepLfo reads of the parameter side
-// (the block's copy of the rules' values) and the running part. The parameter side only the rules
-// keep (note indices, sync switches, the wave chosen) is neither read nor written, so a rule may set
-// it while the block runs. keepBlockLfo hands the running part back after the loop.
+// and the running part. The parameter side only the rules use (note indices, sync switches, the
+// wave chosen) is neither read nor written. keepBlockLfo hands the running part back after the loop.
 inline void copyLfoRunning(LfoState& to, const LfoState& from) noexcept {
     to.lfoPhase = from.lfoPhase;
     to.lfoPhaseA = from.lfoPhaseA;

@@ -2,10 +2,10 @@
 // rules derive them; the running phases, the two outputs and the held random values; the song
 // position of the last bar synchronisation; and the random generator of the random wave.
 //
-// Ownership and threads: one per effect instance, part of the engine. The parameter side here is
-// the block's copy of what the LFO rules and the tempo rule set, brought up to date at a block
-// start (rule_targets.h); the PhaseMod rule's re-derivation of the two running phases is a request
-// carried out there. Everything else belongs to the audio thread (lfo.h). Nothing here allocates.
+// Ownership and threads: one per effect instance, part of the engine, written only by its owner
+// (engine_state.h). The parameter side here is what the LFO rules and the tempo rule set; the
+// PhaseMod rule re-derives the two running phases itself. Everything else is the block
+// processors' (lfo.h). Nothing here allocates.
 #pragma once
 
 #include <cstdint>

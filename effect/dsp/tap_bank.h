@@ -2,9 +2,9 @@
 // faded in after a jump of that delay, then gain, the width matrix and the balance of each side,
 // and after the tap's drive and filter (tap_filter.h) limited and switched. Taps 1-4 and 5-8 are one group of four lanes each.
 //
-// State: delays written by the timing rules and the block start (shared values); the targets are the
-// block's copy of what the tap rules set, brought up to date at a block start (rule_targets.h);
-// fades, glides and signals by the block processors (audio thread). The per-sample steps are templated on
+// State: delays written by the timing rules and the block start (shared values, read back by other
+// threads); the targets by the tap rules; fades, glides and signals by the block processors. All of
+// it only by the engine's owner (engine_state.h). The per-sample steps are templated on
 // the lane type: Vec4 runs a group of four taps at once, Scalar one tap, and both give the same
 // bits, so the scalar form is the reference in tests. Group or tap t's lanes start at lane `first`
 // of every eight-lane block. noexcept, allocation-free, no transcendental maths. The per-sample steps

@@ -2,9 +2,9 @@
 // octaves either way by a mix of the envelope follower and the LFO, glided at 62.5 Hz and held
 // within 20..20000 Hz.
 //
-// The amounts, cutoffs and LFO output choices are the block's copy of what the rules of SourceF,
-// DepthFT, PhaseFT, FreqFT, SourceFB, DepthFB and FreqFFB set (rule_targets.h); the glided cutoffs
-// are the audio thread's. Header only, inlined into the block processors: noexcept,
+// The amounts, cutoffs and LFO output choices are what the rules of SourceF, DepthFT, PhaseFT,
+// FreqFT, SourceFB, DepthFB and FreqFFB set; the glided cutoffs are the block processors'. One
+// owner writes both (engine_state.h). Header only, inlined into the block processors: noexcept,
 // allocation-free, no transcendental maths (the ratio 2^(3m) comes from octaveRatioTable at a
 // clamped index).
 #pragma once

@@ -2,7 +2,7 @@
 // before the filter, after it, or nowhere. The curve is odd, has slope 1 at 0 and stays below k
 // in magnitude; k (driveShape) runs from 100 (barely bends) down to 0.1.
 //
-// The selectors and the knee are the block's copy of what the drive rules set (rule_targets.h),
+// The selectors and the knee are what the drive rules set (engine_state.h: one owner writes them),
 // read by every processed sample; the drive has no state of its own. Header only; noexcept, no allocation.
 #pragma once
 

@@ -2,11 +2,10 @@
 // Q, gain and gain root (targets and glided copies), the on/off mix, and the last two inputs and
 // outputs of each channel's biquad.
 //
-// Ownership and threads: one per effect instance, part of the engine. The parameter side here is
-// the block's copy of what the filter rules set, brought up to date at a block start
-// (rule_targets.h); the block processors read it every processed sample. The glided gains and the
-// biquad history are the audio thread's; a type change (glides set at once) and the filter switch
-// (history cleared, clearTapFilter) reach them as requests carried out at the next block start.
+// Ownership and threads: one per effect instance, part of the engine, written only by its owner
+// (engine_state.h). The parameter side here is what the filter rules set; the block processors
+// read it every processed sample and keep the glided gains and the biquad history, which a type
+// change (glides set at once) and the filter switch (history cleared, clearTapFilter) set directly.
 // Nothing here allocates.
 //
 // A tap whose filter is off hears nothing of its history, and switching the filter on clears it:

@@ -1,10 +1,10 @@
 // Tempo, note and bar arithmetic of the tap delays: the values the timing rules, resume and the
 // block start keep consistent (engine_timing.h, tempo_state.h) and the editor reads back.
 //
-// Written by whoever runs the rules, holding the rules token (a host thread while no block runs, the
-// audio thread at a block start, for a learned controller or to fit the delays to the bars), and by
-// resume and rate changes with the engine held; read back by the editor meanwhile: each value is a
-// relaxed atomic.
+// One writer at a time, the engine's owner (engine_state.h): the rules, resume and rate changes
+// under a quiet hold, or the audio thread inside a block (the host's tempo, fitting the delays to
+// the bars, a learned controller). Texts and the editor read them back meanwhile on other threads:
+// each value is a relaxed atomic.
 #pragma once
 
 #include <cstdint>

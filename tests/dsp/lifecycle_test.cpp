@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "effect/dsp/engine_buffers.h"
-#include "effect/dsp/rule_turn.h"
 #include "platform/os/aligned_memory.h"
 #include "tests/dsp/engine_fixture.h"
 
@@ -77,7 +76,6 @@ TEST(Lifecycle, SuspendThenResumeLeavesEveryLineSilentAndTheStateClean) {
     e.midiLearnFlag = 1.0f;
     e.learnedCc = 7;
     e.tapGain.fill(2.0f);  // derived from a parameter: not running state
-    takeRuleTargets(e);    // as the last block start did
 
     suspendEngine(e);
     resumeEngine(e, kDefaultSpeedEf);

@@ -13,7 +13,6 @@
 #include "effect/dsp/block_frame.h"
 #include "effect/dsp/engine_lifecycle.h"
 #include "effect/dsp/engine_state.h"
-#include "effect/dsp/rule_turn.h"
 
 namespace tapestrine::dsp::testing {
 
@@ -85,10 +84,8 @@ inline void switchTapOn(EngineState& e, int tap, int32_t delay, float gain) {
     setSettled(e.tapGain, e.tapGainSmoothed, tap, gain);
 }
 
-// Runs in through the frame in blocks of blockSize and returns the output. The tests set the
-// rules' values directly: the first block start takes them over as it takes a rule's change.
+// Runs in through the frame in blocks of blockSize and returns the output.
 inline Stereo run(EngineState& e, const Stereo& in, int32_t blockSize, TapGroups groups, BlockHooks& hooks) {
-    markRulesChanged(e);
     Stereo out(in.frames());
     size_t start = 0;
     do {  // an empty input still runs one (empty) block

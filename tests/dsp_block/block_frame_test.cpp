@@ -81,7 +81,6 @@ TEST(Bypass, InPlaceBuffersStayExact) {
     const Stereo in = awkwardInput();
     Stereo buffer = in;
     FakeHooks hooks;
-    markRulesChanged(*e);
     runBlock(*e,
              BlockIo{buffer.left.data(), buffer.right.data(), buffer.left.data(), buffer.right.data(),
                      int32_t(buffer.frames())},

@@ -9,7 +9,6 @@
 
 #include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
-#include "effect/dsp/rule_turn.h"
 #include "tests/editor/display_fixture.h"
 
 namespace {
@@ -182,7 +181,6 @@ TEST_F(StepperRepeat, WhileATapDelayStepperIsHeldTheTapFadesInAgainInEveryPass) 
         fades[kTap] = 1.0f;
         fades[kTap - 1] = 1.0f;
         idleAfter(ms);
-        tapestrine::dsp::takeRuleTargets(effect->getEngine());  // the next block start restarts the fade
         EXPECT_EQ(fades[kTap], 0.0f) << "a pass " << ms << " ms later";
     }
     EXPECT_EQ(fades[kTap - 1], 1.0f) << "only the held stepper's tap";

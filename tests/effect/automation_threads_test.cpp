@@ -119,6 +119,74 @@ TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
     }
 }
 
+TEST_F(AutomationThreads, ATryHoldOwnsTheEngineOnlyWhenNoBlockCanRun) {
+    // What setParameter tries before it runs the rules itself: the gate and a quiet hold without
+    // waiting. Refused, it takes nothing, and a block is never kept out by it.
+    enum class Before { Nothing, BlocksRan, OtherThreadHoldsTheGate, OwnQuietHold, OwnStalledHold, BlockInProgress };
+    struct Case {
+        const char* name;
+        Before before;
+        bool owns;
+    };
+    const Case cases[] = {
+        {"suspended or before the first block", Before::Nothing, true},
+        {"blocks running", Before::BlocksRan, false},
+        {"another thread holds the gate", Before::OtherThreadHoldsTheGate, false},
+        {"inside this thread's quiet hold", Before::OwnQuietHold, true},
+        {"inside this thread's hold that a block outlasted", Before::OwnStalledHold, false},
+        {"a block or its events in progress", Before::BlockInProgress, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        start();
+        tapestrine::effect::EngineGate& gate = gated->engineGate();
+        tapestrine::dsp::EngineState& engine = effect->getEngine();
+        std::atomic<bool> taken{false}, letGo{false};
+        std::optional<std::thread> other;
+        std::optional<GateHold> hold;
+        switch (row.before) {
+            case Before::Nothing:
+                break;
+            case Before::BlocksRan:
+                processBlock();
+                break;
+            case Before::OtherThreadHoldsTheGate:
+                other.emplace([&] {
+                    const GateLock lock(gate);
+                    taken.store(true);
+                    while (!letGo.load()) std::this_thread::yield();
+                });
+                while (!taken.load()) std::this_thread::yield();
+                break;
+            case Before::OwnQuietHold:
+                hold.emplace(gate);
+                ASSERT_TRUE(hold->quiet());
+                break;
+            case Before::OwnStalledHold:
+                engine.processingBusy.store(1);  // a block that runs past the hold's wait
+                hold.emplace(gate);
+                ASSERT_FALSE(hold->quiet());
+                break;
+            case Before::BlockInProgress:
+                engine.processingBusy.store(1);
+                break;
+        }
+        const bool owns = gate.tryHold();
+        EXPECT_EQ(owns, row.owns);
+        if (owns) gate.release();
+        // Nothing of a refused try stays behind: the engine is held only by a hold of the test's.
+        EXPECT_EQ(engine.engineHeld.load(), hold ? 1 : 0);
+        EXPECT_EQ(gate.heldByThisThread(), hold.has_value());
+        hold.reset();
+        engine.processingBusy.store(0);
+        letGo.store(true);
+        if (other) other->join();
+        EXPECT_EQ(engine.engineHeld.load(), 0);
+        EXPECT_FALSE(gate.heldByThisThread());
+        closeEffect();
+    }
+}
+
 TEST_F(AutomationThreads, AChangeBetweenBlocksReachesTheBlockThatFollows) {
     // The same blocks with and without a change between the third and the fourth: the first three
     // are the same, the fourth already differs, and the host reads the value back at once.
@@ -220,6 +288,85 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
     }
     EXPECT_EQ(effect->getStatus(), tapestrine::dsp::kStatusRunning);
     EXPECT_EQ(effect->getEngine().effectReady.load(), 1);
+}
+
+// An effect whose audio thread can be stalled inside a block: the block's tempo query (asked at
+// every block start in Sync mode) sleeps once, as a host that stalls its audio thread does.
+class StallingEffect : public VEK417 {
+public:
+    explicit StallingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
+    VstTimeInfo* getTimeInfo(VstInt32 filter) override {
+        if (std::this_thread::get_id() == audioThread.load() && stallNext.exchange(false)) {
+            stalled.store(true);
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            stalled.store(false);
+        }
+        return VEK417::getTimeInfo(filter);
+    }
+    std::atomic<std::thread::id> audioThread{};
+    std::atomic<bool> stallNext{false};
+    std::atomic<bool> stalled{false};
+};
+
+TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
+    // The audio thread stalls for three seconds inside a block while the host loads a bank: the
+    // load gives up waiting for the block, so it may not touch what the block uses (under
+    // ThreadSanitizer a rule run meanwhile would be reported). Once the block has ended, the
+    // bank's program is in effect as if it had been loaded between two blocks.
+    auto* stalling = new StallingEffect(host.callback());
+    effect = stalling;
+    AEffect* e = effect->getAeffect();
+    dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    dispatch(effMainsChanged, 0, 1);
+    e->setParameter(e, kTimeTempoSync, 1.0f);  // Sync: every block asks for the host's tempo
+    const VstInt32 loaded[] = {kGainTap0 + 2, kOutputMix, kCutFilter0 + 3, kTypeFilter0 + 1};
+    const float bankValues[] = {0.7f, 0.3f, 0.8f, 3.0f / 7.0f};
+    const float before[] = {0.2f, 0.9f, 0.1f, 0.0f};
+    for (size_t k = 0; k < std::size(loaded); ++k) e->setParameter(e, loaded[k], bankValues[k]);
+    void* data = nullptr;
+    const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
+    const std::vector<uint8_t> bank(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    // The program a load between two blocks leaves.
+    ASSERT_EQ(e->dispatcher(e, effSetChunk, 0, size, const_cast<uint8_t*>(bank.data()), 0.0f), 0);
+    const tapestrine::Preset& program = *effect->getCurrentPreset();
+    const std::vector<float> expected(program.values, program.values + kNumParams);
+    for (size_t k = 0; k < std::size(loaded); ++k) e->setParameter(e, loaded[k], before[k]);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        stalling->audioThread.store(std::this_thread::get_id());
+        std::vector<float> left(256), right(256);
+        float* channels[2] = {left.data(), right.data()};
+        while (!stop.load()) {
+            for (size_t i = 0; i < left.size(); ++i) left[i] = right[i] = 0.2f * std::sin(0.01f * float(i));
+            e->processReplacing(e, channels, channels, VstInt32(left.size()));
+            blocks.fetch_add(1);
+        }
+    });
+    while (blocks.load() < 2) std::this_thread::yield();
+    stalling->stallNext.store(true);
+    while (!stalling->stalled.load()) std::this_thread::yield();
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, size, const_cast<uint8_t*>(bank.data()), 0.0f), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    // Still inside the stalled block: nothing of the bank is in effect yet.
+    ASSERT_TRUE(stalling->stalled.load());
+    for (size_t k = 0; k < std::size(loaded); ++k)
+        EXPECT_EQ(effect->getParameterInternal(loaded[k]), before[k]) << parameterIndexName(loaded[k]);
+    while (stalling->stalled.load()) std::this_thread::yield();
+    const int reached = blocks.load();
+    while (blocks.load() < reached + 3) std::this_thread::yield();
+    stop.store(true);
+    audio.join();
+
+    for (size_t k = 0; k < std::size(loaded); ++k) {
+        EXPECT_EQ(effect->getParameterInternal(loaded[k]), bankValues[k]) << parameterIndexName(loaded[k]);
+        EXPECT_EQ(e->getParameter(e, loaded[k]), bankValues[k]) << parameterIndexName(loaded[k]);
+    }
+    for (VstInt32 k = 0; k < kNumParams; ++k)
+        EXPECT_EQ(effect->getCurrentPreset()->values[k], expected[size_t(k)]) << parameterIndexName(k);
+    EXPECT_EQ(effect->getStatus(), tapestrine::dsp::kStatusRunning);
 }
 
 TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {

@@ -218,16 +218,16 @@ TEST_F(HostStress, ProgramsChunksAndRatesAgainstRunningAudio) {
     stress(false);
 }
 
-// A parameter change runs its rule on the host's thread while blocks run: the rules write their own
-// copy of the targets (tap switches, gains, widths, filter and feedback coefficients) under the
-// rules token, and each block start takes them over into the copy the samples read.
+// Parameter changes of the host's thread while blocks run: each waits for the next block start,
+// which runs its rule (tap switches, gains, widths, filter and feedback coefficients) as the
+// engine's owner, so no sample reads a value a rule is writing.
 TEST_F(HostStress, ParameterChangesAgainstRunningAudio) {
     stress(true);
 }
 
-// Learned controllers run the parameter rules on the audio thread, without the gate, while the
-// host's thread runs them under it: the rules token keeps the two apart (a controller that finds
-// it taken waits for the next block start).
+// Learned controllers run the parameter rules on the audio thread, inside its events, while the
+// host's thread changes parameters too: only the engine's owner runs the rules, so the two never
+// run them at once.
 TEST_F(HostStress, LearnedControllersAgainstHostParameterChanges) {
     learnControllers();
     stress(true);

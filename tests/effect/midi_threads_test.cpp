@@ -176,12 +176,10 @@ protected:
     GateEffect* gated = nullptr;
 };
 
-TEST_F(EventsAtTheGate, ALearnedControllerNeverWaitsForTheGatesMutex) {
-    // Another thread is inside a parameter change or a reverb set-up: the engine is not held, so
-    // the controller takes effect, without the audio thread waiting for that thread. That thread
-    // runs the parameter rules meanwhile: the host hears the change at once, and the value waits
-    // for the next run of the rules: the other thread's as it lets go while no block runs, else
-    // the next block start.
+TEST_F(EventsAtTheGate, ALearnedControllerNeverWaitsForAnotherThreadAtTheGate) {
+    // Another thread holds the gate without holding the engine: the events own the engine's state,
+    // so the controller takes effect at its event, without the audio thread waiting for that
+    // thread, and the host hears the change.
     AEffect* e = effect->getAeffect();
     std::vector<float> left(64, 0.0f), right(64, 0.0f);
     float* channels[2] = {left.data(), right.data()};
@@ -193,22 +191,21 @@ TEST_F(EventsAtTheGate, ALearnedControllerNeverWaitsForTheGatesMutex) {
         std::optional<tapestrine::effect::GateLock> lock(std::in_place, gated->engineGate());
         EXPECT_TRUE(sendReturnsAtOnce(127, [&] { lock.reset(); }));
         EXPECT_EQ(host.callsOf(audioMasterAutomate).size(), 1u);
-        if (blocksRan) {
-            EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.25f);
-            e->processReplacing(e, channels, channels, 64);
-        }
         EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 1.0f);
     }
 }
 
-TEST_F(EventsAtTheGate, AHeldEngineDropsTheEventsWithoutWaiting) {
-    // A rate change or a program load holds the engine: the events change nothing meanwhile, and
-    // the controller's next message after the hold takes effect.
+TEST_F(EventsAtTheGate, AHeldEngineKeepsTheEventsChangesWithoutWaiting) {
+    // A rate change or a program load holds the engine: the events change nothing meanwhile; the
+    // controller's change waits and the holder applies it as it lets go. The host hears it at once.
     std::optional<tapestrine::effect::GateHold> hold(std::in_place, gated->engineGate());
     ASSERT_TRUE(hold->quiet());
-    EXPECT_TRUE(sendReturnsAtOnce(127, [&] { hold.reset(); }));
-    EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.25f);
-    EXPECT_TRUE(host.callsOf(audioMasterAutomate).empty());
+    EXPECT_TRUE(sendReturnsAtOnce(127, [&] {
+        EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.25f);
+        hold.reset();
+    }));
+    EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 1.0f);
+    EXPECT_EQ(host.callsOf(audioMasterAutomate).size(), 1u);
 
     EXPECT_TRUE(sendReturnsAtOnce(0, [] {}));
     EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.0f);

@@ -11,7 +11,6 @@
 
 #include "effect/dsp/engine_state.h"
 #include "effect/dsp/engine_timing.h"
-#include "effect/dsp/rule_turn.h"
 #include "effect/parameter_application.h"
 #include "effect/private_indices.h"
 #include "parameters/parameter_index.h"
@@ -82,7 +81,6 @@ class ApplyTest : public ::testing::Test {
 protected:
     ApplyTest() : statePtr(std::make_unique<tapestrine::dsp::EngineState>()), s(*statePtr), hooks(s) {
         applyDefaults();
-        nextBlockStart();
         hooks.clear();
     }
 
@@ -91,9 +89,6 @@ protected:
     float internal(int32_t index) const { return tapestrine::effect::internalValue(s, index); }
     float host(int32_t index) { return tapestrine::effect::hostParameterValue(s, index); }
     void mirror() { tapestrine::effect::mirrorParameters(s); }
-    // What a rule asks of the running state (fades, filter histories, LFO phases) is carried out
-    // by the next block start, as it takes the rules' values over.
-    void nextBlockStart() { tapestrine::dsp::takeRuleTargets(s); }
 
     // The default program, applied the way a program is selected: every value in index order.
     void applyDefaults() {

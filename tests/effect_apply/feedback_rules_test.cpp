@@ -149,12 +149,10 @@ TEST_F(FeedbackRules, MasterFilterTypeAndResonance) {
     for (auto& state : s.fbFilterState) state.fill(0.5f);
     s.masterFeedbackSignal.fill(0.5f);
     set(kTypeFilterFB, choiceValue(0, 6));  // same type: signals and states are still cleared
-    nextBlockStart();
     EXPECT_EQ(s.fbFilterState[0][0], 0.0f);
     EXPECT_EQ(s.masterFeedbackSignal[0], 0.0f);
     for (auto& state : s.fbFilterState) state.fill(0.5f);
     set(kActiveFilterFB, 1.0f);
-    nextBlockStart();
     EXPECT_EQ(s.fbFilterState[3][0], 0.5f);
     EXPECT_EQ(s.fbFilterState[4][0], 0.0f);
 }

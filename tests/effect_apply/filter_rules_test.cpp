@@ -38,7 +38,6 @@ TEST_F(FilterRules, TypeChoosesKindQAndGain) {
     };
     for (const Case& c : cases) {
         set(kTypeFilter0 + 1, type(c.type));
-        nextBlockStart();
         EXPECT_EQ(s.filterType[1], c.type);
         EXPECT_EQ(s.filterKind[1], c.kind) << c.type;
         EXPECT_NEAR(s.filterQ[1], c.q, 1e-4f * c.q) << c.type;
@@ -54,14 +53,12 @@ TEST_F(FilterRules, PeakQDependsOnWhichParameterCameLast) {
     set(kResoBandFilter0, 0.5f);
     set(kGainFilter0, 0.25f);  // cut
     set(kTypeFilter0, type(3));
-    nextBlockStart();
     ASSERT_EQ(s.filterKind[0], 3);
     const float qWide = db(43.0f * 0.5f - 3.0f);
     EXPECT_NEAR(s.filterQ[0], qWide, 1e-3f);
     EXPECT_NEAR(s.filterGain[0], db(9.0f), 1e-4f);  // cut by 9 dB, held as its magnitude
 
     set(kGainFilter0, 0.875f);  // moves to boost (+13.5 dB): Q stays
-    nextBlockStart();
     EXPECT_EQ(s.filterKind[0], 4);
     EXPECT_NEAR(s.filterQ[0], qWide, 1e-3f);
     EXPECT_NEAR(s.filterGain[0], db(13.5f), 1e-4f);
@@ -75,17 +72,14 @@ TEST_F(FilterRules, PeakQDependsOnWhichParameterCameLast) {
 TEST_F(FilterRules, TypeAndSwitchClearOnlyTheirTapsState) {
     for (tapestrine::dsp::Lanes8& block : s.filterState) block.fill(0.7f);
     set(kTypeFilter0 + 2, type(2));
-    nextBlockStart();
     for (const tapestrine::dsp::Lanes8& block : s.filterState) {
         EXPECT_EQ(block[2], 0.0f);
         EXPECT_EQ(block[3], 0.7f);
     }
     for (tapestrine::dsp::Lanes8& block : s.filterState) block.fill(0.7f);
     set(kTypeFilter0 + 2, type(2));  // unchanged type: state kept
-    nextBlockStart();
     EXPECT_EQ(s.filterState[0][2], 0.7f);
     set(kActiveFilter0 + 2, 1.0f);
-    nextBlockStart();
     EXPECT_EQ(s.filterState[5][2], 0.0f);
     EXPECT_EQ(s.filterWet[2], 1.0f);
     EXPECT_EQ(s.filterDry[2], 0.0f);
@@ -95,7 +89,6 @@ TEST_F(FilterRules, ProgramApplicationSetsEveryTypeUpAgain) {
     for (tapestrine::dsp::Lanes8& block : s.filterState) block.fill(0.7f);
     hooks.applying = true;
     set(kTypeFilter0 + 4, working(kTypeFilter0 + 4));  // the same type
-    nextBlockStart();
     EXPECT_EQ(s.filterState[0][4], 0.0f);
     for (int j = 0; j < 8; ++j) EXPECT_EQ(s.filterType[j], j == 4 ? 0 : 10);
 }

@@ -85,10 +85,8 @@ TEST_F(Frame, RestartTapFadeOnlyForDelayIndices) {
     s.tapFadeGains.fill(1.0f);
     s.tapFadeCounter = 99;
     for (int32_t index : {23, 32, -1, 500}) tapestrine::effect::restartTapFade(s, index);
-    nextBlockStart();
     EXPECT_EQ(s.tapFadeCounter, 99);
     tapestrine::effect::restartTapFade(s, kDelayTimeTap0 + 7);
-    nextBlockStart();
     EXPECT_EQ(s.tapFadeGains[7], 0.0f);
     EXPECT_EQ(s.tapFadeGains[6], 1.0f);
     EXPECT_EQ(s.tapFadeCounter, 0);

@@ -74,7 +74,6 @@ TEST_F(ModulationRules, BarSyncNeedsTempoSync) {
 TEST_F(ModulationRules, PhaseOffsetWrapsOnce) {
     s.lfoPhase = 3.0f;
     set(kPhaseMod, 1.0f);
-    nextBlockStart();
     EXPECT_FLOAT_EQ(s.lfoPhaseOffset, 3.14159265f / 2.0f);
     EXPECT_FLOAT_EQ(s.lfoPhaseA, 3.0f - 3.14159265f / 2.0f);
     EXPECT_FLOAT_EQ(s.lfoPhaseB, 3.0f + 3.14159265f / 2.0f - 6.28318531f);

@@ -106,7 +106,6 @@ TEST_F(TimingRules, AStepWritesTheWorkingDelayButNotTheHostValue) {
     EXPECT_FLOAT_EQ(working(kDelayTimeTap0 + 3), static_cast<float>(s.tapDelaySamples[3]) / 352800.0f);
     EXPECT_EQ(hooks.program[kDelayTimeTap0 + 3], working(kDelayTimeTap0 + 3));
     EXPECT_EQ(hooks.editorValuesFor(kDelayTimeTap0Up + 3).size(), 1u);
-    nextBlockStart();
     EXPECT_EQ(s.tapFadeGains[3], 0.0f);
     EXPECT_EQ(s.tapFadeCounter, 0);
 }
