@@ -40,7 +40,7 @@ struct TapGroup {
     LinkOff linkOff;
 };
 
-inline constexpr int32_t kGroupTaps = 8;
+inline constexpr int32_t kGroupTaps = kTapFamilySize;
 
 // The group that index belongs to; null for an index outside every group.
 const TapGroup* tapGroupOf(int32_t index);

@@ -75,7 +75,7 @@ class NewFrame;
 
 class VEK417Editor : public tapestrine::CPresetSystemEditor, public EffectEditor {
 public:
-    static constexpr int kTaps = 8;
+    static constexpr int kTaps = kTapFamilySize;
     static constexpr int kEditRows = 11;
     // shownEditRow when no edit row's bars are in the window.
     static constexpr int8_t kNoEditRow = 11;
