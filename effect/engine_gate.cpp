@@ -49,21 +49,26 @@ void EngineGate::unlock() noexcept {
         --lockDepth_;
         return;
     }
-    for (;;) {
-        bool refused = false;
-        if (waiting_.changesWaiting() && !dsp::blocksRunning(engine_)) {
-            if (dsp::tryHoldProcessing(engine_)) {
-                waiting_.applyWaitingChanges();
-                waiting_.ownerLetsGo();
-                dsp::releaseProcessing(engine_);
-            } else {
-                refused = true;  // a block or its events run: the next block start applies them
-            }
-        }
-        letGo();
-        // A change left after the look above by a thread that found the gate taken.
-        if (refused || !waiting_.changesWaiting() || dsp::blocksRunning(engine_) || !tryLock()) return;
+    applyWaitingOnce();
+    letGo();
+}
+
+void EngineGate::applyWaitingOnce() noexcept {
+    // One pass over what waits when we look; what arrives later waits for the next owner or block
+    // start, so a thread that keeps leaving changes never keeps this one here.
+    if (!waiting_.changesWaiting() || dsp::blocksRunning(engine_)) return;
+    if (!dsp::tryHoldProcessing(engine_)) return;  // a block or its events run: they apply them
+    waiting_.applyWaitingChanges();
+    waiting_.ownerLetsGo();
+    dsp::releaseProcessing(engine_);
+}
+
+void EngineGate::unlockAfterPass() noexcept {
+    if (lockDepth_ > 1) {
+        --lockDepth_;
+        return;
     }
+    letGo();
 }
 
 void EngineGate::letGo() noexcept {
@@ -94,17 +99,23 @@ bool EngineGate::tryHold() noexcept {
 }
 
 void EngineGate::release() noexcept {
+    bool passed = false;
     if (holdDepth_ == 1) {
-        // Still the owner: what other threads left meanwhile is applied before blocks return.
+        // Still the owner: what other threads left meanwhile is applied, once, before blocks return.
         if (quiet_) {
             if (waiting_.changesWaiting()) waiting_.applyWaitingChanges();
             waiting_.ownerLetsGo();
+            passed = true;
         }
         dsp::releaseProcessing(engine_);
         quiet_ = false;
     }
     --holdDepth_;
-    unlock();
+    if (passed) {
+        unlockAfterPass();
+    } else {
+        unlock();
+    }
 }
 
 }  // namespace tapestrine::effect

@@ -17,9 +17,12 @@
 // nothing, so a block is never kept out for a parameter change.
 //
 // Changes a thread could not apply wait in WaitingChanges. A quiet hold applies them, and publishes
-// what texts and read-backs show (effect/shown_values.h), before it lets go; an outermost unlock applies them through a try-hold while no block has started since
-// the last resume or suspend; otherwise the next block start does. No mutex; nothing here
-// allocates.
+// what texts and read-backs show (effect/shown_values.h), before it lets go; an outermost unlock
+// applies them through a try-hold while no block has started since the last resume or suspend;
+// otherwise the next block start does. Whoever applies them makes one pass over what waits when it
+// looks, never more: changes left meanwhile wait for the next owner or block start, so a call on
+// the host's audio thread does a bounded amount of work however fast other threads leave changes.
+// No mutex; nothing here allocates.
 #pragma once
 
 #include <atomic>
@@ -52,7 +55,7 @@ public:
     void lock();
     // lock() without waiting: false when another thread holds the gate (nothing taken then).
     bool tryLock() noexcept;
-    // The outermost unlock applies waiting changes while no block runs to take them.
+    // The outermost unlock applies waiting changes, once, while no block runs to take them.
     void unlock() noexcept;
     // The calling thread holds the gate (any thread).
     bool heldByThisThread() const noexcept;
@@ -67,10 +70,14 @@ public:
     // holds the gate, while blocks run (since the last resume or suspend), under this thread's own
     // hold that is not quiet, and when a block is in progress. True pairs with release().
     bool tryHold() noexcept;
-    // Ends a hold; the outermost quiet hold first applies the waiting changes.
+    // Ends a hold; the outermost quiet hold first applies the waiting changes, once.
     void release() noexcept;
 
 private:
+    // The waiting changes, applied once under a try-hold, when no block runs to take them.
+    void applyWaitingOnce() noexcept;
+    // unlock() for a holder that has just applied the waiting changes itself.
+    void unlockAfterPass() noexcept;
     void letGo() noexcept;
 
     dsp::EngineState& engine_;

@@ -6,8 +6,9 @@
 // preset system's program application, and the audio thread (learned MIDI controllers, the block
 // start). Only the engine's owner runs the rules (applyAsOwner; effect/engine_gate.h). setParameter
 // never waits and takes no lock: under this thread's quiet hold, or through a try-hold while no
-// block has started since the last resume or suspend, it applies the change at once; otherwise it
-// leaves it for the owner (the next block start, or the gate's holder). No allocation; the hooks
+// block has started since the last resume or suspend, it applies the change at once (with one pass
+// over the changes that wait); otherwise it leaves it for the owner (the next block start, or the
+// gate's holder). No allocation; the hooks
 // object lives on the caller's stack.
 #include <cmath>
 
@@ -65,11 +66,17 @@ private:
 
 void VEK417::setParameter(VstInt32 index, float value) {
     if (index < 0 || index > tapestrine::effect::kLastEffectIndex || !std::isfinite(value)) return;
-    // This thread's quiet hold (a program load, a resume), or no block yet since the last resume or
-    // suspend: the rules run here. Anything else leaves the change for the owner.
-    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksRunning(engine)) && gate.tryHold()) {
-        applyPendingChanges();  // older values first
+    // This thread's quiet hold (a program load, a resume): the rules run here, older values first.
+    if (gate.ownedByThisThread()) {
+        applyPendingChanges();
         applyAsOwner(index, value);
+        return;
+    }
+    // No block yet since the last resume or suspend: this thread becomes the owner for one pass over
+    // the waiting changes, this one among them as the latest of its index. Anything else leaves the
+    // change for the owner.
+    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksRunning(engine)) && gate.tryHold()) {
+        pendingChanges.leave(index, value);
         gate.release();
         return;
     }

@@ -47,6 +47,7 @@ VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor) 
     selectPreset(0);
     engine.editorIdleBusy.store(0, std::memory_order_relaxed);
     publishShown();  // no other thread has the effect yet
+    finishConstruction();
 }
 
 VEK417::~VEK417() {

@@ -180,6 +180,9 @@ protected:
     // A program load keeps the audio blocks out of the engine.
     void holdProcessing() override;
     void releaseProcessing() override;
+    // Chunks, blobs and names take the engine gate, as program loads do (never the audio thread).
+    void lockPrograms() override { gate.lock(); }
+    void unlockPrograms() override { gate.unlock(); }
 
     // processEvents' work: the activity light, learning's controller, and the parameter changes
     // of learned controllers (audio thread), at once when `owner` (the events were let in).

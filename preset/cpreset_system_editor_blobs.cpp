@@ -54,6 +54,7 @@ using BankWriter = size_t (*)(const PresetBank&, uint8_t*, size_t, const Paramet
 int32_t handOutBank(CPresetSystemEffect* owner, void** blob, BlobSizeOf sizeOf, BankWriter write) {
     if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
     const ParameterSet stored = storedParameters(*owner);
+    const CPresetSystemEffect::ProgramsLock lock(*owner);
     return handOut(blob, sizeOf(stored),
                    [&](uint8_t* out, size_t size) { return write(*owner->getPresetBank(), out, size, stored); });
 }

@@ -36,11 +36,8 @@ void copyNameForHost(const Preset& preset, char* text) {
 }  // namespace
 
 CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, 1, kPresetValueCount) {
+    : AudioEffectX(audioMaster, 1, kPresetValueCount), chunkBuffers(kHostChunkCapacity) {
     programsAreChunks(true);
-    chunkBufferSize = VstInt32(kHostChunkCapacity);
-    // Allocation failure leaves a null buffer: getChunk and setChunk then answer "no chunk".
-    chunkBuffer = new (std::nothrow) uint8_t[size_t(chunkBufferSize)];
     curProgram = 0;
     presetBank = new (std::nothrow) PresetBank;
     if (presetBank) {
@@ -54,7 +51,6 @@ CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
 
 CPresetSystemEffect::~CPresetSystemEffect() {
     delete presetBank;
-    delete[] chunkBuffer;
 }
 
 CPresetSystemEditor* CPresetSystemEffect::presetEditor() {
@@ -75,7 +71,10 @@ void CPresetSystemEffect::setProgramName(char* name) {
     if (!presetBank || !name) return;
     char text[kPresetNameSize + 1] = {};
     std::strncpy(text, name, kPresetNameSize);
-    getCurrentPreset()->setName(text);
+    {
+        const ProgramsLock lock(*this);
+        getCurrentPreset()->setName(text);
+    }
     if (editor) presetEditor()->showPresetName(text);
 }
 
@@ -85,17 +84,21 @@ void CPresetSystemEffect::getProgramName(char* name) {
         name[0] = '\0';
         return;
     }
+    const ProgramsLock lock(*this);
     copyNameForHost(*getCurrentPreset(), name);
 }
 
 bool CPresetSystemEffect::getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) {
     if (!presetBank || !text || index < 0 || index >= kNumPresets) return false;
+    const ProgramsLock lock(*this);
     copyNameForHost(presetBank->presets[index], text);
     return true;
 }
 
 VstInt32 CPresetSystemEffect::getCurrentPresetIndex() {
-    return presetBank ? presetBank->currentPresetIndex : 0;
+    if (!presetBank) return 0;
+    const ProgramsLock lock(*this);
+    return presetBank->currentPresetIndex;
 }
 
 void CPresetSystemEffect::selectPreset(VstInt32 index) {
@@ -107,6 +110,7 @@ void CPresetSystemEffect::selectPreset(VstInt32 index) {
 }
 
 void CPresetSystemEffect::beginProgramLoad() {
+    lockPrograms();
     applyingPreset.store(1, std::memory_order_seq_cst);
     holdProcessing();
 }
@@ -123,9 +127,11 @@ void CPresetSystemEffect::endProgramLoad() {
     releaseProcessing();
     applyingPreset.store(0, std::memory_order_release);
     bankRevision.fetch_add(1, std::memory_order_acq_rel);
+    unlockPrograms();
 }
 
 void CPresetSystemEffect::announceProgram() {
+    if (!constructed) return;
     updateDisplay();
     tapestrine::os::sleepMs(kSelectPresetPauseMs);
     updateDisplay();
@@ -135,7 +141,10 @@ void CPresetSystemEffect::announceProgram() {
 
 void CPresetSystemEffect::setCurrentPresetName(const char* name) {
     curProgram = 0;
-    if (name && presetBank) getCurrentPreset()->setName(name);
+    if (name && presetBank) {
+        const ProgramsLock lock(*this);
+        getCurrentPreset()->setName(name);
+    }
     updateDisplay();
 }
 

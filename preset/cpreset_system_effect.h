@@ -3,9 +3,11 @@
 // values through setParameter, answers the host's program names and carries the bank in the host
 // chunk.
 //
-// Callers: the host through the dispatcher (host thread: program names, chunks), the effect's
-// constructor, and the editor base (GUI thread: files, registry defaults, preset row). The
-// constructor allocates the bank and the chunk buffer once; nothing else here allocates.
+// Callers: the host through the dispatcher (host threads: program names, chunks), the effect's
+// constructor, and the editor base (GUI thread: files, registry defaults, preset row). Whatever
+// reads or replaces programs takes the program lock (ProgramsLock), so a chunk, a blob or a name
+// is always one whole state, never half of a load on another thread. The constructor allocates the
+// bank and the first chunk buffer; a host thread's first getChunk allocates its own buffer.
 // selectPreset blocks its caller for 150 ms (through the sleep seam of platform/os/clock.h).
 // isApplyingPreset is read on the audio thread.
 #pragma once
@@ -16,6 +18,7 @@
 
 #include "platform/vst/audioeffectx.h"
 #include "preset/preset_types.h"
+#include "preset/thread_chunk_buffers.h"
 
 namespace tapestrine {
 
@@ -46,12 +49,17 @@ public:
     void setProgramName(char* name) override;
     // The current program's name: at most 23 characters and a NUL (24 bytes).
     void getProgramName(char* name) override;
-    // The whole bank, whatever isPreset says. 0 when it cannot be built.
+    // The whole bank, whatever isPreset says, in the calling thread's own buffer, which stays as it
+    // is until the same thread asks again. 0 when it cannot be built.
     VstInt32 getChunk(void** data, bool isPreset) override;
     // 0 when taken, -1 when refused (bank unchanged). The host's bytes are never written.
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
     // index 0..258: the program's name (at most 23 characters and a NUL), true; else false.
     bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    // Until the effect is constructed the host has no effect to look at: only its queries reach it,
+    // so these two send nothing then (the host's resume asks for MIDI again).
+    bool updateDisplay() override { return constructed && AudioEffectX::updateDisplay(); }
+    bool wantEvents(VstInt32 filter = 1) override { return constructed && AudioEffectX::wantEvents(filter); }
 
     // ---- Operations of the preset system ----
     virtual VstInt32 getCurrentPresetIndex();
@@ -88,7 +96,24 @@ public:
     void applyProgram(VstInt32 index);
     void endProgramLoad();
     // selectPreset's announcement: updateDisplay, the pause, updateDisplay, an edit of parameter 0.
+    // Nothing while the effect is being constructed.
     void announceProgram();
+
+    // Orders the threads that read or replace programs (host and GUI threads, never the audio
+    // thread): nested calls on one thread pass at once. The derived effect takes its engine gate,
+    // which its program loads take too; nothing here.
+    virtual void lockPrograms() {}
+    virtual void unlockPrograms() {}
+    class ProgramsLock {
+    public:
+        explicit ProgramsLock(CPresetSystemEffect& effect) : effect_(effect) { effect_.lockPrograms(); }
+        ~ProgramsLock() { effect_.unlockPrograms(); }
+        ProgramsLock(const ProgramsLock&) = delete;
+        ProgramsLock& operator=(const ProgramsLock&) = delete;
+
+    private:
+        CPresetSystemEffect& effect_;
+    };
 
     // ---- Access for the editor base, the effect and the tests ----
     PresetBank* getPresetBank() { return presetBank; }
@@ -108,16 +133,21 @@ protected:
     virtual void holdProcessing() {}
     virtual void releaseProcessing() {}
 
+    // The derived effect's constructor calls this last: from then on program selections are
+    // announced to the host.
+    void finishConstruction() { constructed = true; }
+
     PresetBank* presetBank = nullptr;
-    // The host chunk last built by getChunk; the host reads it through the pointer getChunk hands out.
-    uint8_t* chunkBuffer = nullptr;
-    VstInt32 chunkBufferSize = 0;
+    // The host chunks last built by getChunk, one per thread; the host reads them through the
+    // pointer getChunk hands out.
+    ThreadChunkBuffers chunkBuffers;
     // Raised for the whole of a program load; read on the audio thread by the parameter rules and
     // the block processors.
     std::atomic<uint8_t> applyingPreset{0};
     std::atomic<uint8_t> loadingPreset{0};
     std::atomic<uint32_t> bankRevision{0};
     bool readyFlag = false;
+    bool constructed = false;
 };
 
 }  // namespace tapestrine

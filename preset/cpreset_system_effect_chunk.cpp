@@ -1,9 +1,10 @@
 // CPresetSystemEffect: the host chunk. getChunk hands out the whole bank behind an 8-byte head;
 // setChunk takes it back in either byte order, and still reads the older layout (setOldChunk).
 //
-// Threads: the host's thread (effGetChunk / effSetChunk). Nothing here allocates: the chunk is
-// built in the buffer the constructor allocated. The host's bytes are only ever read, and a chunk
-// is checked completely by the codec before the bank changes; a refused chunk answers -1.
+// Threads: the host's threads (effGetChunk / effSetChunk), under the program lock. A chunk is built
+// in the calling thread's own buffer (allocated at its first save). The host's bytes are only ever
+// read, and a chunk is checked completely by the codec before the bank changes; a refused chunk
+// answers -1.
 #include "preset/cpreset_system_effect.h"
 #include "preset/save_format_chunk.h"
 #include "preset/save_format_old.h"
@@ -36,11 +37,15 @@ VstInt32 loadProgramsInto(CPresetSystemEffect& effect, Read read) {
 }  // namespace
 
 VstInt32 CPresetSystemEffect::getChunk(void** data, bool isPreset) {
-    if (!chunkBuffer || !presetBank || !data) return 0;
+    if (!presetBank || !data) return 0;
     const ParameterSet stored = parametersWhere([this](VstInt32 k) { return !isParameterNotStored(k); });
-    const size_t size = buildHostChunk(*presetBank, chunkBuffer, size_t(chunkBufferSize), stored);
+    // No load on another thread replaces programs while the bank is written out.
+    const ProgramsLock lock(*this);
+    uint8_t* buffer = chunkBuffers.bufferForThisThread();
+    if (!buffer) return 0;
+    const size_t size = buildHostChunk(*presetBank, buffer, chunkBuffers.capacity(), stored);
     if (size == 0) return 0;
-    *data = chunkBuffer;
+    *data = buffer;
     return VstInt32(size);
 }
 

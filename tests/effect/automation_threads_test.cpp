@@ -369,6 +369,56 @@ TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
     EXPECT_EQ(effect->getStatus(), tapestrine::dsp::kStatusRunning);
 }
 
+// Counts, per thread, the passes over waiting changes that the engine gate makes on that thread.
+thread_local int passesOnThisThread = 0;
+
+class PassCountingEffect : public GateEffect {
+public:
+    using GateEffect::GateEffect;
+
+protected:
+    void applyWaitingChanges() noexcept override {
+        ++passesOnThisThread;
+        GateEffect::applyWaitingChanges();
+    }
+};
+
+TEST_F(AutomationThreads, AnAudioThreadCallMakesOnePassHoweverFastOthersLeaveChanges) {
+    // Between a resume and the first block the host's audio thread, automating, may become the
+    // engine's owner and apply the changes other threads left. One thread floods setParameter,
+    // another suspends and resumes: each call of the audio thread makes one pass over what waits
+    // (each waiting value at most once), never a second one for what arrived meanwhile.
+    auto* counting = new PassCountingEffect(host.callback());
+    gated = counting;
+    effect = gated;
+    dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    dispatch(effMainsChanged, 0, 1);
+    AEffect* e = effect->getAeffect();
+    std::atomic<bool> done{false};
+    std::thread flood([&] {
+        for (int i = 0; !done.load(); ++i) e->setParameter(e, kGainTap0 + i % 8, float(i % 10) / 10.0f);
+    });
+    std::thread mains([&] {
+        for (int i = 0; !done.load(); ++i) e->dispatcher(e, effMainsChanged, 0, i % 2, nullptr, 0.0f);
+    });
+    int calls = 0, mostPasses = 0;
+    repeatFor(milliseconds(1500), [&](int i) {
+        const int before = passesOnThisThread;
+        e->setParameter(e, kPanTap0 + i % 8, float(i % 5) / 5.0f);
+        mostPasses = std::max(mostPasses, passesOnThisThread - before);
+        ++calls;
+    });
+    done.store(true);
+    flood.join();
+    mains.join();
+    EXPECT_GT(calls, 100);
+    EXPECT_LE(mostPasses, 1) << "over " << calls << " calls";
+    // The last of the changes reaches the engine with the next owner.
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    e->setParameter(e, kPanTap0, 0.25f);
+    EXPECT_EQ(effect->getParameterInternal(kPanTap0), 0.25f);
+}
+
 TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
     // While blocks run, the audio thread applies the host's changes; the editor meanwhile reads
     // every text and read-back of the parameters being changed.

@@ -1,5 +1,7 @@
 // What the effect tells the host about itself, asked through the dispatcher as a host asks.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "editor/vek417_editor.h"
@@ -88,22 +90,42 @@ TEST_F(IdentityTest, CanDoFollowsTheHostForMidiAndOtherwiseAnswersZero) {
     }
 }
 
-// Construction asks the host whether it sends MIDI, and asks for MIDI only when it does.
-TEST(IdentityConstruction, WantsMidiOnlyFromAHostThatSendsIt) {
+// Until createEffectInstance returns the host has no effect to look at: construction only asks
+// (its version, whether it sends MIDI), also when it applies stored start-up defaults. The host's
+// resume then asks for MIDI, only from a host that sends it.
+TEST(IdentityConstruction, OnlyQueriesReachTheHostUntilItHasTheEffect) {
     tapestrine::os::MemoryRegistryStore registry;
     tapestrine::os::ManualClock clock;
     tapestrine::os::setRegistryForTesting(&registry);
     tapestrine::os::setClockForTesting(&clock);
-    for (VstIntPtr answer : {0, 1}) {
-        RecordingHost host;
-        host.setCanDo("sendVstMidiEvent", answer);
-        AudioEffect* effect = createEffectInstance(host.callback());
-        ASSERT_NE(effect, nullptr);
-        EXPECT_EQ(host.count(audioMasterVersion), 1u);
-        EXPECT_GE(host.count(audioMasterCanDo), 1u);
-        EXPECT_EQ(host.count(audioMasterWantMidi), answer ? 1u : 0u);
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+    const VstInt32 queries[] = {audioMasterVersion, audioMasterCanDo, audioMasterGetTime,
+                                audioMasterGetSampleRate, audioMasterGetBlockSize, audioMasterGetVendorString,
+                                audioMasterGetProductString, audioMasterGetVendorVersion, audioMasterGetLanguage,
+                                audioMasterCurrentId, audioMasterGetDirectory};
+    for (bool defaults : {false, true}) {
+        for (VstIntPtr answer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "start-up defaults " << defaults << ", host sends MIDI " << answer);
+            RecordingHost host;
+            host.setCanDo("sendVstMidiEvent", answer);
+            AudioEffect* effect = createEffectInstance(host.callback());
+            ASSERT_NE(effect, nullptr);
+            for (const HostCall& call : host.calls())
+                EXPECT_NE(std::find(std::begin(queries), std::end(queries), call.opcode), std::end(queries))
+                    << "opcode " << call.opcode << " index " << call.index;
+            EXPECT_EQ(host.count(audioMasterVersion), 1u);
+            EXPECT_GE(host.count(audioMasterCanDo), 1u);
+            AEffect* e = effect->getAeffect();
+            e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+            EXPECT_EQ(host.count(audioMasterWantMidi), answer ? 1u : 0u);
+            if (!defaults) {
+                // The next instance starts from a stored default bank and preset.
+                auto* editor = static_cast<tapestrine::CPresetSystemEditor*>(effect->getEditor());
+                ASSERT_NE(editor, nullptr);
+                editor->storeDefaultBank();
+                editor->storeDefaultPreset();
+            }
+            e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+        }
     }
     tapestrine::os::setClockForTesting(nullptr);
     tapestrine::os::setRegistryForTesting(nullptr);

@@ -1,0 +1,110 @@
+// Saves beside loads. A host saves its session or an undo point (effGetChunk) on one thread while a
+// bank loads on another: every save must be one whole bank, the data a save hands out must stay as
+// it is while another thread saves, and every program name the host reads must be one program's
+// whole name. Run under ThreadSanitizer (label "threads").
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/effect/audio_thread.h"
+#include "tests/effect/effect_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class SaveThreads : public EffectTest {
+protected:
+    Bytes save() {
+        void* data = nullptr;
+        const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
+        if (size <= 0 || data == nullptr) return {};
+        return Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    }
+    VstIntPtr load(const Bytes& chunk) {
+        Bytes copy = chunk;  // the host's bytes
+        return dispatch(effSetChunk, 0, VstIntPtr(copy.size()), copy.data());
+    }
+    std::string nameOf(VstInt32 program) {
+        char text[kVstMaxProgNameLen + 1] = {};
+        dispatch(effGetProgramNameIndexed, program, 0, text);
+        return text;
+    }
+    // The factory bank, and a second bank whose every program differs from the first one's in name
+    // and values and whose current program is another; each as the effect saves it again after
+    // loading it.
+    void makeTwoBanks() {
+        first = save();
+        tapestrine::PresetBank& bank = *effect->getPresetBank();
+        for (int i = 0; i < tapestrine::kNumPresets; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "second bank %03d ~~~~~~", i);
+            bank.presets[i].setName(name);
+            for (int k = 0; k < kNumParams; ++k)
+                if (k != kZoomDelay && k != kModeFB) bank.presets[i].setValue(k, float((i + k) % 7) / 7.0f);
+        }
+        effect->selectPreset(5);
+        second = save();
+        ASSERT_EQ(load(first), 0);
+        first = save();
+        ASSERT_EQ(load(second), 0);
+        second = save();
+        ASSERT_NE(first, second);
+        for (VstInt32 i = 0; i < tapestrine::kNumPresets; ++i) {
+            ASSERT_EQ(load(first), 0);
+            firstNames.push_back(nameOf(i));
+            ASSERT_EQ(load(second), 0);
+            secondNames.push_back(nameOf(i));
+            ASSERT_NE(firstNames.back(), secondNames.back());
+        }
+    }
+
+    Bytes first, second;
+    std::vector<std::string> firstNames, secondNames;
+};
+
+TEST_F(SaveThreads, EverySaveBesideBankLoadsIsOneWholeBankAndStaysIntact) {
+    createEffect();
+    makeTwoBanks();
+    AEffect* e = effect->getAeffect();
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; !done.load(); ++i) load(i % 2 ? second : first);
+    });
+    // Two savers: each compares every save with the two banks, then looks again at the data it was
+    // handed after the other saver has saved meanwhile.
+    std::atomic<int> saves{0}, mixed{0}, overwritten{0}, names{0}, badNames{0};
+    auto saver = [&](VstInt32 program) {
+        while (!done.load()) {
+            void* data = nullptr;
+            const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            const Bytes copy(bytes, bytes + std::max<VstIntPtr>(size, 0));
+            if (copy != first && copy != second) mixed.fetch_add(1);
+            saves.fetch_add(1);
+            const std::string name = nameOf(program);
+            if (name != firstNames[size_t(program)] && name != secondNames[size_t(program)]) badNames.fetch_add(1);
+            names.fetch_add(1);
+            std::this_thread::yield();
+            if (!std::equal(copy.begin(), copy.end(), bytes)) overwritten.fetch_add(1);
+        }
+    };
+    std::thread saverA(saver, 3);
+    std::thread saverB(saver, 200);
+    repeatFor(std::chrono::milliseconds(1500), [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    done.store(true);
+    loader.join();
+    saverA.join();
+    saverB.join();
+    EXPECT_GT(saves.load(), 20);
+    EXPECT_EQ(mixed.load(), 0) << "of " << saves.load() << " saves";
+    EXPECT_EQ(overwritten.load(), 0) << "of " << saves.load() << " saves";
+    EXPECT_EQ(badNames.load(), 0) << "of " << names.load() << " names";
+}
+
+}  // namespace
