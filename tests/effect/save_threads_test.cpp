@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/effect/audio_thread.h"
 #include "tests/effect/effect_fixture.h"
 
 namespace {
@@ -55,12 +54,12 @@ protected:
         ASSERT_EQ(load(second), 0);
         second = save();
         ASSERT_NE(first, second);
+        ASSERT_EQ(load(first), 0);
+        for (VstInt32 i = 0; i < tapestrine::kNumPresets; ++i) firstNames.push_back(nameOf(i));
+        ASSERT_EQ(load(second), 0);
         for (VstInt32 i = 0; i < tapestrine::kNumPresets; ++i) {
-            ASSERT_EQ(load(first), 0);
-            firstNames.push_back(nameOf(i));
-            ASSERT_EQ(load(second), 0);
             secondNames.push_back(nameOf(i));
-            ASSERT_NE(firstNames.back(), secondNames.back());
+            ASSERT_NE(firstNames[size_t(i)], secondNames.back());
         }
     }
 
@@ -96,12 +95,16 @@ TEST_F(SaveThreads, EverySaveBesideBankLoadsIsOneWholeBankAndStaysIntact) {
     };
     std::thread saverA(saver, 3);
     std::thread saverB(saver, 200);
-    repeatFor(std::chrono::milliseconds(1500), [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    // A second and a half, or longer until 40 saves were made (the sanitizer builds are slow).
+    const auto began = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - began < std::chrono::milliseconds(1500) ||
+           (saves.load() < 40 && std::chrono::steady_clock::now() - began < std::chrono::seconds(30)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     done.store(true);
     loader.join();
     saverA.join();
     saverB.join();
-    EXPECT_GT(saves.load(), 20);
+    EXPECT_GE(saves.load(), 40);
     EXPECT_EQ(mixed.load(), 0) << "of " << saves.load() << " saves";
     EXPECT_EQ(overwritten.load(), 0) << "of " << saves.load() << " saves";
     EXPECT_EQ(badNames.load(), 0) << "of " << names.load() << " names";
