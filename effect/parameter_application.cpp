@@ -57,10 +57,14 @@ void runTail(RuleContext& c, float v) noexcept {
     }
     // The current program always holds the working values, also those a derived change altered.
     c.hooks.storeProgramValue(c.reportIndex, v);
-    for (int32_t k = 0; k < kNumParams; ++k) c.hooks.storeProgramValue(k, workingValue(c.s, k));
+    if (!c.hooks.deferWorkingProgramStore()) storeWorkingProgram(c.s, c.hooks);
 }
 
 }  // namespace
+
+void storeWorkingProgram(const EngineState& s, ParameterHooks& hooks) noexcept {
+    for (int32_t k = 0; k < kNumParams; ++k) hooks.storeProgramValue(k, workingValue(s, k));
+}
 
 void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept {
     if (!std::isfinite(value)) return;

@@ -45,6 +45,10 @@ public:
 
     // One value of the current program (indices above 215 are ignored by the store).
     virtual void storeProgramValue(int32_t index, float value) = 0;
+    // Asked by the tail before it stores every working value into the program: true when the
+    // caller stores them itself once it has applied a whole pass of changes (storeWorkingProgram),
+    // so a pass over many changes stores the program once instead of once per change.
+    virtual bool deferWorkingProgramStore() noexcept { return false; }
 
     // The host's tempo, when the host reports one with the tempo flag; false otherwise.
     virtual bool hostTempo(float& bpm) = 0;
@@ -56,6 +60,8 @@ public:
 
 // setParameterInternal: entry, rule, tail.
 void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
+// The tail's store: every host parameter's working value into the current program.
+void storeWorkingProgram(const dsp::EngineState& s, ParameterHooks& hooks) noexcept;
 
 // mirrorPending := 0, then hostValues := working values for all host parameters. Run at the end of a
 // block (audio thread).

@@ -25,7 +25,18 @@ namespace {
 // only while its caller owns the engine's state, so the rules' own re-dispatch applies at once.
 class EffectParameterHooks final : public tapestrine::effect::ParameterHooks {
 public:
-    explicit EffectParameterHooks(VEK417& effect) : effect(effect) {}
+    // `wholePass`: the hooks of a pass over the waiting changes, which stores the program once at
+    // its end (storeOwedProgram).
+    explicit EffectParameterHooks(VEK417& effect, bool wholePass = false) : effect(effect), wholePass(wholePass) {}
+
+    bool deferWorkingProgramStore() noexcept override {
+        programStoreOwed = programStoreOwed || wholePass;
+        return wholePass;
+    }
+    void storeOwedProgram(const tapestrine::dsp::EngineState& engine) noexcept {
+        if (programStoreOwed) tapestrine::effect::storeWorkingProgram(engine, *this);
+        programStoreOwed = false;
+    }
 
     bool applyingPreset() const override { return effect.isApplyingPreset(); }
     bool editorExists() const override { return effect.getEffectEditor() != nullptr; }
@@ -60,6 +71,8 @@ public:
 
 private:
     VEK417& effect;
+    const bool wholePass;
+    bool programStoreOwed = false;
 };
 
 }  // namespace
@@ -157,10 +170,13 @@ void VEK417::changeFromEvents(VstInt32 index, float value, bool owner) noexcept 
 }
 
 void VEK417::applyPendingChanges() noexcept {
-    pendingChanges.take([this](int32_t index, float value) { applyAsOwner(index, value); },
-                        [this](uint32_t taps) {
-                            for (int t = 0; t < tapestrine::dsp::kTapCount; ++t) {
-                                if ((taps >> t) & 1u) tapestrine::effect::restartTapFade(engine, kDelayTimeTap0 + t);
-                            }
-                        });
+    EffectParameterHooks hooks(*this, true);
+    pendingChanges.take(
+        [&](int32_t index, float value) { tapestrine::effect::applyParameter(engine, hooks, index, value); },
+        [this](uint32_t taps) {
+            for (int t = 0; t < tapestrine::dsp::kTapCount; ++t) {
+                if ((taps >> t) & 1u) tapestrine::effect::restartTapFade(engine, kDelayTimeTap0 + t);
+            }
+        });
+    hooks.storeOwedProgram(engine);
 }
