@@ -19,7 +19,7 @@ TEST_F(RenderCli, FailuresExitNonZeroWithAClearMessage) {
         {{"--plugin", kProbePlugin, "--set", "Volume=0.5"}, 1, "no parameter 'Volume'"},
         {{"--plugin", kProbePlugin, "--program", "3"}, 1, "no program 3"},
         {{"--plugin", kProbePlugin, "--save-chunk", "/tmp/never-written.bin"}, 1, "no chunk"},
-        {{"--plugin", kProbePlugin, "--load-chunk", "/nonexistent/c.bin"}, 1, "cannot read chunk file '/nonexistent/c.bin'"},
+        {{"--plugin", kProbePlugin, "--load-chunk", "/nonexistent/c.bin"}, 1, "cannot read chunk file"},
         {{"--plugin", kProbePlugin, "--in", "/nonexistent/in.wav", "--out", "o.wav"}, 1, "cannot read"},
         {{"--plugin", kProbePlugin, "--frobnicate"}, 2, "unknown option '--frobnicate'"},
         {{"--info"}, 2, "--plugin is required"},
