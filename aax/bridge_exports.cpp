@@ -43,9 +43,10 @@ TAPESTRINE_AAX_EXPORT AAX_Result ACFGetClassFactory(void*, const void*, const vo
     return AAX_ERROR_UNIMPLEMENTED;
 }
 
-// Parameters and GUI objects each keep the library's runtime in use.
+// Parameters and GUI objects each keep the library's runtime in use, and so does a message thread
+// left behind, which still runs the library's code.
 TAPESTRINE_AAX_EXPORT AAX_Result ACFCanUnloadNow(void*) {
-    return FrameworkScope::holders() == 0 ? AAX_SUCCESS : 1;
+    return FrameworkScope::inUse() ? 1 : AAX_SUCCESS;
 }
 
 TAPESTRINE_AAX_EXPORT AAX_Result ACFGetSDKVersion(uint64_t* version) {

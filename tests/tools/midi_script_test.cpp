@@ -71,7 +71,7 @@ TEST(MidiScript, MissingFileIsNamed) {
     std::vector<host::TimedMidi> events;
     std::string error;
     EXPECT_FALSE(readMidiScript("/nonexistent/script.txt", events, error));
-    EXPECT_EQ(error, "cannot open MIDI script '/nonexistent/script.txt'");
+    EXPECT_EQ(error, "cannot read MIDI script '/nonexistent/script.txt': No such file or directory");
 }
 
 // Each block gets the events of its own frames, in time order (same frame: script order), with

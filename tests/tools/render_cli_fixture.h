@@ -29,10 +29,18 @@ protected:
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-    RunResult run(const std::vector<std::string>& args) const {
+    RunResult run(const std::vector<std::string>& args) const { return runCaptured(command(args), dir_); }
+
+    // As run, but a run still going after the given seconds is ended: exit code 124, as timeout(1)
+    // reports it, so that a tool that waits for ever fails the test instead of hanging it.
+    RunResult runWithin(int seconds, const std::vector<std::string>& args) const {
+        return runCaptured("timeout " + std::to_string(seconds) + " " + command(args), dir_);
+    }
+
+    static std::string command(const std::vector<std::string>& args) {
         std::string command = quote(kRenderTool);
         for (const std::string& a : args) command += " " + quote(a);
-        return runCaptured(command, dir_);
+        return command;
     }
 
     std::string dir_;

@@ -1,5 +1,7 @@
 // tapestrine-render as scripts use it, on our own fixture plug-ins: exit codes and messages for
 // every failure, and the edit log.
+#include <sys/stat.h>
+
 #include "tests/tools/render_cli_fixture.h"
 
 namespace tapestrine::test {
@@ -17,7 +19,7 @@ TEST_F(RenderCli, FailuresExitNonZeroWithAClearMessage) {
         {{"--plugin", kProbePlugin, "--set", "Volume=0.5"}, 1, "no parameter 'Volume'"},
         {{"--plugin", kProbePlugin, "--program", "3"}, 1, "no program 3"},
         {{"--plugin", kProbePlugin, "--save-chunk", "/tmp/never-written.bin"}, 1, "no chunk"},
-        {{"--plugin", kProbePlugin, "--load-chunk", "/nonexistent/c.bin"}, 1, "cannot open chunk file"},
+        {{"--plugin", kProbePlugin, "--load-chunk", "/nonexistent/c.bin"}, 1, "cannot read chunk file"},
         {{"--plugin", kProbePlugin, "--in", "/nonexistent/in.wav", "--out", "o.wav"}, 1, "cannot read"},
         {{"--plugin", kProbePlugin, "--frobnicate"}, 2, "unknown option '--frobnicate'"},
         {{"--info"}, 2, "--plugin is required"},
@@ -26,6 +28,32 @@ TEST_F(RenderCli, FailuresExitNonZeroWithAClearMessage) {
         const RunResult r = run(c.args);
         EXPECT_EQ(r.rc, c.rc) << c.args.back() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A named pipe with no writer, a folder and a device, given to every option that reads a file: each
+// is refused at once with the reason, before anything could wait on it.
+TEST_F(RenderCli, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(path("folder").c_str(), 0700), 0);
+    const struct {
+        const char* option;
+        std::vector<std::string> rest;  // what the option needs beside it
+    } readers[] = {
+        {"--load-chunk", {}},
+        {"--load-bank", {}},
+        {"--load-preset", {}},
+        {"--in", {"--out", "o.wav"}},
+        {"--midi", {"--impulse-at", "0", "--length", "64"}},
+    };
+    for (const std::string& target : {path("pipe"), path("folder"), std::string("/dev/null")}) {
+        for (const auto& reader : readers) {
+            std::vector<std::string> args = {"--plugin", kProbePlugin, reader.option, target};
+            args.insert(args.end(), reader.rest.begin(), reader.rest.end());
+            const RunResult r = runWithin(5, args);
+            EXPECT_EQ(r.rc, 1) << reader.option << " " << target << " (124: still waiting)\n" << r.err;
+            EXPECT_NE(r.err.find("'" + target + "': not a regular file"), std::string::npos) << r.err;
+        }
     }
 }
 

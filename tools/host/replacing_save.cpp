@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/os/file_io.h"
+#include "tools/host/input_file.h"
 
 namespace tapestrine::host {
 
@@ -14,7 +15,7 @@ bool saveReplacing(const std::string& path, const std::function<bool(std::FILE*)
     // Renaming over a device or a pipe would replace it rather than write to it.
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        reason = "not a regular file";
+        reason = kNotARegularFile;
         return false;
     }
     const size_t cut = path.find_last_of('/');

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "tools/host/input_file.h"
 #include "tools/host/replacing_save.h"
 
 namespace tapestrine::host {
@@ -23,8 +24,14 @@ constexpr sf_count_t kReadChunkFrames = 65536;
 }  // namespace
 
 bool readAudioFile(const std::string& path, StereoBuffer& out, std::string& error) {
+    std::string reason;
+    const InputFile input(path, reason);
+    if (!input.ok()) {
+        error = "cannot read '" + path + "': " + reason;
+        return false;
+    }
     SF_INFO info{};
-    SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+    SndfilePtr file(sf_open_fd(input.descriptor(), SFM_READ, &info, SF_FALSE));
     if (!file) {
         error = "cannot read '" + path + "': " + sf_strerror(nullptr);
         return false;

@@ -2,27 +2,20 @@
 #include "tools/render/chunk_file.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "tools/host/input_file.h"
 #include "tools/host/replacing_save.h"
 
 namespace tapestrine::render {
 
 bool readChunkFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = "cannot open chunk file '" + path + "'";
+    std::string reason;
+    if (!host::readInputFile(path, kMaxChunkFileBytes, out, reason)) {
+        error = "cannot read chunk file '" + path + "': " + reason;
         return false;
     }
-    const std::streamoff size = file.tellg();
-    if (size <= 0 || static_cast<uint64_t>(size) > kMaxChunkFileBytes) {
-        error = "chunk file '" + path + "' is empty or too large";
-        return false;
-    }
-    out.resize(static_cast<size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(out.data()), size)) {
-        error = "cannot read chunk file '" + path + "'";
+    if (out.empty()) {
+        error = "chunk file '" + path + "' is empty";
         return false;
     }
     return true;

@@ -2,9 +2,9 @@
 #include "tools/render/midi_script.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "tools/host/input_file.h"
 #include "tools/render/number_text.h"
 
 namespace tapestrine::render {
@@ -12,6 +12,8 @@ namespace {
 
 // Frames a render can reach (the render tool's longest input).
 constexpr int64_t kMaxFrame = int64_t{1} << 40;
+// A script is read whole into memory; one this long is a wrong file, not a schedule.
+constexpr uint64_t kMaxScriptBytes = uint64_t{64} * 1024 * 1024;
 
 // Decimal, or hexadecimal after "0x"; a leading 0 is no octal sign.
 bool parseNumber(const std::string& word, int64_t min, int64_t max, int64_t& out) {
@@ -81,14 +83,13 @@ bool parseMidiScript(const std::string& text, std::vector<host::TimedMidi>& out,
 }
 
 bool readMidiScript(const std::string& path, std::vector<host::TimedMidi>& out, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot open MIDI script '" + path + "'";
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!host::readInputFile(path, kMaxScriptBytes, bytes, reason)) {
+        error = "cannot read MIDI script '" + path + "': " + reason;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parseMidiScript(text.str(), out, error)) {
+    if (!parseMidiScript(std::string(bytes.begin(), bytes.end()), out, error)) {
         error = "MIDI script '" + path + "' " + error;
         return false;
     }

@@ -7,6 +7,7 @@
 #include "factory/factory_programs.h"
 #include "preset/preset_file_access.h"
 #include "preset/save_format.h"
+#include "tools/host/input_file.h"
 #include "tools/render/chunk_file.h"
 
 namespace tapestrine::render {
@@ -57,13 +58,14 @@ using Loader = BlobLoadResult (*)(PresetBank&, const uint8_t*, size_t, bool, con
 
 bool load(host::PluginInstance& plugin, const std::string& path, Loader loader, bool startAtFirst, const char* kind,
           std::string& error) {
-    auto bank = bankOf(plugin, error);
-    if (!bank) return false;
     std::vector<uint8_t> bytes;
-    if (!readChunkFile(path, bytes, error)) {
-        error = "cannot read " + std::string(kind) + " file '" + path + "'";
+    std::string reason;
+    if (!host::readInputFile(path, kMaxChunkFileBytes, bytes, reason)) {
+        error = "cannot read " + std::string(kind) + " file '" + path + "': " + reason;
         return false;
     }
+    auto bank = bankOf(plugin, error);
+    if (!bank) return false;
     if (!loader(*bank, bytes.data(), bytes.size(), false, allParameters()).accepted) {
         error = "'" + path + "' is no " + kind + " file of VEK 417 Tapestrine, or it is damaged";
         return false;

@@ -1,0 +1,92 @@
+// The bridge's own JUCE message thread when JUCE's queue fails it: a loop that never answers (as
+// when JUCE's hidden message window cannot be created) and one that does not end when told. The
+// host's thread is held no longer than the bound, the failure is said on standard error, the
+// library is not to be unloaded while the thread runs, and it starts afresh once the thread ends.
+// No JUCE runtime of the test's own here: the bridge starts its message thread itself.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "aax/framework_runtime.h"
+
+namespace tapestrine::bridge {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Holds the message thread until the test lets it go; after JUCE's own loop when dispatchFirst.
+class HeldLoop : public MessageLoop {
+public:
+    explicit HeldLoop(bool dispatchFirst) : dispatchFirst_(dispatchFirst) {}
+    void run(juce::MessageManager& manager) override {
+        if (dispatchFirst_) manager.runDispatchLoop();
+        std::unique_lock<std::mutex> lock(mutex_);
+        released_.wait(lock, [this] { return free_; });
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            free_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    const bool dispatchFirst_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool free_ = false;
+};
+
+bool within(Clock::duration limit, bool (*done)()) {
+    const auto deadline = Clock::now() + limit;
+    while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+TEST(BridgeMessageThread, AFailingLoopHoldsTheHostNoLongerThanTheBoundAndIsReported) {
+    const struct {
+        const char* name;
+        bool dispatches;
+        const char* report;
+    } cases[] = {
+        {"never answers", false, "message thread did not answer within"},
+        {"never ends", true, "message thread did not stop within"},
+    };
+    for (const auto& c : cases) {
+        HeldLoop loop(c.dispatches);
+        setMessageLoopForTesting(&loop);
+        ::testing::internal::CaptureStderr();
+        const auto start = Clock::now();
+        { const FrameworkScope scope; }
+        const auto held = Clock::now() - start;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_LT(held, kMessageThreadPatience + std::chrono::seconds(2)) << c.name;
+        EXPECT_NE(said.find(c.report), std::string::npos) << c.name << ": " << said;
+        EXPECT_TRUE(FrameworkScope::inUse()) << c.name << ": the thread left behind still runs";
+
+        loop.release();
+        EXPECT_TRUE(within(std::chrono::seconds(10), [] { return !FrameworkScope::inUse(); })) << c.name;
+        setMessageLoopForTesting(nullptr);
+    }
+
+    // JUCE's own loop after both: a fresh thread that runs what is posted to it and stops quietly.
+    ::testing::internal::CaptureStderr();
+    {
+        const FrameworkScope scope;
+        static std::atomic<bool> ran{false};
+        juce::MessageManager::callAsync([] { ran = true; });
+        EXPECT_TRUE(within(std::chrono::seconds(5), [] { return ran.load(); }));
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(FrameworkScope::inUse());
+}
+
+}  // namespace
+}  // namespace tapestrine::bridge
