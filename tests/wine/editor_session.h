@@ -86,6 +86,9 @@ public:
     // Posts key presses (virtual keys) to the thread's focus ms milliseconds from now, from a timer,
     // so that they reach a menu's own message loop.
     void sendKeysLater(std::vector<WPARAM> keys, int ms);
+    // The item texts (GetMenuStringW) of the pop-up menu that was open when those keys were posted,
+    // or empty.
+    const std::vector<std::wstring>& menuAtKeys() const { return menuItems; }
 
     // The recorded parameter value of the effect.
     float parameter(VstInt32 index) const;
@@ -100,6 +103,7 @@ private:
     bool open = false;
     DWORD lastIdle = 0;
     std::vector<WPARAM> pendingKeys;
+    std::vector<std::wstring> menuItems;
     std::wstring openAtClose;
 };
 
