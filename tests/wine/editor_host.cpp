@@ -325,16 +325,17 @@ void programMenuShowsAnAmpersandAsTyped(EditorSession& s) {
     if (box) PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
     s.pump(80);
     WINE_CHECK(programName(s) == "Cold & Hectic");
-    const auto current = static_cast<size_t>(s.effect()->dispatcher(s.effect(), effGetProgram, 0, 0, nullptr, 0.0f));
     s.sendKeysLater({VK_ESCAPE}, 300);
     s.press(kPresetMenuX, kPresetMenuY);
     s.release(kPresetMenuX, kPresetMenuY);
     s.pump(600);
-    const std::vector<std::wstring>& items = s.menuAtKeys();
-    WINE_CHECK(current < items.size());
-    if (current < items.size()) {
+    // The current program's entry is the checked one.
+    const std::vector<wineditor::MenuItem>& items = s.menuAtKeys();
+    const auto current = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.checked; });
+    WINE_CHECK(current != items.end());
+    if (current != items.end()) {
         int accessKeys = -1;
-        WINE_CHECK(shownMenuText(items[current], accessKeys) == L"Cold & Hectic");
+        WINE_CHECK(shownMenuText(current->text, accessKeys) == L"Cold & Hectic");
         WINE_CHECK(accessKeys == 0);
     }
     s.closeEditor();

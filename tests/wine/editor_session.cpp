@@ -43,8 +43,8 @@ LPARAM at(int x, int y) {
     return MAKELPARAM(x, y);
 }
 
-std::vector<std::wstring> openMenuItems() {
-    std::vector<std::wstring> items;
+std::vector<MenuItem> openMenuItems() {
+    std::vector<MenuItem> items;
     HWND popup = FindWindowW(L"#32768", nullptr);
     if (!popup || !IsWindowVisible(popup)) return items;
     HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
@@ -52,7 +52,7 @@ std::vector<std::wstring> openMenuItems() {
     for (int i = 0; i < count; ++i) {
         wchar_t text[256] = {};
         GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        items.emplace_back(text);
+        items.push_back({text, (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
     }
     return items;
 }
