@@ -10,11 +10,15 @@
 #include "controls/win32/native_text_box.h"
 #include "platform/gui/coffscreen_context.h"
 #include "platform/gui/platform_surface.h"
+#include "platform/gui/text_box_keys.h"
+#include "platform/gui/win32/win32_keys.h"
 
 using tapestrine::controls::nativeBoxAlignStyle;
 using tapestrine::controls::nativeBoxRect;
 using tapestrine::controls::truncatedPlacement;
 using tapestrine::controls::utf8PrefixLength;
+using tapestrine::gui::TextBoxKey;
+using tapestrine::gui::textBoxKeyOf;
 
 namespace {
 
@@ -199,16 +203,21 @@ LRESULT CALLBACK VEKSystemBoxWin32::editProcedure(HWND window, UINT message, WPA
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTALLKEYS;
-        case WM_KEYDOWN:
-            if (wParam == VK_RETURN) {
-                field->platformLooseFocus(true);
-                return 0;
-            }
-            if (wParam == VK_TAB) {
-                VstKeyCode key{0, VKEY_TAB, static_cast<unsigned char>(GetKeyState(VK_SHIFT) < 0 ? MODIFIER_SHIFT : 0)};
-                if (field->platformOnKeyDown(key)) return 0;
+        case WM_KEYDOWN: {
+            VstKeyCode key = tapestrine::gui::win32::keyCodeOf(wParam);
+            switch (textBoxKeyOf(key)) {
+                case TextBoxKey::kCommit:
+                    field->platformLooseFocus(true);
+                    return 0;
+                case TextBoxKey::kOfferToFrame:
+                    if (field->platformOnKeyDown(key)) return 0;
+                    break;
+                case TextBoxKey::kKeep:  // the EDIT window ignores Escape itself
+                case TextBoxKey::kEdit:
+                    break;
             }
             break;
+        }
         case WM_KILLFOCUS:
             field->platformLooseFocus(false);
             return 0;

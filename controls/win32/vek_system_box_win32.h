@@ -8,8 +8,9 @@
 // While a box is open, the frame window's procedure is replaced by one that answers the EDIT
 // window's colour requests (WM_CTLCOLOREDIT) and passes everything else on; the EDIT window's own
 // procedure is replaced by one that commits on Return and on the loss of the keyboard focus and
-// offers Tab to the frame. The destructor puts both procedures back and frees the window, font,
-// brush and its bitmap.
+// offers Tab to the frame (keys as text_box_keys.h decides for every box; the EDIT window handles
+// the rest, Escape included, which it ignores). The destructor puts both procedures back and frees
+// the window, font, brush and its bitmap.
 //
 // Callers: CVEKTextEdit (through createVEKSystemBoxWin32) and the toolkit text edit, on the GUI
 // thread, inside the two windows' message handling. Construction allocates window resources.

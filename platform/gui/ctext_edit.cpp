@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gui/cframe.h"
+#include "platform/gui/text_box_keys.h"
 
 namespace {
 // At most maxBytes bytes of text, cut before a UTF-8 continuation byte.
@@ -59,16 +60,16 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint&, const CButtonState& buttons) {
 
 int32_t CTextEdit::onKeyDown(VstKeyCode& keyCode) {
     if (!platformControl) return kKeyNotHandled;
-    if (keyCode.virt == VKEY_ESCAPE) {
-        platformControl->setText(text.c_str());
-        platformLooseFocus(false);
-        return kKeyHandled;
+    // Keys that reach the field past its box (a host passing them on) do what they do in the box.
+    switch (tapestrine::gui::textBoxKeyOf(keyCode)) {
+        case tapestrine::gui::TextBoxKey::kCommit:
+            platformLooseFocus(true);
+            return kKeyHandled;
+        case tapestrine::gui::TextBoxKey::kKeep:
+            return kKeyHandled;
+        default:
+            return kKeyNotHandled;
     }
-    if (keyCode.virt == VKEY_RETURN || keyCode.virt == VKEY_ENTER) {
-        platformLooseFocus(true);
-        return kKeyHandled;
-    }
-    return kKeyNotHandled;
 }
 
 void CTextEdit::takeFocus() {

@@ -1,8 +1,8 @@
 // CTextEdit: a text label the user can type into. A left click gives it the keyboard focus,
 // which opens a text box over it (the frame's own, or one a derived class makes); when the focus
-// goes (Return, Escape, a click elsewhere, the window losing the keyboard) the box's text is taken
-// back and, when it differs from the text before, reported inside an edit gesture. The text holds
-// at most 255 bytes of UTF-8.
+// goes (Return, a click elsewhere, the window losing the keyboard) the box's text is taken back
+// and, when it differs from the text before, reported inside an edit gesture. Escape leaves the
+// box open with what was typed. The text holds at most 255 bytes of UTF-8.
 //
 // Callers: the frame and editors on the GUI thread. Opening a box and setText allocate.
 #pragma once

@@ -5,6 +5,7 @@
 
 #include "platform/gui/cdraw_context.h"
 #include "platform/gui/cframe.h"
+#include "platform/gui/text_box_keys.h"
 
 namespace tapestrine::gui {
 
@@ -42,7 +43,6 @@ std::string utf8Of(VstInt32 codePoint) {
 TextBox::TextBox(CFrame* frame, IPlatformTextEditCallback* field) : IPlatformTextEdit(field), frame(frame) {
     const char* start = field->platformGetText();
     current = clippedUtf8(start ? start : "", kMaxBytes);
-    original = current;
     if (frame) {
         frame->setActiveTextBox(this);
         frame->invalidRect(textEdit->platformGetSize());
@@ -80,16 +80,18 @@ void TextBox::insert(const std::string& utf8) {
 }
 
 bool TextBox::onKeyDown(VstKeyCode& key) {
-    switch (key.virt) {
-        case VKEY_RETURN:
-        case VKEY_ENTER:
-            pressReturn();
+    switch (textBoxKeyOf(key)) {
+        case TextBoxKey::kCommit:
+            textEdit->platformLooseFocus(true);
             return true;
-        case VKEY_ESCAPE:
-            pressEscape();
-            return true;
-        case VKEY_TAB:
+        case TextBoxKey::kOfferToFrame:
             return textEdit->platformOnKeyDown(key);
+        case TextBoxKey::kKeep:
+            return true;
+        case TextBoxKey::kEdit:
+            break;
+    }
+    switch (key.virt) {
         case VKEY_BACK:
             if (allSelected) {
                 current.clear();
@@ -124,12 +126,13 @@ void TextBox::type(UTF8StringPtr utf8) {
 }
 
 void TextBox::pressReturn() {
-    textEdit->platformLooseFocus(true);
+    VstKeyCode key{0, VKEY_RETURN, 0};
+    onKeyDown(key);
 }
 
 void TextBox::pressEscape() {
-    current = original;
-    textEdit->platformLooseFocus(false);
+    VstKeyCode key{0, VKEY_ESCAPE, 0};
+    onKeyDown(key);
 }
 
 void TextBox::killFocus() {

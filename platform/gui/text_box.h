@@ -1,9 +1,9 @@
 // TextBox: the toolkit's own text box, drawn by the frame over the field that opened it and fed
 // with the frame's keys (on Linux from the X11 window; headless from the test hooks below). It
 // opens with the whole text selected, so typing replaces it; Backspace deletes; Return commits;
-// Escape puts the text back as it was and closes; Tab is offered to the frame; the text holds at
-// most 255 bytes of UTF-8. Losing the focus (a click elsewhere, the window losing the keyboard)
-// commits like Return.
+// Escape is ignored (the box stays open with what was typed); Tab is offered to the frame
+// (text_box_keys.h decides these for every box); the text holds at most 255 bytes of UTF-8.
+// Losing the focus (a click elsewhere, the window losing the keyboard) commits like Return.
 //
 // Callers: CFrame and CTextEdit on the GUI thread; tests through the hooks. Allocates.
 #pragma once
@@ -37,7 +37,7 @@ public:
     const std::string& text() const { return current; }
     bool isAllSelected() const { return allSelected; }
 
-    // Test hooks: what a user does at the keyboard.
+    // Test hooks: what a user does at the keyboard (the two keys go through onKeyDown).
     void type(UTF8StringPtr utf8);
     void pressReturn();
     void pressEscape();
@@ -50,7 +50,6 @@ private:
 
     CFrame* frame;
     std::string current;
-    std::string original;
     bool allSelected = true;
 };
 

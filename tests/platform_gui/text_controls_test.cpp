@@ -127,17 +127,40 @@ TEST_F(TextEditTest, TypingReplacesTheSelectedTextAndReturnCommitsOnce) {
     EXPECT_EQ(log, (EventLog{"editor begin 429", "text Echs", "editor end 429"}));
 }
 
-TEST_F(TextEditTest, UnchangedTextAndEscapeReportNothing) {
+TEST_F(TextEditTest, UnchangedTextReportsNothing) {
     click(30, 25);
     box()->pressReturn();
-    EXPECT_TRUE(log.empty());
-    click(30, 25);
-    box()->type("Something else");
-    box()->pressEscape();
     EXPECT_EQ(box(), nullptr);
-    EXPECT_STREQ(field->getText(), "Init");
-    EXPECT_FALSE(field->wasReturnPressed());
     EXPECT_TRUE(log.empty());
+}
+
+// Escape, from the window to the box or passed to the field itself (as a host passes keys on past a
+// native box), is taken and leaves the box open with what was typed; Return then commits it.
+TEST_F(TextEditTest, EscapeKeepsTheBoxOpenWithTheTypedText) {
+    const struct {
+        const char* route;
+        std::function<bool(VstKeyCode&)> send;
+    } routes[] = {
+        {"the window's key", [&](VstKeyCode& key) { return frame->platformOnKeyDown(key); }},
+        {"to the field", [&](VstKeyCode& key) { return field->onKeyDown(key) == kKeyHandled; }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        click(30, 25);
+        ASSERT_NE(box(), nullptr);
+        box()->type("Dub");
+        VstKeyCode escape{0, VKEY_ESCAPE, 0};
+        EXPECT_TRUE(route.send(escape));
+        ASSERT_NE(box(), nullptr);
+        EXPECT_EQ(box()->text(), "Dub");
+        EXPECT_STREQ(field->getText(), "Init");
+        EXPECT_TRUE(log.empty());
+        box()->pressReturn();
+        EXPECT_EQ(box(), nullptr);
+        EXPECT_EQ(log, (EventLog{"editor begin 429", "text Dub", "editor end 429"}));
+        field->setText("Init");
+        log.clear();
+    }
 }
 
 TEST_F(TextEditTest, LosingTheFocusAnyWayCommitsBeforeAnythingElseHappens) {
@@ -201,7 +224,7 @@ TEST_F(TextEditTest, OpenBoxIsDrawnOverTheField) {
     bool sawWhite = false;
     for (int x = 20; x < 120; ++x) sawWhite |= frame->getPicture()->pixel(x, 27) == kWhiteCColor;
     EXPECT_TRUE(sawWhite);
-    box()->pressEscape();
+    box()->pressReturn();
 }
 
 struct OptionMenuTest : TextControlTest {

@@ -11,6 +11,7 @@
 
 #include "platform/gui/ccontrol.h"
 #include "platform/gui/ctext_edit.h"
+#include "platform/gui/text_box.h"
 #include "tests/platform_gui/showcase.h"
 #include "tests/platform_gui/x11_fixture.h"
 
@@ -93,11 +94,18 @@ TEST_F(X11ControlsTest, KnobsTurnWithTheWheelAndTheDrag) {
     EXPECT_NEAR(showcase.control(kKnobTag)->getValue(), 0.3f, 1e-5);
 }
 
-TEST_F(X11ControlsTest, TypingIntoTheTextEditCommitsOnReturn) {
+// Escape leaves the box open with what was typed; Return commits it.
+TEST_F(X11ControlsTest, TypingIntoTheTextEditKeepsItOnEscapeAndCommitsOnReturn) {
     const CPoint field = centre(kTextEditTag);
     host.click(static_cast<int>(field.x), static_cast<int>(field.y));
-    ASSERT_TRUE(idleUntil(showcase.frame(), [&] { return showcase.frame()->getActiveTextBox() != nullptr; }));
-    for (unsigned long key : {XK_d, XK_u, XK_b, XK_Return}) host.key(key);
+    CFrame* frame = showcase.frame();
+    ASSERT_TRUE(idleUntil(frame, [&] { return frame->getActiveTextBox() != nullptr; }));
+    for (unsigned long key : {XK_d, XK_u, XK_b, XK_Escape}) host.key(key);
+    settle(frame);
+    ASSERT_NE(frame->getActiveTextBox(), nullptr);
+    EXPECT_EQ(frame->getActiveTextBox()->text(), "dub");
+    EXPECT_TRUE(changes(kTextEditTag).empty());
+    host.key(XK_Return);
     ASSERT_TRUE(logged("listener end " + std::to_string(kTextEditTag)));
     EXPECT_STREQ(static_cast<CTextEdit*>(showcase.control(kTextEditTag))->getText(), "dub");
 }

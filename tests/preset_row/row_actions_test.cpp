@@ -79,6 +79,7 @@ TEST_F(PresetRowTest, TypedNameRenamesTheCurrentProgramAsItIsStored) {
     };
     const Case cases[] = {
         {"Warm Tape", "Warm Tape"},
+        {"Cold & Hectic", "Cold & Hectic"},  // as typed: no character is a menu's mark
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "ABCDEFGHIJKLMNOPQRSTUVW"},
         // Twelve two-byte letters: the 23rd byte would split the twelfth.
         {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84",
@@ -96,6 +97,8 @@ TEST_F(PresetRowTest, TypedNameRenamesTheCurrentProgramAsItIsStored) {
         EXPECT_EQ(programName(9), c.kept);
         EXPECT_EQ(fieldText(), c.kept);
         EXPECT_EQ(menuTitle(9), c.kept);
+        clickRow(kPresetMenuTag);  // nothing scripted: the list as the pop-up gets it, dismissed
+        EXPECT_EQ(popups.requests().back().entries[9].title, c.kept);
         char hostName[kVstMaxProgNameLen] = {};
         effect->getProgramName(hostName);
         EXPECT_EQ(hostName, c.kept);

@@ -9,6 +9,7 @@
 #include "editor_session.h"
 #include "parameters/parameter_index.h"
 #include "picture_compare.h"
+#include "platform/gui/gui_constants.h"
 #include "wine_check.h"
 
 using wineditor::EditorSession;
@@ -257,6 +258,89 @@ void presetRowRockerMenuAndName(EditorSession& s) {
     s.closeEditor();
 }
 
+// A click opens the name field's box; text typed into it as the window system delivers characters.
+// The box, or null.
+HWND typeIntoNameField(EditorSession& s, const wchar_t* text) {
+    s.press(kNameFieldX, kRowY);
+    s.release(kNameFieldX, kRowY);
+    s.pump(60);
+    HWND box = FindWindowExW(s.editorWindow(), nullptr, L"EDIT", nullptr);
+    if (!box) return nullptr;
+    for (const wchar_t* c = text; *c; ++c) PostMessageW(box, WM_CHAR, *c, 1);
+    s.pump(40);
+    return box;
+}
+
+std::wstring windowText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// Escape in the name field's box, from the window system or passed on by a host (effEditKeyDown),
+// leaves the box open with what was typed and renames nothing; Return then commits it.
+void nameBoxKeepsTheTextOnEscape(EditorSession& s) {
+    WINE_CHECK(s.openEditor() != nullptr);
+    s.pump(60);
+    const std::string before = programName(s);
+    HWND box = typeIntoNameField(s, L"Cold & Hectic");
+    WINE_CHECK(box != nullptr);
+    if (box) {
+        PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(box, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        s.pump(60);
+        WINE_CHECK(IsWindow(box) && windowText(box) == L"Cold & Hectic");
+        WINE_CHECK(s.effect()->dispatcher(s.effect(), effEditKeyDown, 0, VKEY_ESCAPE, nullptr, 0.0f) == 1);
+        s.pump(60);
+        WINE_CHECK(IsWindow(box) && windowText(box) == L"Cold & Hectic");
+        WINE_CHECK(programName(s) == before);
+        PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+        s.pump(80);
+        WINE_CHECK(!IsWindow(box));
+        WINE_CHECK(programName(s) == "Cold & Hectic");
+    }
+    s.closeEditor();
+}
+
+// What a menu shows of an item's text: "&&" as "&"; a lone "&" not at all, underlining the
+// character after it as the item's access key (counted in accessKeys).
+std::wstring shownMenuText(const std::wstring& item, int& accessKeys) {
+    std::wstring shown;
+    accessKeys = 0;
+    for (size_t i = 0; i < item.size(); ++i) {
+        if (item[i] == L'&' && i + 1 < item.size()) {
+            ++i;
+            if (item[i] != L'&') ++accessKeys;
+        }
+        shown += item[i];
+    }
+    return shown;
+}
+
+// The programs' menu shows a typed name with "&" as typed: no character lost, none underlined.
+void programMenuShowsAnAmpersandAsTyped(EditorSession& s) {
+    WINE_CHECK(s.openEditor() != nullptr);
+    s.pump(60);
+    HWND box = typeIntoNameField(s, L"Cold & Hectic");
+    if (box) PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+    s.pump(80);
+    WINE_CHECK(programName(s) == "Cold & Hectic");
+    s.sendKeysLater({VK_ESCAPE}, 300);
+    s.press(kPresetMenuX, kPresetMenuY);
+    s.release(kPresetMenuX, kPresetMenuY);
+    s.pump(600);
+    // The current program's entry is the checked one.
+    const std::vector<wineditor::MenuItem>& items = s.menuAtKeys();
+    const auto current = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.checked; });
+    WINE_CHECK(current != items.end());
+    if (current != items.end()) {
+        int accessKeys = -1;
+        WINE_CHECK(shownMenuText(current->text, accessKeys) == L"Cold & Hectic");
+        WINE_CHECK(accessKeys == 0);
+    }
+    s.closeEditor();
+}
+
 // The host closes the editor from a timer while the save dialog for the MIDI settings runs its own
 // loop from the save button's handler: the dialog is cancelled, nothing is written, and the editor
 // opens again.
@@ -394,6 +478,8 @@ int main() {
             {"close", [](EditorSession& t) { t.closeEditor(); }},
             {"opens and closes ten times", opensAndClosesTenTimes},
             {"preset row: rocker, menu, name", presetRowRockerMenuAndName},
+            {"name box keeps the text on Escape", nameBoxKeepsTheTextOnEscape},
+            {"program menu shows an ampersand as typed", programMenuShowsAnAmpersandAsTyped},
             {"close while the file dialog is open", closeWhileTheFileDialogIsOpen},
             {"close while the menu is open", closeWhileTheMenuIsOpen},
             {"host destroys its window first", hostDestroysItsWindowFirst},

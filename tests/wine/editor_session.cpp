@@ -43,6 +43,20 @@ LPARAM at(int x, int y) {
     return MAKELPARAM(x, y);
 }
 
+std::vector<MenuItem> openMenuItems() {
+    std::vector<MenuItem> items;
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return items;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    const int count = menu ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        items.push_back({text, (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
+    }
+    return items;
+}
+
 }  // namespace
 
 std::vector<HostCall>& hostCalls() {
@@ -233,6 +247,7 @@ LRESULT CALLBACK EditorSession::hostProcedure(HWND window, UINT message, WPARAM 
     }
     if (session && message == WM_TIMER && wParam == kKeysTimer) {
         KillTimer(window, kKeysTimer);
+        session->menuItems = openMenuItems();
         HWND target = GetFocus() ? GetFocus() : window;
         for (WPARAM key : session->pendingKeys) {
             PostMessageW(target, WM_KEYDOWN, key, 1);

@@ -19,6 +19,12 @@
 
 namespace wineditor {
 
+// An item of a pop-up menu as the window system holds it.
+struct MenuItem {
+    std::wstring text;  // GetMenuStringW: "&" marks of access keys included
+    bool checked;
+};
+
 struct HostCall {
     VstInt32 opcode;
     VstInt32 index;
@@ -86,6 +92,8 @@ public:
     // Posts key presses (virtual keys) to the thread's focus ms milliseconds from now, from a timer,
     // so that they reach a menu's own message loop.
     void sendKeysLater(std::vector<WPARAM> keys, int ms);
+    // The items of the pop-up menu that was open when those keys were posted, or none.
+    const std::vector<MenuItem>& menuAtKeys() const { return menuItems; }
 
     // The recorded parameter value of the effect.
     float parameter(VstInt32 index) const;
@@ -100,6 +108,7 @@ private:
     bool open = false;
     DWORD lastIdle = 0;
     std::vector<WPARAM> pendingKeys;
+    std::vector<MenuItem> menuItems;
     std::wstring openAtClose;
 };
 

@@ -1,8 +1,8 @@
 // Internal to the Windows backend: virtual keys, key messages and mouse-message flags in the
 // toolkit's terms.
 //
-// Callers: the frame window's procedure, GUI thread (the key state is the thread's). Allocates
-// nothing.
+// Callers: the frame window's procedure and the native text box's EDIT window procedure, GUI
+// thread (the key state is the thread's). Allocates nothing.
 #pragma once
 
 #include "platform/gui/gui_constants.h"

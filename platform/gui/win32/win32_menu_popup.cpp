@@ -1,12 +1,24 @@
 // The option menu's pop-up on Windows: a TrackPopupMenu below the menu control, in columns of the
-// request's length, the current entry checked. The menu runs its own message loop; when the host
-// closes the editor meanwhile, the frame's window ends the menu and nothing counts as picked.
+// request's length, the current entry checked, the titles shown literally. The menu runs its own
+// message loop; when the host closes the editor meanwhile, the frame's window ends the menu and
+// nothing counts as picked.
 #include "platform/gui/menu_popup.h"
 #include "platform/gui/win32/modal_loops.h"
 
 namespace tapestrine::gui::platform {
 
 namespace {
+
+// A menu takes "&" as the mark of the next character's access key; "&&" shows one "&". Titles
+// (program names among them, which users type) are shown as they are.
+std::wstring itemTextOf(const std::string& title) {
+    std::wstring text;
+    for (const wchar_t c : win32::wideOf(title.c_str())) {
+        if (c == L'&') text += L'&';
+        text += c;
+    }
+    return text;
+}
 
 class Win32MenuPopup final : public MenuPopupBackend {
 public:
@@ -24,7 +36,7 @@ public:
             if (request.itemsPerColumn > 0 && index > 0 && index % request.itemsPerColumn == 0)
                 flags |= MF_MENUBARBREAK;
             // Commands count from 1: TrackPopupMenu answers 0 for no pick.
-            const std::wstring title = win32::wideOf(entry.title.c_str());
+            const std::wstring title = itemTextOf(entry.title);
             AppendMenuW(menu, flags, static_cast<UINT_PTR>(index) + 1, entry.separator ? nullptr : title.c_str());
         }
         POINT at{static_cast<LONG>(request.anchor.left), static_cast<LONG>(request.anchor.bottom)};
