@@ -47,11 +47,12 @@ void placeDelays(VEK417Editor& editor);
 // Re-reads the zoom level and the bars in the delay buffer, sets the scales and places the delay
 // knobs and graph bars with them.
 void refreshZoom(VEK417Editor& editor);
-// The controls of a host parameter 0..191 from the effect's value.
+// The controls of a host parameter 0..215 from the effect's value (and the graph bars, where the
+// parameter is one they draw).
 void refreshHostParameter(VEK417Editor& editor, int32_t index);
-// The controls of the indices 192..426 (feedback section, tap pad, display aliases, zoom
-// steppers, meter mode, learn button, MIDI light); value is used by the tap pad, the meter mode,
-// the learn button and the MIDI light only.
+// The controls of the private indices 216..426 (tap pad, display aliases, zoom steppers, meter
+// mode, learn button, MIDI light); value is used by the tap pad, the meter mode, the learn button
+// and the MIDI light only.
 void refreshPrivateIndex(VEK417Editor& editor, int32_t index, float value);
 
 // A per-tap group edit (tags 24-183, 193-200, 219-306, 313-328); false for any other tag.

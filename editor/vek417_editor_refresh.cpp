@@ -1,9 +1,11 @@
 // VEK417Editor::setParameter: the effect tells its editor that an index changed, and the controls
-// and readouts of that index take the effect's value. Here the entry, the host parameters 0..191,
-// the zoom, and the steps that place the delay knobs and graph bars; the indices 192..426 are in
-// vek417_editor_tap_tempo.cpp.
+// and readouts of that index take the effect's value. Here the entry, the host parameters 0..215,
+// the zoom, and the steps that place the delay knobs and graph bars; the private indices 216..426
+// are in vek417_editor_tap_tempo.cpp. Whatever the graph draws (delays, the edit row's values, each
+// tap's on state and send) is refreshed here as an edit in the window refreshes it, so a change by
+// the host or a MIDI controller shows on the graph too.
 //
-// The refresh of 0..191 reads the effect's value itself (the value passed is not used), so it can
+// The refresh of 0..215 reads the effect's value itself (the value passed is not used), so it can
 // be repeated at any time. GUI thread; from any other thread the call is posted for the idle.
 // Nothing here allocates or draws: changed controls are left dirty for the frame's next idle.
 #include <cmath>
@@ -58,7 +60,8 @@ void refreshGlobal(VEK417Editor& e, int32_t index) {
             e.showTempoDigits(v);
             break;
         case kCurrentNote:
-            placeDelayKnobs(e);
+            // In NOTE mode the note refits every tap's delay; the bars follow as on an edit.
+            placeDelays(e);
             e.showQuantizeDigits(v);
             break;
         case kFreqMod:
@@ -94,10 +97,14 @@ void refreshTapGroup(VEK417Editor& e, const TapGroup& group, int32_t index) {
             break;
         case TapEdit::TapOn:
             refreshTapOn(e, tap);
+            e.refreshGraphBars();
+            break;
+        case TapEdit::Send:
+            e.controlTable.show(index, v);
+            e.refreshGraphBars();
             break;
         case TapEdit::KnobWithoutRow:
         case TapEdit::Switch:
-        case TapEdit::Send:
         case TapEdit::Plain:
             e.controlTable.show(index, v);
             break;
@@ -185,6 +192,9 @@ void refreshHostParameter(VEK417Editor& e, int32_t index) {
         refreshGlobal(e, index);
     } else if (const TapGroup* group = tapGroupOf(index)) {
         refreshTapGroup(e, *group, index);
+    } else {
+        // The feedback section and the reverb variation: one control each.
+        e.controlTable.show(index, e.owner()->getParameterInternal(index));
     }
 }
 
@@ -195,7 +205,7 @@ void VEK417Editor::setParameter(VstInt32 index, float value) {
     if (!frame) return;
     // Negative indices too: nothing above the MIDI light has anything to show.
     if (static_cast<uint32_t>(index) > static_cast<uint32_t>(kMIDIEvents)) return;
-    if (index < kModeFB)
+    if (index < kNumParams)
         tapestrine::editor::refreshHostParameter(*this, index);
     else
         tapestrine::editor::refreshPrivateIndex(*this, index, value);

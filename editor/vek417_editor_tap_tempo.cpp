@@ -1,7 +1,7 @@
-// VEK417Editor::setParameter for the indices 192..426: the master feedback section and the reverb
-// variation, the tap pad with its tap sequences, the edit rows' display aliases and the zoom
-// steppers (refreshed as their parameters), the meter mode with its lamps, the MIDI LEARN button
-// and the MIDI light. Every other index from 192 up shows nothing.
+// VEK417Editor::setParameter for the private indices 216..426: the tap pad with its tap sequences,
+// the edit rows' display aliases and the zoom steppers (refreshed as their parameters), the meter
+// mode with its lamps, the MIDI LEARN button and the MIDI light. Every other index from 216 up shows
+// nothing.
 //
 // GUI thread, window open (vek417_editor_refresh.cpp has the entry). The tap pad's presses and
 // releases posted from other threads (a MIDI controller on the audio thread) arrive in order, each
@@ -105,10 +105,6 @@ void tapTempo(VEK417Editor& e, float value) {
     ++e.pad.tapCount;
 }
 
-void refreshFeedback(VEK417Editor& e, int32_t index) {
-    e.controlTable.show(index, e.owner()->getParameterInternal(index));
-}
-
 // The lamps beside the two meters for a meter mode: the channel marks of the upper and the lower
 // meter, then the source labels (0 IN, 1 OUT) of the upper and the lower meter.
 struct MeterLamps {
@@ -135,9 +131,7 @@ void refreshMeterMode(VEK417Editor::Meters& m, float value) {
 void refreshPrivateIndex(VEK417Editor& e, int32_t index, float value) {
     int32_t parent = 0;
     int8_t row = 0;
-    if (index <= kVARiationRev) {
-        refreshFeedback(e, index);
-    } else if (index == kTapPad) {
+    if (index == kTapPad) {
         if (e.owner()->getParameterInternal(kTapTempoPad) == 0.0f)
             tapDelays(e, value);
         else

@@ -51,20 +51,6 @@ void EditTest::hostSets(int32_t index, float value) {
     e->setParameter(e, index, value);
 }
 
-void EditTest::sendControlChange(int controller, int value) {
-    VstMidiEvent event{};
-    event.type = kVstMidiType;
-    event.byteSize = sizeof(VstMidiEvent);
-    event.midiData[0] = char(0xB0);
-    event.midiData[1] = char(controller);
-    event.midiData[2] = char(value);
-    VstEvents events{};
-    events.numEvents = 1;
-    events.events[0] = reinterpret_cast<VstEvent*>(&event);
-    AEffect* e = effect->getAeffect();
-    e->dispatcher(e, effProcessEvents, 0, 0, &events, 0.0f);
-}
-
 Automations EditTest::automations() const {
     Automations found;
     for (const HostCall& call : host.callsOf(audioMasterAutomate)) found.emplace_back(call.index, call.opt);

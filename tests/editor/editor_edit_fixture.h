@@ -50,10 +50,6 @@ protected:
     // A host's change of a host parameter (0..1, ZoomDel scaled) from outside the editor's GUI work.
     void hostSets(int32_t index, float value);
 
-    // One MIDI control change on channel 1 through the effect's processEvents (the host's audio
-    // thread's entry, called here on the test's thread).
-    void sendControlChange(int controller, int value);
-
     // What the effect told the host since the last clearHost, in order.
     Automations automations() const;
     std::vector<int32_t> editGestures() const;  // +tag for begin, -tag - 1 for end

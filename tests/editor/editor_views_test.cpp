@@ -1,6 +1,7 @@
 // The display's two views and its edit rows: what each switch puts into the frame and takes out,
-// which row's bars are shown, what the graph's tap bars show for a row (drawn against a graph built
-// by hand from the effect's values), the row's label, and what a reopened window shows.
+// which row's bars are shown, what the graph's tap bars show for a row and after a host's or MIDI
+// change (drawn against a graph built by hand from the effect's values), the row's label, and what a
+// reopened window shows.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "editor/cdelay_time_volume.h"
 #include "editor/edit_rows.h"
 #include "editor/gui_thread.h"
+#include "effect/midi_cc_map.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/platform_surface.h"
 #include "tests/editor/editor_window_fixture.h"
@@ -75,8 +77,9 @@ struct EditorViewsTest : EditorTest {
         bool baseAtBottom;
         int32_t firstParameter;
     };
-    // The graph as the eight tap bars show it when built by hand: placed as open places them, then given
-    // the row's look and values (when the row has one) and every tap's on/off and send.
+    // The graph as the eight tap bars show it when built by hand: placed as open places them (at the
+    // editor's zoom, which the idle gives them), then given the row's look and values (when the row
+    // has one) and every tap's on/off and send.
     std::vector<CColor> expectedGraph(const RowLook* look) {
         CFrame* reference = new CFrame(CRect(0, 0, 870, 583), nullptr, nullptr);
         CBitmap* strip = new CBitmap(159);
@@ -86,6 +89,7 @@ struct EditorViewsTest : EditorTest {
             bars[tap] = new CDelayTimeVolume(graph, nullptr, kEND, tap == 7 ? strip : nullptr, tap == 7 ? 3 : 1,
                                              int8_t(tap + 1));
             bars[tap]->setBipolar(true);
+            bars[tap]->setZoom(editor()->graph.zoomIndex);
             bars[tap]->setDelayTime(effect->getParameterInternal(kDelayDisplay0 + tap) *
                                     editor()->graph.delayDisplayScale);
         }
@@ -262,6 +266,49 @@ TEST_F(EditorViewsTest, DelaysPastTheZoomedRangeStandAtTheEnd) {
     for (int tap = 0; tap < 8; ++tap) EXPECT_EQ(editor()->taps.delayTimeKnobs[tap]->getValue(), 1.0f) << tap;
     const RowLook gain{2, false, kGainTap0};
     EXPECT_EQ(graphPixels(frame()), expectedGraph(&gain));
+}
+
+// A host's or a learned MIDI controller's change (from outside the GUI thread, shown by the next
+// idle) redraws the graph as an edit in the window does: a tap's on/off and feedback send, the note
+// that refits the delays in NOTE mode, and entering MULTITAP, which drops all sends but the lowest
+// tap's.
+TEST_F(EditorViewsTest, HostAndMidiChangesRedrawTheGraph) {
+    setUpTaps();
+    AEffect* e = effect->getAeffect();
+    e->setParameter(e, kTimeTempoSync, 0.5f);  // NOTE mode; the delays stay until a note refits them
+    editor()->rows.editRow = 0;
+    editor()->graph.graphViewValue = 1.0f;
+    openWindow();
+    const RowLook gain{2, false, kGainTap0};
+    struct Case {
+        int32_t index;
+        float value;
+        bool midi;
+    };
+    std::vector<Case> cases;
+    const auto flipped = [this](int32_t index) { return effect->getParameterInternal(index) == 0.0f ? 1.0f : 0.0f; };
+    for (int tap = 0; tap < 8; ++tap) {
+        cases.push_back({kOnOffTap0 + tap, flipped(kOnOffTap0 + tap), tap % 2 == 0});
+        cases.push_back({kTapToFB0 + tap, flipped(kTapToFB0 + tap), tap % 2 == 1});
+    }
+    cases.push_back({kModeFB, 0.5f, false});
+    cases.push_back({kCurrentNote, 0.1f, false});
+    constexpr int kCc = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index << (c.midi ? " by MIDI" : " by the host"));
+        const std::vector<CColor> before = graphPixels(frame());
+        if (c.midi) {
+            effect->getMidiMap()->setEntry(kCc, uint8_t(c.index));
+            sendControlChange(kCc, int(c.value * 127.0f));
+        } else {
+            e->setParameter(e, c.index, c.value);
+        }
+        idle();
+        const std::vector<CColor> after = graphPixels(frame());
+        // Compared whole; a printed picture would say nothing.
+        EXPECT_TRUE(after != before) << "the graph did not change";
+        EXPECT_TRUE(after == expectedGraph(&gain)) << "the graph does not show the effect's values";
+    }
 }
 
 TEST_F(EditorViewsTest, EditRowIndicatorAndZoomFollowTheirValues) {

@@ -69,6 +69,20 @@ CFrame* EditorTest::frame() const {
     return editor()->getFrame();
 }
 
+void EditorTest::sendControlChange(int controller, int value) {
+    VstMidiEvent event{};
+    event.type = kVstMidiType;
+    event.byteSize = sizeof(VstMidiEvent);
+    event.midiData[0] = char(0xB0);
+    event.midiData[1] = char(controller);
+    event.midiData[2] = char(value);
+    VstEvents events{};
+    events.numEvents = 1;
+    events.events[0] = reinterpret_cast<VstEvent*>(&event);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effProcessEvents, 0, 0, &events, 0.0f);
+}
+
 bool EditorTest::inFrame(const CControl* control) const {
     return control && frame() && frame()->isChild(const_cast<CControl*>(control));
 }

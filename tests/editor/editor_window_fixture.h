@@ -1,7 +1,8 @@
 // Shared pieces of the editor window tests: an effect created with its editor object as the plug-in
 // creates them (on an in-memory registry and a manual clock) and started at 44.1 kHz, the plug-in's marked images served to
 // the toolkit's bitmaps (each frame's bottom-right pixel names its image and frame), and the
-// editor's window opened headless, so the tests can click, idle and read the picture back.
+// editor's window opened headless, so the tests can click, idle, send MIDI controllers and read the
+// picture back.
 //
 // Test code only; it allocates freely.
 #pragma once
@@ -50,6 +51,9 @@ protected:
     // Runs the editor's idle (effEditIdle) passes times.
     void idle(int passes = 1);
     CFrame* frame() const;
+    // One MIDI control change on channel 1 through the effect's processEvents (the host's audio
+    // thread's entry, called here on the test's thread).
+    void sendControlChange(int controller, int value);
     bool inFrame(const CControl* control) const;
 
     // The marker at (x, y) of the frame's picture, after painting what is invalid or dirty.
