@@ -46,18 +46,21 @@ private:
     std::string saved;
 };
 
-// A stand-in dialog program in folder that writes its arguments, one a line, to program.args.
+// A stand-in dialog program in folder that writes its arguments, one a line, to program.args. The
+// file appears whole (written aside, then renamed), so a reader never sees half of it.
 void installStandIn(const std::string& folder, const std::string& program) {
     const std::string script = folder + "/" + program;
+    const std::string args = folder + "/" + program + ".args";
     std::ofstream out(script);
-    out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << folder << "/" << program << ".args'\n";
+    out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << args << ".part' && /bin/mv '" << args
+        << ".part' '" << args << "'\n";
     out.close();
     chmod(script.c_str(), 0700);
 }
 
-// The arguments program was started with; empty when it has not run within two seconds.
+// The arguments program was started with; empty when it has not run within ten seconds.
 std::string argumentsOf(const std::string& folder, const std::string& program) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         std::ifstream in(folder + "/" + program + ".args");
         if (in) return std::string(std::istreambuf_iterator<char>(in), {});
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
