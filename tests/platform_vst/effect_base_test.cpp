@@ -115,6 +115,26 @@ TEST_F(EffectFixture, SetParameterAutomatedSetsThenTellsTheHostTheSameIndexAndVa
     EXPECT_EQ(0.625f, automates[0].opt);
 }
 
+// The host knows numParams parameters: an index outside them (an editor's private command) still
+// reaches the effect's own setParameter, but no edit call carries it to the host.
+TEST_F(EffectFixture, IndicesOutsideTheParametersReachTheEffectButNeverTheHost) {
+    const struct {
+        VstInt32 index;
+        size_t hostCalls;  // of automate, begin and end together
+    } cases[] = {{0, 3}, {ProbeEffect::kParams - 1, 3}, {ProbeEffect::kParams, 0}, {329, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        host.clear();
+        effect->log.clear();
+        const bool begun = effect->beginEdit(c.index);
+        effect->setParameterAutomated(c.index, 0.25f);
+        const bool ended = effect->endEdit(c.index);
+        EXPECT_EQ(effect->log, std::vector<std::string>{"setParameter(" + std::to_string(c.index) + ",0.250000)"});
+        EXPECT_EQ(host.calls().size(), c.hostCalls);
+        if (c.hostCalls == 0) EXPECT_FALSE(begun || ended);
+    }
+}
+
 TEST_F(EffectFixture, CanHostDoTakesAnyNonZeroAnswerAsYes) {
     const struct {
         VstIntPtr answer;
