@@ -131,7 +131,9 @@ TEST_F(EffectFixture, IndicesOutsideTheParametersReachTheEffectButNeverTheHost) 
         const bool ended = effect->endEdit(c.index);
         EXPECT_EQ(effect->log, std::vector<std::string>{"setParameter(" + std::to_string(c.index) + ",0.250000)"});
         EXPECT_EQ(host.calls().size(), c.hostCalls);
-        if (c.hostCalls == 0) EXPECT_FALSE(begun || ended);
+        if (c.hostCalls == 0) {
+            EXPECT_FALSE(begun || ended);
+        }
     }
 }
 
@@ -176,8 +178,8 @@ TEST_F(EffectFixture, NoticesReachTheHostWithTheirArguments) {
         VstInt32 index;
         VstIntPtr value;
     } cases[] = {
-        {"beginEdit", [&] { effect->beginEdit(7); }, audioMasterBeginEdit, 7, 0},
-        {"endEdit", [&] { effect->endEdit(7); }, audioMasterEndEdit, 7, 0},
+        {"beginEdit", [&] { effect->beginEdit(3); }, audioMasterBeginEdit, 3, 0},
+        {"endEdit", [&] { effect->endEdit(3); }, audioMasterEndEdit, 3, 0},
         {"updateDisplay", [&] { effect->updateDisplay(); }, audioMasterUpdateDisplay, 0, 0},
         {"wantEvents", [&] { effect->wantEvents(); }, audioMasterWantMidi, 0, 1},
         {"ioChanged", [&] { effect->ioChanged(); }, audioMasterIOChanged, 0, 0},
