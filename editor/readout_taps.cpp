@@ -6,7 +6,7 @@
 #include "editor/digit_glyphs.h"
 #include "editor/readout_numbers.h"
 #include "editor/readout_rows.h"
-#include "effect/midi_learn_tags.h"
+#include "effect/control_tags.h"
 #include "effect/vek417.h"
 
 namespace tapestrine::editor {

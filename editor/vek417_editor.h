@@ -152,9 +152,10 @@ public:
     VstInt32 getEditedParameter() override;
 
     // ---- Edit gestures of the frame's controls (GUI thread) ----
-    // Passed to the effect (and so to the host), and noted for getEditedParameter.
-    void beginEdit(int32_t index) override;
-    void endEdit(int32_t index) override;
+    // A control's tag: noted for getEditedParameter, and passed to the effect (and so to the host)
+    // as the host parameter the control's edit automates, or not at all when there is none.
+    void beginEdit(int32_t tag) override;
+    void endEdit(int32_t tag) override;
     // Records the edit state the audio thread reads (tag: the control's tag; a negative one counts
     // as no edit).
     void noteEditState(bool editing, VstInt32 tag);

@@ -5,8 +5,10 @@
 // call in the mailbox (one atomic store, no allocation) and the operation returns. The idle hands
 // every recorded call back to the same operations on the GUI thread (deliverPosted).
 // invalidateZoomReadout needs no mailbox: it only marks the zoom readout stale for that idle.
+// beginEdit and endEdit take the frame's control tags on to the host as host parameters.
 #include "editor/gui_thread.h"
 #include "editor/vek417_editor.h"
+#include "effect/control_tags.h"
 
 using tapestrine::editor::EditorMailbox;
 
@@ -42,14 +44,18 @@ void VEK417Editor::deliverPosted() {
     });
 }
 
-void VEK417Editor::beginEdit(int32_t index) {
-    CPresetSystemEditor::beginEdit(index);
-    noteEditState(true, index);
+void VEK417Editor::beginEdit(int32_t tag) {
+    // The host hears of the parameter the control's edit automates; an editor-only tag means
+    // nothing to it.
+    const int32_t parameter = tapestrine::effect::hostGestureParameterForTag(tag);
+    if (parameter >= 0) CPresetSystemEditor::beginEdit(parameter);
+    noteEditState(true, tag);
 }
 
-void VEK417Editor::endEdit(int32_t index) {
-    CPresetSystemEditor::endEdit(index);
-    noteEditState(false, index);
+void VEK417Editor::endEdit(int32_t tag) {
+    const int32_t parameter = tapestrine::effect::hostGestureParameterForTag(tag);
+    if (parameter >= 0) CPresetSystemEditor::endEdit(parameter);
+    noteEditState(false, tag);
 }
 
 void VEK417Editor::noteEditState(bool editing, VstInt32 tag) {

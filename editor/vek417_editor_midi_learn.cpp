@@ -10,7 +10,7 @@
 #include "editor/readout_numbers.h"
 #include "editor/readout_texts.h"
 #include "editor/vek417_editor.h"
-#include "effect/midi_learn_tags.h"
+#include "effect/control_tags.h"
 #include "effect/vek417.h"
 #include "platform/gui/cfile_selector.h"
 #include "platform/os/message_box.h"

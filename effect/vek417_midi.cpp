@@ -8,9 +8,9 @@
 // controllers' changes are left pending instead (changeFromEvents), so none is lost: the holder
 // or the next block start applies them. Learning and the map accessors run on the GUI thread;
 // loadMidiMap and saveMidiMap in the constructor and destructor.
+#include "effect/control_tags.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/midi_cc_registry.h"
-#include "effect/midi_learn_tags.h"
 #include "effect/vek417.h"
 #include "platform/os/clock.h"
 

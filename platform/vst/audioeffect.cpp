@@ -49,14 +49,14 @@ VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32
 void AudioEffect::setParameterClass(AEffect* e, VstInt32 index, float value) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (effect && index >= 0 && index < effect->numParams) effect->setParameter(index, value);
+        if (effect && effect->isHostParameter(index)) effect->setParameter(index, value);
     } catch (...) {}
 }
 
 float AudioEffect::getParameterClass(AEffect* e, VstInt32 index) {
     try {
         AudioEffect* effect = fromAeffect(e);
-        if (effect && index >= 0 && index < effect->numParams) return effect->getParameter(index);
+        if (effect && effect->isHostParameter(index)) return effect->getParameter(index);
     } catch (...) {}
     return 0.0f;
 }
@@ -90,7 +90,7 @@ void AudioEffect::processDoubleReplacing(double**, double** outputs, VstInt32 sa
 
 void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     setParameter(index, value);
-    if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
+    if (audioMaster && isHostParameter(index)) audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
 }
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {
@@ -124,11 +124,17 @@ VstInt32 AudioEffect::getMasterVersion() {
 }
 
 bool AudioEffect::beginEdit(VstInt32 index) {
-    return audioMaster && audioMaster(&cEffect, audioMasterBeginEdit, index, 0, nullptr, 0.0f) != 0;
+    return audioMaster && isHostParameter(index) &&
+           audioMaster(&cEffect, audioMasterBeginEdit, index, 0, nullptr, 0.0f) != 0;
 }
 
 bool AudioEffect::endEdit(VstInt32 index) {
-    return audioMaster && audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0;
+    return audioMaster && isHostParameter(index) &&
+           audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0;
+}
+
+bool AudioEffect::isHostParameter(VstInt32 index) const {
+    return index >= 0 && index < numParams;
 }
 
 void AudioEffect::float2string(float value, char* text, VstInt32 maxLen) {

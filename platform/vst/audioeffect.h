@@ -39,7 +39,8 @@ public:
 
     virtual void setParameter(VstInt32 index, float value) {}
     virtual float getParameter(VstInt32 index) { return 0.0f; }
-    // setParameter, then tells the host (audioMasterAutomate) with the same index and value.
+    // setParameter, then tells the host (audioMasterAutomate) with the same index and value when
+    // the index is a host parameter.
     virtual void setParameterAutomated(VstInt32 index, float value);
 
     virtual void setSampleRate(float newSampleRate) { sampleRate = newSampleRate; }
@@ -68,7 +69,8 @@ public:
     virtual float getSampleRate() { return sampleRate; }
     virtual VstInt32 getBlockSize() { return blockSize; }
 
-    // Host queries; 0 without a host.
+    // Host queries; 0 without a host. beginEdit and endEdit send nothing, and answer false, for an
+    // index that is no host parameter.
     virtual VstInt32 getMasterVersion();
     virtual bool beginEdit(VstInt32 index);
     virtual bool endEdit(VstInt32 index);
@@ -82,6 +84,11 @@ public:
     static AudioEffect* fromAeffect(AEffect* effect);
 
 protected:
+    // Whether index is one of the numParams parameters the host knows (0..numParams - 1). Every
+    // other index (an effect's private commands) stays inside the effect: the host indexes its own
+    // table by the indices it is sent.
+    bool isHostParameter(VstInt32 index) const;
+
     // Trampolines installed in cEffect; each catches everything and checks the effect pointer.
     static VstIntPtr dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                          float opt);

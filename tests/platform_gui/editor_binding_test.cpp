@@ -1,6 +1,7 @@
 // AEffGUIEditor between a real AudioEffect and a frame: edit gestures reach the host with their
-// index, the frame's idle does not re-enter itself, doIdleStuff is rate-limited on the tick count
-// across its wrap-around, keys and the wheel reach the frame's views, close releases everything.
+// index when it is one of the effect's parameters, the frame's idle does not re-enter itself,
+// doIdleStuff is rate-limited on the tick count across its wrap-around, keys and the wheel reach
+// the frame's views, close releases everything.
 #include <gtest/gtest.h>
 
 #include "platform/gui/aeffguieditor.h"
@@ -75,18 +76,17 @@ TEST_F(EditorBindingTest, RectangleAndOpenState) {
     editor->close();  // twice is the same as once
 }
 
-TEST_F(EditorBindingTest, EditGesturesReachTheHostWithAnyIndex) {
+TEST_F(EditorBindingTest, EditGesturesReachTheHostForTheEffectsParametersOnly) {
     editor->open(nullptr);
-    for (int32_t index : {0, 215, 429, -1}) {
+    for (int32_t index : {0, 3, 4, 429, -1}) {
         editor->getFrame()->beginEdit(index);
         editor->getFrame()->endEdit(index);
     }
-    const auto begins = host.callsOf(audioMasterBeginEdit);
-    const auto ends = host.callsOf(audioMasterEndEdit);
-    ASSERT_EQ(begins.size(), 4u);
-    ASSERT_EQ(ends.size(), 4u);
-    EXPECT_EQ(begins[2].index, 429);
-    EXPECT_EQ(ends[3].index, -1);
+    std::vector<VstInt32> begun, ended;
+    for (const HostCall& call : host.callsOf(audioMasterBeginEdit)) begun.push_back(call.index);
+    for (const HostCall& call : host.callsOf(audioMasterEndEdit)) ended.push_back(call.index);
+    EXPECT_EQ(begun, (std::vector<VstInt32>{0, 3}));
+    EXPECT_EQ(ended, (std::vector<VstInt32>{0, 3}));
     editor->close();
 }
 

@@ -115,6 +115,28 @@ TEST_F(EffectFixture, SetParameterAutomatedSetsThenTellsTheHostTheSameIndexAndVa
     EXPECT_EQ(0.625f, automates[0].opt);
 }
 
+// The host knows numParams parameters: an index outside them (an editor's private command) still
+// reaches the effect's own setParameter, but no edit call carries it to the host.
+TEST_F(EffectFixture, IndicesOutsideTheParametersReachTheEffectButNeverTheHost) {
+    const struct {
+        VstInt32 index;
+        size_t hostCalls;  // of automate, begin and end together
+    } cases[] = {{0, 3}, {ProbeEffect::kParams - 1, 3}, {ProbeEffect::kParams, 0}, {329, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        host.clear();
+        effect->log.clear();
+        const bool begun = effect->beginEdit(c.index);
+        effect->setParameterAutomated(c.index, 0.25f);
+        const bool ended = effect->endEdit(c.index);
+        EXPECT_EQ(effect->log, std::vector<std::string>{"setParameter(" + std::to_string(c.index) + ",0.250000)"});
+        EXPECT_EQ(host.calls().size(), c.hostCalls);
+        if (c.hostCalls == 0) {
+            EXPECT_FALSE(begun || ended);
+        }
+    }
+}
+
 TEST_F(EffectFixture, CanHostDoTakesAnyNonZeroAnswerAsYes) {
     const struct {
         VstIntPtr answer;
@@ -156,8 +178,8 @@ TEST_F(EffectFixture, NoticesReachTheHostWithTheirArguments) {
         VstInt32 index;
         VstIntPtr value;
     } cases[] = {
-        {"beginEdit", [&] { effect->beginEdit(7); }, audioMasterBeginEdit, 7, 0},
-        {"endEdit", [&] { effect->endEdit(7); }, audioMasterEndEdit, 7, 0},
+        {"beginEdit", [&] { effect->beginEdit(3); }, audioMasterBeginEdit, 3, 0},
+        {"endEdit", [&] { effect->endEdit(3); }, audioMasterEndEdit, 3, 0},
         {"updateDisplay", [&] { effect->updateDisplay(); }, audioMasterUpdateDisplay, 0, 0},
         {"wantEvents", [&] { effect->wantEvents(); }, audioMasterWantMidi, 0, 1},
         {"ioChanged", [&] { effect->ioChanged(); }, audioMasterIOChanged, 0, 0},

@@ -40,6 +40,11 @@ constexpr int kTapRowY = 210;
 constexpr int kTapRowPitch = 36;
 constexpr int kFilterListX = 513;
 constexpr int kFilterCell = 27;
+// The display's edit row shows the gain row at first: the bar of tap 7 (x 513-522) and the
+// separator that lies over the row's right edge (x 531-535).
+constexpr int kGainBarTap7X = 518;
+constexpr int kGainBarY = 100;
+constexpr int kRowSeparatorX = 532;
 // The display's button that saves the MIDI settings to a file.
 constexpr int kMidiSaveX = 308;
 constexpr int kMidiSaveY = 115;
@@ -228,11 +233,8 @@ void presetRowRockerMenuAndName(EditorSession& s) {
         s.press(kRockerNextX, kRowY);
         s.release(kRockerNextX, kRowY);
         s.pump(300);
-        const std::vector<HostCall>& calls = hostCalls();
-        WINE_CHECK(!calls.empty() && calls.front().opcode == audioMasterBeginEdit &&
-                   calls.front().index == kPresetPrevNextTag);
-        WINE_CHECK(!calls.empty() && calls.back().opcode == audioMasterEndEdit &&
-                   calls.back().index == kPresetPrevNextTag);
+        // The rocker moves no host parameter: its gesture is the frame's alone.
+        for (const HostCall& call : hostCalls()) WINE_CHECK(call.index != kPresetPrevNextTag);
     }
     const std::string stepped = programName(s);
     WINE_CHECK(stepped == "*init Simple Delay");
@@ -380,6 +382,27 @@ void filterListOpensAndPicks(EditorSession& s) {
     WINE_CHECK(std::fabs(s.parameter(kTypeFilter0) - 3.0f / 7.0f) < 1e-6f);
 }
 
+// A stroke up tap 7's bar of the display's gain row (tags 219-226, the bars of kGainTap0-7), then
+// right onto the separator over the row's right edge: the host hears one gesture of kGainTap6
+// around its automation, and nothing of the bar's or the separator's own tag.
+void editRowStrokeBracketsTheTapsGain(EditorSession& s) {
+    const float before = s.parameter(kGainTap6);
+    hostCalls().clear();
+    s.press(kGainBarTap7X, kGainBarY);
+    s.pump(30);
+    for (int step = 1; step <= 3; ++step) {
+        s.move(kGainBarTap7X, kGainBarY - 10 * step, MK_LBUTTON);
+        s.pump(20);
+    }
+    s.move(kRowSeparatorX, kGainBarY - 30, MK_LBUTTON);
+    s.pump(20);
+    s.release(kRowSeparatorX, kGainBarY - 30);
+    s.pump(40);
+    float last = 0;
+    WINE_CHECK_EMPTY(editGesture(hostCalls(), kGainTap6, &last));
+    WINE_CHECK(last > before);
+}
+
 // Tap 2 switched on by a left click (one edit gesture); then a right click on tap 1's on button
 // solos it (tap 2 goes off, and the host hears of no change), and a second one restores tap 2.
 void tapRightClickSolos(EditorSession& s) {
@@ -475,6 +498,7 @@ int main() {
             {"Input knob wheel and resets", inputKnobWheelAndResets},
             {"filter list opens and picks", filterListOpensAndPicks},
             {"tap right click solos", tapRightClickSolos},
+            {"edit-row stroke", editRowStrokeBracketsTheTapsGain},
             {"close", [](EditorSession& t) { t.closeEditor(); }},
             {"opens and closes ten times", opensAndClosesTenTimes},
             {"preset row: rocker, menu, name", presetRowRockerMenuAndName},
@@ -498,5 +522,9 @@ int main() {
         WINE_CHECK(s.pumpUntil([&] { return isRed(s.screenPixel(kPanicX, kPanicY)); }, 1000));
         s.closeEditor();
     }
+    // No edit call of the whole run named anything but a host parameter.
+    for (const HostCall& call : wineditor::strayEditCalls())
+        std::printf("  host call %d with index %d, no host parameter\n", int(call.opcode), int(call.index));
+    WINE_CHECK(wineditor::strayEditCalls().empty());
     return winecheck::finish("editor_host");
 }

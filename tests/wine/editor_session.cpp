@@ -12,7 +12,7 @@ constexpr DWORD kIdleMs = 20;
 constexpr int kEditorWidth = 870;
 constexpr int kEditorHeight = 583;
 
-VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
+VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
     switch (opcode) {
         case audioMasterVersion:
             return 2400;
@@ -20,6 +20,7 @@ VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, voi
         case audioMasterBeginEdit:
         case audioMasterEndEdit:
             hostCalls().push_back({opcode, index, opt});
+            if (!effect || index < 0 || index >= effect->numParams) strayEditCalls().push_back({opcode, index, opt});
             return 1;
         default:
             return 0;
@@ -60,6 +61,11 @@ std::vector<MenuItem> openMenuItems() {
 }  // namespace
 
 std::vector<HostCall>& hostCalls() {
+    static std::vector<HostCall> calls;
+    return calls;
+}
+
+std::vector<HostCall>& strayEditCalls() {
     static std::vector<HostCall> calls;
     return calls;
 }

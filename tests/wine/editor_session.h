@@ -33,6 +33,8 @@ struct HostCall {
 
 // The calls the plug-in made since the last clear: only the three edit opcodes are kept.
 std::vector<HostCall>& hostCalls();
+// The edit calls of the whole run whose index is no parameter of the effect; never cleared.
+std::vector<HostCall>& strayEditCalls();
 
 class EditorSession {
 public:
