@@ -45,12 +45,7 @@ void EngineGate::lock() {
 }
 
 void EngineGate::unlock() noexcept {
-    if (lockDepth_ > 1) {
-        --lockDepth_;
-        return;
-    }
-    applyWaitingOnce();
-    letGo();
+    leave(true);
 }
 
 void EngineGate::applyWaitingOnce() noexcept {
@@ -63,11 +58,12 @@ void EngineGate::applyWaitingOnce() noexcept {
     dsp::releaseProcessing(engine_);
 }
 
-void EngineGate::unlockAfterPass() noexcept {
+void EngineGate::leave(bool applyWaiting) noexcept {
     if (lockDepth_ > 1) {
         --lockDepth_;
         return;
     }
+    if (applyWaiting) applyWaitingOnce();
     letGo();
 }
 
@@ -111,11 +107,7 @@ void EngineGate::release() noexcept {
         quiet_ = false;
     }
     --holdDepth_;
-    if (passed) {
-        unlockAfterPass();
-    } else {
-        unlock();
-    }
+    leave(!passed);  // no second pass after the holder's own
 }
 
 }  // namespace tapestrine::effect

@@ -76,8 +76,9 @@ public:
 private:
     // The waiting changes, applied once under a try-hold, when no block runs to take them.
     void applyWaitingOnce() noexcept;
-    // unlock() for a holder that has just applied the waiting changes itself.
-    void unlockAfterPass() noexcept;
+    // unlock(), the outermost one applying the waiting changes only when asked (a holder that has
+    // just made its own pass does not make a second one).
+    void leave(bool applyWaiting) noexcept;
     void letGo() noexcept;
 
     dsp::EngineState& engine_;
