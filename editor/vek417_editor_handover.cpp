@@ -9,11 +9,17 @@
 #include "editor/gui_thread.h"
 #include "editor/vek417_editor.h"
 #include "effect/control_tags.h"
+#include "effect/vek417.h"
 
 using tapestrine::editor::EditorMailbox;
 
 bool VEK417Editor::postedForIdle(VstInt32 index, float value) noexcept {
-    if (tapestrine::editor::onGuiThread()) return false;
+    // The tap pad's refresh sets the tempo or the delays as automated changes, so the host hears
+    // of it: on a GUI thread that holds the effect's lock (a program load, a pass over waiting
+    // changes) it waits for the idle too, as the host is never called under that lock.
+    const VEK417* fx = owner();
+    const bool hostCallWaits = index == kTapPad && fx && fx->lockedByThisThread();
+    if (tapestrine::editor::onGuiThread() && !hostCallWaits) return false;
     mailbox.postParameter(index, value, getTicks());
     return true;
 }

@@ -50,8 +50,13 @@ public:
     // so a pass over many changes stores the program once instead of once per change.
     virtual bool deferWorkingProgramStore() noexcept { return false; }
 
-    // The host's tempo, when the host reports one with the tempo flag; false otherwise.
-    virtual bool hostTempo(float& bpm) = 0;
+    // The host's tempo, as far as the rules may know it now.
+    enum class HostTempo : uint8_t {
+        kReported,  // bpm holds the tempo the host reported with the tempo flag
+        kNone,      // the host reports no tempo
+        kNotAsked,  // the host may not be called from here: the next block start asks
+    };
+    virtual HostTempo hostTempo(float& bpm) = 0;
 
     // Reverb set-up after a change of type, switch or variation, and its damping coefficients.
     virtual void setupReverb() = 0;
@@ -62,6 +67,11 @@ public:
 void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
 // The tail's store: every host parameter's working value into the current program.
 void storeWorkingProgram(const dsp::EngineState& s, ParameterHooks& hooks) noexcept;
+// True when the change of index would skip the common tail (neither the editor's setParameter nor
+// the program store runs): a Tempo change in Sync, where the tempo in use is the host's. A pass
+// that defers its program store stores what it owes before such a change, so the program ends as
+// it would with every change storing in turn.
+bool changeSkipsTail(const dsp::EngineState& s, int32_t index) noexcept;
 
 // mirrorPending := 0, then hostValues := working values for all host parameters. Run at the end of a
 // block (audio thread).

@@ -20,10 +20,13 @@ int tapOf(int32_t index, int32_t first) noexcept {
 }
 
 // Takes over the host's tempo when it reports one inside 30..320 BPM; any reported tempo is
-// remembered, so that the block start notices the next change.
+// remembered, so that the block start notices the next change. Where the host may not be asked
+// now, the next block start asks in the rule's place.
 void queryHostTempo(RuleContext& c) noexcept {
     float bpm = 0.0f;
-    if (!c.hooks.hostTempo(bpm) || !std::isfinite(bpm)) return;
+    const ParameterHooks::HostTempo answer = c.hooks.hostTempo(bpm);
+    if (answer == ParameterHooks::HostTempo::kNotAsked) c.s.hostTempoOwed = true;
+    if (answer != ParameterHooks::HostTempo::kReported || !std::isfinite(bpm)) return;
     c.s.lastHostTempo = bpm;
     if (bpm >= dsp::kHostTempoMinBpm && bpm <= dsp::kHostTempoMaxBpm) {
         c.s.tempoBpm = bpm;
@@ -94,7 +97,7 @@ void applyTempo(RuleContext& c, float v) noexcept {
     }
     if (s.lfoSync != 0.0f) applyLfoSyncRate(c);
     // In Sync the tempo shown is the one in use; the host's own tempo is not stored as a change.
-    if (dsp::isSyncMode(s)) {
+    if (changeSkipsTail(s, kCurrentTempo)) {
         c.hooks.editorShowTempoDigits(s.working[kCurrentTempo]);
         c.runTail = false;
     }
@@ -128,6 +131,10 @@ void applyDelayStep(RuleContext& c, int tap, bool longer) noexcept {
 }
 
 }  // namespace
+
+bool changeSkipsTail(const EngineState& s, int32_t index) noexcept {
+    return index == kCurrentTempo && dsp::isSyncMode(s);
+}
 
 bool applyTimingRule(RuleContext& c, int32_t index, float v) noexcept {
     int tap;

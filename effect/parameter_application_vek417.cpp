@@ -64,7 +64,7 @@ public:
         effect.CPresetSystemEffect::setParameter(index, value);
     }
 
-    bool hostTempo(float& bpm) override { return hostTempoFrom(effect.getTimeInfo(kVstTempoValid), bpm); }
+    HostTempo hostTempo(float& bpm) override { return effect.hostTempoForRules(bpm); }
 
     void setupReverb() override { effect.setupReverb(); }
     void calcReverbCoefficients() override { effect.calcReverbCoefficients(); }
@@ -74,6 +74,17 @@ private:
     const bool wholePass;
     bool programStoreOwed = false;
 };
+
+}  // namespace
+
+namespace {
+
+using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
+
+// The rules of TimeMode and Tempo may ask for the host's tempo.
+bool mayAskHostTempo(VstInt32 index) {
+    return index == kTimeTempoSync || index == kCurrentTempo;
+}
 
 }  // namespace
 
@@ -88,12 +99,34 @@ void VEK417::setParameter(VstInt32 index, float value) {
     // No block yet since the last resume or suspend: this thread becomes the owner for one pass over
     // the waiting changes, this one among them as the latest of its index. Anything else leaves the
     // change for the owner.
-    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksRunning(engine)) && gate.tryHold()) {
-        pendingChanges.leave(index, value);
-        gate.release();
-        return;
+    const bool heldHere = gate.heldByThisThread();
+    if (heldHere || !tapestrine::dsp::blocksRunning(engine)) {
+        // The host is asked now, while this thread holds nothing of ours, for the rules to come.
+        AskedHostTempo asked;
+        if (!heldHere && mayAskHostTempo(index)) {
+            asked.asked = true;
+            asked.reported = hostTempoFrom(getTimeInfo(kVstTempoValid), asked.bpm);
+        }
+        if (gate.tryHold()) {
+            if (!heldHere) askedHostTempo = asked;
+            pendingChanges.leave(index, value);
+            gate.release();
+            return;
+        }
     }
     handOverChange(index, value);
+}
+
+HostTempo VEK417::hostTempoForRules(float& bpm) noexcept {
+    if (!gate.heldByThisThread()) return hostTempoFrom(getTimeInfo(kVstTempoValid), bpm) ? HostTempo::kReported : HostTempo::kNone;
+    if (!askedHostTempo.asked) return HostTempo::kNotAsked;
+    bpm = askedHostTempo.bpm;
+    return askedHostTempo.reported ? HostTempo::kReported : HostTempo::kNone;
+}
+
+void VEK417::ownerLetsGo() noexcept {
+    askedHostTempo = AskedHostTempo{};
+    publishShown();
 }
 
 void VEK417::handOverChange(VstInt32 index, float value) noexcept {
@@ -172,7 +205,11 @@ void VEK417::changeFromEvents(VstInt32 index, float value, bool owner) noexcept 
 void VEK417::applyPendingChanges() noexcept {
     EffectParameterHooks hooks(*this, true);
     pendingChanges.take(
-        [&](int32_t index, float value) { tapestrine::effect::applyParameter(engine, hooks, index, value); },
+        [&](int32_t index, float value) {
+            // The program then holds what the earlier changes stored, not what this one changes.
+            if (tapestrine::effect::changeSkipsTail(engine, index)) hooks.storeOwedProgram(engine);
+            tapestrine::effect::applyParameter(engine, hooks, index, value);
+        },
         [this](uint32_t taps) {
             for (int t = 0; t < tapestrine::dsp::kTapCount; ++t) {
                 if ((taps >> t) & 1u) tapestrine::effect::restartTapFade(engine, kDelayTimeTap0 + t);

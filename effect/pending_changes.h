@@ -4,16 +4,20 @@
 // arrived while a host or GUI thread held the engine. The owner takes them: the next block start,
 // or a quiet hold of the engine gate while no block runs (effect/engine_gate.h).
 //
-// Any thread leaves; the owner takes. Every slot is an atomic, the flag is raised after the value
-// is stored and lowered before the values are taken, so a value left during a take is found by
-// that take or the next. The last value left for a parameter wins; parameters are applied in index
-// order, then the fade restarts. Lock-free, allocation-free; one member of the effect object.
+// Any thread leaves; the owner takes. Each slot is one atomic word holding the value and the place
+// of the change among all changes left (a sequence number), so a reader never pairs a value with
+// another change's place. The flag is raised after the slot is stored and lowered before the slots
+// are taken, so a value left during a take is found by that take or the next. The last value left
+// for a parameter wins, at the place of that last change: the owner applies the parameters in the
+// order the host made their latest changes (coupled parameters end as they would with every change
+// applied at once), then the fade restarts. Lock-free, allocation-free; one member of the effect.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 
 #include "effect/private_indices.h"
 
@@ -21,16 +25,19 @@ namespace tapestrine::effect {
 
 class PendingChanges {
 public:
+    static constexpr int32_t kSlots = kLastEffectIndex + 1;
+
     PendingChanges() noexcept {
-        for (auto& slot : values_) slot.store(kNone, std::memory_order_relaxed);
+        for (auto& slot : slots_) slot.store(kEmpty, std::memory_order_relaxed);
     }
     PendingChanges(const PendingChanges&) = delete;
     PendingChanges& operator=(const PendingChanges&) = delete;
 
     // The value waits for the next turn at the rules; indices outside the effect's are ignored.
     void leave(int32_t index, float value) noexcept {
-        if (index < 0 || index > kLastEffectIndex || std::isnan(value)) return;
-        values_[index].store(value, std::memory_order_relaxed);
+        if (index < 0 || index >= kSlots || std::isnan(value)) return;
+        const uint32_t place = nextPlace_.fetch_add(1, std::memory_order_relaxed);
+        slots_[index].store(pack(value, place), std::memory_order_relaxed);
         any_.store(true, std::memory_order_seq_cst);
     }
 
@@ -42,24 +49,55 @@ public:
 
     bool waiting() const noexcept { return any_.load(std::memory_order_seq_cst); }
 
-    // Each waiting value, once, through apply(index, value); then the waiting fade restarts, once,
-    // through restart(taps).
+    // Each waiting value, once, through apply(index, value), in the order of the changes; then the
+    // waiting fade restarts, once, through restart(taps).
     template <typename Apply, typename Restart>
     void take(Apply&& apply, Restart&& restart) noexcept {
         if (!any_.exchange(false, std::memory_order_acquire)) return;
-        for (int32_t k = 0; k <= kLastEffectIndex; ++k) {
-            const float v = values_[k].exchange(kNone, std::memory_order_relaxed);
-            if (!std::isnan(v)) apply(k, v);
+        Taken taken[kSlots];
+        int32_t count = 0;
+        for (int32_t k = 0; k < kSlots; ++k) {
+            const uint64_t word = slots_[k].exchange(kEmpty, std::memory_order_relaxed);
+            if (word != kEmpty) taken[count++] = {k, valueOf(word), placeOf(word)};
         }
+        // Places count up and wrap: measured back from the newest one, a larger age is older.
+        const uint32_t newest = nextPlace_.load(std::memory_order_relaxed);
+        std::sort(taken, taken + count,
+                  [newest](const Taken& a, const Taken& b) { return newest - a.place > newest - b.place; });
+        for (int32_t i = 0; i < count; ++i) apply(taken[i].index, taken[i].value);
         const uint32_t taps = fadeRestarts_.exchange(0, std::memory_order_relaxed);
         if (taps != 0) restart(taps);
     }
 
 private:
-    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    std::atomic<float> values_[kLastEffectIndex + 1];
+    struct Taken {
+        int32_t index;
+        float value;
+        uint32_t place;
+    };
+
+    static uint64_t pack(float value, uint32_t place) noexcept {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return (uint64_t{bits} << 32) | place;
+    }
+    static float valueOf(uint64_t word) noexcept {
+        const auto bits = static_cast<uint32_t>(word >> 32);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    static uint32_t placeOf(uint64_t word) noexcept { return static_cast<uint32_t>(word); }
+
+    // No change packs to this word: its value half is a NaN, which is never left.
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+    std::atomic<uint64_t> slots_[kSlots];
+    std::atomic<uint32_t> nextPlace_{0};
     std::atomic<uint32_t> fadeRestarts_{0};
     std::atomic<bool> any_{false};
+
+    static_assert(std::atomic<uint64_t>::is_always_lock_free, "leaving a change must never take a lock");
 };
 
 }  // namespace tapestrine::effect

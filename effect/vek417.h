@@ -28,6 +28,7 @@
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
+#include "effect/parameter_application.h"
 #include "effect/midi_cc_map.h"
 #include "effect/pending_changes.h"
 #include "effect/shown_values.h"
@@ -155,6 +156,9 @@ public:
     // Host thread: zeroes every reverb line at once while no block runs (suspend does so too).
     virtual void clearReverb();
 
+    // The calling thread holds the effect's lock (the engine gate): it must not call the host now.
+    bool lockedByThisThread() const noexcept { return gate.heldByThisThread(); }
+
     // The effect's editor object; exists from construction to destruction when a factory was given.
     EffectEditor* getEffectEditor();
     // Engine state, for the editor's read-backs and the tests.
@@ -171,6 +175,10 @@ public:
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
     // What texts and read-backs show, published for the other threads (effect/shown_values.h).
     void publishShown() noexcept;
+    // The host's tempo for a rule: the host's answer on the audio thread (a block or its events),
+    // which holds no lock of ours; under the engine gate the answer asked before the gate was taken,
+    // or none (the next block start asks then): the host is never called with the gate held.
+    tapestrine::effect::ParameterHooks::HostTempo hostTempoForRules(float& bpm) noexcept;
 
 protected:
     // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
@@ -193,7 +201,7 @@ protected:
     void handOverChange(VstInt32 index, float value) noexcept;
     // The gate's holder applies what other threads left, under a quiet hold (effect/engine_gate.h).
     void applyWaitingChanges() noexcept override { applyPendingChanges(); }
-    void ownerLetsGo() noexcept override { publishShown(); }
+    void ownerLetsGo() noexcept override;
     // What texts show, as one set, and the rate they use: the owner's own values on the thread
     // that owns the engine (a rule's editor call), the published set on any other.
     void readShown(tapestrine::effect::ShownSet& set) noexcept;
@@ -204,6 +212,17 @@ protected:
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
     tapestrine::effect::ShownValues shown;
+
+    // The host's tempo as a thread asked it just before it took the engine gate for a change of
+    // TimeMode or Tempo (setParameter), so that the rules run under that hold know it without
+    // calling the host with the gate held. Read and written by the gate's holder only; forgotten
+    // when the holder lets go.
+    struct AskedHostTempo {
+        bool asked = false;
+        bool reported = false;
+        float bpm = 0.0f;
+    };
+    AskedHostTempo askedHostTempo;
 
 private:
     // The effect's calls on its editor object: the object the bases hold as `editor`, or null.

@@ -19,7 +19,14 @@ constexpr float kBarZoomBase = 6.0f;  // ZoomDel 6 + n shows n bars
 
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     float bpm = 0.0f;
-    if (!isSyncMode(s) || !hooks.hostTempo(bpm) || hooks.applyingPreset() || bpm == s.lastHostTempo) return false;
+    if (!isSyncMode(s)) {
+        s.hostTempoOwed = false;
+        return false;
+    }
+    if (!hooks.hostTempo(bpm) || hooks.applyingPreset()) return false;
+    const bool owed = s.hostTempoOwed;
+    s.hostTempoOwed = false;
+    if (bpm == s.lastHostTempo && !owed) return false;
     if (!(bpm >= kHostTempoMinBpm && bpm <= kHostTempoMaxBpm)) {
         s.lastHostTempo = bpm;
         return false;

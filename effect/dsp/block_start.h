@@ -19,7 +19,8 @@ namespace tapestrine::dsp {
 
 // Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
 // Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside
-// 30..320 BPM is only remembered. Taking one over is a run of the rules by the block, which owns
+// 30..320 BPM is only remembered. A tempo a rule owes (hostTempoOwed) is taken over even when it
+// equals the last one remembered. Taking one over is a run of the rules by the block, which owns
 // the engine's state. True when a tempo was taken over.
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 

@@ -8,6 +8,7 @@
 
 #include "editor/gui_thread.h"
 #include "tests/editor/editor_edit_fixture.h"
+#include "tests/effect/host_lock_watch.h"
 
 namespace {
 
@@ -95,6 +96,29 @@ TEST_F(TapPadTest, TempoModeTakesTheAverageTempoOfEveryTapSinceTheFirst) {
     EXPECT_FLOAT_EQ(sent[1].second, 0.28125f);
     EXPECT_FLOAT_EQ(sent[2].second, (3.0f * 60000.0f / 1400.0f - 30.0f) / 320.0f);
     EXPECT_FLOAT_EQ(fx(kCurrentTempo), sent[2].second);
+}
+
+// The pad's index set through the effect on the GUI thread while no block runs: the effect applies
+// it holding its lock, so the pad waits for the idle, and its tempo reaches the host with the lock
+// let go (a host's callback may wait for a thread that needs that lock).
+TEST_F(TapPadTest, APressThroughTheEffectTapsAtTheIdleOutsideTheEffectsLock) {
+    padMode(kTempoMode);
+    HostLockWatch watch(host, *effect);
+    const auto padThroughEffect = [&](float value) {
+        tapestrine::editor::GuiThreadScope gui;
+        effect->setParameter(kTapPad, value);
+    };
+    for (int press = 0; press < 3; ++press) {
+        clock.advance(press == 0 ? 0 : 500);
+        padThroughEffect(1.0f);
+        padThroughEffect(0.0f);
+    }
+    EXPECT_TRUE(automations().empty());
+    idle();
+    const edittest::Automations expected = {{kCurrentTempo, 0.28125f}, {kCurrentTempo, 0.28125f}};
+    EXPECT_EQ(automations(), expected);  // 120 BPM from the times of the presses
+    EXPECT_EQ(watch.callsUnderLock(), std::vector<VstInt32>{});
+    EXPECT_EQ(watch.readsThatHung(), std::vector<VstInt32>{});
 }
 
 TEST_F(TapPadTest, TempoModeSendsNothingOutsideThirtyToThreeHundredTwentyBpm) {

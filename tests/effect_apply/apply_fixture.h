@@ -37,11 +37,12 @@ public:
         ++programStores;
         if (index >= 0 && index < kNumParams) program[index] = value;
     }
-    bool hostTempo(float& bpm) override {
+    HostTempo hostTempo(float& bpm) override {
         ++tempoQueries;
-        if (!hostHasTempo) return false;
+        if (!hostAskable) return HostTempo::kNotAsked;
+        if (!hostHasTempo) return HostTempo::kNone;
         bpm = hostBpm;
-        return true;
+        return HostTempo::kReported;
     }
     void setupReverb() override { ++reverbSetups; }
     void calcReverbCoefficients() override { ++reverbCoefficientRuns; }
@@ -64,6 +65,8 @@ public:
     bool applying = false;
     bool editor = true;
     bool hostHasTempo = false;
+    // False: the rules run where the host may not be called (a host thread under the engine gate).
+    bool hostAskable = true;
     float hostBpm = 120.0f;
     std::vector<std::pair<int32_t, float>> editorCalls;
     std::vector<float> shownTempos;

@@ -2,6 +2,7 @@
 #include "tests/support/recording_host.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 RecordingHost* activeHost = nullptr;
@@ -37,6 +38,11 @@ void RecordingHost::setText(VstInt32 opcode, const std::string& text) {
     texts_[opcode] = text;
 }
 
+void RecordingHost::setOnCall(std::function<void(const HostCall&)> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    onCall_ = std::move(hook);
+}
+
 std::vector<HostCall> RecordingHost::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;
@@ -64,6 +70,12 @@ VstIntPtr RecordingHost::dispatch(AEffect* effect, VstInt32 opcode, VstInt32 ind
     if (!activeHost) return 0;
     HostCall call{effect, opcode, index, value, ptr, opt, {}};
     if (opcode == audioMasterCanDo && ptr) call.text = static_cast<const char*>(ptr);
+    std::function<void(const HostCall&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(activeHost->mutex_);
+        hook = activeHost->onCall_;
+    }
+    if (hook) hook(call);
     return activeHost->answer(call);
 }
 

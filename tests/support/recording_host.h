@@ -8,6 +8,7 @@
 
 #include "platform/vst/aeffect.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,6 +44,10 @@ public:
     // the call then answers 1 unless setAnswer gave another answer.
     void setText(VstInt32 opcode, const std::string& text);
 
+    // Runs for every call, on the calling thread, before it is answered (outside the recording's
+    // mutex, so it may call back into the plug-in). Set it before the plug-in calls in.
+    void setOnCall(std::function<void(const HostCall&)> hook);
+
     std::vector<HostCall> calls() const;
     std::vector<HostCall> callsOf(VstInt32 opcode) const;
     size_t count(VstInt32 opcode) const;
@@ -59,5 +64,6 @@ private:
     std::map<VstInt32, std::string> texts_;
     VstTimeInfo timeInfo_{};
     bool hasTimeInfo_ = false;
+    std::function<void(const HostCall&)> onCall_;
     RecordingHost* previous_ = nullptr;
 };

@@ -1,0 +1,98 @@
+// HostLockWatch: a host that does what real hosts may do inside their callbacks. For every call the
+// effect makes to its host it notes whether the calling thread held the effect's lock, and it has a
+// thread of its own read the program name and the chunk through the dispatcher, waiting for that
+// read at most kReadWait (a host whose callback waits for another of its threads, which saves the
+// session or lists the programs). A read that did not finish in time is a deadlock the host would
+// have met; the watch goes on, and its thread finishes the read once the lock is let go.
+//
+// Test code only; it allocates. Construct it after the effect exists, before the calls to watch.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "effect/vek417.h"
+#include "tests/support/recording_host.h"
+
+class HostLockWatch {
+public:
+    static constexpr std::chrono::seconds kReadWait{2};
+
+    HostLockWatch(RecordingHost& host, VEK417& effect) : host_(host), effect_(effect), reader_([this] { readLoop(); }) {
+        host_.setOnCall([this](const HostCall& call) { watch(call); });
+    }
+    ~HostLockWatch() {
+        host_.setOnCall(nullptr);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        reader_.join();
+    }
+    HostLockWatch(const HostLockWatch&) = delete;
+    HostLockWatch& operator=(const HostLockWatch&) = delete;
+
+    // The host opcodes called while the calling thread held the effect's lock, in order.
+    std::vector<VstInt32> callsUnderLock() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return underLock_;
+    }
+    // The host opcodes in which the other thread's read did not finish within kReadWait.
+    std::vector<VstInt32> readsThatHung() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return hung_;
+    }
+    // Host calls watched so far.
+    size_t watched() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return watched_;
+    }
+
+private:
+    void watch(const HostCall& call) {
+        if (call.opcode == audioMasterVersion) return;
+        const bool locked = effect_.lockedByThisThread();
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++watched_;
+        if (locked) underLock_.push_back(call.opcode);
+        const uint64_t asked = ++asked_;
+        wake_.notify_all();
+        if (!done_.wait_for(lock, kReadWait, [&] { return read_ >= asked; })) hung_.push_back(call.opcode);
+    }
+
+    void readLoop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || asked_ > read_; });
+            if (asked_ == read_ && stopping_) return;
+            const uint64_t asked = asked_;
+            lock.unlock();
+            AEffect* e = effect_.getAeffect();
+            char name[kVstMaxProgNameLen + 1] = {};
+            e->dispatcher(e, effGetProgramName, 0, 0, name, 0.0f);
+            void* chunk = nullptr;
+            e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0.0f);
+            lock.lock();
+            read_ = asked;
+            done_.notify_all();
+        }
+    }
+
+    RecordingHost& host_;
+    VEK417& effect_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    uint64_t asked_ = 0;
+    uint64_t read_ = 0;
+    bool stopping_ = false;
+    size_t watched_ = 0;
+    std::vector<VstInt32> underLock_;
+    std::vector<VstInt32> hung_;
+    std::thread reader_;
+};
