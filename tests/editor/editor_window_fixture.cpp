@@ -7,6 +7,7 @@
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/platform_surface.h"
 #include "platform/os/registry.h"
+#include "tests/effect/host_lock_watch.h"
 #include "resources/embedded_images.h"
 
 namespace editortest {
@@ -26,6 +27,7 @@ std::ostream& operator<<(std::ostream& out, const Marker& marker) {
 EditorTest::EditorTest() {
     tapestrine::os::setRegistryForTesting(&registry);
     tapestrine::os::setClockForTesting(&clock);
+    failHostCallsUnderLock(host, effect);
     effect = new VEK417(host.callback(), makeVEK417Editor);
     // As a host starts it before it opens the editor.
     AEffect* e = effect->getAeffect();
@@ -39,6 +41,7 @@ EditorTest::~EditorTest() {
         // The host closes the window before it closes the effect.
         editor()->close();
         AEffect* e = effect->getAeffect();
+        effect = nullptr;  // nothing of it is asked while it is destroyed
         e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
     }
     tapestrine::os::setClockForTesting(nullptr);

@@ -15,6 +15,7 @@
 #include "effect/vek417.h"
 #include "platform/os/clock.h"
 #include "platform/os/registry_memory_store.h"
+#include "tests/effect/host_lock_watch.h"
 #include "tests/support/recording_host.h"
 
 // A clock whose sleeps also run a hook, so a test can see where in a sequence a pause falls. The
@@ -37,6 +38,7 @@ protected:
     EffectTest() {
         tapestrine::os::setRegistryForTesting(&registry);
         tapestrine::os::setClockForTesting(&clock);
+        failHostCallsUnderLock(host, effect);
     }
     ~EffectTest() override {
         closeEffect();

@@ -8,8 +8,11 @@
 // Test code only; it allocates. Construct it after the effect exists, before the calls to watch.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,11 +25,15 @@ class HostLockWatch {
 public:
     static constexpr std::chrono::seconds kReadWait{2};
 
-    HostLockWatch(RecordingHost& host, VEK417& effect) : host_(host), effect_(effect), reader_([this] { readLoop(); }) {
-        host_.setOnCall([this](const HostCall& call) { watch(call); });
+    HostLockWatch(RecordingHost& host, VEK417& effect)
+        : host_(host), effect_(effect), previous_(host.onCall()), reader_([this] { readLoop(); }) {
+        host_.setOnCall([this](const HostCall& call) {
+            if (previous_) previous_(call);
+            watch(call);
+        });
     }
     ~HostLockWatch() {
-        host_.setOnCall(nullptr);
+        host_.setOnCall(previous_);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
@@ -60,6 +67,8 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         ++watched_;
         if (locked) underLock_.push_back(call.opcode);
+        // A call the reads themselves cause cannot wait for them.
+        if (std::this_thread::get_id() == reader_.get_id()) return;
         const uint64_t asked = ++asked_;
         wake_.notify_all();
         if (!done_.wait_for(lock, kReadWait, [&] { return read_ >= asked; })) hung_.push_back(call.opcode);
@@ -85,6 +94,7 @@ private:
 
     RecordingHost& host_;
     VEK417& effect_;
+    const std::function<void(const HostCall&)> previous_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
@@ -96,3 +106,13 @@ private:
     std::vector<VstInt32> hung_;
     std::thread reader_;
 };
+
+// Every host call the effect makes while the calling thread holds its lock fails the running test.
+// `effect` is read at each call: null while there is no effect.
+inline void failHostCallsUnderLock(RecordingHost& host, VEK417* const& effect) {
+    host.setOnCall([&effect](const HostCall& call) {
+        VEK417* fx = effect;
+        if (fx && call.effect == fx->getAeffect() && fx->lockedByThisThread())
+            ADD_FAILURE() << "host opcode " << call.opcode << " called while the effect's lock is held";
+    });
+}

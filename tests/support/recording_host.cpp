@@ -43,6 +43,11 @@ void RecordingHost::setOnCall(std::function<void(const HostCall&)> hook) {
     onCall_ = std::move(hook);
 }
 
+std::function<void(const HostCall&)> RecordingHost::onCall() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return onCall_;
+}
+
 std::vector<HostCall> RecordingHost::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;

@@ -47,6 +47,7 @@ public:
     // Runs for every call, on the calling thread, before it is answered (outside the recording's
     // mutex, so it may call back into the plug-in). Set it before the plug-in calls in.
     void setOnCall(std::function<void(const HostCall&)> hook);
+    std::function<void(const HostCall&)> onCall() const;
 
     std::vector<HostCall> calls() const;
     std::vector<HostCall> callsOf(VstInt32 opcode) const;
