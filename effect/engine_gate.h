@@ -39,7 +39,7 @@ class WaitingChanges {
 public:
     virtual ~WaitingChanges() = default;
     virtual bool changesWaiting() const noexcept = 0;
-    // Called by the engine's owner: applies them, in index order, through the rules.
+    // Called by the engine's owner: applies them, in the order they were made, through the rules.
     virtual void applyWaitingChanges() noexcept = 0;
     // Called by a quiet hold's holder as it lets go: publishes what texts and read-backs show.
     virtual void ownerLetsGo() noexcept = 0;

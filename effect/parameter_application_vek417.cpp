@@ -15,9 +15,9 @@
 #include "effect/dsp/engine_hold.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
-#include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
 #include "effect/vek417.h"
+#include "parameters/parameter_table.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ void VEK417::setParameter(VstInt32 index, float value) {
 }
 
 HostTempo VEK417::hostTempoForRules(float& bpm) noexcept {
-    if (!gate.heldByThisThread()) return hostTempoFrom(getTimeInfo(kVstTempoValid), bpm) ? HostTempo::kReported : HostTempo::kNone;
+    if (!gate.heldByThisThread())
+        return hostTempoFrom(getTimeInfo(kVstTempoValid), bpm) ? HostTempo::kReported : HostTempo::kNone;
     if (!askedHostTempo.asked) return HostTempo::kNotAsked;
     bpm = askedHostTempo.bpm;
     return askedHostTempo.reported ? HostTempo::kReported : HostTempo::kNone;
@@ -175,8 +176,7 @@ float VEK417::shownRate() noexcept {
 
 void VEK417::publishShown() noexcept {
     engine.shownChanged = false;
-    shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); },
-                  engine.shownRate);
+    shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); }, engine.shownRate);
 }
 
 void VEK417::mirrorParameters() {

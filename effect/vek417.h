@@ -28,8 +28,8 @@
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
-#include "effect/parameter_application.h"
 #include "effect/midi_cc_map.h"
+#include "effect/parameter_application.h"
 #include "effect/pending_changes.h"
 #include "effect/shown_values.h"
 #include "parameters/parameter_index.h"
@@ -71,7 +71,9 @@ public:
     // program load, a resume), or before the first block after a resume or while suspended when
     // it can take a quiet hold at once, the rules run here and read-backs follow at once.
     // Otherwise the host value is stored and the change waits for the engine's owner: the next
-    // block start, which applies the waiting changes in index order, or the gate's holder.
+    // block start, which applies the waiting changes in the order they were made, or the gate's
+    // holder. TimeMode and Tempo, whose rules may ask for the host's tempo, ask it before the gate is
+    // taken (the host is never called with the gate held).
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* label) override;
@@ -167,7 +169,8 @@ public:
     // ---- The engine's owner only (a block, its events, a quiet hold; effect/engine_gate.h) ----
     // One run of the rules; the rules' own re-dispatch comes back here.
     void applyAsOwner(VstInt32 index, float value) noexcept;
-    // The changes other threads left, in index order, then the waiting fade restarts.
+    // The changes other threads left, in the order they were made, then the waiting fade restarts;
+    // the program stores what each change's rule stores, in that order.
     void applyPendingChanges() noexcept;
     // A learned controller (audio thread, processEvents): applied at once when the events own the
     // engine, after the changes left before it; otherwise left for the owner.
@@ -192,9 +195,24 @@ protected:
     void lockPrograms() override { gate.lock(); }
     void unlockPrograms() override { gate.unlock(); }
 
-    // processEvents' work: the activity light, learning's controller, and the parameter changes
-    // of learned controllers (audio thread), at once when `owner` (the events were let in).
-    void applyMidiEvents(VstEvents* events, bool owner) noexcept;
+    // Learned controllers' changes for the host, told once the events have let go of the engine.
+    struct HostAutomations {
+        static constexpr int kCapacity = 128;
+        struct Change {
+            VstInt32 index;
+            float value;
+        };
+        Change changes[kCapacity];
+        int count = 0;
+        bool full() const noexcept { return count == kCapacity; }
+        void add(VstInt32 index, float value) noexcept { changes[count++] = {index, value}; }
+    };
+    // processEvents' work on events first..count-1: the activity light, learning's controller, and
+    // the parameter changes of learned controllers (audio thread), at once when `owner` (the events
+    // were let in), each change the host hears of added to `told`. Answers the event to go on
+    // from: count when done, earlier when `told` is full.
+    VstInt32 applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 count, bool owner,
+                             HostAutomations& told) noexcept;
 
     // A change of another thread while blocks run: the host value at once, the rules (and with
     // them the program's value) at the next block start.

@@ -47,26 +47,37 @@ ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
 }  // namespace
 
 VstInt32 VEK417::processEvents(VstEvents* events) {
-    const bool owner = tapestrine::dsp::enterEvents(engine);
-    applyMidiEvents(events, owner);
-    if (owner && engine.shownChanged) publishShown();
-    tapestrine::dsp::leaveBlock(engine);
+    if (!events || events->numEvents < 1) return 1;
+    const VstInt32 count = events->numEvents < kMaxEventsPerCall ? events->numEvents : kMaxEventsPerCall;
+    // The host hears of the learned controllers' changes only once the events have let go of the
+    // engine (its answer may wait for a thread that waits for the engine): a turn takes the events
+    // up to a batch of changes, then tells the host.
+    for (VstInt32 next = 0; next < count;) {
+        HostAutomations told;
+        const bool owner = tapestrine::dsp::enterEvents(engine);
+        next = applyMidiEvents(events, next, count, owner, told);
+        if (owner && engine.shownChanged) publishShown();
+        tapestrine::dsp::leaveBlock(engine);
+        if (audioMaster)
+            for (int i = 0; i < told.count; ++i)
+                audioMaster(&cEffect, audioMasterAutomate, told.changes[i].index, 0, nullptr, told.changes[i].value);
+    }
     return 1;
 }
 
-void VEK417::applyMidiEvents(VstEvents* events, bool owner) noexcept {
+VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 count, bool owner,
+                                 HostAutomations& told) noexcept {
     EffectEditor* editor = getEffectEditor();
-    // Asked once per call: a controller driving the parameter being dragged is left alone.
+    // Asked once per turn: a controller driving the parameter being dragged is left alone.
     const VstInt32 edited = editor ? editor->getEditedParameter() : kEndMIDIparameters;
-    if (!events || events->numEvents < 1) return;
-    const VstInt32 count = events->numEvents < kMaxEventsPerCall ? events->numEvents : kMaxEventsPerCall;
 
     // The host allocates the pointer array past the two entries VstEvents declares.
     VstEvent* const* list = events->events;
-    for (VstInt32 i = 0; i < count; ++i) {
+    for (VstInt32 i = first; i < count; ++i) {
+        if (told.full()) return i;
         const VstEvent* event = list[i];
         // A hole in the list means its count cannot be trusted either: nothing past it is read.
-        if (!event) break;
+        if (!event) return count;
         if (event->type != kVstMidiType) continue;
         // Every MIDI message lights the editor's activity light, whatever its status.
         if (editor) {
@@ -88,15 +99,16 @@ void VEK417::applyMidiEvents(VstEvents* events, bool owner) noexcept {
             // ZoomDel is held 0..18 inside while the host sees 0..1, as at the AEffect boundary.
             const float hostValue = static_cast<float>(cc.value) / kMaxData;
             changeFromEvents(kZoomDelay, hostValue * zoomDelayScale, owner);
-            if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, kZoomDelay, 0, nullptr, hostValue);
+            told.add(kZoomDelay, hostValue);
         } else {
             // The host hears the change at once, also when it waits for the next block start.
             const float value = static_cast<float>(cc.value) / kMaxData;
             changeFromEvents(target, value, owner);
-            if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, target, 0, nullptr, value);
+            told.add(target, value);
         }
         if (editor) editor->markMidiChange();
     }
+    return count;
 }
 
 void VEK417::learnMidiCC(VstInt32 parameter) {

@@ -4,8 +4,8 @@
 // count) and runs one block processor, at whose end the host's copy of the parameters is brought
 // up to date.
 // The engine's frame (effect/dsp/block_frame.h) does the work; this file answers its calls out
-// through the host (time info), the program store, reinitDsp and the rules, which the block runs
-// as the engine's owner. Nothing here allocates, locks
+// through the host's time info (asked once, before the block enters the engine), the program
+// store, reinitDsp and the rules, which the block runs as the engine's owner. Nothing here allocates, locks
 // or makes a system call.
 #include "effect/dsp/block_frame.h"
 #include "effect/host_tempo.h"
@@ -21,14 +21,24 @@ using tapestrine::dsp::TapGroups;
 
 class EffectBlockHooks final : public BlockHooks {
 public:
-    explicit EffectBlockHooks(VEK417& effect) noexcept : effect_(effect) {}
+    // Asks the host for its time before the block enters the engine: a host's answer may wait for
+    // another of its threads, and that one may be waiting for the block to let go of the engine.
+    explicit EffectBlockHooks(VEK417& effect) noexcept : effect_(effect) {
+        const VstTimeInfo* info = effect.getTimeInfo(kVstTempoValid | kVstPpqPosValid);
+        tempoReported_ = hostTempoFrom(info, tempo_);
+        positionReported_ = hostSongPositionFrom(info, position_);
+    }
 
     bool applyingPreset() const noexcept override { return effect_.isApplyingPreset(); }
 
-    bool hostTempo(float& bpm) noexcept override { return hostTempoFrom(effect_.getTimeInfo(kVstTempoValid), bpm); }
+    bool hostTempo(float& bpm) noexcept override {
+        bpm = tempo_;
+        return tempoReported_;
+    }
 
     bool songPosition(double& ppq) noexcept override {
-        return hostSongPositionFrom(effect_.getTimeInfo(kVstPpqPosValid), ppq);
+        ppq = position_;
+        return positionReported_;
     }
 
     void storeProgramValue(int32_t index, float value) noexcept override {
@@ -48,6 +58,10 @@ public:
 
 private:
     VEK417& effect_;
+    bool tempoReported_ = false;
+    bool positionReported_ = false;
+    float tempo_ = 0.0f;
+    double position_ = 0.0;
 };
 
 // The host's buffers as one block; no frames when a pointer is missing or the count is negative.

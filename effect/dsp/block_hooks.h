@@ -2,8 +2,9 @@
 // host (time info), its program store and its reset operation; tests answer with a fake.
 //
 // Called on the audio thread from inside a block (block_frame.h): at most one tempo query and one
-// song position query, a few program stores, one reinitialisation and the end of the block. Implementations must not allocate, lock or
-// block.
+// song position query, a few program stores, one reinitialisation and the end of the block.
+// Implementations must not allocate, lock or block, nor call the host: what a block asks of the
+// host is asked before the block enters the engine.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/platform_surface.h"
 #include "platform/os/registry.h"
-#include "tests/effect/host_lock_watch.h"
 #include "resources/embedded_images.h"
+#include "tests/effect/host_lock_watch.h"
 
 namespace editortest {
 

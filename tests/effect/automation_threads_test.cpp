@@ -290,18 +290,18 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
     EXPECT_EQ(effect->getEngine().effectReady.load(), 1);
 }
 
-// An effect whose audio thread can be stalled inside a block: the block's tempo query (asked at
-// every block start in Sync mode) sleeps once, as a host that stalls its audio thread does.
+// An effect whose audio thread can be stalled inside a block: the reset the test requests runs in
+// the next block, and sleeps there once, as a block does on a machine that stalls its audio thread.
 class StallingEffect : public VEK417 {
 public:
     explicit StallingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
-    VstTimeInfo* getTimeInfo(VstInt32 filter) override {
+    void reinitDsp() override {
         if (std::this_thread::get_id() == audioThread.load() && stallNext.exchange(false)) {
             stalled.store(true);
             std::this_thread::sleep_for(std::chrono::seconds(3));
             stalled.store(false);
         }
-        return VEK417::getTimeInfo(filter);
+        VEK417::reinitDsp();
     }
     std::atomic<std::thread::id> audioThread{};
     std::atomic<bool> stallNext{false};
@@ -318,7 +318,7 @@ TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
     AEffect* e = effect->getAeffect();
     dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
     dispatch(effMainsChanged, 0, 1);
-    e->setParameter(e, kTimeTempoSync, 1.0f);  // Sync: every block asks for the host's tempo
+    e->setParameter(e, kTimeTempoSync, 1.0f);  // Sync: every block stores its tempo and delays
     const VstInt32 loaded[] = {kGainTap0 + 2, kOutputMix, kCutFilter0 + 3, kTypeFilter0 + 1};
     const float bankValues[] = {0.7f, 0.3f, 0.8f, 3.0f / 7.0f};
     const float before[] = {0.2f, 0.9f, 0.1f, 0.0f};
@@ -346,6 +346,7 @@ TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
     });
     while (blocks.load() < 2) std::this_thread::yield();
     stalling->stallNext.store(true);
+    effect->requestReset(true);
     while (!stalling->stalled.load()) std::this_thread::yield();
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, size, const_cast<uint8_t*>(bank.data()), 0.0f), 0);

@@ -6,6 +6,7 @@
 // program loads and renames, blocks in Sync mode. Run under ThreadSanitizer (label "threads").
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,11 @@ protected:
 };
 
 TEST_F(HostCallsLock, NoHostCallWhileTheLockIsHeldAndNoReadOfAnotherThreadWaitsForOne) {
+    // This thread also runs the blocks: a call it makes while a block is in progress is a block's.
+    std::atomic<int> callsInsideBlocks{0};
+    host.setOnCall([&](const HostCall&) {
+        if (effect->getEngine().processingBusy.load() != 0) ++callsInsideBlocks;
+    });
     HostLockWatch watch(host, *effect);
     dispatch(effMainsChanged, 0, 1);
 
@@ -93,6 +99,7 @@ TEST_F(HostCallsLock, NoHostCallWhileTheLockIsHeldAndNoReadOfAnotherThreadWaitsF
     processBlocks(2);
     dispatch(effMainsChanged, 0, 0);
 
+    EXPECT_EQ(callsInsideBlocks.load(), 0);
     EXPECT_GT(watch.watched(), 5u);
     EXPECT_EQ(watch.callsUnderLock(), std::vector<VstInt32>{});
     EXPECT_EQ(watch.readsThatHung(), std::vector<VstInt32>{});

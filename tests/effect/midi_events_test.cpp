@@ -1,5 +1,6 @@
 // processEvents against the controller map: which messages drive which parameter, what the host
 // sees as automation, what the editor is told, and event lists a host should never send.
+#include <atomic>
 #include <climits>
 #include <string>
 
@@ -128,6 +129,29 @@ TEST_F(MidiEvents, ManyEventsApplyInListOrderRegardlessOfOffsets) {
     EXPECT_EQ(send(big), 1);
     EXPECT_EQ(automations().size(), 4096u);
     EXPECT_EQ(effect->getParameterInternal(kAmtTap3), float(4095 % 128) / 127.0f);
+}
+
+// The host is told of the changes after the events have let go of the engine (a host's answer may
+// wait for a thread that waits for the engine), in list order, however many one call brings.
+TEST_F(MidiEvents, TheHostHearsOfTheChangesOnceTheEventsHaveLetGoOfTheEngine) {
+    std::atomic<int> insideEvents{0};
+    host.setOnCall([&](const HostCall&) {
+        if (effect->getEngine().processingBusy.load() != 0) ++insideEvents;
+    });
+    map().setEntry(65, kGainTap0);
+    std::vector<MidiBytes> many;
+    std::vector<std::pair<VstInt32, float>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const bool gain = i % 3 == 0;
+        many.push_back({0xB0, uint8_t(gain ? 65 : 64), uint8_t(i % 128)});
+        expected.emplace_back(gain ? kGainTap0 : kAmtTap3, float(i % 128) / 127.0f);
+    }
+    EventList events(many);
+    EXPECT_EQ(send(events), 1);
+    EXPECT_EQ(automations(), expected);
+    EXPECT_EQ(insideEvents.load(), 0);
+    EXPECT_EQ(effect->getParameterInternal(kAmtTap3), float(299 % 128) / 127.0f);
+    EXPECT_EQ(effect->getParameterInternal(kGainTap0), float(297 % 128) / 127.0f);
 }
 
 // While the user drags a control, a controller that drives the same parameter is ignored; the
