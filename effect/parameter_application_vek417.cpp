@@ -75,10 +75,6 @@ private:
     bool programStoreOwed = false;
 };
 
-}  // namespace
-
-namespace {
-
 using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
 
 // The rules of TimeMode and Tempo may ask for the host's tempo.
@@ -118,9 +114,9 @@ void VEK417::setParameter(VstInt32 index, float value) {
 }
 
 HostTempo VEK417::hostTempoForRules(float& bpm) noexcept {
-    if (!gate.heldByThisThread())
-        return hostTempoFrom(getTimeInfo(kVstTempoValid), bpm) ? HostTempo::kReported : HostTempo::kNone;
-    if (!askedHostTempo.asked) return HostTempo::kNotAsked;
+    // Only the gate's holder may read what it asked; a block or its events ask nothing here either,
+    // the block start asks before the block enters the engine.
+    if (!gate.heldByThisThread() || !askedHostTempo.asked) return HostTempo::kNotAsked;
     bpm = askedHostTempo.bpm;
     return askedHostTempo.reported ? HostTempo::kReported : HostTempo::kNone;
 }

@@ -178,9 +178,9 @@ public:
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
     // What texts and read-backs show, published for the other threads (effect/shown_values.h).
     void publishShown() noexcept;
-    // The host's tempo for a rule: the host's answer on the audio thread (a block or its events),
-    // which holds no lock of ours; under the engine gate the answer asked before the gate was taken,
-    // or none (the next block start asks then): the host is never called with the gate held.
+    // The host's tempo for a rule: under the engine gate the answer asked before the gate was
+    // taken; otherwise none, and the block start asks (before its block enters the engine), so the
+    // rules never call the host while they own the engine.
     tapestrine::effect::ParameterHooks::HostTempo hostTempoForRules(float& bpm) noexcept;
 
 protected:
