@@ -11,6 +11,7 @@
 // gate's holder). No allocation; the hooks
 // object lives on the caller's stack.
 #include <cmath>
+#include <thread>
 
 #include "effect/dsp/engine_hold.h"
 #include "effect/host_tempo.h"
@@ -99,10 +100,7 @@ void VEK417::setParameter(VstInt32 index, float value) {
     if (heldHere || !tapestrine::dsp::blocksRunning(engine)) {
         // The host is asked now, while this thread holds nothing of ours, for the rules to come.
         AskedHostTempo asked;
-        if (!heldHere && mayAskHostTempo(index)) {
-            asked.asked = true;
-            asked.reported = hostTempoFrom(getTimeInfo(kVstTempoValid), asked.bpm);
-        }
+        if (!heldHere && mayAskHostTempo(index)) asked = askHostTempo();
         if (gate.tryHold()) {
             if (!heldHere) askedHostTempo = asked;
             pendingChanges.leave(index, value);
@@ -111,6 +109,19 @@ void VEK417::setParameter(VstInt32 index, float value) {
         }
     }
     handOverChange(index, value);
+}
+
+VEK417::AskedHostTempo VEK417::askHostTempo() noexcept {
+    // A host that sets TimeMode or Tempo from inside its answer is not asked again on that thread:
+    // the rules then leave the question to the next block start.
+    const std::thread::id me = std::this_thread::get_id();
+    if (hostTempoAsker.load(std::memory_order_relaxed) == me) return {};
+    const std::thread::id before = hostTempoAsker.exchange(me, std::memory_order_relaxed);
+    AskedHostTempo asked;
+    asked.asked = true;
+    asked.reported = hostTempoFrom(getTimeInfo(kVstTempoValid), asked.bpm);
+    hostTempoAsker.store(before, std::memory_order_relaxed);
+    return asked;
 }
 
 HostTempo VEK417::hostTempoForRules(float& bpm) noexcept {

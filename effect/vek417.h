@@ -23,7 +23,9 @@
 //   parameter_application_vek417.cpp setParameter / getParameter and their internal forms
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
@@ -241,6 +243,11 @@ protected:
         float bpm = 0.0f;
     };
     AskedHostTempo askedHostTempo;
+    // Any thread, before it takes the gate: the host's answer for askedHostTempo.
+    AskedHostTempo askHostTempo() noexcept;
+    // The thread inside askHostTempo (the latest of several), so that a host which sets TimeMode
+    // or Tempo from inside its answer is not asked again and again.
+    std::atomic<std::thread::id> hostTempoAsker{};
 
 private:
     // The effect's calls on its editor object: the object the bases hold as `editor`, or null.

@@ -107,4 +107,26 @@ TEST_F(HostCallsLock, NoHostCallWhileTheLockIsHeldAndNoReadOfAnotherThreadWaitsF
     EXPECT_GT(host.count(audioMasterUpdateDisplay), 0u);
 }
 
+// A host that answers the time by setting the tempo on the same thread (a host script, say) is
+// asked once: the change made inside the answer does not ask again, so the calls do not recurse.
+TEST_F(HostCallsLock, AHostThatSetsTheTempoInsideItsTimeAnswerIsAskedOnce) {
+    dispatch(effMainsChanged, 0, 1);
+    int depth = 0;
+    int asked = 0;
+    host.setOnCall([&](const HostCall& call) {
+        if (call.opcode != audioMasterGetTime || depth >= 8) return;
+        ++asked;
+        ++depth;
+        set(kCurrentTempo, 0.5f);
+        --depth;
+    });
+    set(kTimeTempoSync, 1.0f);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(effect->getParameterInternal(kTimeTempoSync), 1.0f);
+    // The inner change could not ask; the block start does, before its block.
+    host.setOnCall(nullptr);
+    processBlocks(1);
+    EXPECT_EQ(tempoInUse(), 100.0f);
+}
+
 }  // namespace
