@@ -6,7 +6,8 @@
 // a block does; let in, it owns the engine's state and a learned controller runs the rules at its
 // event. While a host or GUI thread holds the engine (a rate change or a program load) the
 // controllers' changes are left pending instead (changeFromEvents), so none is lost: the holder
-// or the next block start applies them. Learning and the map accessors run on the GUI thread;
+// or the next block start applies them. The host is told of the changes (automate) only after
+// the events have let go of the engine. Learning and the map accessors run on the GUI thread;
 // loadMidiMap and saveMidiMap in the constructor and destructor.
 #include "effect/control_tags.h"
 #include "effect/dsp/engine_hold.h"
@@ -101,7 +102,8 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
             changeFromEvents(kZoomDelay, hostValue * zoomDelayScale, owner);
             told.add(kZoomDelay, hostValue);
         } else {
-            // The host hears the change at once, also when it waits for the next block start.
+            // The host hears of the change as these events end, also when it waits for the next
+            // block start.
             const float value = static_cast<float>(cc.value) / kMaxData;
             changeFromEvents(target, value, owner);
             told.add(target, value);

@@ -5,8 +5,8 @@
 // up to date.
 // The engine's frame (effect/dsp/block_frame.h) does the work; this file answers its calls out
 // through the host's time info (asked once, before the block enters the engine), the program
-// store, reinitDsp and the rules, which the block runs as the engine's owner. Nothing here allocates, locks
-// or makes a system call.
+// store, reinitDsp and the rules, which the block runs as the engine's owner. Nothing here
+// allocates, locks or makes a system call.
 #include "effect/dsp/block_frame.h"
 #include "effect/host_tempo.h"
 #include "effect/vek417.h"
