@@ -5,8 +5,9 @@
 // the window: program menu, name field, previous/next rocker, bank and preset load, save and
 // default buttons, memories A and B, manual button, hint line and hints switch.
 //
-// Callers: the effect (constructor, program rename, chunks) on the host's thread, and the editor
-// window's controls on the GUI thread. The constructor and destructor run where the effect is
+// Callers: the effect (constructor, program loads and renames) on the host's threads, and the
+// editor window's controls on the GUI thread. The row's controls are touched on the GUI thread
+// only: the effect posts what they are to show (postProgramLoad, postRename) and idle shows it. The constructor and destructor run where the effect is
 // created and destroyed; they and the registry operations touch the registry (allocating there).
 // The derived editor calls open after it has made its frame and its own controls, idle at the
 // start of its idle, valueChanged first in its valueChanged and close first in its close; all of
@@ -16,7 +17,7 @@
 //   cpreset_system_editor_files.cpp     bank and preset files, their dialogs, the header export
 //   cpreset_system_editor_dialogs.cpp   one file dialog at a time, answered at a later idle
 //   cpreset_system_editor_registry.cpp  registry defaults (bank, preset) and the memories A and B
-//   cpreset_system_editor_row.cpp       building the preset row, showing programs in it
+//   cpreset_system_editor_row.cpp       building the preset row, showing what was posted for it
 //   cpreset_system_editor_actions.cpp   what the row's controls do (valueChanged), the manual
 //   cpreset_system_editor_hints.cpp     the hover hints on the hint line (idle)
 // Files and dialogs report a refused or failed file to the user in a message box; the registry
@@ -31,6 +32,7 @@
 #include "platform/gui/aeffguieditor.h"
 #include "preset/preset_file_access.h"
 #include "preset/preset_row_layout.h"
+#include "preset/preset_row_mailbox.h"
 #include "preset/preset_types.h"
 
 class CNewFileSelector;
@@ -60,21 +62,23 @@ public:
     // Forgets the row's controls (the frame, which owns them, is left to the derived editor) and
     // closes a file dialog that is still open, unanswered.
     void close() override;
-    // The frame's idle, an open file dialog's answer, then the hover hints on the hint line (see
-    // cpreset_system_editor_hints.cpp).
+    // The frame's idle, an open file dialog's answer, what was posted for the row, then the hover
+    // hints on the hint line (see cpreset_system_editor_hints.cpp).
     void idle() override;
     // Whether a file dialog of this editor waits for the user.
     bool isFileDialogOpen() const { return openDialog != nullptr; }
     // What the row's controls do (tags 429..454); other tags are left to the derived editor.
     void valueChanged(CControl* control) override;
 
-    // The name field shows name and the menu's current entry takes it as its title; nothing while
-    // the window is closed.
+    // GUI thread: the name field shows name and the menu's current entry takes it as its title;
+    // nothing while the window is closed.
     virtual void showPresetName(const char* name);
-    // Program index in the row: the menu's current entry becomes index, its title and the name
-    // field show the program's name; allTitles first reloads every entry's title from the bank (a
-    // bank was read). Nothing while the window is closed.
-    void showProgramInRow(int32_t index, bool allTitles);
+
+    // ---- What the row is to show (any thread, with the effect's program lock held) ----
+    // A program load ended; program index was renamed to name (shown up to 24 characters). The
+    // next idle shows the latest of them while the window is open; open shows what it finds.
+    void postProgramLoad() noexcept { rowMailbox.postLoad(); }
+    void postRename(int32_t index, const char* name) noexcept { rowMailbox.postRename(index, name); }
 
     // The row's control of tag while the window is open, else null.
     CControl* getRowControl(int32_t tag) const;
@@ -184,6 +188,8 @@ protected:
     void selectFromRow(int32_t index, const char* name);
     // Idle: the line the hint label shows for the mouse at where.
     void showHoverHint(const CPoint& where);
+    // Idle: what the effect posted for the row, shown in the order it was posted.
+    void showRowPosts();
 
     char lastFolder[kPathBufferSize] = {};
     char lastBankFile[kPathBufferSize] = {};
@@ -197,8 +203,8 @@ protected:
     bool hintsEnabled = true;
     // Tick count (ms) when idle last put a hint on the line; 0: none.
     uint32_t hintShownTime = 0;
-    // The bank revision the row last showed (CPresetSystemEffect::getBankRevision).
-    uint32_t shownBankRevision = 0;
+    // Loads and renames the row has yet to show; taken and cleared under the program lock.
+    PresetRowMailbox rowMailbox;
 
 private:
     CNewFileSelector* openDialog = nullptr;  // the editor's reference while its dialog is open

@@ -4,6 +4,7 @@
 // Threads: the GUI thread. Program selection blocks for its pause (CPresetSystemEffect::
 // selectPreset); the dialogs answer at a later idle; the manual and the web page are handed to the
 // shell.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -64,17 +65,18 @@ void CPresetSystemEditor::valueChanged(CControl* control) {
             return;
         }
         case kPresetPrevNextTag: {
-            int32_t index = owner->getCurrentPresetIndex();
-            if (value > 0.0f)
-                index = index + 1 < kNumPresets ? index + 1 : kNumPresets - 1;
-            else if (value < 0.0f)
-                index = index > 0 ? index - 1 : 0;
-            else
-                return;  // the return to the middle, or no number at all
-            const PresetBank* bank = owner->getPresetBank();
-            if (!bank) return;
+            const int32_t step = value > 0.0f ? 1 : value < 0.0f ? -1 : 0;
+            // The return to the middle, or no number at all.
+            if (step == 0 || !owner->getPresetBank()) return;
+            int32_t index = 0;
             char name[kPresetNameSize + 1] = {};
-            std::memcpy(name, bank->presets[index].name, size_t(kPresetNameSize));
+            {
+                // The neighbour's name as it is now: a host thread's load may rewrite it after.
+                const CPresetSystemEffect::ProgramsLock lock(*owner);
+                const PresetBank& bank = *owner->getPresetBank();
+                index = std::clamp(bank.currentPresetIndex + step, 0, kNumPresets - 1);
+                std::memcpy(name, bank.presets[index].name, size_t(kPresetNameSize));
+            }
             selectFromRow(index, name);
             return;
         }

@@ -1,6 +1,6 @@
 // CPresetSystemEditor: the save-format operations, thin wrappers over the codec that add what the
-// editor base does around it: asking the effect which parameters are stored, selecting and showing
-// the program a reader names.
+// editor base does around it: asking the effect which parameters are stored, selecting the program
+// a reader names (the preset row shows it at the next idle).
 //
 // Threads: the GUI thread for files, registry defaults and memories. The writers allocate the block
 // they hand out; the readers allocate nothing, and each ends by selecting a program (which blocks
@@ -62,28 +62,28 @@ int32_t handOutBank(CPresetSystemEffect* owner, void** blob, BlobSizeOf sizeOf, 
 // A stored name may fill all 24 bytes without a NUL: show and store it from a terminated copy.
 struct NameText {
     char text[kPresetNameSize + 1] = {};
+    NameText() = default;
     explicit NameText(const Preset& preset) { std::memcpy(text, preset.name, size_t(kPresetNameSize)); }
 };
 
 // Every reader runs the same way: no bank, no load; `read` fills the bank or leaves it untouched;
-// once accepted, the chosen program is shown in the preset row (with every menu title after a
-// bank), its name made the current name too when a single program was read (a bank keeps its
-// own), and the program is selected.
+// once accepted, the chosen program is selected, and its name made the current name too when a
+// single program was read (a bank keeps its own). The load posts itself for the preset row.
 enum class LoadedKind : uint8_t { kBank, kSingleProgram };
 
 template <typename Read>
-bool readShowSelect(CPresetSystemEditor& editor, CPresetSystemEffect* owner, LoadedKind kind, Read read) {
+bool readAndSelect(CPresetSystemEffect* owner, LoadedKind kind, Read read) {
     if (owner == nullptr || owner->getPresetBank() == nullptr) return false;
     PresetBank& bank = *owner->getPresetBank();
     // No block runs from before the read to the end of the pushes (see CPresetSystemEffect).
     owner->beginProgramLoad();
     const BlobLoadResult result = read(bank, *owner);
     if (result.accepted) owner->applyProgram(result.presetToSelect);
+    // Copied before the lock goes: another thread's load may rewrite it from then on.
+    NameText name;
+    if (result.accepted) name = NameText(bank.presets[result.presetToSelect]);
     owner->endProgramLoad();
     if (!result.accepted) return false;
-    const NameText name(bank.presets[result.presetToSelect]);
-    // A bank brings new names for every entry of the program menu.
-    editor.showProgramInRow(result.presetToSelect, kind == LoadedKind::kBank);
     if (kind == LoadedKind::kSingleProgram) owner->setCurrentPresetName(name.text);
     owner->announceProgram();
     return true;
@@ -113,33 +113,31 @@ int32_t CPresetSystemEditor::saveMidiAssignBlob(void** blob) {
 
 bool CPresetSystemEditor::loadBankBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header,
                                        bool swap) {
-    return readShowSelect(*this, presetEffect(), LoadedKind::kBank, [&](PresetBank& bank, CPresetSystemEffect&) {
+    return readAndSelect(presetEffect(), LoadedKind::kBank, [&](PresetBank& bank, CPresetSystemEffect&) {
         return readBankRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
     });
 }
 
 bool CPresetSystemEditor::loadPresetBlob(const void* records, size_t recordsBytes, const PresetBlobHeader& header,
                                          bool swap) {
-    return readShowSelect(
-        *this, presetEffect(), LoadedKind::kSingleProgram, [&](PresetBank& bank, CPresetSystemEffect&) {
-            return readPresetRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
-        });
+    return readAndSelect(presetEffect(), LoadedKind::kSingleProgram, [&](PresetBank& bank, CPresetSystemEffect&) {
+        return readPresetRecords(bank, header, static_cast<const uint8_t*>(records), recordsBytes, swap);
+    });
 }
 
 bool CPresetSystemEditor::loadOldBank(const void* entries, size_t bytes, bool swap, int32_t presetCount,
                                       int32_t valueCount) {
-    return readShowSelect(*this, presetEffect(), LoadedKind::kBank, [&](PresetBank& bank, CPresetSystemEffect& owner) {
+    return readAndSelect(presetEffect(), LoadedKind::kBank, [&](PresetBank& bank, CPresetSystemEffect& owner) {
         return readOldBank(bank, static_cast<const uint8_t*>(entries), bytes, swap, presetCount, valueCount,
                            oldLayoutParameters(owner));
     });
 }
 
 bool CPresetSystemEditor::loadOldPreset(const void* entry, size_t bytes, bool swap, int32_t valueCount) {
-    return readShowSelect(*this, presetEffect(), LoadedKind::kSingleProgram,
-                          [&](PresetBank& bank, CPresetSystemEffect& owner) {
-                              return readOldPreset(bank, static_cast<const uint8_t*>(entry), bytes, swap, valueCount,
-                                                   oldLayoutParameters(owner));
-                          });
+    return readAndSelect(presetEffect(), LoadedKind::kSingleProgram, [&](PresetBank& bank, CPresetSystemEffect& owner) {
+        return readOldPreset(bank, static_cast<const uint8_t*>(entry), bytes, swap, valueCount,
+                             oldLayoutParameters(owner));
+    });
 }
 
 bool CPresetSystemEditor::loadStoredBank(const void* data, size_t size, bool reversed) {

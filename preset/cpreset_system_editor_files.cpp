@@ -147,10 +147,7 @@ bool CPresetSystemEditor::loadFile(const char* path, bool reversed, bool bank) {
         return false;
     }
     // A loaded bank always starts at its first program.
-    if (bank && owner) {
-        showProgramInRow(0, false);
-        owner->selectPreset(0);
-    }
+    if (bank && owner) owner->selectPreset(0);
     return true;
 }
 

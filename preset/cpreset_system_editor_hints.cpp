@@ -7,7 +7,7 @@
 // is held, so during a drag the hint stays that of the control where the press began. The
 // effect's hidden indices (359..427) have no hints.
 //
-// Threads: the GUI thread. Allocates only when a label's text changes.
+// Threads: the GUI thread. Allocates only when a label's or the row's text changes.
 #include <cstring>
 
 #include "controls/hint_label.h"
@@ -35,12 +35,8 @@ void CPresetSystemEditor::idle() {
     CPresetSystemEffect* owner = presetEffect();
     if (!owner || !frame) return;
     pollFileDialog();
-    // A program load elsewhere (the host's chunk, for one) is shown once it has ended.
-    const uint32_t revision = owner->getBankRevision();
-    if (revision != shownBankRevision) {
-        shownBankRevision = revision;
-        showProgramInRow(owner->getCurrentPresetIndex(), true);
-    }
+    // Loads and renames from any thread, the dialog's own load among them.
+    showRowPosts();
     CPoint where;
     if (!frame->getCurrentMouseLocation(where)) return;
     if (frame->getCurrentMouseButtons().getButtonState() == 0) {

@@ -1,7 +1,8 @@
 // CPresetSystemEditor: building the preset row from its layout table (preset_row_layout.h), and
-// showing programs in it.
+// showing in it the loads and renames the effect posted.
 //
-// Threads: the GUI thread (open, close, the readers' display while the window is open). Building
+// Threads: the GUI thread (open, close, idle). The bank's names are copied under the program lock,
+// since a host thread's load may rewrite them, and the controls set after it is released. Building
 // the row allocates its controls and bitmaps; the frame takes over each control's reference.
 #include <cstring>
 
@@ -24,12 +25,18 @@ using presetrow::kPresetRowCount;
 using presetrow::RowControl;
 using presetrow::RowEntry;
 
-// A stored name may fill all 24 bytes without a NUL: shown from a terminated copy.
-// Copies only the name: the program's values may be written meanwhile by another thread.
-struct ShownName {
-    char text[kPresetNameSize + 1] = {};
-    ShownName() = default;
-    explicit ShownName(const Preset& preset) { std::memcpy(text, preset.name, size_t(kPresetNameSize)); }
+// What the row shows of the bank: every program's name and the current program. A stored name
+// may fill all 24 bytes without a NUL, so each is kept terminated.
+struct BankNames {
+    int32_t current = 0;
+    char names[kNumPresets][kPresetNameSize + 1] = {};
+
+    // With the program lock held.
+    void copyFrom(const PresetBank* bank) {
+        if (!bank) return;
+        current = bank->currentPresetIndex;
+        for (int32_t p = 0; p < kNumPresets; ++p) std::memcpy(names[p], bank->presets[p].name, size_t(kPresetNameSize));
+    }
 };
 
 // The row's strips, each loaded once while the row is built; the creator's references are given
@@ -74,8 +81,14 @@ bool CPresetSystemEditor::open(void* ptr) {
     for (CControl*& control : rowControls) control = nullptr;
     RowBitmaps bitmaps;
     CControlListener* listener = this;
-    const PresetBank* bank = owner->getPresetBank();
-    const int32_t current = owner->getCurrentPresetIndex();
+    // The row starts from the bank as it is: what was posted before is in it already.
+    BankNames bank;
+    const bool haveBank = owner->getPresetBank() != nullptr;
+    {
+        const CPresetSystemEffect::ProgramsLock lock(*owner);
+        rowMailbox.clear();
+        bank.copyFrom(owner->getPresetBank());
+    }
     for (int i = 0; i < kPresetRowCount; ++i) {
         const RowEntry& entry = kPresetRow[i];
         const CRect place = entry.place.rect();
@@ -84,8 +97,8 @@ bool CPresetSystemEditor::open(void* ptr) {
         switch (entry.kind) {
             case RowControl::kNameField: {
                 const CRect fieldPlace = presetrow::nameFieldPlace(entry, kNormalFontSmall->getSize());
-                const ShownName name = bank ? ShownName(bank->presets[current]) : ShownName();
-                auto* field = new CVEKTextEdit(fieldPlace, listener, entry.tag, name.text, strip, 0, false);
+                auto* field =
+                    new CVEKTextEdit(fieldPlace, listener, entry.tag, bank.names[bank.current], strip, 0, false);
                 // The field shows the piece of the window picture that lies under it.
                 field->setBackOffset(CPoint(fieldPlace.left, fieldPlace.top));
                 field->setBackColor(presetrow::kNameBackColour);
@@ -102,8 +115,8 @@ bool CPresetSystemEditor::open(void* ptr) {
                                              kPopupStyle | kCheckStyle | kNoTextStyle | kNoDrawStyle);
                 menu->setBackOffset(CPoint(place.left, place.top));
                 menu->setNbItemsPerColumn(presetrow::kMenuEntriesPerColumn);
-                for (int32_t p = 0; bank && p < kNumPresets; ++p) menu->addEntry(ShownName(bank->presets[p]).text, p);
-                menu->setCurrent(current, false);
+                for (int32_t p = 0; haveBank && p < kNumPresets; ++p) menu->addEntry(bank.names[p], p);
+                menu->setCurrent(bank.current, false);
                 control = menu;
                 break;
             }
@@ -143,7 +156,6 @@ bool CPresetSystemEditor::open(void* ptr) {
     }
     hintShownTime = 0;
     hintTag = kAllParams;
-    shownBankRevision = owner->getBankRevision();
     return true;
 }
 
@@ -181,16 +193,27 @@ void CPresetSystemEditor::showPresetName(const char* name) {
         if (CMenuItem* entry = menu->getCurrent()) entry->setTitle(name);
 }
 
-void CPresetSystemEditor::showProgramInRow(int32_t index, bool allTitles) {
+void CPresetSystemEditor::showRowPosts() {
     CPresetSystemEffect* owner = presetEffect();
-    if (!owner || !owner->getPresetBank() || index < 0 || index >= kNumPresets) return;
-    const PresetBank& bank = *owner->getPresetBank();
-    if (COptionMenu* menu = presetMenu()) {
-        for (int32_t p = 0; allTitles && p < kNumPresets; ++p)
-            if (CMenuItem* entry = menu->getEntry(p)) entry->setTitle(ShownName(bank.presets[p]).text);
-        menu->setCurrent(index, false);
+    if (!owner || !owner->getPresetBank() || !frame || !rowMailbox.waiting()) return;
+    PresetRowMailbox::Posts posts;
+    BankNames bank;
+    {
+        const CPresetSystemEffect::ProgramsLock lock(*owner);
+        posts = rowMailbox.take();
+        if (posts.load) bank.copyFrom(owner->getPresetBank());
     }
-    showPresetName(ShownName(bank.presets[index]).text);
+    COptionMenu* menu = presetMenu();
+    if (posts.load) {
+        for (int32_t p = 0; menu && p < kNumPresets; ++p)
+            if (CMenuItem* entry = menu->getEntry(p)) entry->setTitle(bank.names[p]);
+        if (menu) menu->setCurrent(bank.current, false);
+        showPresetName(bank.names[bank.current]);
+    }
+    if (posts.renamed) {
+        if (CTextEdit* field = presetNameField()) field->setText(posts.name);
+        if (CMenuItem* entry = menu ? menu->getEntry(posts.renamedIndex) : nullptr) entry->setTitle(posts.name);
+    }
 }
 
 }  // namespace tapestrine

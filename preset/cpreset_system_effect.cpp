@@ -71,11 +71,10 @@ void CPresetSystemEffect::setProgramName(char* name) {
     if (!presetBank || !name) return;
     char text[kPresetNameSize + 1] = {};
     std::strncpy(text, name, kPresetNameSize);
-    {
-        const ProgramsLock lock(*this);
-        getCurrentPreset()->setName(text);
-    }
-    if (editor) presetEditor()->showPresetName(text);
+    // Posted under the lock, so the row ends with the latest of renames and loads on any threads.
+    const ProgramsLock lock(*this);
+    getCurrentPreset()->setName(text);
+    if (editor) presetEditor()->postRename(presetBank->currentPresetIndex, text);
 }
 
 void CPresetSystemEffect::getProgramName(char* name) {
@@ -126,7 +125,7 @@ void CPresetSystemEffect::applyProgram(VstInt32 index) {
 void CPresetSystemEffect::endProgramLoad() {
     releaseProcessing();
     applyingPreset.store(0, std::memory_order_release);
-    bankRevision.fetch_add(1, std::memory_order_acq_rel);
+    if (editor) presetEditor()->postProgramLoad();
     unlockPrograms();
 }
 
@@ -144,6 +143,7 @@ void CPresetSystemEffect::setCurrentPresetName(const char* name) {
     if (name && presetBank) {
         const ProgramsLock lock(*this);
         getCurrentPreset()->setName(name);
+        if (editor) presetEditor()->postRename(presetBank->currentPresetIndex, name);
     }
     updateDisplay();
 }

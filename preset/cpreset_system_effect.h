@@ -45,7 +45,8 @@ public:
     // The host sees one program: always 0, and its program changes are ignored.
     VstInt32 getProgram() override { return 0; }
     void setProgram(VstInt32 program) override {}
-    // The host's rename: at most 23 characters are stored; the preset row is shown up to 24.
+    // The host's rename: at most 23 characters are stored; the preset row shows up to 24 at the
+    // editor's next idle.
     void setProgramName(char* name) override;
     // The current program's name: at most 23 characters and a NUL (24 bytes).
     void getProgramName(char* name) override;
@@ -66,7 +67,8 @@ public:
     // Makes program index (0..258) current and applies it: one push per host parameter through setParameter with
     // isApplyingPreset set, updateDisplay, 150 ms pause, updateDisplay, begin/end edit of 0.
     virtual void selectPreset(VstInt32 index);
-    // Renames the current program (null: only updates the display).
+    // Renames the current program, and the preset row at the editor's next idle (null: only
+    // updates the display).
     virtual void setCurrentPresetName(const char* name);
     virtual VstInt32 getUniqueID();
     virtual void resetPresetToTemplate(VstInt32 index);
@@ -90,7 +92,8 @@ public:
 
     // A program load in three parts, for the readers that replace programs of the bank: begin (from
     // here on no block runs, and none writes into the bank), the reader's writes and applyProgram,
-    // end; then announceProgram. selectPreset is all of them for the current bank.
+    // end (which posts the load for the editor's preset row); then announceProgram. selectPreset is
+    // all of them for the current bank.
     void beginProgramLoad();
     // selectPreset's pushes: makes program index (0..258) current and applies its values.
     void applyProgram(VstInt32 index);
@@ -121,9 +124,6 @@ public:
     bool isApplyingPreset() const { return applyingPreset.load(std::memory_order_relaxed) != 0; }
     bool isLoadingPreset() const { return loadingPreset.load(std::memory_order_relaxed) != 0; }
     bool getReadyFlag() const { return readyFlag; }
-    // Counts the program loads that ended (selections, files, memories, chunks), so the editor's
-    // idle can bring the preset row up to date after a load on another thread.
-    uint32_t getBankRevision() const { return bankRevision.load(std::memory_order_acquire); }
 
 protected:
     CPresetSystemEditor* presetEditor();
@@ -145,7 +145,6 @@ protected:
     // the block processors.
     std::atomic<uint8_t> applyingPreset{0};
     std::atomic<uint8_t> loadingPreset{0};
-    std::atomic<uint32_t> bankRevision{0};
     bool readyFlag = false;
     bool constructed = false;
 };

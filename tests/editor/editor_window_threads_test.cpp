@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/gui_thread.h"
+#include "platform/gui/coption_menu.h"
+#include "platform/gui/ctext_edit.h"
 #include "tests/editor/editor_window_fixture.h"
 
 namespace editortest {
@@ -74,6 +78,53 @@ TEST_F(EditorWindowThreadsTest, OpeningTheWindowWhileTheHostAutomates) {
     }
     running.store(false);
     automation.join();
+}
+
+// The host renames the program and restores a saved chunk through the plug-in's entry from its own
+// thread while the GUI thread idles and draws the window (and opens it again now and then): the
+// preset row follows through its mailbox and ends with the last name.
+TEST_F(EditorWindowThreadsTest, HostRenamesAndLoadsBesideTheIdleReachTheRowThroughIt) {
+    AEffect* plugin = effect->getAeffect();
+    void* data = nullptr;
+    const auto size = VstInt32(plugin->dispatcher(plugin, effGetChunk, 0, 0, &data, 0.0f));
+    ASSERT_GT(size, 0);
+    std::vector<char> chunk(static_cast<char*>(data), static_cast<char*>(data) + size);
+    openWindow();
+
+    constexpr int kRounds = 60;
+    std::atomic<bool> done{false};
+    std::string lastName;
+    std::thread host([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            // Each load waits out its 150 ms announcement: a few are enough.
+            if (round % 12 == 6) plugin->dispatcher(plugin, effSetChunk, 0, size, chunk.data(), 0.0f);
+            // Up to 31 characters; the last fits the program whole, so a window opened after it
+            // shows it as well as the idle does.
+            const size_t stars = size_t(kRounds - 1 - round) % 20;
+            std::string name = "Host name " + std::to_string(round) + std::string(stars, '*');
+            plugin->dispatcher(plugin, effSetProgramName, 0, 0, name.data(), 0.0f);
+            char shown[kVstMaxProgNameLen] = {};
+            plugin->dispatcher(plugin, effGetProgramName, 0, 0, shown, 0.0f);
+            lastName = name;
+        }
+        done.store(true);
+    });
+    for (int pass = 0; !done.load(); ++pass) {
+        idle();
+        frame()->redrawInvalid();
+        if (pass % 100 == 99) {
+            closeWindow();
+            openWindow();
+        }
+    }
+    host.join();
+    idle();
+    auto* field = dynamic_cast<CTextEdit*>(editor()->getRowControl(kPresetNameTag));
+    auto* menu = dynamic_cast<COptionMenu*>(editor()->getRowControl(kPresetMenuTag));
+    ASSERT_TRUE(field && menu && menu->getCurrent());
+    EXPECT_EQ(std::string(field->getText()), lastName);
+    EXPECT_EQ(std::string(menu->getCurrent()->getTitle()), lastName);
+    closeWindow();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What the preset row's controls do, pressed with the mouse as a user would: the program menu,
 // the rocker, the name field, the default and memory buttons, the manual, the web link and the
 // hints switch.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "controls/hint_label.h"
 #include "controls/preset_row_buttons.h"
@@ -106,13 +108,67 @@ TEST_F(PresetRowTest, TypedNameRenamesTheCurrentProgramAsItIsStored) {
     }
 }
 
-TEST_F(PresetRowTest, HostRenameShowsInTheFieldAndTheMenu) {
+// The host's rename, on whatever thread, reaches the row at the editor's next idle: 24 characters of
+// it, one more than the program keeps.
+TEST_F(PresetRowTest, HostRenameShowsInTheFieldAndTheMenuAtTheNextIdle) {
     openWindow(4);
-    char name[] = "Renamed By Host";
-    effect->setProgramName(name);
-    EXPECT_EQ(fieldText(), "Renamed By Host");
-    EXPECT_EQ(menuTitle(4), "Renamed By Host");
+    const std::string before = programName(4);
+    std::string name = "Renamed By The Host, 30 chars.";
+    ASSERT_EQ(name.size(), 30u);
+    effect->setProgramName(name.data());
+    EXPECT_EQ(fieldText(), before);
+    EXPECT_EQ(menuTitle(4), before);
+    editor->idle();
+    EXPECT_EQ(fieldText(), name.substr(0, 24));
+    EXPECT_EQ(menuTitle(4), name.substr(0, 24));
+    EXPECT_EQ(programName(4), name.substr(0, 23));
     EXPECT_EQ(menuTitle(5), programName(5));
+}
+
+// However many renames and loads wait for the idle, the row ends with the latest: the host's
+// rename, a name typed into the row, a program load.
+TEST_F(PresetRowTest, RowShowsTheLatestOfRenamesAndLoads) {
+    enum Step { kHostRename, kTyped, kLoad };
+    struct Case {
+        std::vector<Step> steps;
+        const char* shown;  // null: the loaded program's name
+        int32_t current;
+    };
+    const Case cases[] = {
+        {{kHostRename, kLoad}, nullptr, 12},
+        {{kLoad, kHostRename}, "From The Host", 12},
+        {{kHostRename, kTyped}, "Typed In The Row", 9},
+        {{kTyped, kHostRename}, "From The Host", 9},
+    };
+    openWindow(9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.steps));
+        effect->selectPreset(9);
+        editor->idle();
+        // The field's box opens first: a click runs idles of its own.
+        tapestrine::gui::TextBox* box = nullptr;
+        if (std::find(c.steps.begin(), c.steps.end(), kTyped) != c.steps.end()) {
+            clickRow(kPresetNameTag);
+            box = frame()->getActiveTextBox();
+            ASSERT_NE(box, nullptr);
+        }
+        for (Step step : c.steps) {
+            if (step == kHostRename) {
+                char name[] = "From The Host";
+                effect->setProgramName(name);
+            } else if (step == kTyped) {
+                box->type("Typed In The Row");
+                box->pressReturn();
+            } else {
+                effect->selectPreset(12);
+            }
+        }
+        editor->idle();
+        const std::string shown = c.shown ? c.shown : programName(c.current);
+        EXPECT_EQ(fieldText(), shown);
+        EXPECT_EQ(menuTitle(c.current), shown);
+        EXPECT_EQ(menuCurrent(), c.current);
+    }
 }
 
 // Default buttons: a single click does nothing, a double click stores, a control-double-click clears.
