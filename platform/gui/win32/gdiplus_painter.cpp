@@ -2,6 +2,9 @@
 // opaque fills on whole pixels written into the rows directly, surface copies with GDI AlphaBlend.
 // Coordinates follow the cairo painter's: integer edges fall between pixels, lines run through
 // pixel centres with square ends, text sits on the same baseline.
+#include "platform/gui/win32/gdiplus_painter.h"
+
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +18,8 @@ namespace tapestrine::gui {
 namespace {
 
 using win32::DibSurface;
+
+std::atomic<size_t> drawCalls{0};
 
 Gdiplus::Color colorOf(CColor c) {
     return Gdiplus::Color(c.alpha, c.red, c.green, c.blue);
@@ -200,9 +205,12 @@ private:
         drewWithGdiplus();
     }
 
-    // After every drawing call handed to GDI+: settled before the pixels are touched by anything
-    // else.
-    void drewWithGdiplus() { gdiplusDrew = true; }
+    // After every drawing call handed to GDI+: counted, and settled before the pixels are touched
+    // by anything else.
+    void drewWithGdiplus() {
+        gdiplusDrew = true;
+        drawCalls.fetch_add(1, std::memory_order_relaxed);
+    }
 
     // Lets what GDI+ drew reach the pixels before anything else reads or writes them.
     void settle() {
@@ -258,6 +266,10 @@ private:
 
 std::unique_ptr<Painter> createPainter(Surface& target) {
     return std::make_unique<GdiplusPainter>(static_cast<DibSurface&>(target));
+}
+
+size_t win32::gdiplusDrawCalls() {
+    return drawCalls.load(std::memory_order_relaxed);
 }
 
 }  // namespace tapestrine::gui
