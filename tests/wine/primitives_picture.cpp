@@ -34,6 +34,10 @@ std::unique_ptr<Surface> drawPrimitives() {
     p->fillRect(CRect(4, 4, 40, 30), CColor{20, 120, 200, 255});
     p->fillRect(CRect(20, 16, 60, 44), CColor{200, 30, 60, 128});
     p->fillRect(CRect(30, 24, 70, 50), CColor{10, 200, 40, 51});
+    // Opaque over blended and blended over opaque: the Windows painter writes the opaque one into
+    // the pixels itself, between GDI+'s blends.
+    p->fillRect(CRect(56, 36, 72, 48), CColor{240, 200, 20, 255});
+    p->fillRect(CRect(64, 42, 72, 50), CColor{20, 20, 120, 100});
     for (int width = 1; width <= 3; ++width) {
         const double left = 76 + 26 * (width - 1);
         p->strokeRect(CRect(left, 4, left + 22, 26), CColor{30, 30, 30, 255}, width);
@@ -55,6 +59,10 @@ std::unique_ptr<Surface> drawPrimitives() {
     // Only the source's lower right quarter exists under this rectangle's offset.
     p->drawSurface(*soft, CRect(128, 64, 160, 96), CPoint(16, 16), 0.25f);
     p->setAntialias(true);
+    // With antialiasing on, fills and upright lines on whole pixels, as the graph's digits draw.
+    p->fillRect(CRect(130, 48, 142, 60), CColor{40, 90, 70, 255});
+    p->strokeLine(CPoint(146, 48), CPoint(146, 59), CColor{120, 40, 40, 255}, 1, false);
+    p->strokeLine(CPoint(150, 50), CPoint(157, 50), CColor{40, 40, 120, 255}, 1, false);
     const tapestrine::gui::FontSpec font{"Arial", 12, 0};
     for (int32_t align = 0; align < kTextBoxCount; ++align)
         p->drawText(kTextLine, kTextBoxes[align], font, CColor{20, 20, 20, 255}, align);

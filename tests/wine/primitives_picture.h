@@ -1,8 +1,9 @@
 // One picture of the drawing backend's primitives, drawn the same way by the Linux build (cairo) and
-// the Windows build (GDI+ and AlphaBlend): fills with and without alpha, outlines of several widths,
-// solid and dashed lines, single pixels, a clip, and a picture with soft alpha copied at three
-// opacities, partly outside its source; below them, a band of text in three alignments, which the
-// two builds draw in different faces (so only where its ink lands compares).
+// the Windows build (GDI+ and AlphaBlend): fills with and without alpha, opaque ones over blended
+// ones, outlines of several widths, solid and dashed lines, single pixels, a clip, whole-pixel fills
+// and lines with antialiasing on, and a picture with soft alpha copied at three opacities, partly
+// outside its source; below them, a band of text in three alignments, which the two builds draw in
+// different faces (so only where its ink lands compares).
 #pragma once
 
 #include <memory>

@@ -1,18 +1,25 @@
 // The Windows painter: rectangles, lines, pixels and text with GDI+ on the surface's PARGB pixels,
-// surface copies with GDI AlphaBlend. Coordinates follow the cairo painter's: integer edges fall
-// between pixels, lines run through pixel centres with square ends, text sits on the same baseline.
+// opaque fills on whole pixels written into the rows directly, surface copies with GDI AlphaBlend.
+// Coordinates follow the cairo painter's: integer edges fall between pixels, lines run through
+// pixel centres with square ends, text sits on the same baseline.
+#include "platform/gui/win32/gdiplus_painter.h"
+
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 #include "platform/gui/gui_constants.h"
 #include "platform/gui/win32/dib_surface.h"
 #include "platform/gui/win32/gdiplus_session.h"
+#include "platform/gui/win32/opaque_fill.h"
 
 namespace tapestrine::gui {
 
 namespace {
 
 using win32::DibSurface;
+
+std::atomic<size_t> drawCalls{0};
 
 Gdiplus::Color colorOf(CColor c) {
     return Gdiplus::Color(c.alpha, c.red, c.green, c.blue);
@@ -130,6 +137,7 @@ public:
             text.c_str(), static_cast<INT>(text.size()), &face,
             Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(baseline - std::round(ascent))), &format,
             &brush);
+        drewWithGdiplus();
         graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         if (font.style & kUnderlineFace) fill(x, baseline + 1, advance, 1, color);
         popClip();
@@ -169,7 +177,7 @@ public:
         h = std::min(h, image.height() - sy);
         if (w <= 0 || h <= 0) return;
         BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::lround(std::min(alpha, 1.0f) * 255)), AC_SRC_ALPHA};
-        graphics.Flush(Gdiplus::FlushIntentionSync);
+        settle();
         AlphaBlend(target.dc(), dx, dy, w, h, image.dc(), sx, sy, w, h, blend);
         GdiFlush();
     }
@@ -187,9 +195,28 @@ private:
             y = top;
             if (w <= 0 || h <= 0) return;
         }
+        if (color.alpha == 255) {
+            settle();
+            if (win32::fillOpaqueOnPixels(target, clips.back(), x, y, w, h, color)) return;
+        }
         Gdiplus::SolidBrush brush(colorOf(color));
         graphics.FillRectangle(&brush, static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y),
                                static_cast<Gdiplus::REAL>(w), static_cast<Gdiplus::REAL>(h));
+        drewWithGdiplus();
+    }
+
+    // After every drawing call handed to GDI+: counted, and settled before the pixels are touched
+    // by anything else.
+    void drewWithGdiplus() {
+        gdiplusDrew = true;
+        drawCalls.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // Lets what GDI+ drew reach the pixels before anything else reads or writes them.
+    void settle() {
+        if (!gdiplusDrew) return;
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+        gdiplusDrew = false;
     }
 
     // A straight piece of line with flat ends from (x0, y0) to (x1, y1).
@@ -204,6 +231,7 @@ private:
         Gdiplus::Pen pen(colorOf(color), static_cast<Gdiplus::REAL>(width));
         graphics.DrawLine(&pen, static_cast<Gdiplus::REAL>(x0), static_cast<Gdiplus::REAL>(y0),
                           static_cast<Gdiplus::REAL>(x1), static_cast<Gdiplus::REAL>(y1));
+        drewWithGdiplus();
     }
 
     double measure(const std::wstring& text, const Gdiplus::Font& face) {
@@ -231,12 +259,17 @@ private:
     Gdiplus::StringFormat format{Gdiplus::StringFormat::GenericTypographic()};
     std::vector<CRect> clips;
     bool antialias = false;
+    bool gdiplusDrew = false;  // GDI+ drew since the last flush
 };
 
 }  // namespace
 
 std::unique_ptr<Painter> createPainter(Surface& target) {
     return std::make_unique<GdiplusPainter>(static_cast<DibSurface&>(target));
+}
+
+size_t win32::gdiplusDrawCalls() {
+    return drawCalls.load(std::memory_order_relaxed);
 }
 
 }  // namespace tapestrine::gui
