@@ -2,19 +2,10 @@
 #include "editor/editor_mailbox.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "platform/os/float_word.h"
 
 namespace tapestrine::editor {
-
-namespace {
-
-uint64_t pack(float value, uint32_t tick) noexcept {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (uint64_t{bits} << 32) | tick;
-}
-
-}  // namespace
 
 EditorMailbox::EditorMailbox() noexcept {
     for (uint32_t i = 0; i < kTapPadQueueSize; ++i) tapPad_[i].sequence.store(i, std::memory_order_relaxed);
@@ -69,15 +60,13 @@ void EditorMailbox::postRefresh(Kind kind, float value, uint32_t tick) noexcept 
 void EditorMailbox::post(int32_t slot, float value, uint32_t tick) noexcept {
     if (std::isnan(value)) return;
     // The slot first, then the flag: a drain that sees the flag also sees the slot.
-    slots_[slot].store(pack(value, tick), std::memory_order_release);
+    slots_[slot].store(os::packFloatWord(value, tick), std::memory_order_release);
     anyPosted_.store(1, std::memory_order_release);
 }
 
 EditorMailbox::Item EditorMailbox::itemOf(int32_t slot, uint64_t word) noexcept {
-    const auto bits = static_cast<uint32_t>(word >> 32);
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    const auto tick = static_cast<uint32_t>(word);
+    const float value = os::floatOfWord(word);
+    const uint32_t tick = os::numberOfWord(word);
     if (slot < kParameterSlots) return {Kind::kParameter, slot, value, tick};
     return {static_cast<Kind>(slot - kParameterSlots + 1), -1, value, tick};
 }

@@ -17,9 +17,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "effect/private_indices.h"
+#include "platform/os/float_word.h"
 
 namespace tapestrine::effect {
 
@@ -37,7 +37,7 @@ public:
     void leave(int32_t index, float value) noexcept {
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
         const uint32_t place = nextPlace_.fetch_add(1, std::memory_order_relaxed);
-        slots_[index].store(pack(value, place), std::memory_order_relaxed);
+        slots_[index].store(os::packFloatWord(value, place), std::memory_order_relaxed);
         any_.store(true, std::memory_order_seq_cst);
     }
 
@@ -58,7 +58,7 @@ public:
         int32_t count = 0;
         for (int32_t k = 0; k < kSlots; ++k) {
             const uint64_t word = slots_[k].exchange(kEmpty, std::memory_order_relaxed);
-            if (word != kEmpty) taken[count++] = {k, valueOf(word), placeOf(word)};
+            if (word != kEmpty) taken[count++] = {k, os::floatOfWord(word), os::numberOfWord(word)};
         }
         // Places count up and wrap: measured back from the newest one, a larger age is older.
         const uint32_t newest = nextPlace_.load(std::memory_order_relaxed);
@@ -75,19 +75,6 @@ private:
         float value;
         uint32_t place;
     };
-
-    static uint64_t pack(float value, uint32_t place) noexcept {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        return (uint64_t{bits} << 32) | place;
-    }
-    static float valueOf(uint64_t word) noexcept {
-        const auto bits = static_cast<uint32_t>(word >> 32);
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    static uint32_t placeOf(uint64_t word) noexcept { return static_cast<uint32_t>(word); }
 
     // No change packs to this word: its value half is a NaN, which is never left.
     static constexpr uint64_t kEmpty = ~uint64_t{0};
