@@ -52,10 +52,20 @@ void EngineGate::applyWaitingOnce() noexcept {
     // One pass over what waits when we look; what arrives later waits for the next owner or block
     // start, so a thread that keeps leaving changes never keeps this one here.
     if (!waiting_.changesWaiting() || dsp::blocksRunning(engine_)) return;
-    if (!dsp::tryHoldProcessing(engine_)) return;  // a block or its events run: they apply them
-    waiting_.applyWaitingChanges();
-    waiting_.ownerLetsGo();
-    dsp::releaseProcessing(engine_);
+    // Nothing of ours is held: the host may be asked now, for the rules of the pass.
+    const HostTempoAnswer asked = waiting_.askHostTempoForWaitingChanges();
+    // Another thread took the gate meanwhile: it makes the pass as it lets go.
+    if (!tryLock()) return;
+    if (holdDepth_ == 0 && !dsp::blocksRunning(engine_) && dsp::tryHoldProcessing(engine_)) {
+        holdDepth_ = 1;
+        quiet_ = true;
+        waiting_.applyWaitingChanges(&asked);
+        waiting_.ownerLetsGo();
+        dsp::releaseProcessing(engine_);
+        quiet_ = false;
+        holdDepth_ = 0;
+    }
+    letGo();
 }
 
 void EngineGate::leave(bool applyWaiting) noexcept {
@@ -63,8 +73,8 @@ void EngineGate::leave(bool applyWaiting) noexcept {
         --lockDepth_;
         return;
     }
-    if (applyWaiting) applyWaitingOnce();
     letGo();
+    if (applyWaiting) applyWaitingOnce();
 }
 
 void EngineGate::letGo() noexcept {
@@ -97,11 +107,17 @@ bool EngineGate::tryHold() noexcept {
 void EngineGate::release() noexcept {
     bool passed = false;
     if (holdDepth_ == 1) {
-        // Still the owner: what other threads left meanwhile is applied, once, before blocks return.
+        // Still the owner: what other threads left meanwhile is applied, once, before blocks return,
+        // unless a rule among them needs the host's tempo, which may not be asked with the gate
+        // held: then the pass follows once the gate is let go.
         if (quiet_) {
-            if (waiting_.changesWaiting()) waiting_.applyWaitingChanges();
+            if (!waiting_.changesWaiting()) {
+                passed = true;
+            } else if (!waiting_.waitingChangesNeedHostTempo()) {
+                waiting_.applyWaitingChanges(nullptr);
+                passed = true;
+            }
             waiting_.ownerLetsGo();
-            passed = true;
         }
         dsp::releaseProcessing(engine_);
         quiet_ = false;

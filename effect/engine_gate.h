@@ -17,12 +17,14 @@
 // nothing, so a block is never kept out for a parameter change.
 //
 // Changes a thread could not apply wait in WaitingChanges. A quiet hold applies them, and publishes
-// what texts and read-backs show (effect/shown_values.h), before it lets go; an outermost unlock
-// applies them through a try-hold while no block has started since the last resume or suspend;
-// otherwise the next block start does. Whoever applies them makes one pass over what waits when it
-// looks, never more: changes left meanwhile wait for the next owner or block start, so a call on
-// the host's audio thread does a bounded amount of work however fast other threads leave changes.
-// No mutex; nothing here allocates.
+// what texts and read-backs show (effect/shown_values.h), before it lets go, unless their rules
+// need an answer of the host that the holder has not asked (it may not call the host holding the
+// gate); an outermost unlock, and such a hold once it has let go, apply them through a try-hold
+// after asking the host with nothing of ours held, while no block has started since the last
+// resume or suspend; otherwise the next block start does. Whoever applies them makes one pass over
+// what waits when it looks, never more: changes left meanwhile wait for the next owner or block
+// start, so a call on the host's audio thread does a bounded amount of work however fast other
+// threads leave changes. No mutex; nothing here allocates.
 #pragma once
 
 #include <atomic>
@@ -30,6 +32,7 @@
 #include <thread>
 
 #include "effect/dsp/engine_state.h"
+#include "effect/host_tempo.h"
 
 namespace tapestrine::effect {
 
@@ -39,8 +42,15 @@ class WaitingChanges {
 public:
     virtual ~WaitingChanges() = default;
     virtual bool changesWaiting() const noexcept = 0;
-    // Called by the engine's owner: applies them, in the order they were made, through the rules.
-    virtual void applyWaitingChanges() noexcept = 0;
+    // Called by the engine's owner: true when the rules of a waiting change need the host's tempo
+    // and the owner has not asked it.
+    virtual bool waitingChangesNeedHostTempo() const noexcept = 0;
+    // Called with nothing of ours held, just before a pass: the host's tempo when a waiting
+    // change's rule needs it, otherwise nothing asked.
+    virtual HostTempoAnswer askHostTempoForWaitingChanges() noexcept = 0;
+    // Called by the engine's owner: applies them, in the order they were made, through the rules;
+    // with `asked`, the rules use that answer (asked before the pass's hold was taken).
+    virtual void applyWaitingChanges(const HostTempoAnswer* asked) noexcept = 0;
     // Called by a quiet hold's holder as it lets go: publishes what texts and read-backs show.
     virtual void ownerLetsGo() noexcept = 0;
 };
@@ -70,11 +80,13 @@ public:
     // holds the gate, while blocks run (since the last resume or suspend), under this thread's own
     // hold that is not quiet, and when a block is in progress. True pairs with release().
     bool tryHold() noexcept;
-    // Ends a hold; the outermost quiet hold first applies the waiting changes, once.
+    // Ends a hold; the outermost quiet hold first applies the waiting changes, once (or, when their
+    // rules need the host's tempo that the holder did not ask, once it has let go of the gate).
     void release() noexcept;
 
 private:
-    // The waiting changes, applied once under a try-hold, when no block runs to take them.
+    // Once the gate is let go: the waiting changes, applied once under a try-hold after the host
+    // was asked what their rules need, when no block runs to take them.
     void applyWaitingOnce() noexcept;
     // unlock(), the outermost one applying the waiting changes only when asked (a holder that has
     // just made its own pass does not make a second one).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/vst/aeffect.h"
 
@@ -22,3 +23,28 @@ inline bool hostSongPositionFrom(const VstTimeInfo* info, double& ppq) noexcept 
     ppq = info->ppqPos;
     return true;
 }
+
+namespace tapestrine::effect {
+
+// The host's tempo as a thread asked it before it became the engine's owner, for the timing rules
+// it runs as the owner (they never call the host themselves).
+struct HostTempoAnswer {
+    enum class Asked : uint8_t {
+        kNo,       // nobody asked: the owner holds a lock of ours and may not ask now
+        kRefused,  // the thread was already inside a question to the host (a host that changes a
+                   // parameter from inside its answer): not asked again
+        kYes,
+    };
+    Asked asked = Asked::kNo;
+    bool reported = false;  // the host reported a tempo with the tempo flag
+    float bpm = 0.0f;
+
+    static HostTempoAnswer from(const VstTimeInfo* info) noexcept {
+        HostTempoAnswer answer;
+        answer.asked = Asked::kYes;
+        answer.reported = hostTempoFrom(info, answer.bpm);
+        return answer;
+    }
+};
+
+}  // namespace tapestrine::effect

@@ -77,9 +77,10 @@ private:
 };
 
 using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
+using tapestrine::effect::HostTempoAnswer;
 
-// The rules of TimeMode and Tempo may ask for the host's tempo.
-bool mayAskHostTempo(VstInt32 index) {
+// The rules of TimeMode and Tempo use the host's tempo.
+bool usesHostTempo(VstInt32 index) {
     return index == kTimeTempoSync || index == kCurrentTempo;
 }
 
@@ -99,10 +100,10 @@ void VEK417::setParameter(VstInt32 index, float value) {
     const bool heldHere = gate.heldByThisThread();
     if (heldHere || !tapestrine::dsp::blocksRunning(engine)) {
         // The host is asked now, while this thread holds nothing of ours, for the rules to come.
-        AskedHostTempo asked;
-        if (!heldHere && mayAskHostTempo(index)) asked = askHostTempo();
+        HostTempoAnswer asked;
+        if (!heldHere && (usesHostTempo(index) || timingChangeWaiting())) asked = askHostTempo();
         if (gate.tryHold()) {
-            if (!heldHere) askedHostTempo = asked;
+            takeHostTempoAnswer(asked);
             pendingChanges.leave(index, value);
             gate.release();
             return;
@@ -111,29 +112,46 @@ void VEK417::setParameter(VstInt32 index, float value) {
     handOverChange(index, value);
 }
 
-VEK417::AskedHostTempo VEK417::askHostTempo() noexcept {
-    // A host that sets TimeMode or Tempo from inside its answer is not asked again on that thread:
-    // the rules then leave the question to the next block start.
-    const std::thread::id me = std::this_thread::get_id();
-    if (hostTempoAsker.load(std::memory_order_relaxed) == me) return {};
-    const std::thread::id before = hostTempoAsker.exchange(me, std::memory_order_relaxed);
-    AskedHostTempo asked;
-    asked.asked = true;
-    asked.reported = hostTempoFrom(getTimeInfo(kVstTempoValid), asked.bpm);
-    hostTempoAsker.store(before, std::memory_order_relaxed);
-    return asked;
+HostTempoAnswer VEK417::askHostTempo() noexcept {
+    if (!askingThreads.enter()) {
+        HostTempoAnswer refused;
+        refused.asked = HostTempoAnswer::Asked::kRefused;
+        return refused;
+    }
+    const HostTempoAnswer answer = HostTempoAnswer::from(getTimeInfo(kVstTempoValid));
+    askingThreads.leave();
+    return answer;
 }
 
 HostTempo VEK417::hostTempoForRules(float& bpm) noexcept {
-    // Only the gate's holder may read what it asked; a block or its events ask nothing here either,
-    // the block start asks before the block enters the engine.
-    if (!gate.heldByThisThread() || !askedHostTempo.asked) return HostTempo::kNotAsked;
-    bpm = askedHostTempo.bpm;
-    return askedHostTempo.reported ? HostTempo::kReported : HostTempo::kNone;
+    if (ownerTempo.asked != HostTempoAnswer::Asked::kYes) return HostTempo::kNotAsked;
+    bpm = ownerTempo.bpm;
+    return ownerTempo.reported ? HostTempo::kReported : HostTempo::kNone;
+}
+
+bool VEK417::timingChangeWaiting() const noexcept {
+    return pendingChanges.waitingAt(kTimeTempoSync) || pendingChanges.waitingAt(kCurrentTempo);
+}
+
+bool VEK417::needsHostTempoAnswer(VstInt32 index) const noexcept {
+    return ownerTempo.asked == HostTempoAnswer::Asked::kNo && (usesHostTempo(index) || timingChangeWaiting());
+}
+
+bool VEK417::waitingChangesNeedHostTempo() const noexcept {
+    return ownerTempo.asked == HostTempoAnswer::Asked::kNo && timingChangeWaiting();
+}
+
+HostTempoAnswer VEK417::askHostTempoForWaitingChanges() noexcept {
+    return timingChangeWaiting() ? askHostTempo() : HostTempoAnswer{};
+}
+
+void VEK417::applyWaitingChanges(const HostTempoAnswer* asked) noexcept {
+    if (asked) takeHostTempoAnswer(*asked);
+    applyPendingChanges();
 }
 
 void VEK417::ownerLetsGo() noexcept {
-    askedHostTempo = AskedHostTempo{};
+    forgetHostTempoAnswer();
     publishShown();
 }
 

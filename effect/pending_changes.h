@@ -48,6 +48,10 @@ public:
     }
 
     bool waiting() const noexcept { return any_.load(std::memory_order_seq_cst); }
+    // A change of index waits (any thread; a hint that may be out of date by the time it is used).
+    bool waitingAt(int32_t index) const noexcept {
+        return index >= 0 && index < kSlots && slots_[index].load(std::memory_order_relaxed) != kEmpty;
+    }
 
     // Each waiting value, once, through apply(index, value), in the order of the changes; then the
     // waiting fade restarts, once, through restart(taps).

@@ -25,11 +25,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
+#include "effect/asking_threads.h"
 #include "effect/engine_gate.h"
+#include "effect/host_tempo.h"
 #include "effect/midi_cc_map.h"
 #include "effect/parameter_application.h"
 #include "effect/pending_changes.h"
@@ -74,8 +75,8 @@ public:
     // it can take a quiet hold at once, the rules run here and read-backs follow at once.
     // Otherwise the host value is stored and the change waits for the engine's owner: the next
     // block start, which applies the waiting changes in the order they were made, or the gate's
-    // holder. TimeMode and Tempo, whose rules may ask for the host's tempo, ask it before the gate is
-    // taken (the host is never called with the gate held).
+    // holder. When TimeMode or Tempo, whose rules use the host's tempo, is to be applied here, the
+    // host is asked before the gate is taken (the host is never called with the gate held).
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* label) override;
@@ -180,10 +181,26 @@ public:
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
     // What texts and read-backs show, published for the other threads (effect/shown_values.h).
     void publishShown() noexcept;
-    // The host's tempo for a rule: under the engine gate the answer asked before the gate was
-    // taken; otherwise none, and the block start asks (before its block enters the engine), so the
-    // rules never call the host while they own the engine.
+
+    // ---- The host's tempo for the timing rules ----
+    // Each owner asks the host before it enters the engine (a block always; an events turn, a
+    // setParameter and a pass over waiting changes when a TimeMode or Tempo change is to be
+    // applied), hands the answer over as it becomes the owner and forgets it as it lets go; the
+    // rules read it, so they never call the host and end alike on every path.
+    // The owner: the answer it asked before it entered.
+    void takeHostTempoAnswer(const tapestrine::effect::HostTempoAnswer& answer) noexcept { ownerTempo = answer; }
+    // The owner, as it lets go.
+    void forgetHostTempoAnswer() noexcept { ownerTempo = {}; }
+    // The rules' view of the owner's answer: none asked (or a recursion refused) leaves the question
+    // to the next block start.
     tapestrine::effect::ParameterHooks::HostTempo hostTempoForRules(float& bpm) noexcept;
+    // The owner: applying index now, with what waits, needs an answer it has not asked.
+    bool needsHostTempoAnswer(VstInt32 index) const noexcept;
+    // Any thread: a TimeMode or Tempo change waits for the owner.
+    bool timingChangeWaiting() const noexcept;
+    // Any thread holding nothing of ours: the host's tempo, asked once per thread at a time (a host
+    // that sets TimeMode or Tempo from inside its answer is not asked again on that thread).
+    tapestrine::effect::HostTempoAnswer askHostTempo() noexcept;
 
 protected:
     // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
@@ -209,18 +226,24 @@ protected:
         bool full() const noexcept { return count == kCapacity; }
         void add(VstInt32 index, float value) noexcept { changes[count++] = {index, value}; }
     };
+    // One turn of processEvents: where it ended, and why before the end.
+    struct EventsTurn {
+        HostAutomations told;            // each change the host hears of
+        bool needsHostTempo = false;     // stopped before a change whose rules need the host's tempo
+    };
     // processEvents' work on events first..count-1: the activity light, learning's controller, and
     // the parameter changes of learned controllers (audio thread), at once when `owner` (the events
-    // were let in), each change the host hears of added to `told`. Answers the event to go on
-    // from: count when done, earlier when `told` is full.
-    VstInt32 applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 count, bool owner,
-                             HostAutomations& told) noexcept;
+    // were let in). Answers the event to go on from: count when done, earlier when `turn.told` is
+    // full or when the owner must first ask the host's tempo (`turn.needsHostTempo`).
+    VstInt32 applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 count, bool owner, EventsTurn& turn) noexcept;
 
     // A change of another thread while blocks run: the host value at once, the rules (and with
     // them the program's value) at the next block start.
     void handOverChange(VstInt32 index, float value) noexcept;
     // The gate's holder applies what other threads left, under a quiet hold (effect/engine_gate.h).
-    void applyWaitingChanges() noexcept override { applyPendingChanges(); }
+    bool waitingChangesNeedHostTempo() const noexcept override;
+    tapestrine::effect::HostTempoAnswer askHostTempoForWaitingChanges() noexcept override;
+    void applyWaitingChanges(const tapestrine::effect::HostTempoAnswer* asked) noexcept override;
     void ownerLetsGo() noexcept override;
     // What texts show, as one set, and the rate they use: the owner's own values on the thread
     // that owns the engine (a rule's editor call), the published set on any other.
@@ -233,21 +256,11 @@ protected:
     tapestrine::effect::PendingChanges pendingChanges;
     tapestrine::effect::ShownValues shown;
 
-    // The host's tempo as a thread asked it just before it took the engine gate for a change of
-    // TimeMode or Tempo (setParameter), so that the rules run under that hold know it without
-    // calling the host with the gate held. Read and written by the gate's holder only; forgotten
-    // when the holder lets go.
-    struct AskedHostTempo {
-        bool asked = false;
-        bool reported = false;
-        float bpm = 0.0f;
-    };
-    AskedHostTempo askedHostTempo;
-    // Any thread, before it takes the gate: the host's answer for askedHostTempo.
-    AskedHostTempo askHostTempo() noexcept;
-    // The thread inside askHostTempo (the latest of several), so that a host which sets TimeMode
-    // or Tempo from inside its answer is not asked again and again.
-    std::atomic<std::thread::id> hostTempoAsker{};
+    // The host's tempo as the engine's current owner asked it before it entered (see
+    // takeHostTempoAnswer). Read and written by the owner only.
+    tapestrine::effect::HostTempoAnswer ownerTempo;
+    // The threads inside askHostTempo.
+    tapestrine::effect::AskingThreads askingThreads;
 
 private:
     // The effect's calls on its editor object: the object the bases hold as `editor`, or null.

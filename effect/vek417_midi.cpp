@@ -7,7 +7,9 @@
 // event. While a host or GUI thread holds the engine (a rate change or a program load) the
 // controllers' changes are left pending instead (changeFromEvents), so none is lost: the holder
 // or the next block start applies them. The host is told of the changes (automate) only after
-// the events have let go of the engine. Learning and the map accessors run on the GUI thread;
+// the events have let go of the engine, and asked its tempo only before they enter it: a turn that
+// meets a TimeMode or Tempo change (or one that waits for it) ends before that change, asks, and
+// the next turn applies it with the answer, as a block start does. Learning and the map accessors run on the GUI thread;
 // loadMidiMap and saveMidiMap in the constructor and destructor.
 #include "effect/control_tags.h"
 #include "effect/dsp/engine_hold.h"
@@ -52,25 +54,34 @@ VstInt32 VEK417::processEvents(VstEvents* events) {
     const VstInt32 count = events->numEvents < kMaxEventsPerCall ? events->numEvents : kMaxEventsPerCall;
     // The host hears of the learned controllers' changes only once the events have let go of the
     // engine (its answer may wait for a thread that waits for the engine): a turn takes the events
-    // up to a batch of changes, then tells the host.
+    // up to a batch of changes, or up to a change that needs the host's tempo, then calls the host.
+    tapestrine::effect::HostTempoAnswer asked;
     for (VstInt32 next = 0; next < count;) {
-        HostAutomations told;
+        EventsTurn turn;
         const bool owner = tapestrine::dsp::enterEvents(engine);
-        next = applyMidiEvents(events, next, count, owner, told);
-        if (owner && engine.shownChanged) publishShown();
+        if (owner) takeHostTempoAnswer(asked);
+        next = applyMidiEvents(events, next, count, owner, turn);
+        if (owner) {
+            forgetHostTempoAnswer();
+            if (engine.shownChanged) publishShown();
+        }
         tapestrine::dsp::leaveBlock(engine);
         if (audioMaster)
-            for (int i = 0; i < told.count; ++i)
-                audioMaster(&cEffect, audioMasterAutomate, told.changes[i].index, 0, nullptr, told.changes[i].value);
+            for (int i = 0; i < turn.told.count; ++i)
+                audioMaster(&cEffect, audioMasterAutomate, turn.told.changes[i].index, 0, nullptr,
+                            turn.told.changes[i].value);
+        // Once per call: the next turn starts at the change that needs it.
+        if (turn.needsHostTempo) asked = askHostTempo();
     }
     return 1;
 }
 
 VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 count, bool owner,
-                                 HostAutomations& told) noexcept {
+                                 EventsTurn& turn) noexcept {
     EffectEditor* editor = getEffectEditor();
     // Asked once per turn: a controller driving the parameter being dragged is left alone.
     const VstInt32 edited = editor ? editor->getEditedParameter() : kEndMIDIparameters;
+    HostAutomations& told = turn.told;
 
     // The host allocates the pointer array past the two entries VstEvents declares.
     VstEvent* const* list = events->events;
@@ -80,20 +91,28 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
         // A hole in the list means its count cannot be trusted either: nothing past it is read.
         if (!event) return count;
         if (event->type != kVstMidiType) continue;
+        const ControlChange cc = controlChangeOf(*reinterpret_cast<const VstMidiEvent*>(event));
+        const bool learning = engine.midiLearnFlag.load(std::memory_order_relaxed) != 0.0f;
+        const int32_t target =
+            cc.valid && !learning && cc.controller < kFirstChannelModeCc ? midiCcMap.target(cc.controller) : -1;
+        const bool applies = target >= 0 && target != edited;
+        // The host's tempo is asked before the events enter the engine: this event starts the next
+        // turn, which has the answer.
+        if (applies && owner && needsHostTempoAnswer(target)) {
+            turn.needsHostTempo = true;
+            return i;
+        }
         // Every MIDI message lights the editor's activity light, whatever its status.
         if (editor) {
             editor->setParameter(kMIDIEvents, 1.0f);
             engine.lastMidiTick.store(tapestrine::os::tickCountMs(), std::memory_order_relaxed);
         }
-        const ControlChange cc = controlChangeOf(*reinterpret_cast<const VstMidiEvent*>(event));
         if (!cc.valid) continue;
-        if (engine.midiLearnFlag.load(std::memory_order_relaxed) != 0.0f) {
+        if (learning) {
             engine.learnedCc.store(static_cast<uint8_t>(cc.controller), std::memory_order_relaxed);
             continue;
         }
-        if (cc.controller >= kFirstChannelModeCc) continue;
-        const int32_t target = midiCcMap.target(cc.controller);
-        if (target < 0 || target == edited) continue;
+        if (!applies) continue;
         if (target == kTapPad) {
             changeFromEvents(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f, owner);
         } else if (target == kZoomDelay) {

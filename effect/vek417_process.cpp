@@ -5,8 +5,8 @@
 // up to date.
 // The engine's frame (effect/dsp/block_frame.h) does the work; this file answers its calls out
 // through the host's time info (asked once, before the block enters the engine), the program
-// store, reinitDsp and the rules, which the block runs as the engine's owner. Nothing here
-// allocates, locks or makes a system call.
+// store, reinitDsp and the rules, which the block runs as the engine's owner with the same answer
+// of the host's tempo. Nothing here allocates, locks or makes a system call.
 #include "effect/dsp/block_frame.h"
 #include "effect/host_tempo.h"
 #include "effect/vek417.h"
@@ -25,15 +25,15 @@ public:
     // another of its threads, and that one may be waiting for the block to let go of the engine.
     explicit EffectBlockHooks(VEK417& effect) noexcept : effect_(effect) {
         const VstTimeInfo* info = effect.getTimeInfo(kVstTempoValid | kVstPpqPosValid);
-        tempoReported_ = hostTempoFrom(info, tempo_);
+        answer_ = tapestrine::effect::HostTempoAnswer::from(info);
         positionReported_ = hostSongPositionFrom(info, position_);
     }
 
     bool applyingPreset() const noexcept override { return effect_.isApplyingPreset(); }
 
     bool hostTempo(float& bpm) noexcept override {
-        bpm = tempo_;
-        return tempoReported_;
+        bpm = answer_.bpm;
+        return answer_.reported;
     }
 
     bool songPosition(double& ppq) noexcept override {
@@ -49,18 +49,23 @@ public:
 
     void postFeedbackTooShort(int32_t tap) noexcept override { effect_.applyAsOwner(kAmtPostTap0Ghost + tap, 0.0f); }
 
-    void applyPendingChanges() noexcept override { effect_.applyPendingChanges(); }
+    // The block now owns the engine: the rules it runs (the waiting changes, a tap's feedback
+    // switched off) use the tempo the block asked, as its own tempo step does.
+    void applyPendingChanges() noexcept override {
+        effect_.takeHostTempoAnswer(answer_);
+        effect_.applyPendingChanges();
+    }
 
     void endOfBlock() noexcept override {
+        effect_.forgetHostTempoAnswer();
         if (effect_.getEngine().mirrorPending.load(std::memory_order_acquire) != 0) effect_.mirrorParameters();
         if (effect_.getEngine().shownChanged) effect_.publishShown();
     }
 
 private:
     VEK417& effect_;
-    bool tempoReported_ = false;
+    tapestrine::effect::HostTempoAnswer answer_;
     bool positionReported_ = false;
-    float tempo_ = 0.0f;
     double position_ = 0.0;
 };
 

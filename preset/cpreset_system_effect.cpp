@@ -123,8 +123,10 @@ void CPresetSystemEffect::applyProgram(VstInt32 index) {
 }
 
 void CPresetSystemEffect::endProgramLoad() {
-    releaseProcessing();
+    // The program's values are in: what other threads changed meanwhile, applied as the hold lets
+    // go, is an ordinary change (stored into the program), as it would be a moment later.
     applyingPreset.store(0, std::memory_order_release);
+    releaseProcessing();
     if (editor) presetEditor()->postProgramLoad();
     unlockPrograms();
 }

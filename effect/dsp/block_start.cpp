@@ -15,6 +15,12 @@ namespace {
 
 constexpr float kBarZoomBase = 6.0f;  // ZoomDel 6 + n shows n bars
 
+// The block changed a working value the host reads back: the end of the block mirrors them, so the
+// host's view (its generic editor, its automation lane) follows what the editor shows.
+void markHostValuesStale(EngineState& s) noexcept {
+    s.mirrorPending.store(1, std::memory_order_release);
+}
+
 }  // namespace
 
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
@@ -41,6 +47,7 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
     if (s.lfoSync != 0.0f) s.working[kFreqMod] = applyLfoTempoRule(s);
     s.shownChanged = true;
+    markHostValuesStale(s);
     return true;
 }
 
@@ -59,6 +66,7 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
         const float value = static_cast<float>(s.tapDelaySamples[t]) / n;
         if (ms != s.tapDelayMs[t] || value != s.tapDelayValue[t] || value != s.tapDelayFraction[t])
             s.shownChanged = true;
+        if (value != s.tapDelayValue[t]) markHostValuesStale(s);
         s.tapDelayMs[t] = ms;
         s.tapDelayValue[t] = value;
         s.tapDelayFraction[t] = value;
@@ -70,6 +78,7 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
         s.zoomDelay != barZoom) {
         s.zoomDelay = barZoom;
         s.shownChanged = true;
+        markHostValuesStale(s);
     }
 }
 

@@ -21,12 +21,13 @@ namespace tapestrine::dsp {
 // Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside
 // 30..320 BPM is only remembered. A tempo a rule owes (hostTempoOwed) is taken over even when it
 // equals the last one remembered. Taking one over is a run of the rules by the block, which owns
-// the engine's state. True when a tempo was taken over.
+// the engine's state; the host's values follow at the block's end. True when a tempo was taken over.
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts
-// renewed and its DelayT stored into the program; a tap that a tempo change made too short for
-// feedback after processing is reported to the hooks; then the zoom range limited to the bars.
+// renewed and its DelayT stored into the program (and mirrored to the host's values at the block's
+// end when it changed); a tap that a tempo change made too short for feedback after processing is
+// reported to the hooks; then the zoom range limited to the bars.
 // The block is the only writer of these values while it runs, as it owns the engine's state.
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 

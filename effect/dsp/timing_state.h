@@ -17,9 +17,10 @@ struct TimingState {
     SharedFloat timeMode{0.0f};  // 0.0 Time, 0.5 Tempo, 1.0 Sync
     SharedFloat tempoBpm{120.0f};
     SharedFloat lastHostTempo{120.0f};
-    // A rule in Sync mode could not ask the host for its tempo (the rules call the host only
-    // through an answer asked before the engine gate was taken): the next block start, which asks
-    // before its block enters the engine, takes the host's tempo over even when it is unchanged.
+    // A rule in Sync mode ran without the host's tempo (the rules call the host only through an
+    // answer their owner asked before it entered the engine, and a host that changes TimeMode or
+    // Tempo from inside its answer is not asked again): the next block start, which asks before
+    // its block enters the engine, takes the host's tempo over even when it is unchanged.
     bool hostTempoOwed = false;
     SharedInt32 noteDivision{16};
     SharedFloat noteUnitSamples{5512.5f};

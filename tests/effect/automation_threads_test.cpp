@@ -378,9 +378,9 @@ public:
     using GateEffect::GateEffect;
 
 protected:
-    void applyWaitingChanges() noexcept override {
+    void applyWaitingChanges(const tapestrine::effect::HostTempoAnswer* asked) noexcept override {
         ++passesOnThisThread;
-        GateEffect::applyWaitingChanges();
+        GateEffect::applyWaitingChanges(asked);
     }
 };
 

@@ -3,16 +3,21 @@
 // The host here does exactly that in every callback (HostLockWatch) and tells the host tempo, while
 // the effect is driven the ways that ask the host something: the TimeMode and Tempo rules before
 // the first block and while suspended, a name read that applies another thread's waiting change,
-// program loads and renames, blocks in Sync mode. Run under ThreadSanitizer (label "threads").
+// program loads and renames, blocks in Sync mode, learned controllers of TimeMode and Tempo; and
+// two host threads that set TimeMode at once are each asked again afterwards. Run under ThreadSanitizer (label "threads").
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "effect/engine_gate.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/host_lock_watch.h"
+#include "tests/effect/midi_fixture.h"
 
 namespace {
 
@@ -78,15 +83,16 @@ TEST_F(HostCallsLock, NoHostCallWhileTheLockIsHeldAndNoReadOfAnotherThreadWaitsF
     set(kTimeTempoSync, 1.0f);
     EXPECT_EQ(tempoInUse(), 90.0f);
 
-    // A name read lets go of the lock after applying another thread's Tempo change in Sync: that
-    // rule may not ask the host, so the parameter's tempo holds until the next block start asks.
+    // A name read applies another thread's waiting Tempo change in Sync once it has let go of the
+    // lock, having asked the host's tempo with nothing held.
+    setHostTempo(95.0);
     waiting->leaveForOwner(kCurrentTempo, 0.5f);
     char name[kVstMaxProgNameLen + 1] = {};
     dispatch(effGetProgramName, 0, 0, name);
-    EXPECT_EQ(tempoInUse(), 190.0f);
+    EXPECT_EQ(tempoInUse(), 95.0f);
     dispatch(effMainsChanged, 0, 1);
     processBlocks(1);
-    EXPECT_EQ(tempoInUse(), 90.0f);
+    EXPECT_EQ(tempoInUse(), 95.0f);
 
     // Program loads, renames and saves, between blocks that ask for the tempo.
     void* data = nullptr;
@@ -97,6 +103,14 @@ TEST_F(HostCallsLock, NoHostCallWhileTheLockIsHeldAndNoReadOfAnotherThreadWaitsF
     char rename[] = "Renamed by the host";
     dispatch(effSetProgramName, 0, 0, rename);
     processBlocks(2);
+
+    // Learned controllers of TimeMode and Tempo: their events ask before they enter the engine.
+    effect->getMidiMap()->learn(kTimeTempoSync, 20);
+    effect->getMidiMap()->learn(kCurrentTempo, 21);
+    setHostTempo(120.0);
+    EventList events({{0xB0, 20, 0}, {0xB0, 20, 127}, {0xB0, 21, 64}});
+    dispatch(effProcessEvents, 0, 0, events.list());
+    EXPECT_EQ(tempoInUse(), 120.0f);
     dispatch(effMainsChanged, 0, 0);
 
     EXPECT_EQ(callsInsideBlocks.load(), 0);
@@ -127,6 +141,59 @@ TEST_F(HostCallsLock, AHostThatSetsTheTempoInsideItsTimeAnswerIsAskedOnce) {
     host.setOnCall(nullptr);
     processBlocks(1);
     EXPECT_EQ(tempoInUse(), 100.0f);
+}
+
+// Two host threads (a GUI thread and an automation thread, say) that set TimeMode at the same
+// moment while no block runs: afterwards each of them is still asked the host's tempo when it
+// sets TimeMode again, so neither is left behind as one that is inside a question already.
+TEST_F(HostCallsLock, TwoThreadsAskingAtOnceAreEachAskedAgainAfterwards) {
+    constexpr int kRounds = 20;
+    dispatch(effMainsChanged, 0, 1);
+    std::mutex mutex;
+    std::map<std::thread::id, int> asks;
+    host.setOnCall([&](const HostCall& call) {
+        if (call.opcode != audioMasterGetTime) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++asks[std::this_thread::get_id()];
+        }
+        // Keeps the one thread inside its question while the other asks too.
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    });
+    auto asksOf = [&](std::thread::id id) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return asks[id];
+    };
+
+    // Rounds 1..kRounds: both threads at once; round kRounds + 1: the first alone, then the second.
+    std::atomic<int> go{0};
+    std::atomic<int> done{0};
+    auto worker = [&](int me) {
+        for (int round = 1; round <= kRounds + 2; ++round) {
+            while (go.load() < round) std::this_thread::yield();
+            if (round <= kRounds || round == kRounds + 1 + me) set(kTimeTempoSync, round % 2 ? 1.0f : 0.9f);
+            ++done;
+        }
+    };
+    std::thread first(worker, 0);
+    std::thread second(worker, 1);
+    for (int round = 1; round <= kRounds; ++round) {
+        go.store(round);
+        while (done.load() < 2 * round) std::this_thread::yield();
+    }
+    const int firstBefore = asksOf(first.get_id());
+    const int secondBefore = asksOf(second.get_id());
+    go.store(kRounds + 1);
+    while (done.load() < 2 * (kRounds + 1)) std::this_thread::yield();
+    go.store(kRounds + 2);
+    while (done.load() < 2 * (kRounds + 2)) std::this_thread::yield();
+    const std::thread::id firstId = first.get_id();
+    const std::thread::id secondId = second.get_id();
+    first.join();
+    second.join();
+    host.setOnCall(nullptr);
+    EXPECT_EQ(asksOf(firstId), firstBefore + 1);
+    EXPECT_EQ(asksOf(secondId), secondBefore + 1);
 }
 
 }  // namespace

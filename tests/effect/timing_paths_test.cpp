@@ -1,0 +1,248 @@
+// The timing rules (TimeMode, Tempo, a DelayT after a Tempo) use the host's tempo whichever way a
+// change reaches them: set while the effect is suspended, set between two blocks while it plays,
+// sent by learned controllers in a block's events, or left waiting and applied by a program-name
+// read. With the host's tempo away from the plug-in's own, each case ends with the same host values
+// and the same stored program on every path.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/effect/effect_fixture.h"
+#include "tests/effect/midi_fixture.h"
+
+namespace {
+
+// A controller value as a learned controller delivers it (value / 127), so that every path sets
+// exactly the same float.
+float cc(int value) {
+    return static_cast<float>(value) / 127;
+}
+
+// Parameter and controller value. Between two blocks a parameter's latest change wins, so no case
+// writes one parameter twice.
+using Writes = std::vector<std::pair<VstInt32, int>>;
+
+struct TimingCase {
+    const char* name;
+    Writes before;  // set first, a block after each
+    Writes writes;  // the changes under test, made on one path
+};
+
+constexpr VstInt32 kTap2On = kOnOffTap0 + 1;
+constexpr VstInt32 kDelayT2 = kDelayTimeTap0 + 1;
+constexpr VstInt32 kDelayT2Ms = kDelayTimeTap0Proces_ms + 1;
+
+const TimingCase kCases[] = {
+    {"to Sync from Time", {{kTimeTempoSync, 0}}, {{kTimeTempoSync, 127}}},
+    {"Tempo in Sync", {{kTimeTempoSync, 127}}, {{kCurrentTempo, 114}}},
+    {"Tempo then DelayT2 in Sync", {{kTimeTempoSync, 127}}, {{kCurrentTempo, 0}, {kDelayT2, 86}}},
+    {"DelayT2 then Tempo in Sync", {{kTimeTempoSync, 127}}, {{kDelayT2, 86}, {kCurrentTempo, 90}}},
+    {"to Time from Sync", {{kTimeTempoSync, 127}}, {{kTimeTempoSync, 0}}},
+    {"back to Sync", {{kTimeTempoSync, 127}, {kTimeTempoSync, 0}}, {{kTimeTempoSync, 127}}},
+    {"Tempo in Tempo mode then Sync", {{kTimeTempoSync, 64}}, {{kCurrentTempo, 20}, {kTimeTempoSync, 127}}},
+    {"Note then Sync", {{kTimeTempoSync, 0}}, {{kCurrentNote, 40}, {kTimeTempoSync, 127}}},
+};
+
+enum class Path { kSuspended, kBetweenBlocks, kInEvents, kBesideNameRead };
+
+const char* nameOf(Path path) {
+    switch (path) {
+        case Path::kSuspended:
+            return "suspended";
+        case Path::kBetweenBlocks:
+            return "between blocks";
+        case Path::kInEvents:
+            return "learned controllers in a block's events";
+        case Path::kBesideNameRead:
+            return "applied by a name read";
+    }
+    return "";
+}
+
+// What the host and a save see after a case.
+struct Outcome {
+    std::vector<float> hostValues;
+    std::vector<float> program;
+    float delayT2Ms = 0.0f;
+};
+
+// An effect whose waiting changes the test can fill, as a host thread fills them while another
+// thread holds the engine.
+class WaitingEffect : public VEK417 {
+public:
+    explicit WaitingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
+    void leaveForOwner(VstInt32 index, float value) { pendingChanges.leave(index, value); }
+};
+
+class TimingPaths : public EffectTest {
+protected:
+    static constexpr VstInt32 kBlock = 512;
+
+    void start(double hostBpm, VstInt32 program) {
+        closeEffect();
+        waiting = new WaitingEffect(host.callback());
+        effect = waiting;
+        setHostTempo(hostBpm);
+        dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        dispatch(effSetBlockSize, 0, kBlock);
+        dispatch(effMainsChanged, 0, 1);
+        if (program >= 0) {
+            effect->selectPreset(program);
+        } else {
+            // Tap 2 on at the longest delay (8000 ms), the plug-in's own tempo about 85 BPM.
+            set(kTimeTempoSync, 0.0f);
+            set(kCurrentTempo, 0.171775f);
+            set(kTap2On, 1.0f);
+            set(kDelayT2, 1.0f);
+        }
+        processBlocks(1);
+    }
+    void setHostTempo(double bpm) {
+        VstTimeInfo info{};
+        info.sampleRate = 48000.0;
+        info.tempo = bpm;
+        info.flags = kVstTempoValid;
+        host.setTimeInfo(info);
+    }
+    void set(VstInt32 index, float value) {
+        AEffect* e = effect->getAeffect();
+        e->setParameter(e, index, value);
+    }
+    float hostValue(VstInt32 index) {
+        AEffect* e = effect->getAeffect();
+        return e->getParameter(e, index);
+    }
+    void processBlocks(int blocks) {
+        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
+        float* io[2] = {l.data(), r.data()};
+        AEffect* e = effect->getAeffect();
+        for (int b = 0; b < blocks; ++b) e->processReplacing(e, io, io, kBlock);
+    }
+    void readNameAndSave() {
+        char name[kVstMaxProgNameLen + 1] = {};
+        dispatch(effGetProgramName, 0, 0, name);
+        void* data = nullptr;
+        EXPECT_GT(dispatch(effGetChunk, 0, 0, &data), 0);
+    }
+
+    void apply(const Writes& writes, Path path) {
+        switch (path) {
+            case Path::kSuspended:
+                dispatch(effMainsChanged, 0, 0);
+                for (const auto& [index, value] : writes) set(index, cc(value));
+                readNameAndSave();
+                dispatch(effMainsChanged, 0, 1);
+                break;
+            case Path::kBetweenBlocks:
+                for (const auto& [index, value] : writes) set(index, cc(value));
+                readNameAndSave();
+                break;
+            case Path::kInEvents: {
+                // Controllers 20, 21, ... drive the written parameters in turn.
+                std::vector<MidiBytes> messages;
+                for (size_t i = 0; i < writes.size(); ++i) {
+                    const int controller = 20 + static_cast<int>(i);
+                    effect->getMidiMap()->learn(writes[i].first, controller);
+                    messages.push_back({0xB0, uint8_t(controller), uint8_t(writes[i].second)});
+                }
+                for (size_t i = 0; i < writes.size(); ++i)
+                    EXPECT_EQ(effect->getMidiMap()->target(20 + static_cast<int>(i)), writes[i].first);
+                EventList events(messages);
+                dispatch(effProcessEvents, 0, 0, events.list());
+                readNameAndSave();
+                break;
+            }
+            case Path::kBesideNameRead:
+                dispatch(effMainsChanged, 0, 0);
+                for (const auto& [index, value] : writes) waiting->leaveForOwner(index, cc(value));
+                readNameAndSave();
+                dispatch(effMainsChanged, 0, 1);
+                break;
+        }
+    }
+
+    Outcome run(const TimingCase& c, Path path, double hostBpm, VstInt32 program) {
+        start(hostBpm, program);
+        for (const auto& [index, value] : c.before) {
+            set(index, cc(value));
+            processBlocks(1);
+        }
+        apply(c.writes, path);
+        processBlocks(2);
+        Outcome outcome;
+        const tapestrine::Preset& stored = *effect->getCurrentPreset();
+        for (VstInt32 k = 0; k < kNumParams; ++k) {
+            outcome.hostValues.push_back(hostValue(k));
+            outcome.program.push_back(stored.sharedValue(k));
+        }
+        outcome.delayT2Ms = effect->getParameterInternal(kDelayT2Ms);
+        return outcome;
+    }
+
+    // Every case on every path, against the suspended path.
+    void expectEveryPathAlike(double hostBpm, VstInt32 program) {
+        for (const TimingCase& c : kCases) {
+            SCOPED_TRACE(c.name);
+            const Outcome suspended = run(c, Path::kSuspended, hostBpm, program);
+            for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideNameRead}) {
+                SCOPED_TRACE(nameOf(path));
+                const Outcome other = run(c, path, hostBpm, program);
+                EXPECT_EQ(other.delayT2Ms, suspended.delayT2Ms);
+                for (VstInt32 k = 0; k < kNumParams; ++k) {
+                    if (other.hostValues[size_t(k)] != suspended.hostValues[size_t(k)])
+                        ADD_FAILURE() << "host value " << parameterIndexName(k) << ": " << other.hostValues[size_t(k)]
+                                      << " against " << suspended.hostValues[size_t(k)];
+                    if (other.program[size_t(k)] != suspended.program[size_t(k)])
+                        ADD_FAILURE() << "stored " << parameterIndexName(k) << ": " << other.program[size_t(k)]
+                                      << " against " << suspended.program[size_t(k)];
+                }
+            }
+        }
+    }
+
+    WaitingEffect* waiting = nullptr;
+};
+
+TEST_F(TimingPaths, EveryPathEndsAlikeWithTheHostAwayFromThePluginsTempo) {
+    expectEveryPathAlike(111.616, -1);
+}
+
+TEST_F(TimingPaths, ASwitchToSyncWhilePlayingFitsTheTapToTheHostsTempo) {
+    // At 111.616 BPM the tap keeps its note count, cut to the bars that fit in the line.
+    for (Path path : {Path::kSuspended, Path::kBetweenBlocks, Path::kInEvents}) {
+        SCOPED_TRACE(nameOf(path));
+        const Outcome outcome = run(kCases[0], path, 111.616, -1);
+        EXPECT_EQ(outcome.delayT2Ms, 6048.0f);
+    }
+}
+
+TEST_F(TimingPaths, InSyncTheHostReadsBackTheTempoAndDelaysInUse) {
+    start(60.0, -1);
+    set(kTimeTempoSync, 1.0f);
+    processBlocks(1);
+    for (double bpm : {60.0, 97.0, 134.0, 60.0}) {
+        SCOPED_TRACE(std::to_string(bpm) + " BPM");
+        setHostTempo(bpm);
+        processBlocks(1);
+        EXPECT_FLOAT_EQ(hostValue(kCurrentTempo), static_cast<float>((bpm - 30.0) / 320.0));
+        for (VstInt32 k = kDelayTimeTap0; k < kDelayTimeTap0 + 8; ++k)
+            EXPECT_EQ(hostValue(k), effect->getParameterInternal(k)) << parameterIndexName(k);
+    }
+    setHostTempo(134.0);
+    processBlocks(1);
+    EXPECT_EQ(hostValue(kCurrentTempo), 0.325f);
+}
+
+TEST_F(TimingPaths, FactoryProgramsEndAlikeOnEveryPath) {
+    // Programs whose taps a tempo change cuts or whose post feedback it switches off.
+    for (VstInt32 program : {7, 44, 111}) {
+        for (double bpm : {97.0, 140.0}) {
+            SCOPED_TRACE("program " + std::to_string(program) + " at " + std::to_string(bpm) + " BPM");
+            expectEveryPathAlike(bpm, program);
+        }
+    }
+}
+
+}  // namespace
