@@ -50,11 +50,12 @@ public:
     // so a pass over many changes stores the program once instead of once per change.
     virtual bool deferWorkingProgramStore() noexcept { return false; }
 
-    // The host's tempo, as far as the rules may know it now.
+    // The host's tempo, as the engine's owner asked it before it entered (the rules never call
+    // the host themselves).
     enum class HostTempo : uint8_t {
         kReported,  // bpm holds the tempo the host reported with the tempo flag
         kNone,      // the host reports no tempo
-        kNotAsked,  // the host may not be called from here: the next block start asks
+        kNotAsked,  // nobody could ask: the next block start asks
     };
     virtual HostTempo hostTempo(float& bpm) = 0;
 

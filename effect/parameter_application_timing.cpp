@@ -20,8 +20,9 @@ int tapOf(int32_t index, int32_t first) noexcept {
 }
 
 // Takes over the host's tempo when it reports one inside 30..320 BPM; any reported tempo is
-// remembered, so that the block start notices the next change. Where the host may not be asked
-// now, the next block start asks in the rule's place.
+// remembered, so that the block start notices the next change. The answer is the one the engine's
+// owner asked before it entered; where there is none (a host that changed TimeMode or Tempo from
+// inside its own answer), the next block start asks in the rule's place.
 void queryHostTempo(RuleContext& c) noexcept {
     float bpm = 0.0f;
     const ParameterHooks::HostTempo answer = c.hooks.hostTempo(bpm);

@@ -8,8 +8,9 @@
 // never waits and takes no lock: under this thread's quiet hold, or through a try-hold while no
 // block has started since the last resume or suspend, it applies the change at once (with one pass
 // over the changes that wait); otherwise it leaves it for the owner (the next block start, or the
-// gate's holder). No allocation; the hooks
-// object lives on the caller's stack.
+// gate's holder). Every owner hands the rules the host's tempo as it asked it before it entered
+// (ownerTempo), so the rules never call the host. No allocation; the hooks object lives on the
+// caller's stack.
 #include <cmath>
 #include <thread>
 

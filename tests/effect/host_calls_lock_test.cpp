@@ -143,6 +143,56 @@ TEST_F(HostCallsLock, AHostThatSetsTheTempoInsideItsTimeAnswerIsAskedOnce) {
     EXPECT_EQ(tempoInUse(), 100.0f);
 }
 
+// Timing changes from every thread at once: the audio thread sends learned TimeMode and Tempo
+// controllers with its blocks, a host thread sets TimeMode, Tempo and a delay, reads the name and
+// saves, and now and then suspends and resumes. Each owner hands its answer of the host's tempo
+// to the rules it runs (ThreadSanitizer checks the hand-over); none calls the host under the lock,
+// and once the threads are done the tempo in use is the host's and the host reads back what is
+// in use.
+TEST_F(HostCallsLock, TimingChangesFromEveryThreadAtOnce) {
+    setHostTempo(97.0);
+    dispatch(effMainsChanged, 0, 1);
+    effect->getMidiMap()->learn(kTimeTempoSync, 20);
+    effect->getMidiMap()->learn(kCurrentTempo, 21);
+    set(kOnOffTap0 + 1, 1.0f);
+    AEffect* e = effect->getAeffect();
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> l(64, 0.1f), r(64, -0.1f);
+        float* io[2] = {l.data(), r.data()};
+        for (int block = 0; !stop.load(); ++block) {
+            EventList events({{0xB0, 20, uint8_t(block % 3 ? 127 : 64)}, {0xB0, 21, uint8_t(block % 128)}});
+            e->dispatcher(e, effProcessEvents, 0, 0, events.list(), 0.0f);
+            e->processReplacing(e, io, io, 64);
+            blocks.fetch_add(1);
+        }
+    });
+    char name[kVstMaxProgNameLen + 1] = {};
+    for (int round = 0; round < 400; ++round) {
+        set(kTimeTempoSync, round % 2 ? 1.0f : 0.5f);
+        set(kCurrentTempo, float(round % 10) / 10.0f);
+        set(kDelayTimeTap0 + 1, float(round % 7) / 7.0f);
+        dispatch(effGetProgramName, 0, 0, name);
+        void* data = nullptr;
+        EXPECT_GT(dispatch(effGetChunk, 0, 0, &data), 0);
+        if (round % 50 == 49) {
+            dispatch(effMainsChanged, 0, 0);
+            set(kTimeTempoSync, 1.0f);
+            dispatch(effMainsChanged, 0, 1);
+        }
+    }
+    while (blocks.load() < 100) std::this_thread::yield();
+    stop.store(true);
+    audio.join();
+
+    set(kTimeTempoSync, 1.0f);
+    processBlocks(2);
+    EXPECT_EQ(tempoInUse(), 97.0f);
+    for (VstInt32 k = 0; k < kNumParams; ++k)
+        EXPECT_EQ(effect->getParameter(k), effect->getParameterInternal(k)) << parameterIndexName(k);
+}
+
 // Two host threads (a GUI thread and an automation thread, say) that set TimeMode at the same
 // moment while no block runs: afterwards each of them is still asked the host's tempo when it
 // sets TimeMode again, so neither is left behind as one that is inside a question already.

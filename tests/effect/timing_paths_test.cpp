@@ -1,7 +1,8 @@
 // The timing rules (TimeMode, Tempo, a DelayT after a Tempo) use the host's tempo whichever way a
 // change reaches them: set while the effect is suspended, set between two blocks while it plays,
-// sent by learned controllers in a block's events, or left waiting and applied by a program-name
-// read. With the host's tempo away from the plug-in's own, each case ends with the same host values
+// sent by learned controllers in a block's events, or left waiting (as another thread's change
+// waits while the engine is held) and applied by a program-name read or by a rate change as it
+// lets go. With the host's tempo away from the plug-in's own, each case ends with the same host values
 // and the same stored program on every path.
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ const TimingCase kCases[] = {
     {"Note then Sync", {{kTimeTempoSync, 0}}, {{kCurrentNote, 40}, {kTimeTempoSync, 127}}},
 };
 
-enum class Path { kSuspended, kBetweenBlocks, kInEvents, kBesideNameRead };
+enum class Path { kSuspended, kBetweenBlocks, kInEvents, kBesideNameRead, kBesideRateChange };
 
 const char* nameOf(Path path) {
     switch (path) {
@@ -57,6 +58,8 @@ const char* nameOf(Path path) {
             return "learned controllers in a block's events";
         case Path::kBesideNameRead:
             return "applied by a name read";
+        case Path::kBesideRateChange:
+            return "applied as a rate change lets go";
     }
     return "";
 }
@@ -160,6 +163,14 @@ protected:
                 readNameAndSave();
                 dispatch(effMainsChanged, 0, 1);
                 break;
+            case Path::kBesideRateChange:
+                // The rate change holds the engine without having asked the host anything.
+                dispatch(effMainsChanged, 0, 0);
+                for (const auto& [index, value] : writes) waiting->leaveForOwner(index, cc(value));
+                dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+                readNameAndSave();
+                dispatch(effMainsChanged, 0, 1);
+                break;
         }
     }
 
@@ -186,7 +197,7 @@ protected:
         for (const TimingCase& c : kCases) {
             SCOPED_TRACE(c.name);
             const Outcome suspended = run(c, Path::kSuspended, hostBpm, program);
-            for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideNameRead}) {
+            for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideNameRead, Path::kBesideRateChange}) {
                 SCOPED_TRACE(nameOf(path));
                 const Outcome other = run(c, path, hostBpm, program);
                 EXPECT_EQ(other.delayT2Ms, suspended.delayT2Ms);
