@@ -33,6 +33,14 @@ public:
     std::function<void(uint32_t)> onSleep;
 };
 
+// An effect whose waiting changes a test can fill, as a host thread fills them while another
+// thread holds the engine.
+class WaitingEffect : public VEK417 {
+public:
+    explicit WaitingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
+    void leaveForOwner(VstInt32 index, float value) { pendingChanges.leave(index, value); }
+};
+
 class EffectTest : public ::testing::Test {
 protected:
     EffectTest() {
@@ -65,6 +73,30 @@ protected:
                        float opt = 0.0f) {
         AEffect* e = effect->getAeffect();
         return e->dispatcher(e, opcode, index, value, ptr, opt);
+    }
+    // A parameter set and read back through the AEffect, as a host does (ZoomDel as 0..1).
+    void set(VstInt32 index, float value) {
+        AEffect* e = effect->getAeffect();
+        e->setParameter(e, index, value);
+    }
+    float hostValue(VstInt32 index) {
+        AEffect* e = effect->getAeffect();
+        return e->getParameter(e, index);
+    }
+    // Blocks of a quiet constant signal, as the host's audio thread sends them.
+    void processBlocks(int blocks, VstInt32 frames = 64) {
+        std::vector<float> l(size_t(frames), 0.1f), r(size_t(frames), -0.1f);
+        float* io[2] = {l.data(), r.data()};
+        AEffect* e = effect->getAeffect();
+        for (int b = 0; b < blocks; ++b) e->processReplacing(e, io, io, frames);
+    }
+    // The host's transport: audioMasterGetTime answers this tempo, with the tempo flag.
+    void setHostTempo(double bpm, double sampleRate = 44100.0) {
+        VstTimeInfo info{};
+        info.sampleRate = sampleRate;
+        info.tempo = bpm;
+        info.flags = kVstTempoValid;
+        host.setTimeInfo(info);
     }
 
     tapestrine::os::MemoryRegistryStore registry;

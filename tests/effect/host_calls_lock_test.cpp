@@ -21,14 +21,6 @@
 
 namespace {
 
-// An effect whose waiting changes the test can fill, as other threads fill them while the engine
-// is held elsewhere.
-class WaitingEffect : public VEK417 {
-public:
-    explicit WaitingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
-    void leaveForOwner(VstInt32 index, float value) { pendingChanges.leave(index, value); }
-};
-
 class HostCallsLock : public EffectTest {
 protected:
     HostCallsLock() {
@@ -36,23 +28,6 @@ protected:
         effect = waiting;
         setHostTempo(100.0);
         dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    }
-    void setHostTempo(double bpm) {
-        VstTimeInfo info{};
-        info.sampleRate = 44100.0;
-        info.tempo = bpm;
-        info.flags = kVstTempoValid;
-        host.setTimeInfo(info);
-    }
-    void set(VstInt32 index, float value) {
-        AEffect* e = effect->getAeffect();
-        e->setParameter(e, index, value);
-    }
-    void processBlocks(int blocks) {
-        std::vector<float> l(64, 0.1f), r(64, -0.1f);
-        float* io[2] = {l.data(), r.data()};
-        AEffect* e = effect->getAeffect();
-        for (int b = 0; b < blocks; ++b) e->processReplacing(e, io, io, 64);
     }
     float tempoInUse() { return effect->getParameterInternal(kCurrentTempoProcess); }
 

@@ -71,14 +71,6 @@ struct Outcome {
     float delayT2Ms = 0.0f;
 };
 
-// An effect whose waiting changes the test can fill, as a host thread fills them while another
-// thread holds the engine.
-class WaitingEffect : public VEK417 {
-public:
-    explicit WaitingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
-    void leaveForOwner(VstInt32 index, float value) { pendingChanges.leave(index, value); }
-};
-
 class TimingPaths : public EffectTest {
 protected:
     static constexpr VstInt32 kBlock = 512;
@@ -102,27 +94,8 @@ protected:
         }
         processBlocks(1);
     }
-    void setHostTempo(double bpm) {
-        VstTimeInfo info{};
-        info.sampleRate = 48000.0;
-        info.tempo = bpm;
-        info.flags = kVstTempoValid;
-        host.setTimeInfo(info);
-    }
-    void set(VstInt32 index, float value) {
-        AEffect* e = effect->getAeffect();
-        e->setParameter(e, index, value);
-    }
-    float hostValue(VstInt32 index) {
-        AEffect* e = effect->getAeffect();
-        return e->getParameter(e, index);
-    }
-    void processBlocks(int blocks) {
-        std::vector<float> l(kBlock, 0.0f), r(kBlock, 0.0f);
-        float* io[2] = {l.data(), r.data()};
-        AEffect* e = effect->getAeffect();
-        for (int b = 0; b < blocks; ++b) e->processReplacing(e, io, io, kBlock);
-    }
+    void setHostTempo(double bpm) { EffectTest::setHostTempo(bpm, 48000.0); }
+    void processBlocks(int blocks) { EffectTest::processBlocks(blocks, kBlock); }
     void readNameAndSave() {
         char name[kVstMaxProgNameLen + 1] = {};
         dispatch(effGetProgramName, 0, 0, name);

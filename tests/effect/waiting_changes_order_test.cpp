@@ -35,20 +35,7 @@ protected:
         dispatch(effMainsChanged, 0, 1);
         processBlock();
     }
-    void set(VstInt32 index, float value) {
-        AEffect* e = effect->getAeffect();
-        e->setParameter(e, index, value);
-    }
-    float hostValue(VstInt32 index) {
-        AEffect* e = effect->getAeffect();
-        return e->getParameter(e, index);
-    }
-    void processBlock() {
-        std::vector<float> l(64, 0.0f), r(64, 0.0f);
-        float* io[2] = {l.data(), r.data()};
-        AEffect* e = effect->getAeffect();
-        e->processReplacing(e, io, io, 64);
-    }
+    void processBlock() { processBlocks(1); }
     // The writes of one case on a fresh effect: all between two blocks, or each followed by a block.
     EffectState run(const CoupledCase& c, bool blockAfterEach) {
         closeEffect();
