@@ -26,9 +26,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "effect/asking_threads.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
-#include "effect/asking_threads.h"
 #include "effect/engine_gate.h"
 #include "effect/host_tempo.h"
 #include "effect/midi_cc_map.h"
@@ -194,13 +194,6 @@ public:
     // The rules' view of the owner's answer: none asked (or a recursion refused) leaves the question
     // to the next block start.
     tapestrine::effect::ParameterHooks::HostTempo hostTempoForRules(float& bpm) noexcept;
-    // The owner: applying index now, with what waits, needs an answer it has not asked.
-    bool needsHostTempoAnswer(VstInt32 index) const noexcept;
-    // Any thread: a TimeMode or Tempo change waits for the owner.
-    bool timingChangeWaiting() const noexcept;
-    // Any thread holding nothing of ours: the host's tempo, asked once per thread at a time (a host
-    // that sets TimeMode or Tempo from inside its answer is not asked again on that thread).
-    tapestrine::effect::HostTempoAnswer askHostTempo() noexcept;
 
 protected:
     // The AEffect parameter functions: ZoomDel is scaled here and nowhere else.
@@ -228,14 +221,22 @@ protected:
     };
     // One turn of processEvents: where it ended, and why before the end.
     struct EventsTurn {
-        HostAutomations told;            // each change the host hears of
-        bool needsHostTempo = false;     // stopped before a change whose rules need the host's tempo
+        HostAutomations told;         // each change the host hears of
+        bool needsHostTempo = false;  // stopped before a change whose rules need the host's tempo
     };
     // processEvents' work on events first..count-1: the activity light, learning's controller, and
     // the parameter changes of learned controllers (audio thread), at once when `owner` (the events
     // were let in). Answers the event to go on from: count when done, earlier when `turn.told` is
     // full or when the owner must first ask the host's tempo (`turn.needsHostTempo`).
     VstInt32 applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 count, bool owner, EventsTurn& turn) noexcept;
+
+    // The owner: applying index now, with what waits, needs an answer it has not asked.
+    bool needsHostTempoAnswer(VstInt32 index) const noexcept;
+    // Any thread: a TimeMode or Tempo change waits for the owner.
+    bool timingChangeWaiting() const noexcept;
+    // Any thread holding nothing of ours: the host's tempo, asked once per thread at a time (a host
+    // that sets TimeMode or Tempo from inside its answer is not asked again on that thread).
+    tapestrine::effect::HostTempoAnswer askHostTempo() noexcept;
 
     // A change of another thread while blocks run: the host value at once, the rules (and with
     // them the program's value) at the next block start.

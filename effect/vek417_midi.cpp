@@ -9,8 +9,8 @@
 // or the next block start applies them. The host is told of the changes (automate) only after
 // the events have let go of the engine, and asked its tempo only before they enter it: a turn that
 // meets a TimeMode or Tempo change (or one that waits for it) ends before that change, asks, and
-// the next turn applies it with the answer, as a block start does. Learning and the map accessors run on the GUI thread;
-// loadMidiMap and saveMidiMap in the constructor and destructor.
+// the next turn applies it with the answer, as a block start does. Learning and the map accessors
+// run on the GUI thread; loadMidiMap and saveMidiMap in the constructor and destructor.
 #include "effect/control_tags.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/midi_cc_registry.h"

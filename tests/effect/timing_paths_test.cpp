@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/midi_fixture.h"
 
@@ -202,6 +203,23 @@ TEST_F(TimingPaths, ASwitchToSyncWhilePlayingFitsTheTapToTheHostsTempo) {
     }
 }
 
+TEST_F(TimingPaths, ATempoThenADelayInOneGapFitTheDelayAtTheHostsTempo) {
+    // In Sync the Tempo change takes the host's 120 BPM, and the delay is fitted at it.
+    for (Path path : {Path::kSuspended, Path::kBetweenBlocks}) {
+        SCOPED_TRACE(nameOf(path));
+        start(120.0, -1);
+        set(kTimeTempoSync, 1.0f);
+        processBlocks(1);
+        if (path == Path::kSuspended) dispatch(effMainsChanged, 0, 0);
+        set(kCurrentTempo, 0.0f);
+        set(kDelayT2, 0.6737f);
+        if (path == Path::kSuspended) dispatch(effMainsChanged, 0, 1);
+        processBlocks(2);
+        EXPECT_EQ(effect->getParameterInternal(kDelayT2Ms), 5375.0f);
+        EXPECT_FLOAT_EQ(hostValue(kCurrentTempo), 90.0f / 320.0f);
+    }
+}
+
 TEST_F(TimingPaths, InSyncTheHostReadsBackTheTempoAndDelaysInUse) {
     start(60.0, -1);
     set(kTimeTempoSync, 1.0f);
@@ -220,9 +238,17 @@ TEST_F(TimingPaths, InSyncTheHostReadsBackTheTempoAndDelaysInUse) {
 }
 
 TEST_F(TimingPaths, FactoryProgramsEndAlikeOnEveryPath) {
-    // Programs whose taps a tempo change cuts or whose post feedback it switches off.
-    for (VstInt32 program : {7, 44, 111}) {
-        for (double bpm : {97.0, 140.0}) {
+    // Programs whose taps a tempo change cuts or whose post feedback it switches off; the sanitizer
+    // builds (several times slower, looking for other faults) take the first of them at one tempo.
+#ifdef TAPESTRINE_SANITIZED
+    const std::vector<VstInt32> programs = {7};
+    const std::vector<double> tempos = {97.0};
+#else
+    const std::vector<VstInt32> programs = {7, 44, 111};
+    const std::vector<double> tempos = {97.0, 140.0};
+#endif
+    for (VstInt32 program : programs) {
+        for (double bpm : tempos) {
             SCOPED_TRACE("program " + std::to_string(program) + " at " + std::to_string(bpm) + " BPM");
             expectEveryPathAlike(bpm, program);
         }
