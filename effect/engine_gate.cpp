@@ -44,6 +44,11 @@ void EngineGate::lock() {
     }
 }
 
+void EngineGate::lockAfterWaitingChanges() {
+    if (!heldByThisThread()) applyWaitingOnce();
+    lock();
+}
+
 void EngineGate::unlock() noexcept {
     leave(true);
 }

@@ -16,13 +16,14 @@
 // tryHold() takes the gate and a quiet hold without waiting, or nothing; while blocks run it takes
 // nothing, so a block is never kept out for a parameter change.
 //
-// Changes a thread could not apply wait in WaitingChanges. A quiet hold applies them, and publishes
-// what texts and read-backs show (effect/shown_values.h), before it lets go, unless their rules
-// need an answer of the host that the holder has not asked (it may not call the host holding the
-// gate); an outermost unlock, and such a hold once it has let go, apply them through a try-hold
-// after asking the host with nothing of ours held, while no block has started since the last
-// resume or suspend; otherwise the next block start does. Whoever applies them makes one pass over
-// what waits when it looks, never more: changes left meanwhile wait for the next owner or block
+// Changes a thread could not apply wait in WaitingChanges. While no block has started since the
+// last resume or suspend, they are applied by whoever comes next: a reader or loader of the programs
+// before it takes the gate (lockAfterWaitingChanges), a quiet hold before it lets go, an outermost
+// unlock after it has let go. Their rules may need the host's tempo, which is never asked with the
+// gate held: a pass that is not already under a holder who asked is made with nothing of ours held,
+// after asking, through a try-hold (a quiet hold that did not ask leaves its pass for after it has
+// let go). While blocks run, the next block start applies them. Whoever applies them makes one pass
+// over what waits when it looks, never more: changes left meanwhile wait for the next owner or block
 // start, so a call on the host's audio thread does a bounded amount of work however fast other
 // threads leave changes. No mutex; nothing here allocates.
 #pragma once
@@ -63,6 +64,10 @@ public:
 
     // Waits for the other threads; nested calls on one thread pass at once.
     void lock();
+    // lock(), after one pass over the waiting changes when no block runs and this thread holds
+    // nothing yet (the host asked first, as at an unlock): what the holder then reads or replaces
+    // comes after every change made before it.
+    void lockAfterWaitingChanges();
     // lock() without waiting: false when another thread holds the gate (nothing taken then).
     bool tryLock() noexcept;
     // The outermost unlock applies waiting changes, once, while no block runs to take them.

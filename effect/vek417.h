@@ -204,7 +204,8 @@ protected:
     void holdProcessing() override;
     void releaseProcessing() override;
     // Chunks, blobs and names take the engine gate, as program loads do (never the audio thread).
-    void lockPrograms() override { gate.lock(); }
+    // What other threads left waiting is applied first, so a save or a load comes after them.
+    void lockPrograms() override { gate.lockAfterWaitingChanges(); }
     void unlockPrograms() override { gate.unlock(); }
 
     // Learned controllers' changes for the host, told once the events have let go of the engine.

@@ -6,6 +6,7 @@
 // and the same stored program on every path.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,7 +48,7 @@ const TimingCase kCases[] = {
     {"Note then Sync", {{kTimeTempoSync, 0}}, {{kCurrentNote, 40}, {kTimeTempoSync, 127}}},
 };
 
-enum class Path { kSuspended, kBetweenBlocks, kInEvents, kBesideNameRead, kBesideRateChange };
+enum class Path { kSuspended, kBetweenBlocks, kInEvents, kBesideSave, kBesideRateChange };
 
 const char* nameOf(Path path) {
     switch (path) {
@@ -57,10 +58,10 @@ const char* nameOf(Path path) {
             return "between blocks";
         case Path::kInEvents:
             return "learned controllers in a block's events";
-        case Path::kBesideNameRead:
-            return "applied by a name read";
+        case Path::kBesideSave:
+            return "left waiting, applied by a save";
         case Path::kBesideRateChange:
-            return "applied as a rate change lets go";
+            return "left waiting, applied as a rate change lets go";
     }
     return "";
 }
@@ -70,6 +71,7 @@ struct Outcome {
     std::vector<float> hostValues;
     std::vector<float> program;
     float delayT2Ms = 0.0f;
+    std::vector<uint8_t> saved;  // the chunk saved right after the changes
 };
 
 class TimingPaths : public EffectTest {
@@ -97,11 +99,14 @@ protected:
     }
     void setHostTempo(double bpm) { EffectTest::setHostTempo(bpm, 48000.0); }
     void processBlocks(int blocks) { EffectTest::processBlocks(blocks, kBlock); }
-    void readNameAndSave() {
+    // What a host does after a change: it saves the session and lists the program's name.
+    void saveAndReadName() {
+        void* data = nullptr;
+        const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
+        EXPECT_GT(size, 0);
+        if (size > 0) saved.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
         char name[kVstMaxProgNameLen + 1] = {};
         dispatch(effGetProgramName, 0, 0, name);
-        void* data = nullptr;
-        EXPECT_GT(dispatch(effGetChunk, 0, 0, &data), 0);
     }
 
     void apply(const Writes& writes, Path path) {
@@ -109,12 +114,12 @@ protected:
             case Path::kSuspended:
                 dispatch(effMainsChanged, 0, 0);
                 for (const auto& [index, value] : writes) set(index, cc(value));
-                readNameAndSave();
+                saveAndReadName();
                 dispatch(effMainsChanged, 0, 1);
                 break;
             case Path::kBetweenBlocks:
                 for (const auto& [index, value] : writes) set(index, cc(value));
-                readNameAndSave();
+                saveAndReadName();
                 break;
             case Path::kInEvents: {
                 // Controllers 20, 21, ... drive the written parameters in turn.
@@ -128,13 +133,13 @@ protected:
                     EXPECT_EQ(effect->getMidiMap()->target(20 + static_cast<int>(i)), writes[i].first);
                 EventList events(messages);
                 dispatch(effProcessEvents, 0, 0, events.list());
-                readNameAndSave();
+                saveAndReadName();
                 break;
             }
-            case Path::kBesideNameRead:
+            case Path::kBesideSave:
                 dispatch(effMainsChanged, 0, 0);
                 for (const auto& [index, value] : writes) waiting->leaveForOwner(index, cc(value));
-                readNameAndSave();
+                saveAndReadName();
                 dispatch(effMainsChanged, 0, 1);
                 break;
             case Path::kBesideRateChange:
@@ -142,7 +147,7 @@ protected:
                 dispatch(effMainsChanged, 0, 0);
                 for (const auto& [index, value] : writes) waiting->leaveForOwner(index, cc(value));
                 dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-                readNameAndSave();
+                saveAndReadName();
                 dispatch(effMainsChanged, 0, 1);
                 break;
         }
@@ -163,6 +168,7 @@ protected:
             outcome.program.push_back(stored.sharedValue(k));
         }
         outcome.delayT2Ms = effect->getParameterInternal(kDelayT2Ms);
+        outcome.saved = saved;
         return outcome;
     }
 
@@ -171,10 +177,13 @@ protected:
         for (const TimingCase& c : kCases) {
             SCOPED_TRACE(c.name);
             const Outcome suspended = run(c, Path::kSuspended, hostBpm, program);
-            for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideNameRead, Path::kBesideRateChange}) {
+            for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideSave, Path::kBesideRateChange}) {
                 SCOPED_TRACE(nameOf(path));
                 const Outcome other = run(c, path, hostBpm, program);
                 EXPECT_EQ(other.delayT2Ms, suspended.delayT2Ms);
+                // Where no block runs, the save comes after the changes made before it.
+                if (path == Path::kBesideSave || path == Path::kBesideRateChange)
+                    EXPECT_TRUE(other.saved == suspended.saved) << "the saved chunk differs";
                 for (VstInt32 k = 0; k < kNumParams; ++k) {
                     if (other.hostValues[size_t(k)] != suspended.hostValues[size_t(k)])
                         ADD_FAILURE() << "host value " << parameterIndexName(k) << ": " << other.hostValues[size_t(k)]
@@ -188,6 +197,7 @@ protected:
     }
 
     WaitingEffect* waiting = nullptr;
+    std::vector<uint8_t> saved;
 };
 
 TEST_F(TimingPaths, EveryPathEndsAlikeWithTheHostAwayFromThePluginsTempo) {
