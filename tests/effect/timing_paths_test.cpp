@@ -247,22 +247,18 @@ TEST_F(TimingPaths, InSyncTheHostReadsBackTheTempoAndDelaysInUse) {
     EXPECT_EQ(hostValue(kCurrentTempo), 0.325f);
 }
 
+// The sanitizer builds (several times slower, looking for memory and thread faults, which the
+// table above reaches through the same paths) leave the factory programs out.
+#ifndef TAPESTRINE_SANITIZED
 TEST_F(TimingPaths, FactoryProgramsEndAlikeOnEveryPath) {
-    // Programs whose taps a tempo change cuts or whose post feedback it switches off; the sanitizer
-    // builds (several times slower, looking for other faults) take the first of them at one tempo.
-#ifdef TAPESTRINE_SANITIZED
-    const std::vector<VstInt32> programs = {7};
-    const std::vector<double> tempos = {97.0};
-#else
-    const std::vector<VstInt32> programs = {7, 44, 111};
-    const std::vector<double> tempos = {97.0, 140.0};
-#endif
-    for (VstInt32 program : programs) {
-        for (double bpm : tempos) {
+    // Programs whose taps a tempo change cuts or whose post feedback it switches off.
+    for (VstInt32 program : {7, 44, 111}) {
+        for (double bpm : {97.0, 140.0}) {
             SCOPED_TRACE("program " + std::to_string(program) + " at " + std::to_string(bpm) + " BPM");
             expectEveryPathAlike(bpm, program);
         }
     }
 }
+#endif
 
 }  // namespace
