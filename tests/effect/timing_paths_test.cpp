@@ -1,11 +1,12 @@
 // The timing rules (TimeMode, Tempo, a DelayT after a Tempo) use the host's tempo whichever way a
 // change reaches them: set while the effect is suspended, set between two blocks while it plays,
 // sent by learned controllers in a block's events, or left waiting (as another thread's change
-// waits while the engine is held) and applied by a program-name read or by a rate change as it
-// lets go. With the host's tempo away from the plug-in's own, each case ends with the same host values
-// and the same stored program on every path.
+// waits while the engine is held) and applied by a save or by a rate change as it lets go. With
+// the host's tempo away from the plug-in's own, each case ends with the same host values, the same
+// stored program and the same sound on every path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -72,6 +73,7 @@ struct Outcome {
     std::vector<float> program;
     float delayT2Ms = 0.0f;
     std::vector<uint8_t> saved;  // the chunk saved right after the changes
+    std::vector<float> sound;    // an impulse through the effect afterwards, left then right per frame
 };
 
 class TimingPaths : public EffectTest {
@@ -98,6 +100,28 @@ protected:
         processBlocks(1);
     }
     void setHostTempo(double bpm) { EffectTest::setHostTempo(bpm, 48000.0); }
+    // What the effect now plays: from silent lines (a suspend and a resume, alike on every path), an
+    // impulse and the whole line's length after it, so every tap's echo and its feedback are heard.
+    std::vector<float> renderImpulse() {
+        dispatch(effMainsChanged, 0, 0);
+        dispatch(effMainsChanged, 0, 1);
+        constexpr int kBlocks = 48000 * 81 / 10 / kBlock;  // 8.1 s
+        std::vector<float> l(kBlock), r(kBlock), sound;
+        sound.reserve(size_t(2 * kBlocks * kBlock));
+        float* in[2] = {l.data(), r.data()};
+        AEffect* e = effect->getAeffect();
+        for (int b = 0; b < kBlocks; ++b) {
+            std::fill(l.begin(), l.end(), 0.0f);
+            std::fill(r.begin(), r.end(), 0.0f);
+            if (b == 0) l[0] = r[0] = 1.0f;
+            e->processReplacing(e, in, in, kBlock);
+            for (VstInt32 i = 0; i < kBlock; ++i) {
+                sound.push_back(l[size_t(i)]);
+                sound.push_back(r[size_t(i)]);
+            }
+        }
+        return sound;
+    }
     void processBlocks(int blocks) { EffectTest::processBlocks(blocks, kBlock); }
     // What a host does after a change: it saves the session and lists the program's name.
     void saveAndReadName() {
@@ -169,6 +193,7 @@ protected:
         }
         outcome.delayT2Ms = effect->getParameterInternal(kDelayT2Ms);
         outcome.saved = saved;
+        outcome.sound = renderImpulse();
         return outcome;
     }
 
@@ -181,6 +206,9 @@ protected:
                 SCOPED_TRACE(nameOf(path));
                 const Outcome other = run(c, path, hostBpm, program);
                 EXPECT_EQ(other.delayT2Ms, suspended.delayT2Ms);
+                const auto heard = std::mismatch(other.sound.begin(), other.sound.end(), suspended.sound.begin());
+                if (heard.first != other.sound.end())
+                    ADD_FAILURE() << "the sound differs from frame " << (heard.first - other.sound.begin()) / 2;
                 // Where no block runs, the save comes after the changes made before it.
                 if (path == Path::kBesideSave || path == Path::kBesideRateChange)
                     EXPECT_TRUE(other.saved == suspended.saved) << "the saved chunk differs";
