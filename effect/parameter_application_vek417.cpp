@@ -90,8 +90,10 @@ bool usesHostTempo(VstInt32 index) {
 void VEK417::setParameter(VstInt32 index, float value) {
     if (index < 0 || index > tapestrine::effect::kLastEffectIndex || !std::isfinite(value)) return;
     // This thread's quiet hold (a program load, a resume): the rules run here, older values first.
+    // A program load's own values leave what other threads changed meanwhile waiting: those come
+    // after the whole program, as the hold lets go, as ordinary changes the program stores.
     if (gate.ownedByThisThread()) {
-        applyPendingChanges();
+        if (!isApplyingPreset()) applyPendingChanges();
         applyAsOwner(index, value);
         return;
     }
@@ -157,11 +159,9 @@ void VEK417::ownerLetsGo() noexcept {
 }
 
 void VEK417::handOverChange(VstInt32 index, float value) noexcept {
-    // The host reads its value back at once. A block ending meanwhile may bring it back to the
-    // working value; the next block applies the change and brings it up to date again. The program
-    // receives it from the rules then: a program load on another thread may be choosing the
-    // current program right now.
-    if (index < kNumParams) engine.hostValues[index] = clampToParameterRange(index, value);
+    // The host reads it back at once, from the waiting change (getParameter); the host values and
+    // the program receive it from the rules, when the owner applies it: a program load on another
+    // thread may be choosing the current program right now.
     pendingChanges.leave(index, value);
 }
 
@@ -175,6 +175,11 @@ void VEK417::applyAsOwner(VstInt32 index, float value) noexcept {
 }
 
 float VEK417::getParameter(VstInt32 index) {
+    // A change still waiting for the owner is the host's latest: it reads that back, never the older
+    // value the engine keeps until the change is applied (a block's end mirrors those meanwhile).
+    float waiting = 0.0f;
+    if (index >= 0 && index < kNumParams && pendingChanges.waitingValue(index, waiting))
+        return clampToParameterRange(index, waiting);
     return tapestrine::effect::hostValueOf(engine, index, [this](int32_t k) { return getParameterInternal(k); });
 }
 

@@ -7,10 +7,15 @@
 // Any thread leaves; the owner takes. Each slot is one atomic word holding the value and the place
 // of the change among all changes left (a sequence number), so a reader never pairs a value with
 // another change's place. The flag is raised after the slot is stored and lowered before the slots
-// are taken, so a value left during a take is found by that take or the next. The last value left
+// are read, so a value left during a take is found by that take or the next. The last value left
 // for a parameter wins, at the place of that last change: the owner applies the parameters in the
 // order the host made their latest changes (coupled parameters end as they would with every change
-// applied at once), then the fade restarts. Lock-free, allocation-free; one member of the effect.
+// applied at once), then the fade restarts.
+//
+// A change stays in its slot until its rules have run, and only then is cleared (unless a newer
+// one replaced it meanwhile): so whoever finds no change waiting for a parameter also finds what
+// its rules wrote (waitingValue; the host's read-back). Lock-free, allocation-free; one member of
+// the effect.
 #pragma once
 
 #include <algorithm>
@@ -37,7 +42,7 @@ public:
     void leave(int32_t index, float value) noexcept {
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
         const uint32_t place = nextPlace_.fetch_add(1, std::memory_order_relaxed);
-        slots_[index].store(os::packFloatWord(value, place), std::memory_order_relaxed);
+        slots_[index].store(os::packFloatWord(value, place), std::memory_order_release);
         any_.store(true, std::memory_order_seq_cst);
     }
 
@@ -52,23 +57,41 @@ public:
     bool waitingAt(int32_t index) const noexcept {
         return index >= 0 && index < kSlots && slots_[index].load(std::memory_order_relaxed) != kEmpty;
     }
+    // The value of the change of index that waits, or false when none does (any thread). False
+    // after the owner has applied it: what its rules wrote is then visible to the caller.
+    bool waitingValue(int32_t index, float& value) const noexcept {
+        if (index < 0 || index >= kSlots) return false;
+        const uint64_t word = slots_[index].load(std::memory_order_acquire);
+        if (word == kEmpty) return false;
+        value = os::floatOfWord(word);
+        return true;
+    }
 
     // Each waiting value, once, through apply(index, value), in the order of the changes; then the
-    // waiting fade restarts, once, through restart(taps).
+    // waiting fade restarts, once, through restart(taps). A change replaced by a newer one before its
+    // turn is skipped: the newer one waits for the next take (its leave raised the flag again).
     template <typename Apply, typename Restart>
     void take(Apply&& apply, Restart&& restart) noexcept {
         if (!any_.exchange(false, std::memory_order_acquire)) return;
         Taken taken[kSlots];
         int32_t count = 0;
         for (int32_t k = 0; k < kSlots; ++k) {
-            const uint64_t word = slots_[k].exchange(kEmpty, std::memory_order_relaxed);
-            if (word != kEmpty) taken[count++] = {k, os::floatOfWord(word), os::numberOfWord(word)};
+            const uint64_t word = slots_[k].load(std::memory_order_acquire);
+            if (word != kEmpty) taken[count++] = {k, word};
         }
         // Places count up and wrap: measured back from the newest one, a larger age is older.
         const uint32_t newest = nextPlace_.load(std::memory_order_relaxed);
-        std::sort(taken, taken + count,
-                  [newest](const Taken& a, const Taken& b) { return newest - a.place > newest - b.place; });
-        for (int32_t i = 0; i < count; ++i) apply(taken[i].index, taken[i].value);
+        std::sort(taken, taken + count, [newest](const Taken& a, const Taken& b) {
+            return newest - os::numberOfWord(a.word) > newest - os::numberOfWord(b.word);
+        });
+        for (int32_t i = 0; i < count; ++i) {
+            std::atomic<uint64_t>& slot = slots_[taken[i].index];
+            uint64_t word = taken[i].word;
+            if (slot.load(std::memory_order_acquire) != word) continue;
+            apply(taken[i].index, os::floatOfWord(word));
+            // Released only now, after the rules' writes (see waitingValue).
+            slot.compare_exchange_strong(word, kEmpty, std::memory_order_release, std::memory_order_relaxed);
+        }
         const uint32_t taps = fadeRestarts_.exchange(0, std::memory_order_relaxed);
         if (taps != 0) restart(taps);
     }
@@ -76,8 +99,7 @@ public:
 private:
     struct Taken {
         int32_t index;
-        float value;
-        uint32_t place;
+        uint64_t word;
     };
 
     // No change packs to this word: its value half is a NaN, which is never left.

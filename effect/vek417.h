@@ -69,7 +69,8 @@ public:
 
     // ---- Host parameters ----
     // getParameter, getParameterInternal and the texts read the values the engine's owner last
-    // published (effect/shown_values.h); the host's own values are read as they were stored.
+    // published (effect/shown_values.h); the host's own values are read as they were stored, or as
+    // the host set them while the change waits for the owner.
     // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the engine (a
     // program load, a resume), or before the first block after a resume or while suspended when
     // it can take a quiet hold at once, the rules run here and read-backs follow at once.
@@ -200,7 +201,8 @@ protected:
     static void setParameterClass(AEffect* e, VstInt32 index, float value);
     static float getParameterClass(AEffect* e, VstInt32 index);
 
-    // A program load keeps the audio blocks out of the engine.
+    // A program load keeps the audio blocks out of the engine; what waits as it begins is applied
+    // before its values, what other threads leave during it after them (as the hold lets go).
     void holdProcessing() override;
     void releaseProcessing() override;
     // Chunks, blobs and names take the engine gate, as program loads do (never the audio thread).

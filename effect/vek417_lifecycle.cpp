@@ -84,7 +84,9 @@ void VEK417::reinitDsp() {
 }
 
 void VEK417::holdProcessing() {
-    gate.hold();
+    // Changes made before the load belong before it (a host that sets, then loads, gets the load);
+    // those made during it wait for the hold's release and come after the whole program.
+    if (gate.hold()) applyPendingChanges();
 }
 
 void VEK417::releaseProcessing() {

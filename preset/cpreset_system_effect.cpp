@@ -110,8 +110,10 @@ void CPresetSystemEffect::selectPreset(VstInt32 index) {
 
 void CPresetSystemEffect::beginProgramLoad() {
     lockPrograms();
-    applyingPreset.store(1, std::memory_order_seq_cst);
+    // The hold comes first: what other threads changed before the load is applied as it begins,
+    // as ordinary changes of the program they were made on.
     holdProcessing();
+    applyingPreset.store(1, std::memory_order_seq_cst);
 }
 
 void CPresetSystemEffect::applyProgram(VstInt32 index) {

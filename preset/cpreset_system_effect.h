@@ -129,7 +129,8 @@ protected:
     CPresetSystemEditor* presetEditor();
 
     // The derived effect keeps its audio blocks out of the engine while a program load replaces
-    // programs and applies one (and waits for the block in progress to end); nothing here.
+    // programs and applies one (and waits for the block in progress to end), and applies what
+    // other threads changed before the load began; nothing here.
     virtual void holdProcessing() {}
     virtual void releaseProcessing() {}
 

@@ -1,0 +1,192 @@
+// A change another thread makes while a program loads is kept whole or not at all: afterwards the
+// host's read-back, the working values (what plays and what the editor shows) and the program a
+// save writes all hold the loaded value, or all hold the set one. The set is placed inside the load
+// on purpose, just before and just after the load pushes the parameter it changes, for every kind of
+// load (host chunks, a program chosen from the bank, the editor's bank and preset files), with blocks
+// running between host calls and before the first block.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/effect/placing_effect.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+enum class Load { kBankChunk, kProgramChunk, kChosenProgram, kBankFile, kPresetFile };
+const Load kLoads[] = {Load::kBankChunk, Load::kProgramChunk, Load::kChosenProgram, Load::kBankFile, Load::kPresetFile};
+
+const char* nameOf(Load load) {
+    switch (load) {
+        case Load::kBankChunk:
+            return "bank chunk";
+        case Load::kProgramChunk:
+            return "program chunk";
+        case Load::kChosenProgram:
+            return "program chosen from the bank";
+        case Load::kBankFile:
+            return "the editor's bank file";
+        case Load::kPresetFile:
+            return "the editor's preset file";
+    }
+    return "";
+}
+
+struct SetCase {
+    const char* name;
+    VstInt32 index;
+    float value;
+};
+
+// The loaded program plays in Time mode with tap 2 at 4000 ms.
+const SetCase kSetCases[] = {
+    {"DelayT2", kDelayTimeTap0 + 1, 0.19f},
+    {"TimeMode", kTimeTempoSync, 1.0f},
+    {"Note", kCurrentNote, 0.3f},
+    {"Input", kInputGain, 0.3f},
+};
+
+// Everything the host, the editor and the next save can see.
+struct Seen {
+    std::vector<float> hostValues;
+    std::vector<float> working;
+    std::vector<float> program;
+    Bytes saved;
+    bool operator==(const Seen& o) const {
+        return hostValues == o.hostValues && working == o.working && program == o.program && saved == o.saved;
+    }
+};
+
+class SetBesideLoad : public EffectTest {
+protected:
+    static constexpr VstInt32 kLoadedProgram = 3;
+    static constexpr VstInt32 kEarlierProgram = 4;
+
+    // A fresh effect whose bank's program 3 is the program to load and whose current program is
+    // another one; the chunks and files of that bank are made on the first call.
+    PlacingEffect& start(bool running) {
+        closeEffect();
+        auto* placing = new PlacingEffect(host.callback());
+        effect = placing;
+        setHostTempo(120.0);
+        dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        dispatch(effMainsChanged, 0, 1);
+        effect->selectPreset(kLoadedProgram);
+        setAll({{kTimeTempoSync, 0.0f},
+                {kOnOffTap0 + 1, 1.0f},
+                {kDelayTimeTap0 + 1, 0.5f},
+                {kCurrentNote, 0.5625f},
+                {kInputGain, 0.5f}});
+        if (bankChunk.empty()) saveLoads();
+        effect->selectPreset(kEarlierProgram);
+        setAll({{kTimeTempoSync, 0.0f},
+                {kOnOffTap0 + 1, 1.0f},
+                {kDelayTimeTap0 + 1, 0.7f},
+                {kCurrentNote, 0.7f},
+                {kInputGain, 0.8f}});
+        if (running) processBlocks(1);
+        return *placing;
+    }
+    void setAll(std::initializer_list<std::pair<VstInt32, float>> values) {
+        for (const auto& [index, value] : values) set(index, value);
+    }
+    Bytes save(bool program = false) {
+        void* data = nullptr;
+        const VstIntPtr size = dispatch(effGetChunk, program, 0, &data);
+        if (size <= 0 || !data) return {};
+        return Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    }
+    // A blob the editor wrote (as its bank or preset file holds it), freed once copied.
+    template <typename Write>
+    static Bytes blobOf(Write write) {
+        void* blob = nullptr;
+        const int32_t size = write(&blob);
+        Bytes bytes(static_cast<uint8_t*>(blob), static_cast<uint8_t*>(blob) + (size > 0 ? size : 0));
+        std::free(blob);
+        return bytes;
+    }
+    void saveLoads() {
+        bankChunk = save();
+        programChunk = save(true);
+        bankFile = blobOf([this](void** blob) { return editorObject()->saveBankBlob(blob); });
+        presetFile = blobOf([this](void** blob) { return editorObject()->savePresetBlob(blob); });
+        ASSERT_FALSE(bankChunk.empty() || bankFile.empty() || presetFile.empty());
+    }
+    void load(Load kind) {
+        Bytes bytes;
+        switch (kind) {
+            case Load::kBankChunk:
+            case Load::kProgramChunk:
+                bytes = kind == Load::kBankChunk ? bankChunk : programChunk;
+                ASSERT_EQ(dispatch(effSetChunk, kind == Load::kProgramChunk, VstIntPtr(bytes.size()), bytes.data()), 0);
+                break;
+            case Load::kChosenProgram:
+                effect->selectPreset(kLoadedProgram);
+                break;
+            case Load::kBankFile:
+                ASSERT_TRUE(editorObject()->loadStoredBank(bankFile.data(), bankFile.size(), false));
+                break;
+            case Load::kPresetFile:
+                ASSERT_TRUE(editorObject()->loadStoredPreset(presetFile.data(), presetFile.size(), false));
+                break;
+        }
+    }
+    // After the load (and a block or two, which apply what still waits): what everyone sees.
+    Seen settle(bool running) {
+        if (running) processBlocks(2);
+        Seen seen;
+        const tapestrine::Preset& program = *effect->getCurrentPreset();
+        for (VstInt32 k = 0; k < kNumParams; ++k) {
+            seen.hostValues.push_back(hostValue(k));
+            seen.working.push_back(effect->getParameterInternal(k));
+            seen.program.push_back(program.sharedValue(k));
+        }
+        seen.saved = save();
+        return seen;
+    }
+
+    Bytes bankChunk, programChunk, bankFile, presetFile;
+};
+
+TEST_F(SetBesideLoad, AChangeMadeDuringALoadIsKeptWholeOrNotAtAll) {
+    for (const bool running : {true, false}) {
+        for (const Load kind : kLoads) {
+            for (const SetCase& c : kSetCases) {
+                SCOPED_TRACE(std::string(nameOf(kind)) + ", " + c.name +
+                             (running ? ", blocks running" : ", before the first block"));
+                start(running);
+                load(kind);
+                const Seen loaded = settle(running);
+                start(running);
+                load(kind);
+                set(c.index, c.value);
+                const Seen setAfter = settle(running);
+                ASSERT_NE(loaded.program[size_t(c.index)], setAfter.program[size_t(c.index)]) << "the set must show";
+
+                // Just before and just after the load pushes the parameter itself.
+                for (const VstInt32 placedAt : {c.index - 1, c.index + 1}) {
+                    SCOPED_TRACE(placedAt < c.index ? "set before its push" : "set after its push");
+                    PlacingEffect& placing = start(running);
+                    AEffect* e = effect->getAeffect();
+                    bool landed = false;
+                    placing.atLoadPush(placedAt, [&] {
+                        e->setParameter(e, c.index, c.value);
+                        landed = true;
+                    });
+                    load(kind);
+                    ASSERT_TRUE(landed);
+                    const Seen seen = settle(running);
+                    EXPECT_TRUE(seen == loaded || seen == setAfter)
+                        << "read back " << seen.hostValues[size_t(c.index)] << ", working "
+                        << seen.working[size_t(c.index)] << ", program " << seen.program[size_t(c.index)] << "; loaded "
+                        << loaded.program[size_t(c.index)] << ", set " << setAfter.program[size_t(c.index)];
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
