@@ -3,11 +3,13 @@
 // sent by learned controllers in a block's events, or left waiting (as another thread's change
 // waits while the engine is held) and applied by a save or by a rate change as it lets go. With
 // the host's tempo away from the plug-in's own, each case ends with the same host values, the same
-// stored program and the same sound on every path.
+// stored program and the same sound on every path. Made by another thread while a program load
+// pushes its program, the changes end as the same changes made once the load is done.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/midi_fixture.h"
+#include "tests/effect/placing_effect.h"
 
 namespace {
 
@@ -49,7 +52,15 @@ const TimingCase kCases[] = {
     {"Note then Sync", {{kTimeTempoSync, 0}}, {{kCurrentNote, 40}, {kTimeTempoSync, 127}}},
 };
 
-enum class Path { kSuspended, kBetweenBlocks, kInEvents, kBesideSave, kBesideRateChange };
+enum class Path {
+    kSuspended,
+    kBetweenBlocks,
+    kInEvents,
+    kBesideSave,
+    kBesideRateChange,
+    kAfterLoad,  // the program in use loaded again, then the changes while suspended
+    kDuringLoad,
+};
 
 const char* nameOf(Path path) {
     switch (path) {
@@ -63,6 +74,10 @@ const char* nameOf(Path path) {
             return "left waiting, applied by a save";
         case Path::kBesideRateChange:
             return "left waiting, applied as a rate change lets go";
+        case Path::kAfterLoad:
+            return "after a load of the program in use";
+        case Path::kDuringLoad:
+            return "made by another thread during a load of the program in use";
     }
     return "";
 }
@@ -82,7 +97,7 @@ protected:
 
     void start(double hostBpm, VstInt32 program) {
         closeEffect();
-        waiting = new WaitingEffect(host.callback());
+        waiting = new PlacingEffect(host.callback());
         effect = waiting;
         setHostTempo(hostBpm);
         dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
@@ -174,7 +189,28 @@ protected:
                 saveAndReadName();
                 dispatch(effMainsChanged, 0, 1);
                 break;
+            case Path::kAfterLoad:
+                loadProgramInUse([] {});
+                apply(writes, Path::kSuspended);
+                break;
+            case Path::kDuringLoad:
+                // Another host thread makes them as the load pushes its first value.
+                loadProgramInUse([&] {
+                    for (const auto& [index, value] : writes) set(index, cc(value));
+                });
+                break;
         }
+    }
+
+    // The program in use saved and loaded again, `duringLoad` running on another thread as the load
+    // pushes its first value.
+    void loadProgramInUse(std::function<void()> duringLoad) {
+        void* data = nullptr;
+        const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
+        ASSERT_GT(size, 0);
+        std::vector<uint8_t> chunk(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        waiting->atLoadPush(0, std::move(duringLoad));
+        EXPECT_EQ(dispatch(effSetChunk, 0, VstIntPtr(chunk.size()), chunk.data()), 0);
     }
 
     Outcome run(const TimingCase& c, Path path, double hostBpm, VstInt32 program) {
@@ -197,34 +233,41 @@ protected:
         return outcome;
     }
 
-    // Every case on every path, against the suspended path.
+    // One path's outcome against another's.
+    static void expectAlike(const Outcome& other, const Outcome& reference, bool sameSave) {
+        EXPECT_EQ(other.delayT2Ms, reference.delayT2Ms);
+        const auto heard = std::mismatch(other.sound.begin(), other.sound.end(), reference.sound.begin());
+        if (heard.first != other.sound.end())
+            ADD_FAILURE() << "the sound differs from frame " << (heard.first - other.sound.begin()) / 2;
+        if (sameSave) EXPECT_TRUE(other.saved == reference.saved) << "the saved chunk differs";
+        for (VstInt32 k = 0; k < kNumParams; ++k) {
+            if (other.hostValues[size_t(k)] != reference.hostValues[size_t(k)])
+                ADD_FAILURE() << "host value " << parameterIndexName(k) << ": " << other.hostValues[size_t(k)]
+                              << " against " << reference.hostValues[size_t(k)];
+            if (other.program[size_t(k)] != reference.program[size_t(k)])
+                ADD_FAILURE() << "stored " << parameterIndexName(k) << ": " << other.program[size_t(k)] << " against "
+                              << reference.program[size_t(k)];
+        }
+    }
+
+    // Every case on every path, against the suspended path; made during a load, against the same
+    // load followed by the changes.
     void expectEveryPathAlike(double hostBpm, VstInt32 program) {
         for (const TimingCase& c : kCases) {
             SCOPED_TRACE(c.name);
             const Outcome suspended = run(c, Path::kSuspended, hostBpm, program);
             for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideSave, Path::kBesideRateChange}) {
                 SCOPED_TRACE(nameOf(path));
-                const Outcome other = run(c, path, hostBpm, program);
-                EXPECT_EQ(other.delayT2Ms, suspended.delayT2Ms);
-                const auto heard = std::mismatch(other.sound.begin(), other.sound.end(), suspended.sound.begin());
-                if (heard.first != other.sound.end())
-                    ADD_FAILURE() << "the sound differs from frame " << (heard.first - other.sound.begin()) / 2;
                 // Where no block runs, the save comes after the changes made before it.
-                if (path == Path::kBesideSave || path == Path::kBesideRateChange)
-                    EXPECT_TRUE(other.saved == suspended.saved) << "the saved chunk differs";
-                for (VstInt32 k = 0; k < kNumParams; ++k) {
-                    if (other.hostValues[size_t(k)] != suspended.hostValues[size_t(k)])
-                        ADD_FAILURE() << "host value " << parameterIndexName(k) << ": " << other.hostValues[size_t(k)]
-                                      << " against " << suspended.hostValues[size_t(k)];
-                    if (other.program[size_t(k)] != suspended.program[size_t(k)])
-                        ADD_FAILURE() << "stored " << parameterIndexName(k) << ": " << other.program[size_t(k)]
-                                      << " against " << suspended.program[size_t(k)];
-                }
+                expectAlike(run(c, path, hostBpm, program), suspended,
+                            path == Path::kBesideSave || path == Path::kBesideRateChange);
             }
+            SCOPED_TRACE(nameOf(Path::kDuringLoad));
+            expectAlike(run(c, Path::kDuringLoad, hostBpm, program), run(c, Path::kAfterLoad, hostBpm, program), false);
         }
     }
 
-    WaitingEffect* waiting = nullptr;
+    PlacingEffect* waiting = nullptr;
     std::vector<uint8_t> saved;
 };
 
