@@ -175,10 +175,11 @@ void VEK417::applyAsOwner(VstInt32 index, float value) noexcept {
 }
 
 float VEK417::getParameter(VstInt32 index) {
-    // A change still waiting for the owner is the host's latest: it reads that back, never the older
-    // value the engine keeps until the change is applied (a block's end mirrors those meanwhile).
+    // A change still waiting for the owner, or whose outcome the owner has not yet published, is the
+    // host's latest: it reads that back, never the older value the engine shows until then (a block's
+    // end mirrors those meanwhile).
     float waiting = 0.0f;
-    if (index >= 0 && index < kNumParams && pendingChanges.waitingValue(index, waiting))
+    if (index >= 0 && index < kNumParams && pendingChanges.showingValue(index, waiting))
         return clampToParameterRange(index, waiting);
     return tapestrine::effect::hostValueOf(engine, index, [this](int32_t k) { return getParameterInternal(k); });
 }
@@ -208,6 +209,8 @@ float VEK417::shownRate() noexcept {
 void VEK417::publishShown() noexcept {
     engine.shownChanged = false;
     shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); }, engine.shownRate);
+    // What the applied changes did is visible now: the host reads it back instead of the changes.
+    pendingChanges.releaseApplied();
 }
 
 void VEK417::mirrorParameters() {
@@ -235,7 +238,7 @@ void VEK417::changeFromEvents(VstInt32 index, float value, bool owner) noexcept 
 
 void VEK417::applyPendingChanges() noexcept {
     EffectParameterHooks hooks(*this, true);
-    pendingChanges.take(
+    const bool applied = pendingChanges.take(
         [&](int32_t index, float value) {
             // The program then holds what the earlier changes stored, not what this one changes.
             if (tapestrine::effect::changeSkipsTail(engine, index)) hooks.storeOwedProgram(engine);
@@ -247,4 +250,6 @@ void VEK417::applyPendingChanges() noexcept {
             }
         });
     hooks.storeOwedProgram(engine);
+    // The owner publishes what they changed as its turn ends, which lets them go (publishShown).
+    if (applied) engine.shownChanged = true;
 }

@@ -12,10 +12,10 @@
 // order the host made their latest changes (coupled parameters end as they would with every change
 // applied at once), then the fade restarts.
 //
-// A change stays in its slot until its rules have run, and only then is cleared (unless a newer
-// one replaced it meanwhile): so whoever finds no change waiting for a parameter also finds what
-// its rules wrote (waitingValue; the host's read-back). Lock-free, allocation-free; one member of
-// the effect.
+// A change stays in its slot after its rules have run, until the owner has published what they
+// changed (releaseApplied, as the owner's turn ends): until then the host reads back the change as
+// it set it (showingValue), from then on what the published set and the host values hold, never
+// the older value in between. Lock-free, allocation-free; one member of the effect.
 #pragma once
 
 #include <algorithm>
@@ -34,6 +34,7 @@ public:
 
     PendingChanges() noexcept {
         for (auto& slot : slots_) slot.store(kEmpty, std::memory_order_relaxed);
+        for (auto& word : applied_) word.store(kEmpty, std::memory_order_relaxed);
     }
     PendingChanges(const PendingChanges&) = delete;
     PendingChanges& operator=(const PendingChanges&) = delete;
@@ -53,13 +54,17 @@ public:
     }
 
     bool waiting() const noexcept { return any_.load(std::memory_order_seq_cst); }
-    // A change of index waits (any thread; a hint that may be out of date by the time it is used).
+    // A change of index waits to be applied (any thread; a hint that may be out of date by the time
+    // it is used).
     bool waitingAt(int32_t index) const noexcept {
-        return index >= 0 && index < kSlots && slots_[index].load(std::memory_order_relaxed) != kEmpty;
+        if (index < 0 || index >= kSlots) return false;
+        const uint64_t word = slots_[index].load(std::memory_order_relaxed);
+        return word != kEmpty && word != applied_[index].load(std::memory_order_relaxed);
     }
-    // The value of the change of index that waits, or false when none does (any thread). False
-    // after the owner has applied it: what its rules wrote is then visible to the caller.
-    bool waitingValue(int32_t index, float& value) const noexcept {
+    // What the host reads back for index while a change of it waits or its rules' outcome is not yet
+    // published: that change's value. False otherwise (any thread); then what the owner published
+    // (before it released the change) is visible to the caller.
+    bool showingValue(int32_t index, float& value) const noexcept {
         if (index < 0 || index >= kSlots) return false;
         const uint64_t word = slots_[index].load(std::memory_order_acquire);
         if (word == kEmpty) return false;
@@ -69,31 +74,45 @@ public:
 
     // Each waiting value, once, through apply(index, value), in the order of the changes; then the
     // waiting fade restarts, once, through restart(taps). A change replaced by a newer one before its
-    // turn is skipped: the newer one waits for the next take (its leave raised the flag again).
+    // turn is skipped: the newer one waits for the next take (its leave raised the flag again). The
+    // owner only; answers whether it applied any change.
     template <typename Apply, typename Restart>
-    void take(Apply&& apply, Restart&& restart) noexcept {
-        if (!any_.exchange(false, std::memory_order_acquire)) return;
+    bool take(Apply&& apply, Restart&& restart) noexcept {
+        if (!any_.exchange(false, std::memory_order_acquire)) return false;
         Taken taken[kSlots];
         int32_t count = 0;
         for (int32_t k = 0; k < kSlots; ++k) {
             const uint64_t word = slots_[k].load(std::memory_order_acquire);
-            if (word != kEmpty) taken[count++] = {k, word};
+            if (word != kEmpty && word != applied_[k].load(std::memory_order_relaxed)) taken[count++] = {k, word};
         }
         // Places count up and wrap: measured back from the newest one, a larger age is older.
         const uint32_t newest = nextPlace_.load(std::memory_order_relaxed);
         std::sort(taken, taken + count, [newest](const Taken& a, const Taken& b) {
             return newest - os::numberOfWord(a.word) > newest - os::numberOfWord(b.word);
         });
+        bool applied = false;
         for (int32_t i = 0; i < count; ++i) {
-            std::atomic<uint64_t>& slot = slots_[taken[i].index];
-            uint64_t word = taken[i].word;
-            if (slot.load(std::memory_order_acquire) != word) continue;
-            apply(taken[i].index, os::floatOfWord(word));
-            // Released only now, after the rules' writes (see waitingValue).
-            slot.compare_exchange_strong(word, kEmpty, std::memory_order_release, std::memory_order_relaxed);
+            const int32_t k = taken[i].index;
+            if (slots_[k].load(std::memory_order_acquire) != taken[i].word) continue;
+            apply(k, os::floatOfWord(taken[i].word));
+            if (applied_[k].exchange(taken[i].word, std::memory_order_relaxed) == kEmpty) appliedIndices_[appliedCount_++] = k;
+            applied = true;
         }
         const uint32_t taps = fadeRestarts_.exchange(0, std::memory_order_relaxed);
         if (taps != 0) restart(taps);
+        return applied;
+    }
+
+    // The owner, once it has published what its rules changed: the changes it applied leave their
+    // slots (unless a newer change replaced one meanwhile, which waits on).
+    void releaseApplied() noexcept {
+        for (int32_t i = 0; i < appliedCount_; ++i) {
+            const int32_t k = appliedIndices_[i];
+            uint64_t word = applied_[k].load(std::memory_order_relaxed);
+            slots_[k].compare_exchange_strong(word, kEmpty, std::memory_order_release, std::memory_order_relaxed);
+            applied_[k].store(kEmpty, std::memory_order_relaxed);
+        }
+        appliedCount_ = 0;
     }
 
 private:
@@ -106,6 +125,11 @@ private:
     static constexpr uint64_t kEmpty = ~uint64_t{0};
 
     std::atomic<uint64_t> slots_[kSlots];
+    // The owner's: the change of each slot applied but not yet released (kEmpty: none), read by any
+    // thread's waitingAt, and the slots that hold one.
+    std::atomic<uint64_t> applied_[kSlots];
+    int32_t appliedIndices_[kSlots] = {};
+    int32_t appliedCount_ = 0;
     std::atomic<uint32_t> nextPlace_{0};
     std::atomic<uint32_t> fadeRestarts_{0};
     std::atomic<bool> any_{false};

@@ -180,7 +180,8 @@ public:
     // engine, after the changes left before it; otherwise left for the owner.
     void changeFromEvents(VstInt32 index, float value, bool owner) noexcept;
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
-    // What texts and read-backs show, published for the other threads (effect/shown_values.h).
+    // What texts and read-backs show, published for the other threads (effect/shown_values.h); the
+    // changes applied since the last one then leave the host's read-back to it.
     void publishShown() noexcept;
 
     // ---- The host's tempo for the timing rules ----

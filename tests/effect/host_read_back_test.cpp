@@ -1,8 +1,9 @@
 // The host reads back what it set. A change that waits for the engine's owner reads back as the
 // host set it until the owner applies it, and from then on as its rules leave it; never as the older
-// value it replaces. The race a host meets now and then is placed here on purpose: the change lands
-// as a block's end brings the host's values up to date, in Sync with the host's tempo moving every
-// block (each block takes a new tempo over, so each ends by bringing the host's values up to date).
+// value it replaces. The races a host meets now and then are placed here on purpose: the change lands,
+// or is read, as a block's end brings the host's values up to date, in Sync with the host's tempo
+// moving every block (each block takes a new tempo over, so each ends by bringing the host's values
+// up to date).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,22 +51,28 @@ protected:
     double bpm = 60.0;
 };
 
-// What the host reads after each block: the change made between blocks (the reference) and the same
-// change landing as the last block before it ends, from there on alike.
+// What the host reads after each block: the change made between blocks (the reference, also read
+// from another thread as the block that applies it ends) and the same change landing as the last
+// block before it ends, from there on alike.
 TEST_F(HostReadBack, AChangeLandingAsABlockEndsReadsBackAsSetUntilApplied) {
     for (const ReadBackCase& c : kReadBackCases) {
         SCOPED_TRACE(c.name);
         std::vector<float> reference;
-        start();
+        PlacingEffect& reading = start();
         for (int b = 0; b < kBlocksBefore; ++b) rampBlock();
         const float before = hostValue(c.index);
         set(c.index, c.value);
         const float asSet = hostValue(c.index);
         ASSERT_NE(asSet, before) << "the change must show";
+        // Another host thread reads it as the block that applies it ends, before it shows what it did.
+        AEffect* r = effect->getAeffect();
+        float inTheApplyingBlock = before;
+        reading.atNextMirror([&] { inTheApplyingBlock = r->getParameter(r, c.index); });
         for (int b = 0; b < kBlocksAfter; ++b) {
             rampBlock();
             reference.push_back(hostValue(c.index));
         }
+        EXPECT_EQ(inTheApplyingBlock, asSet) << "read as the block that applies it ends";
 
         PlacingEffect& placing = start();
         for (int b = 0; b < kBlocksBefore - 1; ++b) rampBlock();

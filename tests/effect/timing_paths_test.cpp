@@ -239,7 +239,9 @@ protected:
         const auto heard = std::mismatch(other.sound.begin(), other.sound.end(), reference.sound.begin());
         if (heard.first != other.sound.end())
             ADD_FAILURE() << "the sound differs from frame " << (heard.first - other.sound.begin()) / 2;
-        if (sameSave) EXPECT_TRUE(other.saved == reference.saved) << "the saved chunk differs";
+        if (sameSave) {
+            EXPECT_TRUE(other.saved == reference.saved) << "the saved chunk differs";
+        }
         for (VstInt32 k = 0; k < kNumParams; ++k) {
             if (other.hostValues[size_t(k)] != reference.hostValues[size_t(k)])
                 ADD_FAILURE() << "host value " << parameterIndexName(k) << ": " << other.hostValues[size_t(k)]
