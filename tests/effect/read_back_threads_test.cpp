@@ -4,19 +4,21 @@
 //   values up to date; a host thread sets a parameter and reads it back until two more blocks have
 //   passed, alone and with a second host thread automating another parameter meanwhile. Every read
 //   must give the value set: a read-back never goes back to the older value.
-// - Loads beside sets: one host thread loads a bank chunk while another sets a parameter the load
-//   also sets; once both are done and a block has passed, the read-back, the working value and the
-//   stored program hold one of the two values, all the same one.
+// - Loads beside sets: one thread loads a program (each kind of load in turn) while a host thread
+//   sets a parameter the load also sets; once both are done and a block has passed, the read-back,
+//   the working value and the stored program hold one of the two values, all the same one.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "tests/effect/audio_thread.h"
 #include "tests/effect/effect_fixture.h"
+#include "tests/effect/program_loads.h"
 
 namespace {
 
@@ -81,19 +83,18 @@ TEST_F(ReadBackThreads, ReadBacksNeverGoBackDuringATempoRamp) {
     }
 }
 
-TEST_F(ReadBackThreads, ASetBesideAChunkLoadEndsWholeEverywhere) {
+TEST_F(ReadBackThreads, ASetBesideALoadEndsWholeEverywhere) {
     AEffect* e = start();
+    effect->selectPreset(3);
     e->setParameter(e, kOnOffTap0 + 1, 1.0f);
     e->setParameter(e, kTimeTempoSync, 0.0f);
     e->setParameter(e, kDelayTimeTap0 + 1, 0.5f);
-    void* data = nullptr;
-    const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
-    ASSERT_GT(size, 0);
-    const std::vector<uint8_t> bank(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    ProgramLoads loads;
+    loads.saveFrom(*effect);
 
     struct Case {
         VstInt32 index;
-        float value;  // the loaded bank's current program holds another
+        float value;  // the loaded program holds another
     };
     const Case cases[] = {
         {kDelayTimeTap0 + 1, 0.19f}, {kTimeTempoSync, 1.0f}, {kCurrentNote, 0.3f}, {kInputGain, 0.3f}};
@@ -102,17 +103,18 @@ TEST_F(ReadBackThreads, ASetBesideAChunkLoadEndsWholeEverywhere) {
     int mismatches = 0;
     for (const Case& c : cases) {
         for (int round = 0; round < kRounds; ++round) {
-            std::vector<uint8_t> chunk = bank;
+            // Each kind of load in turn, on a thread of its own.
+            const ProgramLoad kind = kProgramLoads[round % std::size(kProgramLoads)];
             std::atomic<int> ready{0};
             std::thread loader([&] {
                 ready.fetch_add(1);
                 while (ready.load() < 2) std::this_thread::yield();
-                e->dispatcher(e, effSetChunk, 0, VstIntPtr(chunk.size()), chunk.data(), 0.0f);
+                loads.load(*effect, kind);
             });
             ready.fetch_add(1);
             while (ready.load() < 2) std::this_thread::yield();
             // Spread over the load: from before it begins to after it ends.
-            for (int spin = 0; spin < round * 40; ++spin) std::this_thread::yield();
+            for (int spin = 0; spin < (round % 25) * 4; ++spin) std::this_thread::yield();
             e->setParameter(e, c.index, c.value);
             loader.join();
             audio.waitBlocks(2);
@@ -121,8 +123,8 @@ TEST_F(ReadBackThreads, ASetBesideAChunkLoadEndsWholeEverywhere) {
             const float stored = effect->getCurrentPreset()->sharedValue(c.index);
             if (read != working || read != stored) {
                 ++mismatches;
-                ADD_FAILURE() << parameterIndexName(c.index) << " round " << round << ": read back " << read
-                              << ", working " << working << ", stored " << stored;
+                ADD_FAILURE() << parameterIndexName(c.index) << ", " << nameOf(kind) << ", round " << round
+                              << ": read back " << read << ", working " << working << ", stored " << stored;
             }
         }
     }

@@ -6,34 +6,15 @@
 // running between host calls and before the first block.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/effect/placing_effect.h"
+#include "tests/effect/program_loads.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-enum class Load { kBankChunk, kProgramChunk, kChosenProgram, kBankFile, kPresetFile };
-const Load kLoads[] = {Load::kBankChunk, Load::kProgramChunk, Load::kChosenProgram, Load::kBankFile, Load::kPresetFile};
-
-const char* nameOf(Load load) {
-    switch (load) {
-        case Load::kBankChunk:
-            return "bank chunk";
-        case Load::kProgramChunk:
-            return "program chunk";
-        case Load::kChosenProgram:
-            return "program chosen from the bank";
-        case Load::kBankFile:
-            return "the editor's bank file";
-        case Load::kPresetFile:
-            return "the editor's preset file";
-    }
-    return "";
-}
 
 struct SetCase {
     const char* name;
@@ -80,7 +61,7 @@ protected:
                 {kDelayTimeTap0 + 1, 0.5f},
                 {kCurrentNote, 0.5625f},
                 {kInputGain, 0.5f}});
-        if (bankChunk.empty()) saveLoads();
+        if (loads.empty()) loads.saveFrom(*effect);
         effect->selectPreset(kEarlierProgram);
         setAll({{kTimeTempoSync, 0.0f},
                 {kOnOffTap0 + 1, 1.0f},
@@ -93,47 +74,13 @@ protected:
     void setAll(std::initializer_list<std::pair<VstInt32, float>> values) {
         for (const auto& [index, value] : values) set(index, value);
     }
-    Bytes save(bool program = false) {
+    Bytes save() {
         void* data = nullptr;
-        const VstIntPtr size = dispatch(effGetChunk, program, 0, &data);
+        const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
         if (size <= 0 || !data) return {};
         return Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
     }
-    // A blob the editor wrote (as its bank or preset file holds it), freed once copied.
-    template <typename Write>
-    static Bytes blobOf(Write write) {
-        void* blob = nullptr;
-        const int32_t size = write(&blob);
-        Bytes bytes(static_cast<uint8_t*>(blob), static_cast<uint8_t*>(blob) + (size > 0 ? size : 0));
-        std::free(blob);
-        return bytes;
-    }
-    void saveLoads() {
-        bankChunk = save();
-        programChunk = save(true);
-        bankFile = blobOf([this](void** blob) { return editorObject()->saveBankBlob(blob); });
-        presetFile = blobOf([this](void** blob) { return editorObject()->savePresetBlob(blob); });
-        ASSERT_FALSE(bankChunk.empty() || bankFile.empty() || presetFile.empty());
-    }
-    void load(Load kind) {
-        Bytes bytes;
-        switch (kind) {
-            case Load::kBankChunk:
-            case Load::kProgramChunk:
-                bytes = kind == Load::kBankChunk ? bankChunk : programChunk;
-                ASSERT_EQ(dispatch(effSetChunk, kind == Load::kProgramChunk, VstIntPtr(bytes.size()), bytes.data()), 0);
-                break;
-            case Load::kChosenProgram:
-                effect->selectPreset(kLoadedProgram);
-                break;
-            case Load::kBankFile:
-                ASSERT_TRUE(editorObject()->loadStoredBank(bankFile.data(), bankFile.size(), false));
-                break;
-            case Load::kPresetFile:
-                ASSERT_TRUE(editorObject()->loadStoredPreset(presetFile.data(), presetFile.size(), false));
-                break;
-        }
-    }
+    void load(ProgramLoad kind) { loads.load(*effect, kind); }
     // After the load (and a block or two, which apply what still waits): what everyone sees.
     Seen settle(bool running) {
         if (running) processBlocks(2);
@@ -148,12 +95,12 @@ protected:
         return seen;
     }
 
-    Bytes bankChunk, programChunk, bankFile, presetFile;
+    ProgramLoads loads;
 };
 
 TEST_F(SetBesideLoad, AChangeMadeDuringALoadIsKeptWholeOrNotAtAll) {
     for (const bool running : {true, false}) {
-        for (const Load kind : kLoads) {
+        for (const ProgramLoad kind : kProgramLoads) {
             for (const SetCase& c : kSetCases) {
                 SCOPED_TRACE(std::string(nameOf(kind)) + ", " + c.name +
                              (running ? ", blocks running" : ", before the first block"));
