@@ -16,11 +16,20 @@
 #include <thread>
 #include <vector>
 
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/audio_thread.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/program_loads.h"
 
 namespace {
+
+// The sanitizer builds (several times slower, looking for unordered hand-overs rather than for a
+// rate of faults) run fewer rounds of each.
+#ifdef TAPESTRINE_SANITIZED
+constexpr int kRoundsScale = 4;
+#else
+constexpr int kRoundsScale = 1;
+#endif
 
 class ReadBackThreads : public EffectTest {
 protected:
@@ -48,7 +57,7 @@ TEST_F(ReadBackThreads, ReadBacksNeverGoBackDuringATempoRamp) {
         VstInt32 automated;  // set at 100 Hz by a second one, or -1
     };
     const Case cases[] = {{kAmtTap0, -1}, {kInputGain, -1}, {kAmtTap0, kOutputMix}, {kInputGain, kAmtTap0 + 3}};
-    constexpr int kSets = 1000;
+    constexpr int kSets = 1000 / kRoundsScale;
     for (const Case& c : cases) {
         SCOPED_TRACE(parameterIndexName(c.index));
         closeEffect();
@@ -98,7 +107,7 @@ TEST_F(ReadBackThreads, ASetBesideALoadEndsWholeEverywhere) {
     };
     const Case cases[] = {
         {kDelayTimeTap0 + 1, 0.19f}, {kTimeTempoSync, 1.0f}, {kCurrentNote, 0.3f}, {kInputGain, 0.3f}};
-    constexpr int kRounds = 50;
+    constexpr int kRounds = 60 / kRoundsScale;
     AudioThread audio(e, 64);
     int mismatches = 0;
     for (const Case& c : cases) {
