@@ -41,6 +41,17 @@ public:
     void leaveForOwner(VstInt32 index, float value) { pendingChanges.leave(index, value); }
 };
 
+// What the host reads back, the effect's working values (what plays and what the editor shows) and
+// the stored program (what a save writes), for every host parameter.
+struct EffectState {
+    std::vector<float> hostValues;
+    std::vector<float> working;
+    std::vector<float> program;
+    bool operator==(const EffectState& o) const {
+        return hostValues == o.hostValues && working == o.working && program == o.program;
+    }
+};
+
 class EffectTest : public ::testing::Test {
 protected:
     EffectTest() {
@@ -82,6 +93,16 @@ protected:
     float hostValue(VstInt32 index) {
         AEffect* e = effect->getAeffect();
         return e->getParameter(e, index);
+    }
+    EffectState state() {
+        EffectState seen;
+        const tapestrine::Preset& program = *effect->getCurrentPreset();
+        for (VstInt32 k = 0; k < kNumParams; ++k) {
+            seen.hostValues.push_back(hostValue(k));
+            seen.working.push_back(effect->getParameterInternal(k));
+            seen.program.push_back(program.sharedValue(k));
+        }
+        return seen;
     }
     // Blocks of a quiet constant signal, as the host's audio thread sends them.
     void processBlocks(int blocks, VstInt32 frames = 64) {

@@ -32,13 +32,9 @@ const SetCase kSetCases[] = {
 
 // Everything the host, the editor and the next save can see.
 struct Seen {
-    std::vector<float> hostValues;
-    std::vector<float> working;
-    std::vector<float> program;
+    EffectState state;
     Bytes saved;
-    bool operator==(const Seen& o) const {
-        return hostValues == o.hostValues && working == o.working && program == o.program && saved == o.saved;
-    }
+    bool operator==(const Seen& o) const { return state == o.state && saved == o.saved; }
 };
 
 class SetBesideLoad : public EffectTest {
@@ -85,12 +81,7 @@ protected:
     Seen settle(bool running) {
         if (running) processBlocks(2);
         Seen seen;
-        const tapestrine::Preset& program = *effect->getCurrentPreset();
-        for (VstInt32 k = 0; k < kNumParams; ++k) {
-            seen.hostValues.push_back(hostValue(k));
-            seen.working.push_back(effect->getParameterInternal(k));
-            seen.program.push_back(program.sharedValue(k));
-        }
+        seen.state = state();
         seen.saved = save();
         return seen;
     }
@@ -111,7 +102,8 @@ TEST_F(SetBesideLoad, AChangeMadeDuringALoadIsKeptWholeOrNotAtAll) {
                 load(kind);
                 set(c.index, c.value);
                 const Seen setAfter = settle(running);
-                ASSERT_NE(loaded.program[size_t(c.index)], setAfter.program[size_t(c.index)]) << "the set must show";
+                ASSERT_NE(loaded.state.program[size_t(c.index)], setAfter.state.program[size_t(c.index)])
+                    << "the set must show";
 
                 // Just before and just after the load pushes the parameter itself.
                 for (const VstInt32 placedAt : {c.index - 1, c.index + 1}) {
@@ -127,9 +119,10 @@ TEST_F(SetBesideLoad, AChangeMadeDuringALoadIsKeptWholeOrNotAtAll) {
                     ASSERT_TRUE(landed);
                     const Seen seen = settle(running);
                     EXPECT_TRUE(seen == loaded || seen == setAfter)
-                        << "read back " << seen.hostValues[size_t(c.index)] << ", working "
-                        << seen.working[size_t(c.index)] << ", program " << seen.program[size_t(c.index)] << "; loaded "
-                        << loaded.program[size_t(c.index)] << ", set " << setAfter.program[size_t(c.index)];
+                        << "read back " << seen.state.hostValues[size_t(c.index)] << ", working "
+                        << seen.state.working[size_t(c.index)] << ", program " << seen.state.program[size_t(c.index)]
+                        << "; loaded " << loaded.state.program[size_t(c.index)] << ", set "
+                        << setAfter.state.program[size_t(c.index)];
                 }
             }
         }

@@ -20,13 +20,6 @@ struct CoupledCase {
     Writes writes;  // the writes under test
 };
 
-// The host's view, the effect's view and the stored program, after the writes.
-struct EffectState {
-    std::vector<float> hostValues;
-    std::vector<float> working;
-    std::vector<float> program;
-};
-
 class WaitingChangesOrder : public EffectTest {
 protected:
     void start() {
@@ -50,14 +43,7 @@ protected:
         }
         processBlock();
         processBlock();  // the host's values follow the working values after a block
-        EffectState state;
-        const tapestrine::Preset& program = *effect->getCurrentPreset();
-        for (VstInt32 k = 0; k < kNumParams; ++k) {
-            state.hostValues.push_back(hostValue(k));
-            state.working.push_back(effect->getParameterInternal(k));
-            state.program.push_back(program.sharedValue(k));
-        }
-        return state;
+        return state();
     }
 };
 
