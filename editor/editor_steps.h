@@ -44,6 +44,10 @@ void placeDelayBars(VEK417Editor& editor);
 // Each tap's delay knob, then its graph bar.
 void placeDelays(VEK417Editor& editor);
 
+// Whether the whole bars in the delay buffer (kDelayTimeMax, kBarInTime) differ from those the
+// scales were last set from: a host tempo taken over in Sync changes the length of a bar while the
+// zoom keeps its number of bars.
+bool zoomRangeChanged(VEK417Editor& editor);
 // Re-reads the zoom level and the bars in the delay buffer, sets the scales and places the delay
 // knobs and graph bars with them.
 void refreshZoom(VEK417Editor& editor);

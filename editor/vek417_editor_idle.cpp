@@ -15,6 +15,7 @@
 #include "controls/loop_selector.h"
 #include "controls/new_frame.h"
 #include "editor/delay_view.h"
+#include "editor/editor_steps.h"
 #include "editor/gui_thread.h"
 #include "editor/stepper_repeat.h"
 #include "editor/vek417_editor.h"
@@ -168,9 +169,12 @@ void updateMeters(VEK417Editor::Meters& m, VEK417& vek, const Snapshot& s) {
     showMeter(m.meterL, m.clipLightL, m.clipTimeL, m.meterLevelL, left, fallingL, s.now);
 }
 
-// Zoom, tempo and LFO rate changed by the host, a program or the engine reach their displays.
+// Zoom, tempo and LFO rate changed by the host, a program or the engine reach their displays. The
+// zoom is refreshed too when the length of a bar changed under it (a host tempo taken over in
+// Sync), so the delays are scaled to the new bar; this runs after the synced delays are placed, so
+// the pass ends with them at the new scale.
 void showValuesChangedElsewhere(VEK417Editor& ed, const Snapshot& s) {
-    if (s.zoom != ed.graph.shownZoomDelay.load(std::memory_order_relaxed)) {
+    if (s.zoom != ed.graph.shownZoomDelay.load(std::memory_order_relaxed) || tapestrine::editor::zoomRangeChanged(ed)) {
         ed.graph.shownZoomDelay.store(s.zoom, std::memory_order_relaxed);
         ed.setParameter(kZoomDelay, s.zoom);
     }

@@ -36,6 +36,17 @@ struct FixedZoom {
 constexpr FixedZoom kTimeZooms[] = {{0.0125f, 80.0f}, {0.0625f, 16.0f}, {0.125f, 8.0f},
                                     {0.25f, 4.0f},    {0.5f, 2.0f},     {1.0f, 1.0f}};
 
+// What the beat and bar ranges are measured in: the whole bars in the delay buffer as a fraction
+// of it, and their count, as the effect publishes them now.
+struct ZoomRange {
+    float maxDelay;
+    int8_t bars;
+};
+ZoomRange readZoomRange(VEK417Editor& e) {
+    VEK417& fx = *e.owner();
+    return {fx.getParameterInternal(kDelayTimeMax), truncToInt8(fx.getParameterInternal(kBarInTime))};
+}
+
 // The delay knob scale for a zoom step; barSpan is one bar as a fraction of the delay buffer.
 float knobScaleFor(int8_t zoomStep, float barSpan) {
     if (zoomStep >= 0 && zoomStep < int8_t(std::size(kTimeZooms))) return kTimeZooms[zoomStep].knobScale;
@@ -161,6 +172,11 @@ void placeDelays(VEK417Editor& e) {
     }
 }
 
+bool zoomRangeChanged(VEK417Editor& e) {
+    const ZoomRange range = readZoomRange(e);
+    return range.maxDelay != e.graph.zoomMaxDelay || range.bars != e.graph.zoomBars;
+}
+
 void refreshZoom(VEK417Editor& e) {
     VEK417& fx = *e.owner();
     const float z = fx.getParameterInternal(kZoomDelay);
@@ -173,8 +189,9 @@ void refreshZoom(VEK417Editor& e) {
         legend->setValueFromHost(z / kZoomLevels);
         legend->setDirty(true);
     }
-    e.graph.zoomMaxDelay = fx.getParameterInternal(kDelayTimeMax);
-    e.graph.zoomBars = truncToInt8(fx.getParameterInternal(kBarInTime));
+    const ZoomRange range = readZoomRange(e);
+    e.graph.zoomMaxDelay = range.maxDelay;
+    e.graph.zoomBars = range.bars;
     e.graph.zoomStepValue = e.graph.zoomMaxDelay / float(e.graph.zoomBars) + kBarSpanMargin;
     e.graph.zoomIndex = truncToInt8(z);
     e.graph.delayDisplayScale = knobScaleFor(e.graph.zoomIndex, e.graph.zoomStepValue);

@@ -18,6 +18,8 @@ using wineditor::hostCalls;
 using wineditor::isRed;
 using wineditor::kPanicX;
 using wineditor::kPanicY;
+using wineditor::kPresetRowY;
+using wineditor::kRockerNextX;
 
 namespace {
 
@@ -28,11 +30,8 @@ constexpr int kInputKnobX = 70;
 constexpr int kInputKnobY = 142;
 // The hint line's top: the rows above it show no moving text.
 constexpr int kHintLineTop = 549;
-// The preset row: the programs' menu button, the rocker's right half, the name field.
+// The preset row: the programs' menu button, the name field.
 constexpr int kPresetMenuX = 384;
-constexpr int kPresetMenuY = 574;
-constexpr int kRockerNextX = 420;
-constexpr int kRowY = 574;
 constexpr int kNameFieldX = 300;
 // Tap 1's row: its on button and its filter type selector (a list of 8 cells of 27 pixels).
 constexpr int kTapOnX = 41;
@@ -215,12 +214,6 @@ void inputKnobWheelAndResets(EditorSession& s) {
     }
 }
 
-std::string programName(EditorSession& s) {
-    char name[64] = {};
-    s.effect()->dispatcher(s.effect(), effGetProgramName, 0, 0, name, 0.0f);
-    return name;
-}
-
 // The preset row: each click on the rocker's right half steps to the next program (the first two
 // are both "*init") and the rocker's timer tick ends its edit; the programs' menu opens (its own
 // loop, driven by posted keys) and picks another; the name field opens its box on a click, takes
@@ -230,23 +223,23 @@ void presetRowRockerMenuAndName(EditorSession& s) {
     s.pump(60);
     for (int click = 0; click < 2; ++click) {
         hostCalls().clear();
-        s.press(kRockerNextX, kRowY);
-        s.release(kRockerNextX, kRowY);
+        s.press(kRockerNextX, kPresetRowY);
+        s.release(kRockerNextX, kPresetRowY);
         s.pump(300);
         // The rocker moves no host parameter: its gesture is the frame's alone.
         for (const HostCall& call : hostCalls()) WINE_CHECK(call.index != kPresetPrevNextTag);
     }
-    const std::string stepped = programName(s);
+    const std::string stepped = s.programName();
     WINE_CHECK(stepped == "*init Simple Delay");
 
     s.sendKeysLater({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 300);
-    s.press(kPresetMenuX, kPresetMenuY);
-    s.release(kPresetMenuX, kPresetMenuY);
+    s.press(kPresetMenuX, kPresetRowY);
+    s.release(kPresetMenuX, kPresetRowY);
     s.pump(600);
-    WINE_CHECK(programName(s) != stepped && !programName(s).empty());
+    WINE_CHECK(s.programName() != stepped && !s.programName().empty());
 
-    s.press(kNameFieldX, kRowY);
-    s.release(kNameFieldX, kRowY);
+    s.press(kNameFieldX, kPresetRowY);
+    s.release(kNameFieldX, kPresetRowY);
     s.pump(60);
     HWND box = FindWindowExW(s.editorWindow(), nullptr, L"EDIT", nullptr);
     WINE_CHECK(box != nullptr);
@@ -254,7 +247,7 @@ void presetRowRockerMenuAndName(EditorSession& s) {
         for (const wchar_t* c = L"Wine take"; *c; ++c) PostMessageW(box, WM_CHAR, *c, 1);
         PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
         s.pump(80);
-        WINE_CHECK(programName(s) == "Wine take");
+        WINE_CHECK(s.programName() == "Wine take");
         WINE_CHECK(!IsWindow(box));
     }
     s.closeEditor();
@@ -263,8 +256,8 @@ void presetRowRockerMenuAndName(EditorSession& s) {
 // A click opens the name field's box; text typed into it as the window system delivers characters.
 // The box, or null.
 HWND typeIntoNameField(EditorSession& s, const wchar_t* text) {
-    s.press(kNameFieldX, kRowY);
-    s.release(kNameFieldX, kRowY);
+    s.press(kNameFieldX, kPresetRowY);
+    s.release(kNameFieldX, kPresetRowY);
     s.pump(60);
     HWND box = FindWindowExW(s.editorWindow(), nullptr, L"EDIT", nullptr);
     if (!box) return nullptr;
@@ -284,7 +277,7 @@ std::wstring windowText(HWND window) {
 void nameBoxKeepsTheTextOnEscape(EditorSession& s) {
     WINE_CHECK(s.openEditor() != nullptr);
     s.pump(60);
-    const std::string before = programName(s);
+    const std::string before = s.programName();
     HWND box = typeIntoNameField(s, L"Cold & Hectic");
     WINE_CHECK(box != nullptr);
     if (box) {
@@ -295,11 +288,11 @@ void nameBoxKeepsTheTextOnEscape(EditorSession& s) {
         WINE_CHECK(s.effect()->dispatcher(s.effect(), effEditKeyDown, 0, VKEY_ESCAPE, nullptr, 0.0f) == 1);
         s.pump(60);
         WINE_CHECK(IsWindow(box) && windowText(box) == L"Cold & Hectic");
-        WINE_CHECK(programName(s) == before);
+        WINE_CHECK(s.programName() == before);
         PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
         s.pump(80);
         WINE_CHECK(!IsWindow(box));
-        WINE_CHECK(programName(s) == "Cold & Hectic");
+        WINE_CHECK(s.programName() == "Cold & Hectic");
     }
     s.closeEditor();
 }
@@ -326,10 +319,10 @@ void programMenuShowsAnAmpersandAsTyped(EditorSession& s) {
     HWND box = typeIntoNameField(s, L"Cold & Hectic");
     if (box) PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
     s.pump(80);
-    WINE_CHECK(programName(s) == "Cold & Hectic");
+    WINE_CHECK(s.programName() == "Cold & Hectic");
     s.sendKeysLater({VK_ESCAPE}, 300);
-    s.press(kPresetMenuX, kPresetMenuY);
-    s.release(kPresetMenuX, kPresetMenuY);
+    s.press(kPresetMenuX, kPresetRowY);
+    s.release(kPresetMenuX, kPresetRowY);
     s.pump(600);
     // The current program's entry is the checked one.
     const std::vector<wineditor::MenuItem>& items = s.menuAtKeys();
@@ -447,16 +440,16 @@ void closeWhileTheMenuIsOpen(EditorSession& s) {
     HWND editor = s.openEditor();
     WINE_CHECK(editor != nullptr);
     s.pump(40);
-    const std::string program = programName(s);
+    const std::string program = s.programName();
     s.closeEditorAfter(300);
-    s.press(kPresetMenuX, kPresetMenuY);
-    s.release(kPresetMenuX, kPresetMenuY);
+    s.press(kPresetMenuX, kPresetRowY);
+    s.release(kPresetMenuX, kPresetRowY);
     WINE_CHECK(s.pumpUntil([&] { return !s.editorOpen(); }, 3000));
     WINE_CHECK(s.openAtTimedClose() == L"#32768");
     s.pump(50);
     WINE_CHECK(!s.editorOpen());
     WINE_CHECK(!IsWindow(editor));
-    WINE_CHECK(programName(s) == program);
+    WINE_CHECK(s.programName() == program);
     WINE_CHECK(s.openEditor() != nullptr);
     s.pump(40);
     s.closeEditor();

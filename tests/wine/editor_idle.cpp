@@ -2,6 +2,8 @@
 // moves tap 1's gain (or the tempo) at 50 Hz, one change before each effEditIdle, and the program
 // prints the median time of an idle in the normal view and in the graph view. Times are printed,
 // never checked (the machine may be busy); the checks are that each view stays open and drawn.
+// Then the idle after a host tempo that the blocks take over in Sync: the open window's tap rows
+// and display match a reopened window's, in both views.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "editor_points.h"
 #include "editor_session.h"
 #include "parameters/parameter_index.h"
+#include "picture_compare.h"
 #include "wine_check.h"
 
 using wineditor::EditorSession;
@@ -67,6 +70,70 @@ void clickGraphButton(EditorSession& s) {
     s.pump(100);
 }
 
+// The eight tap rows (their delay-time bars) and the display (the graph view's stems; in the normal
+// view the value and hint lines there scroll the about text in real time).
+constexpr wineditor::Area kTapRows{0, 192, 870, 480};
+constexpr wineditor::Area kDisplay{225, 40, 531, 113};
+
+// Steps the preset row's rocker until the program named `name` is current (at most `steps` clicks;
+// each edit ends at the rocker's timer tick); whether it is.
+bool stepToProgram(EditorSession& s, const char* name, int steps) {
+    for (int click = 0; click < steps && s.programName() != name; ++click) {
+        s.press(wineditor::kRockerNextX, wineditor::kPresetRowY);
+        s.release(wineditor::kRockerNextX, wineditor::kPresetRowY);
+        s.pump(300);
+    }
+    return s.programName() == name;
+}
+
+wineditor::Picture shownPicture(EditorSession& s) {
+    wineditor::Picture picture;
+    picture.pixels = s.capture(picture.width, picture.height);
+    return picture;
+}
+
+// Opens the editor and runs the host's loop until its whole picture is on the screen.
+void openDrawn(EditorSession& s) {
+    WINE_CHECK(s.openEditor() != nullptr);
+    WINE_CHECK(
+        s.pumpUntil([&] { return wineditor::isRed(s.screenPixel(wineditor::kPanicX, wineditor::kPanicY)); }, 1000));
+    s.pump(100);
+}
+
+// A host tempo taken over in Sync changes the length of a bar under an unchanged zoom: after the
+// idles that follow it, the open window draws the delays as a window opened afresh does.
+void idleFollowsTheHostTempo(EditorSession& s) {
+    openDrawn(s);
+    // "*init Long Delay": Sync, taps 1-4 at 1/4 to 4/4 of a bar, the zoom at 2 bars.
+    WINE_CHECK(stepToProgram(s, "*init Long Delay", 16));
+    s.closeEditor();
+    for (const bool graphView : {false, true}) {
+        s.setHostTempo(60.0);
+        s.runBlocks(2);
+        openDrawn(s);
+        if (graphView) clickGraphButton(s);
+        for (const double bpm : {134.0, 97.0, 200.0}) {
+            s.setHostTempo(bpm);
+            s.runBlocks(2);
+            // The blocks took the tempo over: the host reads it back.
+            WINE_CHECK(std::fabs(s.parameter(kCurrentTempo) - float((bpm - 30.0) / 320.0)) < 1e-4f);
+            s.pump(100);
+            const wineditor::Picture live = shownPicture(s);
+            s.closeEditor();
+            openDrawn(s);
+            const wineditor::Picture reopened = shownPicture(s);
+            const long rows = wineditor::pixelsBeyond(live, reopened, kTapRows, 2);
+            const long graph = graphView ? wineditor::pixelsBeyond(live, reopened, kDisplay, 2) : 0;
+            std::printf("  %s view, to %.0f BPM: pixels that differ from a reopened window's: %ld in the tap rows",
+                        graphView ? "graph" : "normal", bpm, rows);
+            if (graphView) std::printf(", %ld in the graph", graph);
+            std::printf("\n");
+            WINE_CHECK(rows == 0 && graph == 0);
+        }
+        s.closeEditor();
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -77,9 +144,7 @@ int main() {
         WINE_CHECK_EMPTY(problem);
         if (!problem.empty()) return winecheck::finish("editor_idle");
         WINE_CHECK(s.makeHostWindow());
-        WINE_CHECK(s.openEditor() != nullptr);
-        WINE_CHECK(
-            s.pumpUntil([&] { return wineditor::isRed(s.screenPixel(wineditor::kPanicX, wineditor::kPanicY)); }, 1000));
+        openDrawn(s);
         const struct {
             const char* name;
             VstInt32 index;
@@ -95,6 +160,7 @@ int main() {
         WINE_CHECK(s.editorOpen());
         WINE_CHECK(wineditor::isRed(s.screenPixel(wineditor::kPanicX, wineditor::kPanicY)));
         s.closeEditor();
+        idleFollowsTheHostTempo(s);
     }
     return winecheck::finish("editor_idle");
 }

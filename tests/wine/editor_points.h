@@ -19,4 +19,8 @@ inline bool isRed(uint32_t rgb) {
 constexpr int kGraphButtonX = 235;
 constexpr int kGraphButtonY = 135;
 
+// The preset row, and the right half of its rocker, which steps to the next program.
+constexpr int kPresetRowY = 574;
+constexpr int kRockerNextX = 420;
+
 }  // namespace wineditor

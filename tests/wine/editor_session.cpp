@@ -12,10 +12,20 @@ constexpr DWORD kIdleMs = 20;
 constexpr int kEditorWidth = 870;
 constexpr int kEditorHeight = 583;
 
+constexpr VstInt32 kBlockFrames = 512;
+
+// What audioMasterGetTime answers; no flags: no time info.
+VstTimeInfo& hostTime() {
+    static VstTimeInfo time{};
+    return time;
+}
+
 VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
     switch (opcode) {
         case audioMasterVersion:
             return 2400;
+        case audioMasterGetTime:
+            return hostTime().flags ? reinterpret_cast<VstIntPtr>(&hostTime()) : 0;
         case audioMasterAutomate:
         case audioMasterBeginEdit:
         case audioMasterEndEdit:
@@ -92,6 +102,8 @@ std::string EditorSession::load() {
 void EditorSession::unload() {
     if (plugin) {
         if (open) closeEditor();
+        if (resumed) plugin->dispatcher(plugin, effMainsChanged, 0, 0, nullptr, 0.0f);
+        resumed = false;
         plugin->dispatcher(plugin, effClose, 0, 0, nullptr, 0.0f);
         plugin = nullptr;
     }
@@ -238,6 +250,32 @@ void EditorSession::sendKeysLater(std::vector<WPARAM> keys, int ms) {
 
 float EditorSession::parameter(VstInt32 index) const {
     return plugin ? plugin->getParameter(plugin, index) : 0.0f;
+}
+
+std::string EditorSession::programName() const {
+    char name[64] = {};
+    if (plugin) plugin->dispatcher(plugin, effGetProgramName, 0, 0, name, 0.0f);
+    return name;
+}
+
+void EditorSession::setHostTempo(double bpm) {
+    VstTimeInfo& time = hostTime();
+    time.sampleRate = 44100.0;
+    time.tempo = bpm;
+    time.flags = kVstTempoValid;
+}
+
+void EditorSession::runBlocks(int blocks) {
+    if (!plugin) return;
+    if (!resumed) {
+        plugin->dispatcher(plugin, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        plugin->dispatcher(plugin, effSetBlockSize, 0, kBlockFrames, nullptr, 0.0f);
+        plugin->dispatcher(plugin, effMainsChanged, 0, 1, nullptr, 0.0f);
+        resumed = true;
+    }
+    std::vector<float> left(kBlockFrames, 0.0f), right(kBlockFrames, 0.0f);
+    float* io[2] = {left.data(), right.data()};
+    for (int b = 0; b < blocks; ++b) plugin->processReplacing(plugin, io, io, kBlockFrames);
 }
 
 LRESULT CALLBACK EditorSession::hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,7 +2,8 @@
 // window of the editor's size, the plug-in DLL loaded from the program's folder, a host callback
 // that records the edit gestures (begin, automate, end), the host's message loop with effEditIdle
 // every 20 ms, input posted to the editor's window as the window system would deliver it, and the
-// window's pixels read back from the screen.
+// window's pixels read back from the screen; on request a host tempo in the time info and blocks of
+// audio run between idles.
 #pragma once
 
 #ifndef NOMINMAX
@@ -99,6 +100,15 @@ public:
 
     // The recorded parameter value of the effect.
     float parameter(VstInt32 index) const;
+    // The current program's name (effGetProgramName).
+    std::string programName() const;
+
+    // From now on audioMasterGetTime answers this tempo (with the tempo flag), as a host's
+    // transport does; without a call it answers no time info.
+    void setHostTempo(double bpm);
+    // Silent blocks of 512 frames through processReplacing on this thread, as a host's audio thread
+    // sends them; the first call resumes the effect at 44.1 kHz.
+    void runBlocks(int blocks);
 
 private:
     static LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -108,6 +118,7 @@ private:
     HWND host = nullptr;
     HWND editor = nullptr;
     bool open = false;
+    bool resumed = false;
     DWORD lastIdle = 0;
     std::vector<WPARAM> pendingKeys;
     std::vector<MenuItem> menuItems;

@@ -3,6 +3,7 @@
 
 #include "platform/gui/win32/gdiplus_headers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace wineditor {
@@ -67,20 +68,27 @@ bool writePng(const std::string& path, const Picture& picture) {
     return image.Save(wide(path).c_str(), &kPngEncoder, nullptr) == Gdiplus::Ok;
 }
 
-double shareWithin(const Picture& shown, const Picture& reference, int bottom, int levels) {
-    if (shown.width != reference.width || shown.height != reference.height || shown.pixels.empty()) return 0;
-    const int rows = std::min(bottom, shown.height);
-    size_t close = 0;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < shown.width; ++x) {
+long pixelsBeyond(const Picture& shown, const Picture& reference, Area area, int levels) {
+    if (shown.width != reference.width || shown.height != reference.height) return -1;
+    long beyond = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, shown.height); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.right, shown.width); ++x) {
             const uint32_t a = shown.at(x, y), b = reference.at(x, y);
             bool within = true;
             for (int shift = 0; shift <= 16; shift += 8)
                 within = within && std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= levels;
-            close += within;
+            beyond += !within;
         }
     }
-    return rows > 0 ? double(close) / (double(rows) * shown.width) : 0;
+    return beyond;
+}
+
+double shareWithin(const Picture& shown, const Picture& reference, int bottom, int levels) {
+    if (shown.pixels.empty()) return 0;
+    const int rows = std::min(bottom, shown.height);
+    const long beyond = pixelsBeyond(shown, reference, {0, 0, shown.width, rows}, levels);
+    if (beyond < 0 || rows <= 0) return 0;
+    return 1.0 - double(beyond) / (double(rows) * shown.width);
 }
 
 }  // namespace wineditor

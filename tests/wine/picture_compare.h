@@ -20,6 +20,15 @@ struct Picture {
 Picture readPng(const std::string& path);
 bool writePng(const std::string& path, const Picture& picture);
 
+// A rectangle of pixels: left and top inside, right and bottom just outside.
+struct Area {
+    int left, top, right, bottom;
+};
+
+// How many pixels of area (cut to the pictures) have a channel more than `levels` away from the
+// reference's; -1 when the sizes differ.
+long pixelsBeyond(const Picture& shown, const Picture& reference, Area area, int levels);
+
 // The share of the pixels in the rows above `bottom` whose three channels each lie within
 // `levels` of the reference's (0 when the sizes differ).
 double shareWithin(const Picture& shown, const Picture& reference, int bottom, int levels);
