@@ -41,7 +41,7 @@ float delayPosition(VEK417Editor& editor, int tap);
 void placeDelayKnob(VEK417Editor& editor, int tap);
 void placeDelayKnobs(VEK417Editor& editor);
 void placeDelayBars(VEK417Editor& editor);
-// Each tap's delay knob, then its graph bar.
+// Every delay knob and every graph bar.
 void placeDelays(VEK417Editor& editor);
 
 // Whether the whole bars in the delay buffer (kDelayTimeMax, kBarInTime) differ from those the

@@ -166,10 +166,8 @@ void placeDelayBars(VEK417Editor& e) {
 }
 
 void placeDelays(VEK417Editor& e) {
-    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
-        placeDelayKnob(e, tap);
-        if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) bar->setDelayTime(delayPosition(e, tap));
-    }
+    placeDelayKnobs(e);
+    placeDelayBars(e);
 }
 
 bool zoomRangeChanged(VEK417Editor& e) {
