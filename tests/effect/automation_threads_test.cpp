@@ -1,10 +1,10 @@
 // Host automation through setParameter against the engine's other users. Many hosts call
 // setParameter on their audio thread between two blocks, so it must never wait for a program load,
 // a rate change or a rule run on another thread; and a change made while blocks run must be heard
-// in the block that follows it. Run under ThreadSanitizer (label "threads").
+// in the block that follows it. Whether a call waited is told by the gate (tests/effect/gate_takes.h),
+// never by how long it took. Run under ThreadSanitizer (label "threads").
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -15,19 +15,13 @@
 #include "effect/engine_gate.h"
 #include "tests/effect/audio_thread.h"
 #include "tests/effect/effect_fixture.h"
+#include "tests/effect/gate_takes.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 using tapestrine::effect::GateHold;
 using tapestrine::effect::GateLock;
-
-// An effect whose engine gate the test takes, as a rule run, a rate change or a program load does.
-class GateEffect : public VEK417 {
-public:
-    explicit GateEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
-    tapestrine::effect::EngineGate& engineGate() { return gate; }
-};
 
 class AutomationThreads : public EffectTest {
 protected:
@@ -58,22 +52,12 @@ protected:
         return inL == outL && inR == outR;
     }
     // setParameter on a thread of its own (the host's audio thread) while this thread keeps what
-    // it took of the gate: true when it returned within a second. The thread is joined either way,
-    // after `letGo`.
-    bool setReturnsAtOnce(VstInt32 index, float value, const std::function<void()>& letGo) {
-        std::atomic<bool> returned{false};
-        std::thread other([&] {
-            AEffect* e = effect->getAeffect();
-            e->setParameter(e, index, value);
-            returned.store(true);
-        });
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (!returned.load() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(milliseconds(1));
-        const bool inTime = returned.load();
-        letGo();
-        other.join();
-        return inTime;
+    // it took of the gate: true when it returned without a take of the gate that waits for this
+    // thread. `letGo` gives the gate back either way.
+    bool setReturnsWithoutWaiting(VstInt32 index, float value, const std::function<void()>& letGo) {
+        AEffect* e = effect->getAeffect();
+        return returnsWithoutWaiting(
+            gated->engineGate(), [&] { e->setParameter(e, index, value); }, letGo);
     }
 
     GateEffect* gated = nullptr;
@@ -104,7 +88,7 @@ TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
         } else {
             lock.emplace(gated->engineGate());
         }
-        EXPECT_TRUE(setReturnsAtOnce(kGainTap0 + 2, 0.7f, [&] {
+        EXPECT_TRUE(setReturnsWithoutWaiting(kGainTap0 + 2, 0.7f, [&] {
             lock.reset();
             hold.reset();
         }));
@@ -232,26 +216,21 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
     }
     const VstInt32 automated[] = {kGainTap0, kOutputMix, kCutFilter0 + 3};
 
-    std::atomic<bool> hostDone{false};
+    // The audio thread's takes of the gate that wait (for a load or a rate change): there must be none.
+    GateTakes takes(gated->engineGate());
     std::atomic<bool> stop{false};
-    std::atomic<long long> slowestSetUs{0};
     std::atomic<int> blocks{0};
     std::atomic<bool> finite{true};
     std::thread audio([&] {
+        takes.countThisThread();
         std::vector<float> left(256), right(256);
         float* channels[2] = {left.data(), right.data()};
         for (int block = 0; !stop.load(); ++block) {
             for (size_t i = 0; i < left.size(); ++i) left[i] = right[i] = 0.2f * std::sin(0.01f * float(i + block));
             e->processReplacing(e, channels, channels, VstInt32(left.size()));
             for (float x : left) finite = finite && std::isfinite(x);
-            for (size_t k = 0; k < std::size(automated); ++k) {
-                const auto began = std::chrono::steady_clock::now();
+            for (size_t k = 0; k < std::size(automated); ++k)
                 e->setParameter(e, automated[k], float((block + k) % 100) / 100.0f);
-                const auto took =
-                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
-                long long slowest = slowestSetUs.load();
-                while (took.count() > slowest && !slowestSetUs.compare_exchange_weak(slowest, took.count())) {}
-            }
             blocks.fetch_add(1);
         }
     });
@@ -269,7 +248,6 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
                 e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, rate);
             }
         }
-        hostDone.store(true);
     });
     hostThread.join();
     // Automation after the last load and rate change, then blocks that take it over.
@@ -279,8 +257,7 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
     audio.join();
 
     EXPECT_TRUE(finite.load());
-    // A wait for a load or a rate change would take far longer than a few atomic stores.
-    EXPECT_LT(slowestSetUs.load(), 100000) << "microseconds";
+    EXPECT_EQ(takes.takes(), 0) << "the audio thread's automation waited at the gate";
     processBlock();
     for (VstInt32 k : automated) {
         EXPECT_EQ(e->getParameter(e, k), effect->getParameterInternal(k)) << parameterIndexName(k);
