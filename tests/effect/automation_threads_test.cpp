@@ -19,7 +19,6 @@
 
 namespace {
 
-using std::chrono::milliseconds;
 using tapestrine::effect::GateHold;
 using tapestrine::effect::GateLock;
 
@@ -268,25 +267,27 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
 }
 
 // An effect whose audio thread can be stalled inside a block: the reset the test requests runs in
-// the next block, and sleeps there once, as a block does on a machine that stalls its audio thread.
+// the next block, and stays there until the test lets it go, as a block does on a machine that
+// stalls its audio thread.
 class StallingEffect : public VEK417 {
 public:
     explicit StallingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
     void reinitDsp() override {
         if (std::this_thread::get_id() == audioThread.load() && stallNext.exchange(false)) {
             stalled.store(true);
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+            while (!letGo.load()) std::this_thread::yield();
             stalled.store(false);
         }
         VEK417::reinitDsp();
     }
     std::atomic<std::thread::id> audioThread{};
     std::atomic<bool> stallNext{false};
+    std::atomic<bool> letGo{false};
     std::atomic<bool> stalled{false};
 };
 
 TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
-    // The audio thread stalls for three seconds inside a block while the host loads a bank: the
+    // The audio thread stalls inside a block until the host's load of a bank has returned: the
     // load gives up waiting for the block, so it may not touch what the block uses (under
     // ThreadSanitizer a rule run meanwhile would be reported). Once the block has ended, the
     // bank's program is in effect as if it had been loaded between two blocks.
@@ -325,13 +326,14 @@ TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
     stalling->stallNext.store(true);
     effect->requestReset(true);
     while (!stalling->stalled.load()) std::this_thread::yield();
-    const auto began = std::chrono::steady_clock::now();
+    // The block stays stalled until the load has returned: a load that waited for it would never
+    // return.
     EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, size, const_cast<uint8_t*>(bank.data()), 0.0f), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
     // Still inside the stalled block: nothing of the bank is in effect yet.
     ASSERT_TRUE(stalling->stalled.load());
     for (size_t k = 0; k < std::size(loaded); ++k)
         EXPECT_EQ(effect->getParameterInternal(loaded[k]), before[k]) << parameterIndexName(loaded[k]);
+    stalling->letGo.store(true);
     while (stalling->stalled.load()) std::this_thread::yield();
     const int reached = blocks.load();
     while (blocks.load() < reached + 3) std::this_thread::yield();
@@ -373,24 +375,35 @@ TEST_F(AutomationThreads, AnAudioThreadCallMakesOnePassHoweverFastOthersLeaveCha
     dispatch(effMainsChanged, 0, 1);
     AEffect* e = effect->getAeffect();
     std::atomic<bool> done{false};
+    std::atomic<int> floods{0}, switches{0};
     std::thread flood([&] {
-        for (int i = 0; !done.load(); ++i) e->setParameter(e, kGainTap0 + i % 8, float(i % 10) / 10.0f);
+        for (int i = 0; !done.load(); ++i) {
+            e->setParameter(e, kGainTap0 + i % 8, float(i % 10) / 10.0f);
+            floods.fetch_add(1);
+        }
     });
     std::thread mains([&] {
-        for (int i = 0; !done.load(); ++i) e->dispatcher(e, effMainsChanged, 0, i % 2, nullptr, 0.0f);
+        for (int i = 0; !done.load(); ++i) {
+            e->dispatcher(e, effMainsChanged, 0, i % 2, nullptr, 0.0f);
+            switches.fetch_add(1);
+        }
     });
-    int calls = 0, mostPasses = 0;
-    repeatFor(milliseconds(1500), [&](int i) {
+    // On until this thread has made its calls, passes among them, beside both other threads.
+    const int floodsBefore = floods.load(), switchesBefore = switches.load();
+    int calls = 0, callsWithAPass = 0, mostPasses = 0;
+    for (int i = 0; i < 2000 || callsWithAPass < 50 || floods.load() < floodsBefore + 2000 ||
+                    switches.load() < switchesBefore + 20;
+         ++i) {
         const int before = passesOnThisThread;
         e->setParameter(e, kPanTap0 + i % 8, float(i % 5) / 5.0f);
         mostPasses = std::max(mostPasses, passesOnThisThread - before);
+        callsWithAPass += passesOnThisThread > before;
         ++calls;
-    });
+    }
     done.store(true);
     flood.join();
     mains.join();
-    EXPECT_GT(calls, 100);
-    EXPECT_LE(mostPasses, 1) << "over " << calls << " calls";
+    EXPECT_LE(mostPasses, 1) << "over " << calls << " calls, " << callsWithAPass << " with a pass";
     // The last of the changes reaches the engine with the next owner.
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     e->setParameter(e, kPanTap0, 0.25f);
@@ -405,6 +418,7 @@ TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
     const VstInt32 changed[] = {kWidthTap0 + 1, kDelayTimeTap0 + 1, kCurrentNote, kCurrentTempo, kGainTap0 + 1};
     AudioThread audio(e, 64);
     std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
     std::thread editorThread([&] {
         char text[64] = {};
         while (!done.load()) {
@@ -413,11 +427,15 @@ TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
                 (void)effect->getParameterInternal(k);
             }
             for (VstInt32 k = kNumParams; k <= kAllParams; ++k) (void)e->getParameter(e, k);
+            reads.fetch_add(1);
         }
     });
-    repeatFor(milliseconds(400), [&](int i) {
+    // On until the blocks have taken changes while the editor read them.
+    const uint64_t blocksBefore = audio.blocks();
+    const int readsBefore = reads.load();
+    for (int i = 0; i < 1000 || audio.blocks() < blocksBefore + 50 || reads.load() < readsBefore + 50; ++i) {
         for (VstInt32 k : changed) e->setParameter(e, k, float((i * 7 + k) % 10) / 10.0f);
-    });
+    }
     done.store(true);
     editorThread.join();
     audio.waitBlocks(1);

@@ -5,7 +5,6 @@
 // (label "threads"): every value that crosses between the two must be an atomic, and nothing the
 // audio thread calls may lock or touch a view.
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -39,13 +38,9 @@ protected:
         std::vector<float> left(kFrames, 0.0f), right(kFrames, 0.0f);
         float* channels[2] = {left.data(), right.data()};
         AEffect* e = effect->getAeffect();
-        // Run on until some controller has driven a parameter (the GUI thread learns only now and
-        // then, and may be kept off the processor for a while), within a bound in time.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (int block = 0;; ++block) {
-            if (block >= kBlocks &&
-                (editor()->getLastMidiChangeTick() != 0 || std::chrono::steady_clock::now() > giveUp))
-                break;
+        // Run on until some controller has driven a parameter and the editor has shown something:
+        // the GUI thread learns only now and then, and may be kept off the processor for a while.
+        for (int block = 0; block < kBlocks || editor()->getLastMidiChangeTick() == 0 || shown.load() == 0; ++block) {
             const uint8_t value = uint8_t(block % 128);
             const uint8_t learnable = uint8_t(kFirstLearnedCc + block % 8);
             EventList events({{0xB0, 64, value}, {0xB1, learnable, value}, {0x90, 60, 100}}, {0, 17, 40});
@@ -97,7 +92,7 @@ protected:
     }
 
     std::atomic<bool> audioDone{false};
-    size_t shown = 0;
+    std::atomic<size_t> shown{0};
 };
 
 TEST_F(MidiThreads, AudioAndGuiThreadsShareTheMapTheLearnStateAndTheEditor) {
@@ -106,7 +101,7 @@ TEST_F(MidiThreads, AudioAndGuiThreadsShareTheMapTheLearnStateAndTheEditor) {
     guiThread();
     audio.join();
 
-    EXPECT_GT(shown, 0u);
+    EXPECT_GT(shown.load(), 0u);
     EXPECT_GT(host.count(audioMasterAutomate), 0u);
     EXPECT_EQ(effect->getParameter(kMIDIEvents), 5000.0f);
     // Learning leaves each learned parameter on at most one controller of 1..119, and every
