@@ -35,6 +35,7 @@ bool EngineGate::tryLock() noexcept {
 }
 
 void EngineGate::lock() {
+    if (GateWatch* watch = watch_.load(std::memory_order_acquire); watch && !heldByThisThread()) watch->takeThatWaits();
     for (int tries = 0; !tryLock(); ++tries) {
         if (tries < kYieldingTries) {
             std::this_thread::yield();

@@ -56,6 +56,16 @@ public:
     virtual void ownerLetsGo() noexcept = 0;
 };
 
+// What a test sees of the gate: every outermost lock() (also through hold() and
+// lockAfterWaitingChanges()), on the thread that makes it. Such a take waits while another thread
+// holds the gate, so setParameter and the audio thread never make one; a test counts them instead
+// of timing the calls. The product installs none.
+class GateWatch {
+public:
+    virtual ~GateWatch() = default;
+    virtual void takeThatWaits() noexcept = 0;
+};
+
 class EngineGate {
 public:
     EngineGate(dsp::EngineState& engine, WaitingChanges& waiting) noexcept : engine_(engine), waiting_(waiting) {}
@@ -89,6 +99,10 @@ public:
     // rules need the host's tempo that the holder did not ask, once it has let go of the gate).
     void release() noexcept;
 
+    // Tests only (nullptr ends it). Read only where a take may wait, so it costs the paths that never
+    // wait nothing.
+    void watchForTesting(GateWatch* watch) noexcept { watch_.store(watch, std::memory_order_release); }
+
 private:
     // Once the gate is let go: the waiting changes, applied once under a try-hold after the host
     // was asked what their rules need, when no block runs to take them.
@@ -102,6 +116,7 @@ private:
     WaitingChanges& waiting_;
     std::atomic<uint8_t> taken_{0};
     std::atomic<std::thread::id> holder_{};  // none while the gate is free
+    std::atomic<GateWatch*> watch_{nullptr};
     // Touched only by the holder.
     int lockDepth_ = 0;
     int holdDepth_ = 0;

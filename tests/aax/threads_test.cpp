@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "aax/bridge_state_blob.h"
@@ -39,10 +38,12 @@ TEST_F(ThreadsTest, AudioMessageAndHostThreadsTogether) {
             blocks = block;
         }
     });
+    std::atomic<int> messageRounds{0};
     std::thread message([&] {
         while (!stop) {
             hostCallback(p->effect, audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
             for (int i = 0; i < 4; ++i) p->timerCallback();
+            ++messageRounds;
         }
     });
 
@@ -52,9 +53,11 @@ TEST_F(ThreadsTest, AudioMessageAndHostThreadsTogether) {
         const auto* data = static_cast<const uint8_t*>(block.getData());
         return std::vector<uint8_t>(data, data + block.getSize());
     }();
-    // Until all three have overlapped for a while (the threads may start late on a busy machine).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (int round = 0; (round < 300 || blocks < 300) && std::chrono::steady_clock::now() < deadline; ++round) {
+    // Until all three have overlapped for a while, counted: the threads may start late on a busy
+    // machine.
+    const int blocksBefore = blocks, messageRoundsBefore = messageRounds;
+    for (int round = 0; round < 300 || blocks < blocksBefore + 300 || messageRounds < messageRoundsBefore + 300;
+         ++round) {
         p->setParameter(round % 16, 0.25f);
         p->setStateInformation(state.data(), int(state.size()));
         p->refreshCountdown = 2;
@@ -65,7 +68,6 @@ TEST_F(ThreadsTest, AudioMessageAndHostThreadsTogether) {
 
     EXPECT_FALSE(p->applyingState);
     EXPECT_FALSE(p->refreshing);
-    EXPECT_GE(blocks, 300);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -68,12 +67,3 @@ private:
     std::atomic<bool> finite_{true};
     std::thread thread_;
 };
-
-// Runs `step` over and over until `duration` has passed; answers how often it ran.
-template <typename Step>
-int repeatFor(std::chrono::milliseconds duration, Step step) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    int runs = 0;
-    for (; std::chrono::steady_clock::now() < end; ++runs) step(runs);
-    return runs;
-}

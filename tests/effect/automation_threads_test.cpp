@@ -1,10 +1,10 @@
 // Host automation through setParameter against the engine's other users. Many hosts call
 // setParameter on their audio thread between two blocks, so it must never wait for a program load,
 // a rate change or a rule run on another thread; and a change made while blocks run must be heard
-// in the block that follows it. Run under ThreadSanitizer (label "threads").
+// in the block that follows it. Whether a call waited is told by the gate (tests/effect/gate_takes.h),
+// never by how long it took. Run under ThreadSanitizer (label "threads").
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -15,19 +15,12 @@
 #include "effect/engine_gate.h"
 #include "tests/effect/audio_thread.h"
 #include "tests/effect/effect_fixture.h"
+#include "tests/effect/gate_takes.h"
 
 namespace {
 
-using std::chrono::milliseconds;
 using tapestrine::effect::GateHold;
 using tapestrine::effect::GateLock;
-
-// An effect whose engine gate the test takes, as a rule run, a rate change or a program load does.
-class GateEffect : public VEK417 {
-public:
-    explicit GateEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
-    tapestrine::effect::EngineGate& engineGate() { return gate; }
-};
 
 class AutomationThreads : public EffectTest {
 protected:
@@ -58,22 +51,12 @@ protected:
         return inL == outL && inR == outR;
     }
     // setParameter on a thread of its own (the host's audio thread) while this thread keeps what
-    // it took of the gate: true when it returned within a second. The thread is joined either way,
-    // after `letGo`.
-    bool setReturnsAtOnce(VstInt32 index, float value, const std::function<void()>& letGo) {
-        std::atomic<bool> returned{false};
-        std::thread other([&] {
-            AEffect* e = effect->getAeffect();
-            e->setParameter(e, index, value);
-            returned.store(true);
-        });
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (!returned.load() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(milliseconds(1));
-        const bool inTime = returned.load();
-        letGo();
-        other.join();
-        return inTime;
+    // it took of the gate: true when it returned without a take of the gate that waits for this
+    // thread. `letGo` gives the gate back either way.
+    bool setReturnsWithoutWaiting(VstInt32 index, float value, const std::function<void()>& letGo) {
+        AEffect* e = effect->getAeffect();
+        return returnsWithoutWaiting(
+            gated->engineGate(), [&] { e->setParameter(e, index, value); }, letGo);
     }
 
     GateEffect* gated = nullptr;
@@ -104,7 +87,7 @@ TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
         } else {
             lock.emplace(gated->engineGate());
         }
-        EXPECT_TRUE(setReturnsAtOnce(kGainTap0 + 2, 0.7f, [&] {
+        EXPECT_TRUE(setReturnsWithoutWaiting(kGainTap0 + 2, 0.7f, [&] {
             lock.reset();
             hold.reset();
         }));
@@ -232,26 +215,21 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
     }
     const VstInt32 automated[] = {kGainTap0, kOutputMix, kCutFilter0 + 3};
 
-    std::atomic<bool> hostDone{false};
+    // The audio thread's takes of the gate that wait (for a load or a rate change): there must be none.
+    GateTakes takes(gated->engineGate());
     std::atomic<bool> stop{false};
-    std::atomic<long long> slowestSetUs{0};
     std::atomic<int> blocks{0};
     std::atomic<bool> finite{true};
     std::thread audio([&] {
+        takes.countThisThread();
         std::vector<float> left(256), right(256);
         float* channels[2] = {left.data(), right.data()};
         for (int block = 0; !stop.load(); ++block) {
             for (size_t i = 0; i < left.size(); ++i) left[i] = right[i] = 0.2f * std::sin(0.01f * float(i + block));
             e->processReplacing(e, channels, channels, VstInt32(left.size()));
             for (float x : left) finite = finite && std::isfinite(x);
-            for (size_t k = 0; k < std::size(automated); ++k) {
-                const auto began = std::chrono::steady_clock::now();
+            for (size_t k = 0; k < std::size(automated); ++k)
                 e->setParameter(e, automated[k], float((block + k) % 100) / 100.0f);
-                const auto took =
-                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
-                long long slowest = slowestSetUs.load();
-                while (took.count() > slowest && !slowestSetUs.compare_exchange_weak(slowest, took.count())) {}
-            }
             blocks.fetch_add(1);
         }
     });
@@ -269,7 +247,6 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
                 e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, rate);
             }
         }
-        hostDone.store(true);
     });
     hostThread.join();
     // Automation after the last load and rate change, then blocks that take it over.
@@ -279,8 +256,7 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
     audio.join();
 
     EXPECT_TRUE(finite.load());
-    // A wait for a load or a rate change would take far longer than a few atomic stores.
-    EXPECT_LT(slowestSetUs.load(), 100000) << "microseconds";
+    EXPECT_EQ(takes.takes(), 0) << "the audio thread's automation waited at the gate";
     processBlock();
     for (VstInt32 k : automated) {
         EXPECT_EQ(e->getParameter(e, k), effect->getParameterInternal(k)) << parameterIndexName(k);
@@ -291,25 +267,27 @@ TEST_F(AutomationThreads, AutomationOnTheAudioThreadAgainstChunkLoadsAndRateChan
 }
 
 // An effect whose audio thread can be stalled inside a block: the reset the test requests runs in
-// the next block, and sleeps there once, as a block does on a machine that stalls its audio thread.
+// the next block, and stays there until the test lets it go, as a block does on a machine that
+// stalls its audio thread.
 class StallingEffect : public VEK417 {
 public:
     explicit StallingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
     void reinitDsp() override {
         if (std::this_thread::get_id() == audioThread.load() && stallNext.exchange(false)) {
             stalled.store(true);
-            std::this_thread::sleep_for(std::chrono::seconds(3));
+            while (!letGo.load()) std::this_thread::yield();
             stalled.store(false);
         }
         VEK417::reinitDsp();
     }
     std::atomic<std::thread::id> audioThread{};
     std::atomic<bool> stallNext{false};
+    std::atomic<bool> letGo{false};
     std::atomic<bool> stalled{false};
 };
 
 TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
-    // The audio thread stalls for three seconds inside a block while the host loads a bank: the
+    // The audio thread stalls inside a block until the host's load of a bank has returned: the
     // load gives up waiting for the block, so it may not touch what the block uses (under
     // ThreadSanitizer a rule run meanwhile would be reported). Once the block has ended, the
     // bank's program is in effect as if it had been loaded between two blocks.
@@ -348,13 +326,14 @@ TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
     stalling->stallNext.store(true);
     effect->requestReset(true);
     while (!stalling->stalled.load()) std::this_thread::yield();
-    const auto began = std::chrono::steady_clock::now();
+    // The block stays stalled until the load has returned: a load that waited for it would never
+    // return.
     EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, size, const_cast<uint8_t*>(bank.data()), 0.0f), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
     // Still inside the stalled block: nothing of the bank is in effect yet.
     ASSERT_TRUE(stalling->stalled.load());
     for (size_t k = 0; k < std::size(loaded); ++k)
         EXPECT_EQ(effect->getParameterInternal(loaded[k]), before[k]) << parameterIndexName(loaded[k]);
+    stalling->letGo.store(true);
     while (stalling->stalled.load()) std::this_thread::yield();
     const int reached = blocks.load();
     while (blocks.load() < reached + 3) std::this_thread::yield();
@@ -396,24 +375,35 @@ TEST_F(AutomationThreads, AnAudioThreadCallMakesOnePassHoweverFastOthersLeaveCha
     dispatch(effMainsChanged, 0, 1);
     AEffect* e = effect->getAeffect();
     std::atomic<bool> done{false};
+    std::atomic<int> floods{0}, switches{0};
     std::thread flood([&] {
-        for (int i = 0; !done.load(); ++i) e->setParameter(e, kGainTap0 + i % 8, float(i % 10) / 10.0f);
+        for (int i = 0; !done.load(); ++i) {
+            e->setParameter(e, kGainTap0 + i % 8, float(i % 10) / 10.0f);
+            floods.fetch_add(1);
+        }
     });
     std::thread mains([&] {
-        for (int i = 0; !done.load(); ++i) e->dispatcher(e, effMainsChanged, 0, i % 2, nullptr, 0.0f);
+        for (int i = 0; !done.load(); ++i) {
+            e->dispatcher(e, effMainsChanged, 0, i % 2, nullptr, 0.0f);
+            switches.fetch_add(1);
+        }
     });
-    int calls = 0, mostPasses = 0;
-    repeatFor(milliseconds(1500), [&](int i) {
+    // On until this thread has made its calls, passes among them, beside both other threads.
+    const int floodsBefore = floods.load(), switchesBefore = switches.load();
+    int calls = 0, callsWithAPass = 0, mostPasses = 0;
+    for (int i = 0; i < 2000 || callsWithAPass < 50 || floods.load() < floodsBefore + 2000 ||
+                    switches.load() < switchesBefore + 20;
+         ++i) {
         const int before = passesOnThisThread;
         e->setParameter(e, kPanTap0 + i % 8, float(i % 5) / 5.0f);
         mostPasses = std::max(mostPasses, passesOnThisThread - before);
+        callsWithAPass += passesOnThisThread > before;
         ++calls;
-    });
+    }
     done.store(true);
     flood.join();
     mains.join();
-    EXPECT_GT(calls, 100);
-    EXPECT_LE(mostPasses, 1) << "over " << calls << " calls";
+    EXPECT_LE(mostPasses, 1) << "over " << calls << " calls, " << callsWithAPass << " with a pass";
     // The last of the changes reaches the engine with the next owner.
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     e->setParameter(e, kPanTap0, 0.25f);
@@ -428,6 +418,7 @@ TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
     const VstInt32 changed[] = {kWidthTap0 + 1, kDelayTimeTap0 + 1, kCurrentNote, kCurrentTempo, kGainTap0 + 1};
     AudioThread audio(e, 64);
     std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
     std::thread editorThread([&] {
         char text[64] = {};
         while (!done.load()) {
@@ -436,11 +427,15 @@ TEST_F(AutomationThreads, TextsAndReadBacksWhileTheBlocksApplyTheChanges) {
                 (void)effect->getParameterInternal(k);
             }
             for (VstInt32 k = kNumParams; k <= kAllParams; ++k) (void)e->getParameter(e, k);
+            reads.fetch_add(1);
         }
     });
-    repeatFor(milliseconds(400), [&](int i) {
+    // On until the blocks have taken changes while the editor read them.
+    const uint64_t blocksBefore = audio.blocks();
+    const int readsBefore = reads.load();
+    for (int i = 0; i < 1000 || audio.blocks() < blocksBefore + 50 || reads.load() < readsBefore + 50; ++i) {
         for (VstInt32 k : changed) e->setParameter(e, k, float((i * 7 + k) % 10) / 10.0f);
-    });
+    }
     done.store(true);
     editorThread.join();
     audio.waitBlocks(1);

@@ -1,16 +1,16 @@
 // HostLockWatch: a host that does what real hosts may do inside their callbacks. For every call the
 // effect makes to its host it notes whether the calling thread held the effect's lock, and it has a
 // thread of its own read the program name and the chunk through the dispatcher, waiting for that
-// read at most kReadWait (a host whose callback waits for another of its threads, which saves the
-// session or lists the programs). A read that did not finish in time is a deadlock the host would
-// have met; the watch goes on, and its thread finishes the read once the lock is let go.
+// read (a host whose callback waits for another of its threads, which saves the session or lists
+// the programs). The read takes the effect's lock, so a call made while the calling thread holds it
+// is a deadlock the host would meet: the watch notes it without waiting, and its thread finishes
+// the read once the lock is let go. Otherwise the callback waits for the read however long it takes.
 //
 // Test code only; it allocates. Construct it after the effect exists, before the calls to watch.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -23,8 +23,6 @@
 
 class HostLockWatch {
 public:
-    static constexpr std::chrono::seconds kReadWait{2};
-
     HostLockWatch(RecordingHost& host, VEK417& effect)
         : host_(host), effect_(effect), previous_(host.onCall()), reader_([this] { readLoop(); }) {
         host_.setOnCall([this](const HostCall& call) {
@@ -49,7 +47,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return underLock_;
     }
-    // The host opcodes in which the other thread's read did not finish within kReadWait.
+    // The host opcodes whose other thread's read had to wait for the calling thread's lock.
     std::vector<VstInt32> readsThatHung() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return hung_;
@@ -71,7 +69,11 @@ private:
         if (std::this_thread::get_id() == reader_.get_id()) return;
         const uint64_t asked = ++asked_;
         wake_.notify_all();
-        if (!done_.wait_for(lock, kReadWait, [&] { return read_ >= asked; })) hung_.push_back(call.opcode);
+        if (locked) {
+            hung_.push_back(call.opcode);
+            return;
+        }
+        done_.wait(lock, [&] { return read_ >= asked; });
     }
 
     void readLoop() {

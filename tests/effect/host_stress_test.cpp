@@ -1,9 +1,12 @@
-// The effect under a busy host for a few seconds: one thread runs audio blocks (with MIDI) while the
-// host's thread, in a seeded random order, sets parameters, selects programs, loads bank and program
-// chunks, saves chunks, reads displays, and suspends, changes the rate and resumes. Run under
-// ThreadSanitizer (label "threads"): any unordered hand-over between the two is a report, and a
-// freed line still in use is one under AddressSanitizer. The output must stay finite and bounded
-// all along, and the effect must end in a state it can save and process.
+// The effect under a busy host: one thread runs audio blocks (with MIDI) while the host's thread, in
+// a seeded random order, sets parameters, selects programs, loads bank and program chunks, saves
+// chunks, reads displays, and suspends, changes the rate and resumes. Run under ThreadSanitizer
+// (label "threads"): any unordered hand-over between the two is a report, and a freed line still in
+// use is one under AddressSanitizer. The output must stay finite and bounded all along, and the
+// effect must end in a state it can save and process.
+//
+// The work is a fixed schedule of steps, never a time: each round holds every operation, shuffled,
+// and ends with a rate change; so every operation runs however slow the build or busy the machine.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,20 +14,45 @@
 #include <thread>
 #include <vector>
 
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/audio_thread.h"
 #include "tests/effect/midi_fixture.h"
 
 namespace {
 
-using std::chrono::milliseconds;
-
-constexpr milliseconds kStressTime{3000};
+enum Op { kSet, kProgram, kLoad, kSave, kDisplay, kRate, kOpCount };
+// How often each operation comes in one round, in a shuffled order. One rate change, the slowest
+// step by far (it clears and refills every line), ends each round.
+constexpr int kPerRound[kOpCount] = {12, 3, 2, 2, 3, 0};
+// Each six rate changes hold both rates, each with and without a suspend around it. The sanitizer
+// builds (several times slower) make one such turn, the native build four.
+#ifdef TAPESTRINE_SANITIZED
+constexpr int kRounds = 6;
+#else
+constexpr int kRounds = 24;
+#endif
+// Every this many steps the host's thread waits for the audio thread to finish a block, so blocks
+// run between the steps all along, on any machine.
+constexpr int kStepsPerBlock = 4;
 // Two rates: a rate change clears and refills the lines, which at 192 kHz takes most of a second
 // (the program sweep covers the higher rates).
 constexpr float kRates[] = {44100.0f, 48000.0f};
 // Full-scale input through the loudest gains stays well inside this; a runaway feedback loop or a
 // read from a freed line does not.
 constexpr float kOutputBound = 256.0f;
+
+// The steps of the whole run: each round's operations shuffled with `random`, then its rate change.
+std::vector<Op> stepSchedule(std::mt19937& random) {
+    std::vector<Op> steps;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<Op> ops;
+        for (int k = 0; k < kOpCount; ++k) ops.insert(ops.end(), size_t(kPerRound[k]), Op(k));
+        std::shuffle(ops.begin(), ops.end(), random);
+        steps.insert(steps.end(), ops.begin(), ops.end());
+        steps.push_back(kRate);
+    }
+    return steps;
+}
 
 std::vector<uint8_t> chunkOf(AEffect* e, bool program) {
     void* data = nullptr;
@@ -50,7 +78,11 @@ public:
         running_.store(false);
         if (thread_.joinable()) thread_.join();
     }
-    int blocks() const { return blocks_.load(); }
+    // Waits until `count` more blocks have ended (each of them started after this call).
+    void waitBlocks(int count) const {
+        const int target = blocks_.load() + count + 1;
+        while (blocks_.load() < target) std::this_thread::yield();
+    }
     float peak() const { return peak_.load(); }
     bool finite() const { return finite_.load(); }
 
@@ -131,23 +163,12 @@ void HostStress::stress(bool setParameters) {
     ASSERT_FALSE(busyProgram.empty());
 
     std::mt19937 random(24);
-    enum Op { kSet, kProgram, kLoad, kSave, kDisplay, kRate, kOpCount };
-    int counts[kOpCount] = {};
+    const std::vector<Op> schedule = stepSchedule(random);
+    int rateChanges = 0;
     MidiAudioThread audio(e);
-    // A rate change clears and refills every line (a quarter of a second natively, seconds under
-    // ThreadSanitizer), so it comes on a clock; the other operations come in a random order.
-    auto nextRateChange = std::chrono::steady_clock::now();
-    const auto step = [&](int) {
-        const int pick = std::uniform_int_distribution<int>(0, 99)(random);
-        const bool rateDue = std::chrono::steady_clock::now() >= nextRateChange;
-        const Op op = rateDue     ? kRate
-                      : pick < 55 ? kSet
-                      : pick < 70 ? kProgram
-                      : pick < 78 ? kLoad
-                      : pick < 88 ? kSave
-                                  : kDisplay;
-        ++counts[op];
-        switch (op) {
+    audio.waitBlocks(1);
+    for (size_t step = 0; step < schedule.size(); ++step) {
+        switch (schedule[step]) {
             case kSet: {
                 const VstInt32 k = std::uniform_int_distribution<VstInt32>(0, kNumParams - 1)(random);
                 const float value = randomValue(k, random);
@@ -159,14 +180,14 @@ void HostStress::stress(bool setParameters) {
                 effect->selectPreset(std::uniform_int_distribution<int>(0, tapestrine::kNumPresets - 1)(random));
                 break;
             case kLoad: {
-                const int which = pick % 3;
+                const int which = std::uniform_int_distribution<int>(0, 2)(random);
                 std::vector<uint8_t> chunk = which == 0 ? factoryBank : which == 1 ? busyBank : busyProgram;
                 EXPECT_EQ(
                     e->dispatcher(e, effSetChunk, which == 2 ? 1 : 0, VstIntPtr(chunk.size()), chunk.data(), 0.0f), 0);
                 break;
             }
             case kSave:
-                EXPECT_FALSE(chunkOf(e, pick % 2 == 0).empty());
+                EXPECT_FALSE(chunkOf(e, std::uniform_int_distribution<int>(0, 1)(random) == 0).empty());
                 break;
             case kDisplay: {
                 char text[kVstMaxParamStrLen * 4] = {};
@@ -176,27 +197,19 @@ void HostStress::stress(bool setParameters) {
             }
             default: {
                 // The host's order, and every third time a host that changes the rate without suspending.
-                const float rate = kRates[counts[kRate] % 2];
-                const bool suspend = counts[kRate] % 3 != 0;
+                ++rateChanges;
+                const float rate = kRates[rateChanges % 2];
+                const bool suspend = rateChanges % 3 != 0;
                 if (suspend) e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
                 e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, rate);
                 if (suspend) e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-                nextRateChange = std::chrono::steady_clock::now() + milliseconds(400);
                 break;
             }
         }
-    };
-    int steps = repeatFor(kStressTime, step);
-    // A sanitizer build takes a few dozen steps in that time: on until every operation has run.
-    const auto giveUp = std::chrono::steady_clock::now() + 2 * kStressTime;
-    while (std::any_of(std::begin(counts), std::end(counts), [](int c) { return c == 0; }) &&
-           std::chrono::steady_clock::now() < giveUp)
-        step(steps++);
-    const int blocksDuringStress = audio.blocks();
+        if (step % kStepsPerBlock == kStepsPerBlock - 1) audio.waitBlocks(1);
+    }
     audio.stop();
 
-    for (int k = 0; k < kOpCount; ++k) EXPECT_GT(counts[k], 0) << "operation " << k << " in " << steps << " steps";
-    EXPECT_GT(blocksDuringStress, 100);
     EXPECT_TRUE(audio.finite());
     EXPECT_LT(audio.peak(), kOutputBound);
 

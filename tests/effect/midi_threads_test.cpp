@@ -5,7 +5,6 @@
 // (label "threads"): every value that crosses between the two must be an atomic, and nothing the
 // audio thread calls may lock or touch a view.
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "effect/engine_gate.h"
+#include "tests/effect/gate_takes.h"
 #include "tests/effect/midi_fixture.h"
 
 using tapestrine::Preset;
@@ -38,13 +38,9 @@ protected:
         std::vector<float> left(kFrames, 0.0f), right(kFrames, 0.0f);
         float* channels[2] = {left.data(), right.data()};
         AEffect* e = effect->getAeffect();
-        // Run on until some controller has driven a parameter (the GUI thread learns only now and
-        // then, and may be kept off the processor for a while), within a bound in time.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (int block = 0;; ++block) {
-            if (block >= kBlocks &&
-                (editor()->getLastMidiChangeTick() != 0 || std::chrono::steady_clock::now() > giveUp))
-                break;
+        // Run on until some controller has driven a parameter and the editor has shown something:
+        // the GUI thread learns only now and then, and may be kept off the processor for a while.
+        for (int block = 0; block < kBlocks || editor()->getLastMidiChangeTick() == 0 || shown.load() == 0; ++block) {
             const uint8_t value = uint8_t(block % 128);
             const uint8_t learnable = uint8_t(kFirstLearnedCc + block % 8);
             EventList events({{0xB0, 64, value}, {0xB1, learnable, value}, {0x90, 60, 100}}, {0, 17, 40});
@@ -96,7 +92,7 @@ protected:
     }
 
     std::atomic<bool> audioDone{false};
-    size_t shown = 0;
+    std::atomic<size_t> shown{0};
 };
 
 TEST_F(MidiThreads, AudioAndGuiThreadsShareTheMapTheLearnStateAndTheEditor) {
@@ -105,7 +101,7 @@ TEST_F(MidiThreads, AudioAndGuiThreadsShareTheMapTheLearnStateAndTheEditor) {
     guiThread();
     audio.join();
 
-    EXPECT_GT(shown, 0u);
+    EXPECT_GT(shown.load(), 0u);
     EXPECT_GT(host.count(audioMasterAutomate), 0u);
     EXPECT_EQ(effect->getParameter(kMIDIEvents), 5000.0f);
     // Learning leaves each learned parameter on at most one controller of 1..119, and every
@@ -120,14 +116,6 @@ TEST_F(MidiThreads, AudioAndGuiThreadsShareTheMapTheLearnStateAndTheEditor) {
         EXPECT_TRUE(tapestrine::effect::isMidiTarget(entry) || entry == kEndMIDIparameters) << cc;
     }
 }
-
-// An effect whose engine gate the test takes, as a host or GUI thread takes it for a parameter
-// change, a rate change or a program load.
-class GateEffect : public VEK417 {
-public:
-    explicit GateEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {}
-    tapestrine::effect::EngineGate& engineGate() { return gate; }
-};
 
 // A clock that two threads may read and advance at once (program loads pause on the host thread
 // while the audio thread stamps its MIDI events).
@@ -153,23 +141,13 @@ protected:
     }
 
     // processEvents with one message of the driving controller, on a thread of its own (the host's
-    // audio thread), while this thread keeps what it took of the gate. True when it returned
-    // within a second; `letGo` then gives the gate back and the thread is joined either way.
-    bool sendReturnsAtOnce(uint8_t value, const std::function<void()>& letGo) {
+    // audio thread), while this thread keeps what it took of the gate: true when it returned
+    // without a take of the gate that waits for this thread. `letGo` gives the gate back either way.
+    bool sendReturnsWithoutWaiting(uint8_t value, const std::function<void()>& letGo) {
         EventList events({{0xB0, kDrivingCc, value}});
-        std::atomic<bool> returned{false};
-        std::thread audio([&] {
-            AEffect* e = effect->getAeffect();
-            e->dispatcher(e, effProcessEvents, 0, 0, events.list(), 0.0f);
-            returned.store(true);
-        });
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (!returned.load() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const bool inTime = returned.load();
-        letGo();
-        audio.join();
-        return inTime;
+        AEffect* e = effect->getAeffect();
+        return returnsWithoutWaiting(
+            gated->engineGate(), [&] { e->dispatcher(e, effProcessEvents, 0, 0, events.list(), 0.0f); }, letGo);
     }
 
     SharedClock sharedClock;
@@ -189,7 +167,7 @@ TEST_F(EventsAtTheGate, ALearnedControllerNeverWaitsForAnotherThreadAtTheGate) {
         if (blocksRan) e->processReplacing(e, channels, channels, 64);
         host.clear();
         std::optional<tapestrine::effect::GateLock> lock(std::in_place, gated->engineGate());
-        EXPECT_TRUE(sendReturnsAtOnce(127, [&] { lock.reset(); }));
+        EXPECT_TRUE(sendReturnsWithoutWaiting(127, [&] { lock.reset(); }));
         EXPECT_EQ(host.callsOf(audioMasterAutomate).size(), 1u);
         EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 1.0f);
     }
@@ -200,14 +178,14 @@ TEST_F(EventsAtTheGate, AHeldEngineKeepsTheEventsChangesWithoutWaiting) {
     // controller's change waits and the holder applies it as it lets go. The host hears it at once.
     std::optional<tapestrine::effect::GateHold> hold(std::in_place, gated->engineGate());
     ASSERT_TRUE(hold->quiet());
-    EXPECT_TRUE(sendReturnsAtOnce(127, [&] {
+    EXPECT_TRUE(sendReturnsWithoutWaiting(127, [&] {
         EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.25f);
         hold.reset();
     }));
     EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 1.0f);
     EXPECT_EQ(host.callsOf(audioMasterAutomate).size(), 1u);
 
-    EXPECT_TRUE(sendReturnsAtOnce(0, [] {}));
+    EXPECT_TRUE(sendReturnsWithoutWaiting(0, [] {}));
     EXPECT_EQ(effect->getParameterInternal(kAmtTap3), 0.0f);
 }
 

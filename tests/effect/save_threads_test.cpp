@@ -4,7 +4,6 @@
 // whole name. Run under ThreadSanitizer (label "threads").
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -72,13 +71,18 @@ TEST_F(SaveThreads, EverySaveBesideBankLoadsIsOneWholeBankAndStaysIntact) {
     makeTwoBanks();
     AEffect* e = effect->getAeffect();
     std::atomic<bool> done{false};
+    std::atomic<int> loads{0};
     std::thread loader([&] {
-        for (int i = 0; !done.load(); ++i) load(i % 2 ? second : first);
+        for (int i = 0; !done.load(); ++i) {
+            load(i % 2 ? second : first);
+            loads.fetch_add(1);
+        }
     });
     // Two savers: each compares every save with the two banks, then looks again at the data it was
     // handed after the other saver has saved meanwhile.
     std::atomic<int> saves{0}, mixed{0}, overwritten{0}, names{0}, badNames{0};
-    auto saver = [&](VstInt32 program) {
+    std::atomic<int> savesOf[2] = {0, 0};
+    auto saver = [&](int me, VstInt32 program) {
         while (!done.load()) {
             void* data = nullptr;
             const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
@@ -86,6 +90,7 @@ TEST_F(SaveThreads, EverySaveBesideBankLoadsIsOneWholeBankAndStaysIntact) {
             const Bytes copy(bytes, bytes + std::max<VstIntPtr>(size, 0));
             if (copy != first && copy != second) mixed.fetch_add(1);
             saves.fetch_add(1);
+            savesOf[me].fetch_add(1);
             const std::string name = nameOf(program);
             if (name != firstNames[size_t(program)] && name != secondNames[size_t(program)]) badNames.fetch_add(1);
             names.fetch_add(1);
@@ -93,18 +98,15 @@ TEST_F(SaveThreads, EverySaveBesideBankLoadsIsOneWholeBankAndStaysIntact) {
             if (!std::equal(copy.begin(), copy.end(), bytes)) overwritten.fetch_add(1);
         }
     };
-    std::thread saverA(saver, 3);
-    std::thread saverB(saver, 200);
-    // A second and a half, or longer until 40 saves were made (the sanitizer builds are slow).
-    const auto began = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - began < std::chrono::milliseconds(1500) ||
-           (saves.load() < 40 && std::chrono::steady_clock::now() - began < std::chrono::seconds(30)))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::thread saverA(saver, 0, 3);
+    std::thread saverB(saver, 1, 200);
+    // On until each saver has saved many times beside the other and beside loads of both banks,
+    // however slow the build.
+    while (savesOf[0].load() < 50 || savesOf[1].load() < 50 || loads.load() < 40) std::this_thread::yield();
     done.store(true);
     loader.join();
     saverA.join();
     saverB.join();
-    EXPECT_GE(saves.load(), 40);
     EXPECT_EQ(mixed.load(), 0) << "of " << saves.load() << " saves";
     EXPECT_EQ(overwritten.load(), 0) << "of " << saves.load() << " saves";
     EXPECT_EQ(badNames.load(), 0) << "of " << names.load() << " names";

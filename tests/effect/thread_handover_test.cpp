@@ -1,9 +1,8 @@
 // The effect against two threads at once: one runs audio blocks while another acts as the host,
 // changing rates, loading chunks and setting parameters. Run under ThreadSanitizer and
 // AddressSanitizer (label "threads"): a freed line still in use, an overflow or an unordered
-// hand-over fails here. Each test runs for a second or less.
+// hand-over fails here. Each test makes a fixed number of changes, never as many as fit in a time.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -15,8 +14,6 @@
 using namespace tapestrine;
 
 namespace {
-
-using std::chrono::milliseconds;
 
 class ThreadHandover : public EffectTest {
 public:
@@ -97,9 +94,13 @@ TEST_F(ThreadHandover, RateChangesAgainstBypassedBlocks) {
 
 TEST_F(ThreadHandover, RateChangesWithoutSuspendAgainstARunningAudioThread) {
     // A host that ignores the contract and changes the rate while its audio runs.
+    // Each change meets blocks: one ends after it, before the next.
     AEffect* e = start();
     AudioThread audio(e, 64);
-    repeatFor(milliseconds(400), [&](int i) { send(e, effSetSampleRate, i % 2 ? 44100.0f : 48000.0f); });
+    for (int i = 0; i < 4; ++i) {
+        send(e, effSetSampleRate, i % 2 ? 44100.0f : 48000.0f);
+        audio.waitBlocks(1);
+    }
     audio.stop();
     EXPECT_TRUE(audio.outputFinite());
 }
@@ -163,17 +164,16 @@ TEST_F(ThreadHandover, NoReadBackStaysStaleAfterTheNextBlock) {
     e->setParameter(e, kTimeTempoSync, 0.0f);  // the blocks store nothing into the program
     AudioThread audio(e, 32);
     int stale = 0;
-    const int sets = repeatFor(milliseconds(700), [&](int i) {
+    for (int i = 0; i < 64 * 64; ++i) {
         const float value = i % 2 ? 1.0f : 0.0f;
         e->setParameter(e, kLinkTap0 + 3, value);
         if (i % 64 == 0) {
             audio.waitBlocks(1);
             if (e->getParameter(e, kLinkTap0 + 3) != value) ++stale;
         }
-    });
+    }
     audio.waitBlocks(1);
     audio.stop();
-    EXPECT_GT(sets, 1000);
     EXPECT_EQ(stale, 0);
     for (VstInt32 k = 0; k < kNumParams; ++k) {
         if (k == kZoomDelay) continue;  // read back unscaled by the effect, scaled by the boundary

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+
 using namespace tapestrine::os;
 
 namespace {
@@ -35,11 +38,15 @@ TEST(Clock, TestClockReplacesTheSystemClockAndSleepDoesNotWait) {
 }
 
 TEST(Clock, SystemClockAdvancesBySleeping) {
+    // Counted in milliseconds of the monotonic clock: never more than the steady clock saw pass
+    // around the two readings (a busy machine may make that any length).
+    const auto outerStart = std::chrono::steady_clock::now();
     const uint32_t before = tickCountMs();
     sleepMs(30);
     const uint32_t elapsed = ticksSince(tickCountMs(), before);
+    const auto outer = std::chrono::steady_clock::now() - outerStart;
     EXPECT_GE(elapsed, 29u);  // the millisecond count may truncate the start
-    EXPECT_LT(elapsed, 5000u);
+    EXPECT_LE(int64_t(elapsed), std::chrono::duration_cast<std::chrono::milliseconds>(outer).count() + 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/platform_os/temp_folder.h"
@@ -58,14 +59,17 @@ void installStandIn(const std::string& folder, const std::string& program) {
     chmod(script.c_str(), 0700);
 }
 
-// The arguments program was started with; empty when it has not run within ten seconds.
-std::string argumentsOf(const std::string& folder, const std::string& program) {
-    for (int i = 0; i < 1000; ++i) {
-        std::ifstream in(folder + "/" + program + ".args");
-        if (in) return std::string(std::istreambuf_iterator<char>(in), {});
+// The first of `programs` (stand-ins in folder) found to have run, and the arguments it was started
+// with, one a line: waits until one of them has written them (whole, by a rename), however long a
+// busy machine takes to start it.
+std::pair<std::string, std::string> firstRun(const std::string& folder, const std::vector<std::string>& programs) {
+    for (;;) {
+        for (const std::string& program : programs) {
+            std::ifstream in(folder + "/" + program + ".args");
+            if (in) return {program, std::string(std::istreambuf_iterator<char>(in), {})};
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return {};
 }
 
 TEST(MessageBox, LinuxWritesCaptionAndTextAsOneLine) {
@@ -121,7 +125,7 @@ TEST(MessageBox, WithADisplayTheFirstDialogProgramShowsItAndTheLineStays) {
         ::testing::internal::CaptureStderr();
         showMessageBox(c.owner, u"Invalid file format!", u"Error...", MessageBoxIcon::Error);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error...: Invalid file format!\n");
-        EXPECT_EQ(argumentsOf(folder.path(), c.runs), c.arguments);
+        EXPECT_EQ(firstRun(folder.path(), c.programs), std::make_pair(c.runs, c.arguments));
     }
     // Without a display there is no window to show: only the line.
     TempFolder folder;

@@ -1,8 +1,9 @@
-// The row's file dialogs as the desktop's dialog program runs them: a stand-in "zenity" that takes
-// its time before it answers. The editor's idles go on meanwhile, each returning at once; the
-// answer is acted on at the idle after it came; one dialog is open at a time; closing the window
-// closes its dialog unanswered; a name typed without an extension is saved with the kind's own. And
-// a modal dialog (Windows) during which the host closes the window is forgotten.
+// The row's file dialogs as the desktop's dialog program runs them: a stand-in "zenity" that answers
+// only when the test lets it. The click and the editor's idles come back meanwhile (one that waited
+// for the dialog would never come back) and act on nothing; the answer is acted on at the idle after
+// it came; one dialog is open at a time; closing the window closes its dialog unanswered; a name
+// typed without an extension is saved with the kind's own. And a modal dialog (Windows) during which
+// the host closes the window is forgotten.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,8 +23,6 @@
 namespace rowtest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 class RowDialogTest : public PresetRowTest {
 protected:
     RowDialogTest() {
@@ -33,32 +32,27 @@ protected:
     }
     ~RowDialogTest() override { setenv("PATH", savedPath.c_str(), 1); }
 
-    // The stand-in waits `seconds`, then prints answer (a chosen path) and ends with exitCode.
-    void installDialog(double seconds, const std::string& answer, int exitCode = 0) {
+    // The stand-in waits until answer() is called, then prints `chosen` (a path) and ends with
+    // exitCode.
+    void installDialog(const std::string& chosen, int exitCode = 0) {
         const std::string script = programs.path() + "/bin/zenity";
         std::ofstream out(script);
-        out << "#!/bin/sh\necho run >> '" << programs.path() << "/runs'\nsleep " << seconds << "\nprintf '%s\\n' '"
-            << answer << "'\nexit " << exitCode << "\n";
+        out << "#!/bin/sh\necho run >> '" << programs.path() << "/runs'\nwhile [ ! -e '" << answerFile()
+            << "' ]; do sleep 0.01; done\nprintf '%s\\n' '" << chosen << "'\nexit " << exitCode << "\n";
         out.close();
         chmod(script.c_str(), 0700);
         setenv("PATH", (programs.path() + "/bin:/usr/bin:/bin").c_str(), 1);
     }
+    void answer() { std::ofstream(answerFile()).put('\n'); }
+    std::string answerFile() const { return programs.path() + "/answer"; }
     int dialogRuns() const {
         std::ifstream in(programs.path() + "/runs");
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     }
-    // Idles until done() or the time is up; every idle must come back at once.
-    bool idleUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            const auto start = Clock::now();
-            editor->idle();
-            EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+    // Idles until done(), however long a busy machine makes the dialog program take.
+    void idleUntil(const std::function<bool()>& done) {
+        for (editor->idle(); !done(); editor->idle()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     TempFolder programs;
@@ -68,15 +62,17 @@ protected:
 TEST_F(RowDialogTest, ASaveAnsweredLaterIsWrittenThenWithItsExtension) {
     openWindow(3);
     const std::string typed = scratchPath("mypreset");
-    installDialog(0.4, typed);
-    const auto start = Clock::now();
+    installDialog(typed);
     clickRow(kSavePresetTag);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
     EXPECT_TRUE(editor->isFileDialogOpen());
     // The load button while the save dialog is up opens nothing more.
     clickRow(kLoadBankTag);
+    for (int i = 0; i < 5; ++i) editor->idle();
+    EXPECT_TRUE(editor->isFileDialogOpen());
+    EXPECT_FALSE(std::filesystem::exists(typed + ".vek"));
 
-    EXPECT_TRUE(idleUntil([&] { return !editor->isFileDialogOpen(); }, std::chrono::seconds(5)));
+    answer();
+    idleUntil([&] { return !editor->isFileDialogOpen(); });
     EXPECT_EQ(dialogRuns(), 1);
     EXPECT_FALSE(std::filesystem::exists(typed));
     ASSERT_TRUE(std::filesystem::exists(typed + ".vek"));
@@ -98,22 +94,22 @@ TEST_F(RowDialogTest, ALoadAnsweredLaterReplacesTheCurrentProgramThen) {
     char other[] = "Something Else";
     effect->setProgramName(other);
 
-    installDialog(0.3, path);
+    installDialog(path);
     clickRow(kLoadPresetTag);
+    for (int i = 0; i < 5; ++i) editor->idle();
     EXPECT_EQ(programName(5), "Something Else");
-    EXPECT_TRUE(idleUntil([&] { return programName(5) == "Kept For Later"; }, std::chrono::seconds(5)));
+    answer();
+    idleUntil([&] { return programName(5) == "Kept For Later"; });
     EXPECT_EQ(fieldText(), "Kept For Later");
 }
 
 TEST_F(RowDialogTest, ClosingTheWindowClosesItsDialogUnanswered) {
     openWindow(0);
     const std::string typed = scratchPath("never");
-    installDialog(30, typed);
+    installDialog(typed);  // never answered: a close that waited for it would never end
     clickRow(kSaveBankTag);
     ASSERT_TRUE(editor->isFileDialogOpen());
-    const auto start = Clock::now();
     closeWindow();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(editor->isFileDialogOpen());
     openWindow(0);
     for (int i = 0; i < 5; ++i) editor->idle();

@@ -50,7 +50,9 @@ TEST_F(RenderCli, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
         for (const auto& reader : readers) {
             std::vector<std::string> args = {"--plugin", kProbePlugin, reader.option, target};
             args.insert(args.end(), reader.rest.begin(), reader.rest.end());
-            const RunResult r = runWithin(5, args);
+            // A tool that opened the pipe would wait on it for ever: the limit only ends such a run,
+            // far beyond what any refusal takes on a busy machine.
+            const RunResult r = runWithin(60, args);
             EXPECT_EQ(r.rc, 1) << reader.option << " " << target << " (124: still waiting)\n" << r.err;
             EXPECT_NE(r.err.find("'" + target + "': not a regular file"), std::string::npos) << r.err;
         }
