@@ -3,7 +3,8 @@
 // save writes all hold the loaded value, or all hold the set one. The set is placed inside the load
 // on purpose, just before and just after the load pushes the parameter it changes, for every kind of
 // load (host chunks, a program chosen from the bank, the editor's bank and preset files), with blocks
-// running between host calls and before the first block.
+// running between host calls and before the first block. A change made before the load begins comes
+// before it, stored into the program it was made on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,6 +124,17 @@ TEST_F(SetBesideLoad, AChangeMadeDuringALoadIsKeptWholeOrNotAtAll) {
                         << seen.state.working[size_t(c.index)] << ", program " << seen.state.program[size_t(c.index)]
                         << "; loaded " << loaded.state.program[size_t(c.index)] << ", set "
                         << setAfter.state.program[size_t(c.index)];
+                }
+
+                // Made before the load begins (still waiting, while blocks run): the load comes after
+                // it, and the program it was made on keeps it.
+                start(running);
+                set(c.index, c.value);
+                load(kind);
+                EXPECT_TRUE(settle(running).state == loaded.state) << "set before the load";
+                if (kind == ProgramLoad::kChosenProgram) {
+                    EXPECT_EQ(effect->getPresetBank()->presets[kEarlierProgram].sharedValue(c.index), c.value)
+                        << "the program it was made on";
                 }
             }
         }
