@@ -48,8 +48,11 @@ void placeDelays(VEK417Editor& editor);
 // scales were last set from: a host tempo taken over in Sync changes the length of a bar while the
 // zoom keeps its number of bars.
 bool zoomRangeChanged(VEK417Editor& editor);
-// Re-reads the zoom level and the bars in the delay buffer, sets the scales and places the delay
-// knobs and graph bars with them.
+// Reads the zoom level and the bars in the delay buffer and sets the scales the delay knobs and graph
+// bars are placed with; no control is touched (open sets them before it builds the window). Answers
+// the zoom level read.
+float readZoomScale(VEK417Editor& editor);
+// readZoomScale, then the zoom views and every delay knob and graph bar placed with the new scales.
 void refreshZoom(VEK417Editor& editor);
 // The controls of a host parameter 0..215 from the effect's value (and the graph bars, where the
 // parameter is one they draw).

@@ -8,6 +8,7 @@
 #include "controls/new_frame.h"
 #include "editor/editor_images.h"
 #include "editor/editor_layout.h"
+#include "editor/editor_steps.h"
 #include "editor/gui_thread.h"
 #include "editor/vek417_editor.h"
 #include "effect/vek417.h"
@@ -41,6 +42,15 @@ bool VEK417Editor::open(void* ptr) {
     readouts.aboutText[sizeof readouts.aboutText - 1] = '\0';
     readouts.aboutTextLength = static_cast<uint16_t>(std::strlen(readouts.aboutText));
 
+    // The window is built in the state in effect now: the zoom's scales first (the delay knobs and
+    // graph bars are placed with them), and the idle compares later values with the ones read here.
+    // Read before the controls, so a change made meanwhile differs from them and reaches the window
+    // at the next idle.
+    VEK417& fx = *owner();
+    graph.shownZoomDelay.store(tapestrine::editor::readZoomScale(*this), std::memory_order_relaxed);
+    time.shownTempo = fx.getParameterInternal(kCurrentTempo);
+    time.shownLfoRate = fx.getParameterInternal(kFreqMod);
+
     frame = new NewFrame(CRect(0, 0, rect.right, rect.bottom), ptr, this);
     frame->setBackground(backgroundBitmap);
 
@@ -51,9 +61,6 @@ bool VEK417Editor::open(void* ptr) {
         tapestrine::editor::buildWindowControls(*this, images);
     }
 
-    time.shownTempo = 0.0f;
-    graph.shownZoomDelay.store(0.0f, std::memory_order_relaxed);
-    time.shownLfoRate = 0.0f;
     midi.lastMidiChangeTime.store(0, std::memory_order_relaxed);
 
     CPresetSystemEditor::open(ptr);

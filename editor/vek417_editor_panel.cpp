@@ -175,6 +175,7 @@ void buildPanelSecondRun(VEK417Editor& e, ControlMaker& make) {
     const CRect graph(225, 40, 531, 113);
     auto placeTap = [&](CDelayTimeVolume& bar, int tap) {
         bar.setBipolar(true);
+        bar.setZoom(e.graph.zoomIndex);
         bar.setDelayTime(make.v(kDelayDisplay0 + tap) * e.graph.delayDisplayScale);
     };
     constexpr int last = VEK417Editor::kTaps - 1;

@@ -175,24 +175,22 @@ bool zoomRangeChanged(VEK417Editor& e) {
     return range.maxDelay != e.graph.zoomMaxDelay || range.bars != e.graph.zoomBars;
 }
 
-void refreshZoom(VEK417Editor& e) {
-    VEK417& fx = *e.owner();
-    const float z = fx.getParameterInternal(kZoomDelay);
-    // Both views have one frame per level.
-    if (CMovieBitmapButton* button = e.graph.zoomDelayButton) {
-        button->setValueFromHost(z / kZoomLevels);
-        button->setDirty(true);
-    }
-    if (CNewMovieBitmap* legend = e.graph.zoomDelayDisplay) {
-        legend->setValueFromHost(z / kZoomLevels);
-        legend->setDirty(true);
-    }
+float readZoomScale(VEK417Editor& e) {
+    const float z = e.owner()->getParameterInternal(kZoomDelay);
     const ZoomRange range = readZoomRange(e);
     e.graph.zoomMaxDelay = range.maxDelay;
     e.graph.zoomBars = range.bars;
     e.graph.zoomStepValue = e.graph.zoomMaxDelay / float(e.graph.zoomBars) + kBarSpanMargin;
     e.graph.zoomIndex = truncToInt8(z);
     e.graph.delayDisplayScale = knobScaleFor(e.graph.zoomIndex, e.graph.zoomStepValue);
+    return z;
+}
+
+void refreshZoom(VEK417Editor& e) {
+    // Both views have one frame per level; a view whose frame stays is not drawn again.
+    const float frame = readZoomScale(e) / kZoomLevels;
+    showHostValue(e.graph.zoomDelayButton, frame);
+    showHostValue(e.graph.zoomDelayDisplay, frame);
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
         placeDelayKnob(e, tap);
         if (CDelayTimeVolume* bar = e.graph.delayBars[tap]) {

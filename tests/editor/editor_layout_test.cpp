@@ -26,7 +26,7 @@ namespace editortest {
 namespace {
 
 enum class Shown { kOpen, kNormal, kGraph, kRow };
-enum class Value { kNone, kParameter, kConstant, kZoom };
+enum class Value { kNone, kParameter, kConstant, kZoom, kDelay };
 
 using Pick = std::function<CControl*(VEK417Editor&, int)>;
 #define ONE(member) [](VEK417Editor& e, int) -> CControl* { return e.member; }
@@ -118,7 +118,7 @@ const std::vector<Row>& layout() {
         {"delayTimeTapDownButtons", EACH(taps.delayTimeTapDownButtons), T(CQuickKickButton),
          tapRows(230, 194, 245, 227), 313, 1, 137, 0, Shown::kOpen, 0, kNo, 0},
         {"delayTimeKnobs", EACH(taps.delayTimeKnobs), T(CFocusHorizintalKnob), tapRows(245, 192, 471, 228), 24, 1, 135,
-         0, Shown::kOpen, 0, kP, 400},
+         0, Shown::kOpen, 0, Value::kDelay, 400},
         {"tapToFBButtons", EACH(taps.tapToFBButtons), T(CNewOnOffButton), tapRows(56, 196, 75, 211), 193, 1, 141, 0,
          Shown::kOpen, 0, kP, 193},
         {"linkTapButtons", EACH(taps.linkTapButtons), T(CNewOnOffButton), tapRows(56, 211, 75, 226), 184, 1, 194, 0,
@@ -357,6 +357,10 @@ struct EditorLayoutTest : EditorTest {
                 break;
             case Value::kZoom:
                 v = effect->getParameterInternal(kZoomDelay) / 18.0f;
+                break;
+            case Value::kDelay:
+                // The tap's delay at the scale of the effect's zoom.
+                v = effect->getParameterInternal(row.valueIndex + i) * editor()->graph.delayDisplayScale;
                 break;
             case Value::kNone:
                 break;

@@ -260,7 +260,7 @@ TEST_F(EditorViewsTest, OpeningAnOpenWindowReplacesIt) {
 // Display values past the zoom's range stand at the end of the delay bars and of the graph.
 TEST_F(EditorViewsTest, DelaysPastTheZoomedRangeStandAtTheEnd) {
     setUpTaps();
-    editor()->graph.delayDisplayScale = 80.0f;  // the 100 ms range of the zoom
+    effect->setParameter(kZoomDelay, 0.0f);  // the 100 ms range of the zoom
     editor()->graph.graphViewValue = 1.0f;
     openWindow();
     for (int tap = 0; tap < 8; ++tap) EXPECT_EQ(editor()->taps.delayTimeKnobs[tap]->getValue(), 1.0f) << tap;
