@@ -1,4 +1,6 @@
 // CDelayTimeVolume: construction and the setters that turn the tap's values into pixel positions.
+// A setter marks the bar dirty only when what it draws changes, so an idle that sets the same values
+// again draws nothing.
 #include "editor/cdelay_time_volume.h"
 
 namespace {
@@ -29,43 +31,53 @@ CDelayTimeVolume::CDelayTimeVolume(const CRect& size, CControlListener* listener
 
 void CDelayTimeVolume::setGraphMode(int32_t mode) {
     if (mode < 1 || mode > rowCount || !background) return;
-    backgroundOffset.y = static_cast<CCoord>(rowHeight * (mode - 1));
+    const auto offset = static_cast<CCoord>(rowHeight * (mode - 1));
+    if (offset == backgroundOffset.y) return;
+    backgroundOffset.y = offset;
+    setDirty(true);
 }
 
 void CDelayTimeVolume::setFeedbackSend(float send) {
+    if ((send != 0.0f) != (feedbackSend != 0.0f)) setDirty(true);
     feedbackSend = send;
-    setDirty(true);
 }
 
 void CDelayTimeVolume::setBipolar(bool atBottom) {
     baseAtBottom = atBottom;
-    if (atBottom)
-        baseY = static_cast<int32_t>(size.bottom - 1 - baseMargin);
-    else
-        baseY = static_cast<int32_t>(size.bottom - 1 - (valueRange / 2) - baseMargin);
+    const int32_t y = atBottom ? static_cast<int32_t>(size.bottom - 1 - baseMargin)
+                               : static_cast<int32_t>(size.bottom - 1 - (valueRange / 2) - baseMargin);
+    if (y == baseY) return;
+    baseY = y;
+    setDirty(true);
 }
 
 void CDelayTimeVolume::setTapOn(float on) {
+    if ((on != 0.0f) != (tapOn != 0.0f)) setDirty(true);
     tapOn = on;
-    setDirty(true);
 }
 
 void CDelayTimeVolume::setZoom(int8_t step) {
     if (step >= 19) step = 19;
     if (step <= 1) step = 1;
+    if (step == zoom) return;
     zoom = step;
+    setDirty(true);
 }
 
 void CDelayTimeVolume::setDelayTime(float time) {
     delayTime = unitClamp(time);
     // Single precision, rounded half up: the stem's column.
-    markerX = static_cast<int32_t>(static_cast<float>(timeRange) * delayTime + 0.5f) + originX;
+    const int32_t x = static_cast<int32_t>(static_cast<float>(timeRange) * delayTime + 0.5f) + originX;
+    if (x == markerX) return;
+    markerX = x;
     setDirty(true);
 }
 
 void CDelayTimeVolume::setVolume(float level) {
     volume = unitClamp(level);
     // Single precision, truncated: 0.99 of 70 pixels is 69.
-    valueY = originY - static_cast<int32_t>(static_cast<float>(valueRange) * volume);
+    const int32_t y = originY - static_cast<int32_t>(static_cast<float>(valueRange) * volume);
+    if (y == valueY) return;
+    valueY = y;
     setDirty(true);
 }

@@ -29,20 +29,21 @@ public:
 
     void draw(CDrawContext* context) override;
 
+    // Each setter marks the bar dirty when, and only when, what the bar draws changes.
+
     // Shows row mode (1..rowCount) of the background strip; ignored without a strip or out of range.
-    // Not dirty: the editor sets the value right after.
     void setGraphMode(int32_t mode);
-    // Exactly 0 is no send; anything else draws the stem hollow. Dirty.
+    // Exactly 0 is no send; anything else draws the stem hollow.
     void setFeedbackSend(float send);
-    // The base line at the bottom of the value scale (true) or in its middle. Not dirty.
+    // The base line at the bottom of the value scale (true) or in its middle.
     void setBipolar(bool atBottom);
-    // Exactly 0 is off (light box); anything else on (dark box). Dirty.
+    // Exactly 0 is off (light box); anything else on (dark box).
     void setTapOn(float on);
-    // The time grid's zoom step, held within 1..19. Not dirty: the editor sets the delay time after.
+    // The time grid's zoom step, held within 1..19.
     void setZoom(int8_t step);
-    // Position across the graph, 0..1 (held there, so a later tap stands at the right edge). Dirty.
+    // Position across the graph, 0..1 (held there, so a later tap stands at the right edge).
     void setDelayTime(float time);
-    // Height up the value scale, 0..1. Dirty.
+    // Height up the value scale, 0..1.
     void setVolume(float level);
 
     CLASS_METHODS(CDelayTimeVolume, CControl)

@@ -333,14 +333,17 @@ TEST_F(EditorIdle, ASyncedTempoChangeFromTheHostMovesTheDelayKnobsAndTempoDigits
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
             shown[tap] = ed().taps.delayTimeKnobs[tap]->getValue();
             EXPECT_GT(shown[tap], 0.0f) << "tap " << tap;
-            EXPECT_TRUE(ed().graph.delayBars[tap]->isDirty()) << "tap " << tap;  // placed again, drawn next pass
+            ed().graph.delayBars[tap]->setDirty(false);
         }
         {
             tapestrine::editor::GuiThreadScope gui;
             ed().setParameter(kZoomDelay, 0.0f);  // re-reads the zoom's bar span at the new tempo
         }
-        for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
+        for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
             EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[tap]->getValue(), shown[tap]) << "tap " << tap;
+            // The pass placed the bars where a full refresh puts them: it moves none.
+            EXPECT_FALSE(ed().graph.delayBars[tap]->isDirty()) << "tap " << tap;
+        }
     }
 }
 

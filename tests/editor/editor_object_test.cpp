@@ -136,17 +136,28 @@ TEST_F(EditorObjectTest, PostedRefreshReachesTheTapBarsAtTheIdle) {
     idle(2);
     CDelayTimeVolume* bar = editor()->graph.delayBars[2];
     ASSERT_FALSE(bar->isDirty());
-
-    editor()->refreshGraphBars();
-    EXPECT_FALSE(bar->isDirty());
-    idle();
-    EXPECT_FALSE(bar->isDirty());
-
-    // Inside the GUI thread's own work the same call acts at once.
-    {
+    // A bar that no longer shows the effect's value: the refresh puts it back, which redraws it.
+    const auto putOutOfStep = [&] {
+        bar->setVolume(effect->getParameterInternal(kGainTap0 + 2) > 0.5f ? 0.0f : 1.0f);
+        frame()->redrawInvalid();
+        ASSERT_FALSE(bar->isDirty());
+    };
+    const auto refreshOnGuiThread = [&] {
         tapestrine::editor::GuiThreadScope gui;
         editor()->refreshGraphBars();
-    }
+    };
+
+    putOutOfStep();
+    editor()->refreshGraphBars();
+    EXPECT_FALSE(bar->isDirty()) << "acted on the calling thread";
+    idle();
+    EXPECT_FALSE(bar->isDirty()) << "drawn by the idle";
+    refreshOnGuiThread();
+    EXPECT_FALSE(bar->isDirty()) << "the idle left the bar out of step";
+
+    // Inside the GUI thread's own work the same call acts at once.
+    putOutOfStep();
+    refreshOnGuiThread();
     EXPECT_TRUE(bar->isDirty());
 }
 

@@ -35,7 +35,7 @@ TEST_F(RefreshTest, TheControlShowsTheEffectsValueNotThePassedOne) {
     EXPECT_FLOAT_EQ(ed().globals.inputGainKnob->getValue(), 0.3f);
 }
 
-TEST_F(RefreshTest, ADelayMovesItsKnobAndEveryBarTheTempoEveryKnobButNoBar) {
+TEST_F(RefreshTest, ADelayMovesItsKnobAndBarTheTempoEveryKnobButNoBar) {
     // NOTE mode at a whole-buffer zoom: the delays follow the tempo.
     hostSets(kTimeTempoSync, 0.5f);
     hostSets(kZoomDelay, 1.0f);
@@ -45,7 +45,8 @@ TEST_F(RefreshTest, ADelayMovesItsKnobAndEveryBarTheTempoEveryKnobButNoBar) {
     plainSet(kDelayTimeTap2, 0.4f);
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
         EXPECT_EQ(ed().taps.delayTimeKnobs[tap]->isDirty(), tap == 2) << tap;
-        EXPECT_TRUE(ed().graph.delayBars[tap]->isDirty()) << tap;
+        // Every bar is placed again; only the one that moved asks for a redraw.
+        EXPECT_EQ(ed().graph.delayBars[tap]->isDirty(), tap == 2) << tap;
     }
     EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[2]->getValue(), fx(kDelayDisplay2) * ed().graph.delayDisplayScale);
 

@@ -137,7 +137,11 @@ TEST_F(TapGroupTest, DelayStepperStepsOnThePressAndMovesEveryGraphBar) {
     link({0, 1});
     plainSet(kDelayTimeTap0, 0.0f);
     plainSet(kDelayTimeTap1, 0.4f);
-    for (CDelayTimeVolume* bar : ed().graph.delayBars) bar->setDirty(false);
+    // Every bar out of its place: a step puts each back (and so redraws it), also those it did not move.
+    for (CDelayTimeVolume* bar : ed().graph.delayBars) {
+        bar->setDelayTime(0.9f);
+        bar->setDirty(false);
+    }
     clearHost();
     // Down from 0: the delay stays 0, and with ratio 1 and offset 0 the linked tap stays too.
     reportTag(kDelayTimeTap0Down, 1.0f);

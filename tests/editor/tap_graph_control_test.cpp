@@ -121,9 +121,9 @@ TEST_F(TapGraphTest, VolumeIsHeldInRangeAndTruncated) {
     }
 }
 
-// Setters that change what the tap shows ask for a redraw at once; the graph mode, base line and zoom
-// wait for the value or time the editor always sets after them.
-TEST_F(TapGraphTest, OnlyTheValueSettersAskForARedraw) {
+// A setter asks for a redraw exactly when what the tap draws changes, so an idle that sets the same
+// values again draws nothing.
+TEST_F(TapGraphTest, ASetterAsksForARedrawOnlyWhenTheTapLooksDifferent) {
     CDelayTimeVolume* tap = addTap(8, true);
     const struct {
         const char* what;
@@ -131,14 +131,22 @@ TEST_F(TapGraphTest, OnlyTheValueSettersAskForARedraw) {
         bool dirty;
     } cases[] = {
         {"delay time", [](CDelayTimeVolume& t) { t.setDelayTime(0.3f); }, true},
-        {"the same delay time", [](CDelayTimeVolume& t) { t.setDelayTime(0.3f); }, true},
+        {"the same delay time", [](CDelayTimeVolume& t) { t.setDelayTime(0.3f); }, false},
+        {"a delay time on the same pixel", [](CDelayTimeVolume& t) { t.setDelayTime(0.3001f); }, false},
         {"volume", [](CDelayTimeVolume& t) { t.setVolume(0.3f); }, true},
+        {"the same volume", [](CDelayTimeVolume& t) { t.setVolume(0.3f); }, false},
         {"tap on", [](CDelayTimeVolume& t) { t.setTapOn(1.0f); }, true},
-        {"the same tap on", [](CDelayTimeVolume& t) { t.setTapOn(1.0f); }, true},
+        {"the same tap on", [](CDelayTimeVolume& t) { t.setTapOn(1.0f); }, false},
+        {"another on value", [](CDelayTimeVolume& t) { t.setTapOn(0.5f); }, false},
         {"feedback send", [](CDelayTimeVolume& t) { t.setFeedbackSend(0.5f); }, true},
-        {"graph mode", [](CDelayTimeVolume& t) { t.setGraphMode(2); }, false},
-        {"base line", [](CDelayTimeVolume& t) { t.setBipolar(false); }, false},
-        {"zoom", [](CDelayTimeVolume& t) { t.setZoom(9); }, false},
+        {"another send", [](CDelayTimeVolume& t) { t.setFeedbackSend(0.7f); }, false},
+        {"no send", [](CDelayTimeVolume& t) { t.setFeedbackSend(0.0f); }, true},
+        {"graph mode", [](CDelayTimeVolume& t) { t.setGraphMode(2); }, true},
+        {"the same graph mode", [](CDelayTimeVolume& t) { t.setGraphMode(2); }, false},
+        {"base line", [](CDelayTimeVolume& t) { t.setBipolar(false); }, true},
+        {"the same base line", [](CDelayTimeVolume& t) { t.setBipolar(false); }, false},
+        {"zoom", [](CDelayTimeVolume& t) { t.setZoom(9); }, true},
+        {"the same zoom", [](CDelayTimeVolume& t) { t.setZoom(9); }, false},
     };
     for (const auto& c : cases) {
         frame->redrawInvalid();
@@ -153,9 +161,6 @@ TEST_F(TapGraphTest, NewBaseLineShowsAtTheNextRedraw) {
     CDelayTimeVolume* tap = addTap(4);
     EXPECT_EQ(at(230, 110), kDark);  // the box's foot on the bottom base line
     tap->setBipolar(false);
-    EXPECT_EQ(at(230, 75), kPaper) << "nothing redrawn yet";
-    EXPECT_EQ(at(230, 110), kDark);
-    tap->setVolume(0.5f);
     EXPECT_EQ(at(230, 75), kDark);
     EXPECT_EQ(at(230, 110), kPaper);
 }
