@@ -44,10 +44,6 @@ void placeDelayBars(VEK417Editor& editor);
 // Every delay knob and every graph bar.
 void placeDelays(VEK417Editor& editor);
 
-// Whether the whole bars in the delay buffer (kDelayTimeMax, kBarInTime) differ from those the
-// scales were last set from: a host tempo taken over in Sync changes the length of a bar while the
-// zoom keeps its number of bars.
-bool zoomRangeChanged(VEK417Editor& editor);
 // Reads the zoom level and the bars in the delay buffer and sets the scales the delay knobs and graph
 // bars are placed with; no control is touched (open sets them before it builds the window). Answers
 // the zoom level read.

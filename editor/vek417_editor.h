@@ -43,6 +43,7 @@
 #include "editor/control_table.h"
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
+#include "effect/shown_values.h"
 #include "parameters/parameter_index.h"
 #include "preset/cpreset_system_editor.h"
 
@@ -144,7 +145,7 @@ public:
     void formatQuantizeNote(float note, char* out);
     // The effect's LFO rate on its knob and digits.
     void refreshLfoRate() override;
-    // shownZoomDelay := 19 (a value ZoomDel never has), so the next idle redraws the zoom readout.
+    // Any thread: the next idle refreshes the zoom (readout, scales, delay knobs and graph bars).
     void invalidateZoomReadout() override;
     // Audio thread: stamps the time of the last MIDI-driven change.
     void markMidiChange() override;
@@ -287,11 +288,6 @@ public:
         CNewMovieBitmap* tempoDigits[kDigits] = {};
         CNewMovieBitmap* noteDigits[kDigits] = {};
         CNewMovieBitmap* lfoRateDigits[kDigits] = {};
-        // kCurrentTempo at the last tempo-synced delay refresh.
-        float lastSyncTempo = 0.0f;
-        // kFreqMod and kCurrentTempo as the displays last received them.
-        float shownLfoRate = 0.0f;
-        float shownTempo = 0.0f;
     };
     // The display's value and hint lines and its face, the tag they show, and the about animation.
     struct Readouts {
@@ -360,8 +356,9 @@ public:
         int8_t zoomIndex = 19;
         // From the effect's kDelayDisplay0..7 to the delay-time knobs and tap bars.
         float delayDisplayScale = 1.0f;
-        // The ZoomDel value the idle last displayed; 19 after invalidateZoomReadout.
-        std::atomic<float> shownZoomDelay{0.0f};
+        // Raised by invalidateZoomReadout (any thread): the next idle refreshes the zoom whatever the
+        // effect's values.
+        std::atomic<uint8_t> zoomStale{0};
     };
     // Held steppers: held, still waiting for the first repeat, time of the last step.
     struct Steppers {
@@ -402,6 +399,9 @@ public:
     TapPad pad;
     // Parameter -> the control that shows it and how, filled as open makes the controls.
     tapestrine::editor::ControlTable controlTable;
+    // The effect's published values the window was last brought up to (open reads them before it
+    // builds the controls, each idle after it has refreshed what differed). GUI thread only.
+    tapestrine::effect::ShownSet windowValues{};
     // Scroll positions of the about animation, shared by every editor of the process.
     static int32_t bannerScrollPos;
     static int32_t aboutScrollPos;

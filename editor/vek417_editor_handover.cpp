@@ -70,6 +70,6 @@ void VEK417Editor::noteEditState(bool editing, VstInt32 tag) {
 }
 
 void VEK417Editor::invalidateZoomReadout() {
-    // Any thread: one atomic store, read by the next idle.
-    graph.shownZoomDelay = 19.0f;
+    // Any thread: one atomic store, taken by the next idle.
+    graph.zoomStale.store(1, std::memory_order_relaxed);
 }

@@ -4,17 +4,18 @@
 // the effect's editorIdleBusy byte for its length. After the delivery of what the effect posted
 // from other threads and the preset system's idle (events, drawing), one pass keeps the window in
 // step with the mouse and the effect: the hover readout, open filter lists, the end of a tap
-// sequence, tempo-synced delays, held steppers, the level meters and clip lamps, values changed
-// outside the editor and the MIDI lamp, and draws what these changed. Every time is the tick count, compared as an unsigned 32-bit difference. The pass
-// allocates only the bitmap it gives the tap pad at the end of a sequence.
+// sequence, held steppers, the level meters and clip lamps, values changed outside the editor and
+// the MIDI lamp, and draws what these changed. Every time is the tick count, compared as an
+// unsigned 32-bit difference. The pass allocates only the bitmap it gives the tap pad at the end of
+// a sequence.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
 #include "controls/loop_selector.h"
 #include "controls/new_frame.h"
-#include "editor/delay_view.h"
 #include "editor/editor_steps.h"
 #include "editor/gui_thread.h"
 #include "editor/stepper_repeat.h"
@@ -41,24 +42,16 @@ struct Snapshot {
     uint32_t now;
     int32_t buttons;
     CPoint mouse;
-    float tempo;
     float learn;
-    float sync;
-    float zoom;
     float meterMode;
-    float freqMod;
 };
 
 Snapshot takeSnapshot(VEK417Editor& ed, VEK417& vek) {
     Snapshot s{};
     s.now = AEffGUIEditor::getTicks();
     s.buttons = static_cast<int32_t>(ed.getFrame()->getCurrentMouseButtons());
-    s.tempo = vek.getParameterInternal(kCurrentTempo);
     s.learn = vek.getParameterInternal(kMIDILearnVEK417);
-    s.sync = vek.getParameterInternal(kTimeTempoSync);
-    s.zoom = vek.getParameterInternal(kZoomDelay);
     s.meterMode = vek.getParameterInternal(kMeterMode);
-    s.freqMod = vek.getParameterInternal(kFreqMod);
     if (!ed.getFrame()->getCurrentMouseLocation(s.mouse)) s.mouse = CPoint(0, 0);
     return s;
 }
@@ -115,14 +108,6 @@ void endTapSequence(VEK417Editor& ed, const Snapshot& s) {
     ed.pad.delayTapActive = false;
 }
 
-// Under tempo sync a tempo change moves every tap: the delay knobs and graph bars follow it.
-void followSyncedTempo(VEK417Editor& ed, const Snapshot& s) {
-    if (!(s.sync > tapestrine::editor::kSyncModeFrom) || s.tempo == ed.time.lastSyncTempo) return;
-    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) ed.setParameter(kDelayTimeTap0 + tap, 0.0f);
-    ed.time.lastSyncTempo = s.tempo;
-    ed.setParameter(kCurrentTempo, 0.0f);
-}
-
 // One meter and its clip lamp: 1 + ln(peak) / 5, rising at once and falling at one full scale per
 // second; a peak above full scale lights the lamp.
 void showMeter(CNewMovieBitmap* meter, CNewMovieBitmap* clipLight, uint32_t& clipTime, float& meterLevel, float peak,
@@ -169,22 +154,36 @@ void updateMeters(VEK417Editor::Meters& m, VEK417& vek, const Snapshot& s) {
     showMeter(m.meterL, m.clipLightL, m.clipTimeL, m.meterLevelL, left, fallingL, s.now);
 }
 
-// Zoom, tempo and LFO rate changed by the host, a program or the engine reach their displays. The
-// zoom is refreshed too when the length of a bar changed under it (a host tempo taken over in
-// Sync), so the delays are scaled to the new bar; this runs after the synced delays are placed, so
-// the pass ends with them at the new scale.
-void showValuesChangedElsewhere(VEK417Editor& ed, const Snapshot& s) {
-    if (s.zoom != ed.graph.shownZoomDelay.load(std::memory_order_relaxed) || tapestrine::editor::zoomRangeChanged(ed)) {
-        ed.graph.shownZoomDelay.store(s.zoom, std::memory_order_relaxed);
-        ed.setParameter(kZoomDelay, s.zoom);
-    }
-    if (s.tempo != ed.time.shownTempo) {
-        ed.time.shownTempo = s.tempo;
-        ed.setParameter(kCurrentTempo, s.tempo);
-    }
-    if (s.freqMod != ed.time.shownLfoRate) {
-        ed.time.shownLfoRate = s.freqMod;
-        ed.setParameter(kFreqMod, s.freqMod);
+// Whatever the effect published since the window last took its values reaches the controls that
+// show it, however it changed (the host's automation from any thread, a program, a learned
+// controller, the block start taking over the host's tempo or fitting the delays): each host
+// parameter through its own refresh, the zoom's level and the whole bars in the buffer through the
+// zoom refresh, the taps' delays through their knobs and graph bars. The zoom goes first, so every
+// delay is then placed at its scale. A value that did not change is not touched, so nothing is
+// drawn for it; what a refresh reads later than the set read here differs from it and is taken at
+// the next pass.
+void showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
+    tapestrine::effect::ShownSet now;
+    vek.readShown(now);
+    const float* was = ed.windowValues.values;
+    // Bit for bit, so a NaN or a sign of zero that changed counts too.
+    const auto changed = [&](int32_t index) {
+        return std::memcmp(&now.values[index], &was[index], sizeof(float)) != 0;
+    };
+    bool parameters[kNumParams];
+    for (int32_t index = 0; index < kNumParams; ++index) parameters[index] = changed(index);
+    const bool zoom = ed.graph.zoomStale.exchange(0, std::memory_order_relaxed) != 0 || parameters[kZoomDelay] ||
+                      changed(kDelayTimeMax) || changed(kBarInTime);
+    bool delays = false;
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) delays = delays || changed(kDelayDisplay0 + tap);
+    ed.windowValues = now;
+
+    if (zoom)
+        tapestrine::editor::refreshZoom(ed);
+    else if (delays)
+        tapestrine::editor::placeDelays(ed);
+    for (int32_t index = 0; index < kNumParams; ++index) {
+        if (parameters[index] && index != kZoomDelay) ed.setParameter(index, now.values[index]);
     }
 }
 
@@ -218,10 +217,9 @@ void VEK417Editor::idle() {
         closeLeftLists(*this, s);
         hoverReadout(*this, s);
         endTapSequence(*this, s);
-        followSyncedTempo(*this, s);
         tapestrine::editor::repeatHeldSteppers(*this, *vek, s.buttons, s.now);
         updateMeters(meters, *vek, s);
-        showValuesChangedElsewhere(*this, s);
+        showValuesChangedElsewhere(*this, *vek);
         dimMidiLamp(*this, *vek, s);
         // The pass's own changes (readouts, meters, lamps) are drawn now, not one pass later.
         if (frame) frame->redrawInvalid();

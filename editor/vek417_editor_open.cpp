@@ -43,13 +43,12 @@ bool VEK417Editor::open(void* ptr) {
     readouts.aboutTextLength = static_cast<uint16_t>(std::strlen(readouts.aboutText));
 
     // The window is built in the state in effect now: the zoom's scales first (the delay knobs and
-    // graph bars are placed with them), and the idle compares later values with the ones read here.
-    // Read before the controls, so a change made meanwhile differs from them and reaches the window
-    // at the next idle.
-    VEK417& fx = *owner();
-    graph.shownZoomDelay.store(tapestrine::editor::readZoomScale(*this), std::memory_order_relaxed);
-    time.shownTempo = fx.getParameterInternal(kCurrentTempo);
-    time.shownLfoRate = fx.getParameterInternal(kFreqMod);
+    // graph bars are placed with them). The idle brings the window up to every value published
+    // later than the set read here; read before the controls, so a change made meanwhile differs
+    // from it and reaches the window at the next idle.
+    owner()->readShown(windowValues);
+    graph.zoomStale.store(0, std::memory_order_relaxed);
+    tapestrine::editor::readZoomScale(*this);
 
     frame = new NewFrame(CRect(0, 0, rect.right, rect.bottom), ptr, this);
     frame->setBackground(backgroundBitmap);

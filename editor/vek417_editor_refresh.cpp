@@ -170,11 +170,6 @@ void placeDelays(VEK417Editor& e) {
     placeDelayBars(e);
 }
 
-bool zoomRangeChanged(VEK417Editor& e) {
-    const ZoomRange range = readZoomRange(e);
-    return range.maxDelay != e.graph.zoomMaxDelay || range.bars != e.graph.zoomBars;
-}
-
 float readZoomScale(VEK417Editor& e) {
     const float z = e.owner()->getParameterInternal(kZoomDelay);
     const ZoomRange range = readZoomRange(e);

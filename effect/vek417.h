@@ -169,6 +169,10 @@ public:
     EffectEditor* getEffectEditor();
     // Engine state, for the editor's read-backs and the tests.
     tapestrine::dsp::EngineState& getEngine() { return engine; }
+    // What texts and the editor show, as one set (every getParameterInternal answer): the owner's own
+    // values on the thread that owns the engine (a rule's editor call), the published set on any
+    // other. Any thread; never waits for the owner, allocates nothing.
+    void readShown(tapestrine::effect::ShownSet& set) noexcept;
 
     // ---- The engine's owner only (a block, its events, a quiet hold; effect/engine_gate.h) ----
     // One run of the rules; the rules' own re-dispatch comes back here.
@@ -250,9 +254,6 @@ protected:
     tapestrine::effect::HostTempoAnswer askHostTempoForWaitingChanges() noexcept override;
     void applyWaitingChanges(const tapestrine::effect::HostTempoAnswer* asked) noexcept override;
     void ownerLetsGo() noexcept override;
-    // What texts show, as one set, and the rate they use: the owner's own values on the thread
-    // that owns the engine (a rule's editor call), the published set on any other.
-    void readShown(tapestrine::effect::ShownSet& set) noexcept;
     float shownRate() noexcept;
 
     tapestrine::dsp::EngineState engine;

@@ -4,9 +4,12 @@
 // values that change outside the editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
+#include "controls/anim_knob3.h"
 #include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
@@ -276,31 +279,59 @@ TEST_F(EditorIdle, TheMidiLampGoesOutMoreThan100MsAfterTheLastEvent) {
     }
 }
 
+// Whatever the effect publishes reaches the window at the next pass, also when the window was never
+// told of it (the tells are dropped here, as a tell that came too early finds the older values): the
+// idle compares what is published with what the window last took.
 TEST_F(EditorIdle, ValuesChangedOutsideTheEditorReachTheirDisplaysWithinOnePass) {
-    // Open set the shown values to 0; the first pass took the effect's.
-    EXPECT_EQ(ed().time.shownTempo, effect->getParameterInternal(kCurrentTempo));
-    EXPECT_EQ(ed().time.shownLfoRate, effect->getParameterInternal(kFreqMod));
-    EXPECT_EQ(ed().graph.shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
-
-    effect->setParameter(kCurrentTempo, 0.75f);
-    effect->setParameter(kFreqMod, 0.25f);
-    idle();
-    EXPECT_EQ(ed().time.shownTempo, 0.75f);
-    EXPECT_EQ(ed().time.shownLfoRate, 0.25f);
-
-    // A program being applied marks the zoom as never shown.
-    ed().graph.shownZoomDelay.store(19.0f);
-    idle();
-    EXPECT_EQ(ed().graph.shownZoomDelay.load(), effect->getParameterInternal(kZoomDelay));
-
-    // Under tempo sync a tempo change also refreshes the delays.
-    effect->setParameter(kTimeTempoSync, 1.0f);
-    effect->setParameter(kCurrentTempo, 0.5f);
-    idle();
-    EXPECT_EQ(ed().time.lastSyncTempo, effect->getParameterInternal(kCurrentTempo));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> expectShown;
+    } cases[] = {
+        {"tempo", [&] { effect->setParameter(kCurrentTempo, 0.75f); },
+         [&] {
+             EXPECT_EQ(ed().time.currentTempoKnob->getValue(), 0.75f);
+             EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.75f));
+         }},
+        {"LFO rate", [&] { effect->setParameter(kFreqMod, 0.25f); },
+         [&] {
+             EXPECT_EQ(ed().globals.freqModKnob->getValue(), 0.25f);
+             EXPECT_EQ(lfoRateDigitsShown(), tapestrine::editor::lfoRateGlyphs(0.25f));
+         }},
+        {"zoom", [&] { effect->setParameter(kZoomDelay, 3.0f); },
+         [&] {
+             EXPECT_FLOAT_EQ(ed().graph.zoomDelayButton->getValue(), 3.0f / 18.0f);
+             EXPECT_EQ(ed().graph.delayDisplayScale, 4.0f);
+         }},
+        {"a tap's gain", [&] { effect->setParameter(kGainTap0 + 2, 0.3f); },
+         [&] { EXPECT_EQ(ed().taps.gainTapKnobs[2]->getValue(), 0.3f); }},
+        {"a delay", [&] { effect->setParameter(kDelayTimeTap0 + 5, 0.07f); },
+         [&] {
+             EXPECT_FLOAT_EQ(ed().taps.delayTimeKnobs[5]->getValue(),
+                             std::min(1.0f, effect->getParameterInternal(kDelayDisplay0 + 5) *
+                                                ed().graph.delayDisplayScale));
+         }},
+        {"a zoom marked stale while a program is applied",
+         [&] {
+             tapestrine::editor::GuiThreadScope gui;
+             ed().graph.zoomDelayButton->setValueFromHost(0.0f);
+             ed().invalidateZoomReadout();
+         },
+         [&] {
+             EXPECT_FLOAT_EQ(ed().graph.zoomDelayButton->getValue(),
+                             effect->getParameterInternal(kZoomDelay) / 18.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ed().refreshMailbox().clear();
+        idle();
+        c.expectShown();
+    }
 }
 
-// The knobs and digits that steps 7 and 10 move through the editor's refresh: under tempo sync a
+// The knobs and digits the idle moves through the editor's refresh: under tempo sync a
 // tempo change from the host alone (the controls kept where they were) moves the eight delay knobs
 // and graph bars and the tempo digits at the next pass, the knobs to where a full refresh of the
 // zoom puts them.
@@ -327,7 +358,6 @@ TEST_F(EditorIdle, ASyncedTempoChangeFromTheHostMovesTheDelayKnobsAndTempoDigits
         ed().showTempoDigits(0.5f);
         idle();
 
-        EXPECT_EQ(ed().time.lastSyncTempo, 0.25f);
         EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.25f));
         float shown[VEK417Editor::kTaps];
         for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) {
