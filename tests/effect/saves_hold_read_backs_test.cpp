@@ -3,7 +3,8 @@
 // while blocks run, after the host has stopped calling process without suspending (ten blocks in),
 // and while suspended. A change is made on the host's thread and read back, then saved; loaded into
 // a fresh instance, the save reads back that value, shows the first instance's text, and sounds as
-// the first instance does.
+// the first instance does. The host's texts and the editor's idle show such a change too, without
+// waiting, once no block has come for the stall limit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "effect/display_probe.h"
+#include "effect/dsp/engine_hold.h"
 #include "tests/effect/effect_fixture.h"
 
 namespace {
@@ -134,6 +137,13 @@ protected:
         dispatch(effGetParamDisplay, index, 0, text);
         return text;
     }
+    // The text of a value as the host sets it, whatever is in effect.
+    std::string textOf(VstInt32 index, float value) {
+        char text[kVstMaxParamStrLen * 4] = {};
+        tapestrine::effect::writeDisplayProbe(text, value);
+        dispatch(effGetParamDisplay, index, 0, text);
+        return text;
+    }
 
     // What the instance plays from here: from silent lines, an impulse and a quiet tone, long
     // enough for tap 1's echo.
@@ -222,6 +232,44 @@ TEST_F(SavesHoldReadBacks, EverySaveHoldsWhatTheHostReadBackInEveryProcessingSta
     }
     EXPECT_EQ(failing, 0) << "of " << std::size(kChanges) * std::size(kProcessings) * std::size(kSaveKinds)
                           << " cases";
+}
+
+// The host's display text, and the editor's idle through the effect's call, once the host has
+// stopped calling process: while a block may still come they leave the change to it; once none has
+// come for the stall limit, the look itself applies the change and shows it.
+TEST_F(SavesHoldReadBacks, TheTextsAndTheEditorShowAChangeOnceNoBlockHasComeForTheStallLimit) {
+    enum class Reader { kDisplayText, kEditorIdle };
+    const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(kBlock, 48000.0f);
+    for (Reader reader : {Reader::kDisplayText, Reader::kEditorIdle}) {
+        for (const Change& change : kChanges) {
+            if (change.hostTempo) continue;
+            SCOPED_TRACE(std::string(change.name) + (reader == Reader::kDisplayText ? ", text" : ", editor"));
+            setHostTempo(kHostBpm, 48000.0);
+            openInstance();
+            set(kTimeTempoSync, change.timeMode);
+            processBlocks(10, kBlock);
+            // The third round's value shows another text than the start's in every row.
+            const float value = change.values[2];
+            const float working = change.index == kZoomDelay ? value * VEK417::zoomDelayScale : value;
+            const std::string text = textOf(change.index, value);
+            ASSERT_NE(display(change.index), text);
+            set(change.index, value);
+            // What the reader shows after one look.
+            auto shows = [&] {
+                if (reader == Reader::kDisplayText) return display(change.index) == text;
+                effect->applyChangesIfProcessingPaused();
+                return effect->getParameterInternal(change.index) == working;
+            };
+            EXPECT_FALSE(shows()) << "at once";
+            clock.now += stallLimit - 1;
+            EXPECT_FALSE(shows()) << "before the stall limit";
+            clock.now += 1;
+            EXPECT_TRUE(shows()) << "at the stall limit";
+            EXPECT_EQ(effect->getParameterInternal(change.index), working);
+            EXPECT_EQ(display(change.index), text);
+            closeEffect();
+        }
+    }
 }
 
 }  // namespace
