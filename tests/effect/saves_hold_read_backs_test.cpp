@@ -2,7 +2,7 @@
 // host's bank and program chunks, the editor's bank and preset files and its memory A, each taken
 // while blocks run, after the host has stopped calling process without suspending (ten blocks in),
 // and while suspended. A change is made on the host's thread and read back, then saved; loaded into
-// a fresh instance, the save reads back that value, shows the first instance's text, and sounds as
+// a second instance, the save reads back that value, shows the first instance's text, and sounds as
 // the first instance does. The host's texts and the editor's idle show such a change too, without
 // waiting, once no block has come for the stall limit.
 #include <gtest/gtest.h>
