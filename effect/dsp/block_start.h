@@ -19,9 +19,10 @@ namespace tapestrine::dsp {
 
 // Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
 // Tempo, bar arithmetic, note delays, zoom range, LFO rate; Tempo, ZoomDel and a synced FreqMod
-// into the program). A tempo outside 30..320 BPM is only remembered. A tempo a rule owes (hostTempoOwed) is taken over even when it
-// equals the last one remembered. Taking one over is a run of the rules by the block, which owns
-// the engine's state; the host's values follow at the block's end. True when a tempo was taken over.
+// into the program). A tempo outside 30..320 BPM is only remembered. A tempo a rule owes
+// (hostTempoOwed) is taken over even when it equals the last one remembered. Taking one over is a
+// run of the rules by the block, which owns the engine's state; the host's values follow at the
+// block's end. True when a tempo was taken over.
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts
