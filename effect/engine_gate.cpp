@@ -62,16 +62,20 @@ void EngineGate::applyWaitingOnce() noexcept {
     const HostTempoAnswer asked = waiting_.askHostTempoForWaitingChanges();
     // Another thread took the gate meanwhile: it makes the pass as it lets go.
     if (!tryLock()) return;
-    if (holdDepth_ == 0 && !dsp::blocksRunning(engine_) && dsp::tryHoldProcessing(engine_)) {
-        holdDepth_ = 1;
-        quiet_ = true;
-        waiting_.applyWaitingChanges(&asked);
-        waiting_.ownerLetsGo();
-        dsp::releaseProcessing(engine_);
-        quiet_ = false;
-        holdDepth_ = 0;
-    }
+    if (holdDepth_ == 0) passUnderTryHold(asked);
     letGo();
+}
+
+bool EngineGate::passUnderTryHold(const HostTempoAnswer& asked) noexcept {
+    if (dsp::blocksRunning(engine_) || !dsp::tryHoldProcessing(engine_)) return false;
+    holdDepth_ = 1;
+    quiet_ = true;
+    waiting_.applyWaitingChanges(&asked);
+    waiting_.ownerLetsGo();
+    dsp::releaseProcessing(engine_);
+    quiet_ = false;
+    holdDepth_ = 0;
+    return true;
 }
 
 void EngineGate::leave(bool applyWaiting) noexcept {

@@ -26,12 +26,22 @@
 // over what waits when it looks, never more: changes left meanwhile wait for the next owner or block
 // start, so a call on the host's audio thread does a bounded amount of work however fast other
 // threads leave changes. No mutex; nothing here allocates.
+//
+// A host may stop calling process without suspending: then no block start comes, and what waits
+// for one would wait for ever. A save (lockAfterEveryWaitingChange) waits until the changes left
+// before it are published; when no block start comes within the stall limit
+// (effect/block_start_watch.h), it takes processing as paused, as before the first block after a
+// resume (the next block raises blocks running again), and makes the pass itself. Readers that
+// show values and must not wait (applyWaitingIfProcessingPaused) do the same once the count has
+// stood still for the stall limit. A block that arrives during such a pass gets the held engine's
+// pass-through, as during a program load.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
+#include "effect/block_start_watch.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/host_tempo.h"
 
@@ -43,6 +53,11 @@ class WaitingChanges {
 public:
     virtual ~WaitingChanges() = default;
     virtual bool changesWaiting() const noexcept = 0;
+    // Where the next change left will stand among all changes (any thread).
+    virtual uint32_t nextChangePlace() const noexcept = 0;
+    // A change that stands before `place` still waits or its outcome is not yet published (any
+    // thread); once false, what its owner stored is visible to the caller.
+    virtual bool changesShowingBefore(uint32_t place) const noexcept = 0;
     // Called by the engine's owner: true when the rules of a waiting change need the host's tempo
     // and the owner has not asked it.
     virtual bool waitingChangesNeedHostTempo() const noexcept = 0;
@@ -78,6 +93,18 @@ public:
     // nothing yet (the host asked first, as at an unlock): what the holder then reads or replaces
     // comes after every change made before it.
     void lockAfterWaitingChanges();
+    // For a save (a host or GUI thread, which may wait): lock(), once every change left before the
+    // call is applied, stored and published: by the owner that takes it (the next block start, a
+    // hold), or, with processing paused (no block start for the stall limit), by this thread's own
+    // pass under the gate. A block stalled in progress is waited for no longer than the stall
+    // limit and kBlockWaitLimit; what it keeps waits for the next block start. Nested calls on one
+    // thread pass at once.
+    void lockAfterEveryWaitingChange(BlockStartWatch& watch);
+    // Never waits (a reader that shows values: the host's display texts, the editor's idle): when
+    // changes wait, blocks run and the block-start count has stood still for the stall limit,
+    // takes processing as paused and makes one pass, as an unlock does with no block running.
+    // Nothing while this thread holds the gate.
+    void applyWaitingIfProcessingPaused(BlockStartWatch& watch) noexcept;
     // lock() without waiting: false when another thread holds the gate (nothing taken then).
     bool tryLock() noexcept;
     // The outermost unlock applies waiting changes, once, while no block runs to take them.
@@ -107,6 +134,9 @@ private:
     // Once the gate is let go: the waiting changes, applied once under a try-hold after the host
     // was asked what their rules need, when no block runs to take them.
     void applyWaitingOnce() noexcept;
+    // Holding the gate (and no hold): the pass under a try-hold with the answer asked before the
+    // gate was taken. False when blocks run or a block is in progress (nothing applied then).
+    bool passUnderTryHold(const HostTempoAnswer& asked) noexcept;
     // unlock(), the outermost one applying the waiting changes only when asked (a holder that has
     // just made its own pass does not make a second one).
     void leave(bool applyWaiting) noexcept;

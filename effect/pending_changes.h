@@ -61,6 +61,21 @@ public:
         const uint64_t word = slots_[index].load(std::memory_order_relaxed);
         return word != kEmpty && word != applied_[index].load(std::memory_order_relaxed);
     }
+    // Where the next change left will stand among all changes (any thread): every change left
+    // before the call stands before it.
+    uint32_t nextPlace() const noexcept { return nextPlace_.load(std::memory_order_relaxed); }
+    // A change that stands before `place` still waits, or the owner has not yet published what its
+    // rules did (any thread). False once each such change has been applied, stored into the
+    // program and published (what the owner wrote is then visible to the caller), or replaced by
+    // a newer one.
+    bool showingBefore(uint32_t place) const noexcept {
+        for (const auto& slot : slots_) {
+            const uint64_t word = slot.load(std::memory_order_acquire);
+            // Places count up and wrap: place - 1 - p is small for a place p before `place`.
+            if (word != kEmpty && place - 1u - os::numberOfWord(word) < kHalfOfPlaces) return true;
+        }
+        return false;
+    }
     // What the host reads back for index while a change of it waits or its rules' outcome is not yet
     // published: that change's value. False otherwise (any thread); then what the owner published
     // (before it released the change) is visible to the caller.
@@ -123,6 +138,8 @@ private:
 
     // No change packs to this word: its value half is a NaN, which is never left.
     static constexpr uint64_t kEmpty = ~uint64_t{0};
+    // Far more places than changes ever wait at once.
+    static constexpr uint32_t kHalfOfPlaces = 0x80000000u;
 
     std::atomic<uint64_t> slots_[kSlots];
     // The owner's: the change of each slot applied but not yet released (kEmpty: none), read by any

@@ -17,7 +17,8 @@
 //                                    reset, meters
 //   vek417_parameters.cpp            names, labels, defaults and hints from the parameter table
 //   vek417_display.cpp               parameter display texts
-//   vek417_lifecycle.cpp             sample rate, buffers, resume and suspend, reverb set-up
+//   vek417_lifecycle.cpp             sample rate, block size, buffers, resume and suspend, a host
+//                                    that stopped calling process, reverb set-up
 //   vek417_process.cpp               processReplacing and the block processors
 //   vek417_midi.cpp                  processEvents, MIDI learn and the controller map
 //   parameter_application_vek417.cpp setParameter / getParameter and their internal forms
@@ -27,6 +28,8 @@
 #include <cstdint>
 
 #include "effect/asking_threads.h"
+#include "effect/block_start_watch.h"
+#include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
@@ -55,6 +58,7 @@ public:
     void suspend() override;
     void resume() override;
     void setSampleRate(float newSampleRate) override;
+    void setBlockSize(VstInt32 newBlockSize) override;
 
     // ---- Processing (audio thread, no allocation) ----
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
@@ -91,6 +95,17 @@ public:
     VstInt32 getVendorVersion() override;
     VstInt32 canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
+
+    // Changes left for the next block start while the host has stopped calling processReplacing
+    // without suspending (a stopped transport, a track put to sleep): when changes wait, blocks
+    // have run since the last resume and no block has started for the stall limit (a few of the
+    // host's block periods), processing counts as paused (as before the first block after a
+    // resume) and the changes are applied here, once, so that texts, read-backs and the editor
+    // show them. Called by getParameterDisplay (host threads) and the
+    // editor's idle (GUI thread), as often as they like: never waits, takes no lock that waits,
+    // allocates nothing; may ask the host for its tempo first (with nothing of ours held) when a
+    // timing change waits. Not for the audio thread.
+    void applyChangesIfProcessingPaused() noexcept;
 
     // ---- Hints (GUI thread) ----
     void getParameterHint(VstInt32 tag, char* text) override;
@@ -184,6 +199,8 @@ public:
     // engine, after the changes left before it; otherwise left for the owner.
     void changeFromEvents(VstInt32 index, float value, bool owner) noexcept;
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
+    uint32_t nextChangePlace() const noexcept override { return pendingChanges.nextPlace(); }
+    bool changesShowingBefore(uint32_t place) const noexcept override { return pendingChanges.showingBefore(place); }
     // What texts and read-backs show, published for the other threads (effect/shown_values.h); the
     // changes applied since the last one then leave the host's read-back to it.
     void publishShown() noexcept;
@@ -211,9 +228,12 @@ protected:
     void holdProcessing() override;
     void releaseProcessing() override;
     // Chunks, blobs and names take the engine gate, as program loads do (never the audio thread).
-    // What other threads left waiting is applied first, so a save or a load comes after them.
+    // What other threads left waiting is applied first, so a load or a name comes after them.
     void lockPrograms() override { gate.lockAfterWaitingChanges(); }
     void unlockPrograms() override { gate.unlock(); }
+    // A save waits until what other threads left before it is applied: by the next block start,
+    // or, when the host has stopped calling process, by the saving thread itself.
+    void lockProgramsForSave() override { gate.lockAfterEveryWaitingChange(blockStartWatch); }
 
     // Learned controllers' changes for the host, told once the events have let go of the engine.
     struct HostAutomations {
@@ -261,6 +281,8 @@ protected:
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
     tapestrine::effect::ShownValues shown;
+    // Whether the host has stopped calling process; its stall limit follows the block size and rate.
+    tapestrine::effect::BlockStartWatch blockStartWatch{tapestrine::dsp::blockStallLimitMs(blockSize, sampleRate)};
 
     // The host's tempo as the engine's current owner asked it before it entered (see
     // takeHostTempoAnswer). Read and written by the owner only.

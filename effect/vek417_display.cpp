@@ -42,6 +42,8 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
         text[0] = '\0';
         return;
     }
+    // A change the host made and read back shows here too, also when it has stopped processing.
+    applyChangesIfProcessingPaused();
     float probe = 0.0f;
     const bool probed = tapestrine::effect::readDisplayProbe(text, probe);
     // Every value of one text from one set.

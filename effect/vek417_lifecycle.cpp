@@ -1,12 +1,14 @@
-// VEK417: sample rate, buffers, resume and suspend. Thin wrappers over the engine's lifecycle
-// (effect/dsp/engine_lifecycle.h), which holds the flag and status transitions, and the reverb's
-// set-up through its stage (effect/dsp/reverb_setup.h).
+// VEK417: sample rate, block size, buffers, resume and suspend, and a host that stopped calling
+// process without suspending. Thin wrappers over the engine's lifecycle (effect/dsp/engine_lifecycle.h),
+// which holds the flag and status transitions, and the reverb's set-up through its stage
+// (effect/dsp/reverb_setup.h).
 //
-// setSampleRate, resume, suspend, freeBuffers and clearReverb run on the host thread; reinitDsp
+// setSampleRate, setBlockSize, resume, suspend, freeBuffers and clearReverb run on the host thread;
+// applyChangesIfProcessingPaused on the host's and the GUI thread, never waiting; reinitDsp
 // (and the resetDspState inside it) on the audio thread, inside a bypassed block. Only
-// setSampleRate allocates. Each host-thread operation holds the engine through the gate: no block
-// runs while it changes lines or the values blocks read, and it waits for a block in progress to
-// end. When a block does not end within the wait, the operation leaves alone what that block may
+// setSampleRate allocates. Each host-thread operation but setBlockSize holds the engine through the
+// gate: no block runs while it changes lines or the values blocks read, and it waits for a block in
+// progress to end. When a block does not end within the wait, the operation leaves alone what that block may
 // be using: a rate change prepares the new lines and a resume leaves a request, and the next block
 // start completes them (effect/dsp/prepared_lines.h); the replaced lines are freed by the next
 // rate change, resume, suspend or release.
@@ -26,6 +28,7 @@ using tapestrine::effect::GateHold;
 
 void VEK417::setSampleRate(float newSampleRate) {
     AudioEffect::setSampleRate(newSampleRate);
+    blockStartWatch.setStallLimit(tapestrine::dsp::blockStallLimitMs(blockSize, newSampleRate));
     const GateHold hold(gate);
     tapestrine::dsp::releaseRetiredLines(engine);
     if (!hold.quiet()) {
@@ -35,6 +38,15 @@ void VEK417::setSampleRate(float newSampleRate) {
     }
     tapestrine::dsp::dropPreparedLines(engine);
     tapestrine::dsp::changeSampleRate(engine, newSampleRate, [this] { setupReverb(); });
+}
+
+void VEK417::setBlockSize(VstInt32 newBlockSize) {
+    AudioEffect::setBlockSize(newBlockSize);
+    blockStartWatch.setStallLimit(tapestrine::dsp::blockStallLimitMs(newBlockSize, sampleRate));
+}
+
+void VEK417::applyChangesIfProcessingPaused() noexcept {
+    gate.applyWaitingIfProcessingPaused(blockStartWatch);
 }
 
 void VEK417::resume() {

@@ -3,8 +3,9 @@
 // a reader names (the preset row shows it at the next idle).
 //
 // Threads: the GUI thread for files, registry defaults and memories. The writers allocate the block
-// they hand out; the readers allocate nothing, and each ends by selecting a program (which blocks
-// for 150 ms, see CPresetSystemEffect::selectPreset).
+// they hand out and take the save lock (they may wait for the audio thread's next block, see
+// CPresetSystemEffect::SaveLock); the readers allocate nothing, and each ends by selecting a
+// program (which blocks for 150 ms, see CPresetSystemEffect::selectPreset).
 #include <cstdlib>
 #include <cstring>
 
@@ -54,7 +55,7 @@ using BankWriter = size_t (*)(const PresetBank&, uint8_t*, size_t, const Paramet
 int32_t handOutBank(CPresetSystemEffect* owner, void** blob, BlobSizeOf sizeOf, BankWriter write) {
     if (owner == nullptr || owner->getPresetBank() == nullptr) return 0;
     const ParameterSet stored = storedParameters(*owner);
-    const CPresetSystemEffect::ProgramsLock lock(*owner);
+    const CPresetSystemEffect::SaveLock lock(*owner);
     return handOut(blob, sizeOf(stored),
                    [&](uint8_t* out, size_t size) { return write(*owner->getPresetBank(), out, size, stored); });
 }

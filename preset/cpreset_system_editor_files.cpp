@@ -219,11 +219,16 @@ void CPresetSystemEditor::savePresetDialog() {
 bool CPresetSystemEditor::exportFactoryHeader(const char* path) {
     CPresetSystemEffect* owner = presetEffect();
     if (!path || !owner || !owner->getPresetBank()) return false;
-    const std::string text = factoryHeaderText(*owner->getPresetBank(), [owner](int32_t k) {
-        char name[64] = {};
-        owner->getParameterName(k, name);
-        return std::string(name);
-    });
+    std::string text;
+    {
+        // A save like the others: every change made before it, and no load on another thread halfway.
+        const CPresetSystemEffect::SaveLock lock(*owner);
+        text = factoryHeaderText(*owner->getPresetBank(), [owner](int32_t k) {
+            char name[64] = {};
+            owner->getParameterName(k, name);
+            return std::string(name);
+        });
+    }
     // The folder and name of the path, whatever their length: no path buffer is involved.
     const std::string full = path;
     const size_t cut = full.find_last_of("\\/");

@@ -6,9 +6,10 @@
 // Callers: the host through the dispatcher (host threads: program names, chunks), the effect's
 // constructor, and the editor base (GUI thread: files, registry defaults, preset row). Whatever
 // reads or replaces programs takes the program lock (ProgramsLock), so a chunk, a blob or a name
-// is always one whole state, never half of a load on another thread. The constructor allocates the
-// bank and the first chunk buffer; a host thread's first getChunk allocates its own buffer.
-// selectPreset blocks its caller for 150 ms (through the sleep seam of platform/os/clock.h).
+// is always one whole state, never half of a load on another thread; a save (SaveLock) takes it
+// once every change made before it is in the programs, and may wait for that. The constructor
+// allocates the bank and the first chunk buffer; a host thread's first getChunk allocates its own
+// buffer. selectPreset blocks its caller for 150 ms (through the sleep seam of platform/os/clock.h).
 // isApplyingPreset is read on the audio thread.
 #pragma once
 
@@ -107,12 +108,26 @@ public:
     // which its program loads take too; nothing here.
     virtual void lockPrograms() {}
     virtual void unlockPrograms() {}
+    // A save's turn (chunks, files, memories, registry defaults): lockPrograms once every parameter
+    // change made before it is in the programs. The derived effect may wait for its audio thread
+    // for that; the program names keep lockPrograms, which hosts call all the time.
+    virtual void lockProgramsForSave() { lockPrograms(); }
     class ProgramsLock {
     public:
         explicit ProgramsLock(CPresetSystemEffect& effect) : effect_(effect) { effect_.lockPrograms(); }
         ~ProgramsLock() { effect_.unlockPrograms(); }
         ProgramsLock(const ProgramsLock&) = delete;
         ProgramsLock& operator=(const ProgramsLock&) = delete;
+
+    private:
+        CPresetSystemEffect& effect_;
+    };
+    class SaveLock {
+    public:
+        explicit SaveLock(CPresetSystemEffect& effect) : effect_(effect) { effect_.lockProgramsForSave(); }
+        ~SaveLock() { effect_.unlockPrograms(); }
+        SaveLock(const SaveLock&) = delete;
+        SaveLock& operator=(const SaveLock&) = delete;
 
     private:
         CPresetSystemEffect& effect_;

@@ -1,7 +1,8 @@
 // CPresetSystemEffect: the host chunk. getChunk hands out the whole bank behind an 8-byte head;
 // setChunk takes it back in either byte order, and still reads the older layout (setOldChunk).
 //
-// Threads: the host's threads (effGetChunk / effSetChunk), under the program lock. A chunk is built
+// Threads: the host's threads (effGetChunk / effSetChunk), under the program lock (a save under the
+// save lock, which may wait for the changes made before it). A chunk is built
 // in the calling thread's own buffer (allocated at its first save). The host's bytes are only ever
 // read, and a chunk is checked completely by the codec before the bank changes; a refused chunk
 // answers -1.
@@ -39,8 +40,9 @@ VstInt32 loadProgramsInto(CPresetSystemEffect& effect, Read read) {
 VstInt32 CPresetSystemEffect::getChunk(void** data, bool isPreset) {
     if (!presetBank || !data) return 0;
     const ParameterSet stored = parametersWhere([this](VstInt32 k) { return !isParameterNotStored(k); });
-    // No load on another thread replaces programs while the bank is written out.
-    const ProgramsLock lock(*this);
+    // Every change made before the save is in; no load on another thread replaces programs while
+    // the bank is written out.
+    const SaveLock lock(*this);
     uint8_t* buffer = chunkBuffers.bufferForThisThread();
     if (!buffer) return 0;
     const size_t size = buildHostChunk(*presetBank, buffer, chunkBuffers.capacity(), stored);

@@ -49,7 +49,7 @@ std::string factoryHeaderText(const PresetBank& bank, const std::function<std::s
         out += "/*" + fitted(nameOf(bank.presets[p]), size_t(kPresetNameSize)) + "*/ {";
         for (int32_t k = 0; k < kPresetValueCount; ++k) {
             if (k > 0) out += ',';
-            out += valueLiteral(bank.presets[p].values[k]);
+            out += valueLiteral(bank.presets[p].sharedValue(k));
         }
         out += p == kNumPresets - 1 ? "}\n" : "},\\\n";
     }

@@ -39,6 +39,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
         fitNoteDelays(s, hooks);
         syncLfoToSongPosition(s, hooks);
     }
+    countBlockStart(s);
     placeReadPositions(s);
     {
         const os::ScopedMxcsrBits floatMode(s.mxcsrMask);

@@ -44,8 +44,13 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     hooks.storeProgramValue(kCurrentTempo, s.working[kCurrentTempo]);
     computeBarArithmetic(s, s.activeRate);
     for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
+    // Like the tempo, what the new tempo changes is stored: a save holds what plays and shows.
     s.zoomDelay = zoomLimitedToBars(s.zoomDelay, s.barsInBuffer);
-    if (s.lfoSync != 0.0f) s.working[kFreqMod] = applyLfoTempoRule(s);
+    hooks.storeProgramValue(kZoomDelay, s.zoomDelay);
+    if (s.lfoSync != 0.0f) {
+        s.working[kFreqMod] = applyLfoTempoRule(s);
+        hooks.storeProgramValue(kFreqMod, s.working[kFreqMod]);
+    }
     s.shownChanged = true;
     markHostValuesStale(s);
     return true;
@@ -77,6 +82,7 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
     if (((barZoom <= s.zoomDelay && s.zoomDelay < kZoomLongestRange) || s.zoomDelay < kBarZoomBase) &&
         s.zoomDelay != barZoom) {
         s.zoomDelay = barZoom;
+        hooks.storeProgramValue(kZoomDelay, barZoom);
         s.shownChanged = true;
         markHostValuesStale(s);
     }

@@ -18,16 +18,17 @@
 namespace tapestrine::dsp {
 
 // Sync mode: asks the host for its tempo and takes a changed, accepted one over (tempo, working
-// Tempo into the program, bar arithmetic, note delays, zoom range, LFO rate). A tempo outside
-// 30..320 BPM is only remembered. A tempo a rule owes (hostTempoOwed) is taken over even when it
-// equals the last one remembered. Taking one over is a run of the rules by the block, which owns
-// the engine's state; the host's values follow at the block's end. True when a tempo was taken over.
+// Tempo, bar arithmetic, note delays, zoom range, LFO rate; Tempo, ZoomDel and a synced FreqMod
+// into the program). A tempo outside 30..320 BPM is only remembered. A tempo a rule owes
+// (hostTempoOwed) is taken over even when it equals the last one remembered. Taking one over is a
+// run of the rules by the block, which owns the engine's state; the host's values follow at the
+// block's end. True when a tempo was taken over.
 bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 
 // Tempo and Sync modes: each tap's delay shortened unit by unit to the bar span, its readouts
 // renewed and its DelayT stored into the program (and mirrored to the host's values at the block's
 // end when it changed); a tap that a tempo change made too short for feedback after processing is
-// reported to the hooks; then the zoom range limited to the bars.
+// reported to the hooks; then the zoom range limited to the bars (and a changed ZoomDel stored).
 // The block is the only writer of these values while it runs, as it owns the engine's state.
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 

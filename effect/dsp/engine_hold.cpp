@@ -13,6 +13,15 @@ constexpr std::chrono::microseconds kPollSleep{200};
 
 }  // namespace
 
+uint32_t blockStallLimitMs(int32_t blockSize, float sampleRate) noexcept {
+    constexpr double kBlockPeriods = 4.0;
+    constexpr double kFloorMs = 50.0;
+    const double ceilingMs = double(kBlockWaitLimit.count());
+    if (blockSize <= 0 || !(sampleRate > 0.0f)) return uint32_t(ceilingMs);
+    const double ms = kBlockPeriods * 1000.0 * double(blockSize) / double(sampleRate);
+    return uint32_t(ms < kFloorMs ? kFloorMs : (ms > ceilingMs ? ceilingMs : ms));
+}
+
 bool enterBlock(EngineState& s) noexcept {
     s.processingStarted.store(1, std::memory_order_relaxed);
     if (!enterEvents(s)) return false;

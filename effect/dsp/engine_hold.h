@@ -12,12 +12,14 @@
 // Whoever is inside (a block or its events let in, or the thread whose hold found no block running)
 // owns the engine's state until it leaves; nobody else writes it meanwhile.
 //
-// enterBlock, enterEvents, leaveBlock and passInputThrough: audio thread, noexcept, no allocation, no lock, no
-// system call. holdProcessing, tryHoldProcessing and releaseProcessing: host or GUI threads only
-// (the wait yields and sleeps); callers serialise their holds among themselves (effect/engine_gate.h).
+// enterBlock, enterEvents, leaveBlock, countBlockStart and passInputThrough: audio thread, noexcept, no
+// allocation, no lock, no system call. holdProcessing, tryHoldProcessing and releaseProcessing: host
+// or GUI threads only (the wait yields and sleeps); callers serialise their holds among themselves
+// (effect/engine_gate.h).
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 #include "effect/dsp/block_io.h"
 #include "effect/dsp/engine_state.h"
@@ -26,6 +28,11 @@ namespace tapestrine::dsp {
 
 // How long a hold waits for a block in progress before it gives up: far longer than any block.
 constexpr std::chrono::milliseconds kBlockWaitLimit{1000};
+
+// How long without a block start before a thread takes processing as paused (the host stopped
+// calling process without suspending): four of the host's block periods, at least 50 ms, at most
+// kBlockWaitLimit (also when the block size or the rate is not known).
+uint32_t blockStallLimitMs(int32_t blockSize, float sampleRate) noexcept;
 
 // Start of a block (it marks the blocks as running, see blocksRunning). False when the engine is held: the caller runs no block, only the pass-through,
 // and still calls leaveBlock.
@@ -40,9 +47,20 @@ void leaveBlock(EngineState& s) noexcept;
 inline bool blocksRunning(const EngineState& s) noexcept {
     return s.blocksRunning.load(std::memory_order_acquire) != 0;
 }
-// Resume and suspend, under the hold: until the next block, changes run the rules at once.
+// Resume and suspend, under the hold, and a thread that found no block start for the stall limit:
+// until the next block, changes run the rules at once (a block that was already entering raises it
+// again at the following one).
 inline void markBlocksStopped(EngineState& s) noexcept {
     s.blocksRunning.store(0, std::memory_order_release);
+}
+
+// The end of a block start's bookkeeping (audio thread, one relaxed store): other threads tell
+// from a count that stands still that no block comes (effect/block_start_watch.h).
+inline void countBlockStart(EngineState& s) noexcept {
+    s.blockStarts.store(s.blockStarts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+inline uint32_t blockStartCount(const EngineState& s) noexcept {
+    return s.blockStarts.load(std::memory_order_relaxed);
 }
 
 // The block of a held engine: input to output, nothing else read or written.

@@ -81,6 +81,10 @@ struct alignas(16) EngineState : DelayLineState,
     // A block has started since the last resume or suspend: from here on parameter changes of
     // other threads wait for the next block start instead of running the rules themselves.
     std::atomic<uint8_t> blocksRunning{0};
+    // Block starts that have finished their bookkeeping (the waiting changes, the host's tempo, the
+    // note fit), counted by the audio thread alone: a count that stands still tells other threads
+    // that the host has stopped calling process.
+    std::atomic<uint32_t> blockStarts{0};
     std::atomic<uint8_t> reinitPending{0};
     std::atomic<uint8_t> muteRequest{0};
     std::atomic<uint8_t> upperTapsOn{0};

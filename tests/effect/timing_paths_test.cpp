@@ -1,7 +1,8 @@
 // The timing rules (TimeMode, Tempo, a DelayT after a Tempo) use the host's tempo whichever way a
 // change reaches them: set while the effect is suspended, set between two blocks while it plays,
-// sent by learned controllers in a block's events, or left waiting (as another thread's change
-// waits while the engine is held) and applied by a save or by a rate change as it lets go. With
+// sent by learned controllers in a block's events, left waiting (as another thread's change waits
+// while the engine is held) and applied by a save or by a rate change as it lets go, or left for the
+// next block by a host that then stops calling process, and applied by its save. With
 // the host's tempo away from the plug-in's own, each case ends with the same host values, the same
 // stored program and the same sound on every path. Made by another thread while a program load
 // pushes its program, the changes end as the same changes made once the load is done.
@@ -58,6 +59,7 @@ enum class Path {
     kInEvents,
     kBesideSave,
     kBesideRateChange,
+    kBeforeAPausedSave,
     kAfterLoad,  // the program in use loaded again, then the changes while suspended
     kDuringLoad,
 };
@@ -74,6 +76,8 @@ const char* nameOf(Path path) {
             return "left waiting, applied by a save";
         case Path::kBesideRateChange:
             return "left waiting, applied as a rate change lets go";
+        case Path::kBeforeAPausedSave:
+            return "left for the next block, the host stops processing, applied by its save";
         case Path::kAfterLoad:
             return "after a load of the program in use";
         case Path::kDuringLoad:
@@ -189,6 +193,11 @@ protected:
                 saveAndReadName();
                 dispatch(effMainsChanged, 0, 1);
                 break;
+            case Path::kBeforeAPausedSave:
+                // Blocks have run since the resume: the changes wait for a block start that never comes.
+                for (const auto& [index, value] : writes) set(index, cc(value));
+                saveAndReadName();
+                break;
             case Path::kAfterLoad:
                 loadProgramInUse([] {});
                 apply(writes, Path::kSuspended);
@@ -258,11 +267,13 @@ protected:
         for (const TimingCase& c : kCases) {
             SCOPED_TRACE(c.name);
             const Outcome suspended = run(c, Path::kSuspended, hostBpm, program);
-            for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideSave, Path::kBesideRateChange}) {
+            for (Path path : {Path::kBetweenBlocks, Path::kInEvents, Path::kBesideSave, Path::kBesideRateChange,
+                              Path::kBeforeAPausedSave}) {
                 SCOPED_TRACE(nameOf(path));
                 // Where no block runs, the save comes after the changes made before it.
                 expectAlike(run(c, path, hostBpm, program), suspended,
-                            path == Path::kBesideSave || path == Path::kBesideRateChange);
+                            path == Path::kBesideSave || path == Path::kBesideRateChange ||
+                                path == Path::kBeforeAPausedSave);
             }
             SCOPED_TRACE(nameOf(Path::kDuringLoad));
             expectAlike(run(c, Path::kDuringLoad, hostBpm, program), run(c, Path::kAfterLoad, hostBpm, program), false);
