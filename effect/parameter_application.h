@@ -68,10 +68,9 @@ public:
 void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
 // The tail's store: every host parameter's working value into the current program.
 void storeWorkingProgram(const dsp::EngineState& s, ParameterHooks& hooks) noexcept;
-// True when the change of index would skip the common tail (neither the editor's setParameter nor
-// the program store runs): a Tempo change in Sync, where the tempo in use is the host's. A pass
-// that defers its program store stores what it owes before such a change, so the program ends as
-// it would with every change storing in turn.
+// True when the change of index skips the common tail (the editor's setParameter and the store of
+// the value set): a Tempo change in Sync, where the tempo in use is the host's. Its rule stores the
+// working values itself (deferred with the rest of a pass), so the program holds what is in effect.
 bool changeSkipsTail(const dsp::EngineState& s, int32_t index) noexcept;
 
 // mirrorPending := 0, then hostValues := working values for all host parameters. Run at the end of a

@@ -41,8 +41,14 @@ void setZoom(RuleContext& c, float zoom) noexcept {
     c.hooks.editorSetParameter(kZoomDelay, zoom);
 }
 
+// The taps keep their note units at the new tempo; their DelayT values follow at once, as the next
+// block start's fit would set them, so a program stored before any block holds delays that a reload
+// at this tempo puts back on the same units.
 void retimeAllTaps(EngineState& s) noexcept {
-    for (int tap = 0; tap < kTapCount; ++tap) dsp::retimeTapFromNoteUnits(s, tap, s.activeRate);
+    for (int tap = 0; tap < kTapCount; ++tap) {
+        dsp::retimeTapFromNoteUnits(s, tap, s.activeRate);
+        s.tapDelayValue[tap] = s.tapDelayFraction[tap];
+    }
 }
 
 // After a re-timing: a tap now too short to take its feedback after processing gets FBPostT off,
@@ -97,9 +103,14 @@ void applyTempo(RuleContext& c, float v) noexcept {
         limitShortPostFeedback(c);
     }
     if (s.lfoSync != 0.0f) applyLfoSyncRate(c);
-    // In Sync the tempo shown is the one in use; the host's own tempo is not stored as a change.
+    // In Sync the tempo shown is the one in use, the host's where it reports one: the value set is
+    // not reported or stored as a change, but what is in effect (the tempo, the zoom and the synced
+    // LFO rate it set, the re-timed delays) is stored, as a block start stores a host tempo it takes
+    // over, so a save holds what the host reads back, which is the tempo in use too.
     if (changeSkipsTail(s, kCurrentTempo)) {
+        c.storeHost(kCurrentTempo, s.working[kCurrentTempo]);
         c.hooks.editorShowTempoDigits(s.working[kCurrentTempo]);
+        if (!applying && !c.hooks.deferWorkingProgramStore()) storeWorkingProgram(s, c.hooks);
         c.runTail = false;
     }
 }

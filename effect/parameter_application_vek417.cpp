@@ -240,8 +240,6 @@ void VEK417::applyPendingChanges() noexcept {
     EffectParameterHooks hooks(*this, true);
     const bool applied = pendingChanges.take(
         [&](int32_t index, float value) {
-            // The program then holds what the earlier changes stored, not what this one changes.
-            if (tapestrine::effect::changeSkipsTail(engine, index)) hooks.storeOwedProgram(engine);
             tapestrine::effect::applyParameter(engine, hooks, index, value);
         },
         [this](uint32_t taps) {

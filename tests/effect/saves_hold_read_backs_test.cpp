@@ -57,11 +57,16 @@ const char* nameOf(Processing processing) {
     return "";
 }
 
+// How a round changes the instance: a parameter set to the round's value, the host's tempo moved to
+// the round's BPM, or the host's tempo moved and then a parameter set (to kTempoSet).
+enum class How { kSet, kHostTempo, kHostTempoThenSet };
+constexpr float kTempoSet = 0.5f;
+
 struct Change {
     const char* name;
     float timeMode;  // set before: 0 Time, 0.5 Tempo, 1 Sync
-    VstInt32 index;  // set (unless the host's tempo changes), read back and shown
-    bool hostTempo;  // the host's tempo changes to the BPM of the round, not a parameter
+    VstInt32 index;  // set (unless only the host's tempo changes), read back and shown
+    How how;
     // One per save kind, in their order, each unlike the one before, the last unlike the first
     // (ZoomDel on its 0..1 scale).
     float values[std::size(kSaveKinds)];
@@ -74,12 +79,15 @@ constexpr double kHostBpm = 111.616;
 // and delays of the switches between the time modes, and the LFO's synced rate at the host's new
 // tempo.
 constexpr Change kChanges[] = {
-    {"Input", 0.0f, kInputGain, false, {0.941f, 0.875f, 0.7f, 0.9f, 0.35f}},
-    {"DelayT1 in Tempo", 0.5f, kDelayTimeTap0, false, {0.0151f, 0.031f, 0.046f, 0.0622f, 0.0777f}},
-    {"ZoomDel in Tempo", 0.5f, kZoomDelay, false, {0.3f, 0.28f, 0.25f, 0.22f, 0.2f}},
-    {"ZoomDel in Sync", 1.0f, kZoomDelay, false, {0.87f, 0.8f, 0.95f, 0.7f, 0.9f}},
-    {"TimeMode through Sync, Tempo and Time", 0.5f, kTimeTempoSync, false, {1.0f, 0.5f, 1.0f, 0.0f, 0.5f}},
-    {"the host's tempo in Sync, the LFO synced", 1.0f, kFreqMod, true, {140.0f, 97.0f, 160.0f, 75.0f, 121.0f}},
+    {"Input", 0.0f, kInputGain, How::kSet, {0.941f, 0.875f, 0.7f, 0.9f, 0.35f}},
+    {"DelayT1 in Tempo", 0.5f, kDelayTimeTap0, How::kSet, {0.0151f, 0.031f, 0.046f, 0.0622f, 0.0777f}},
+    {"ZoomDel in Tempo", 0.5f, kZoomDelay, How::kSet, {0.3f, 0.28f, 0.25f, 0.22f, 0.2f}},
+    {"ZoomDel in Sync", 1.0f, kZoomDelay, How::kSet, {0.87f, 0.8f, 0.95f, 0.7f, 0.9f}},
+    {"TimeMode through Sync, Tempo and Time", 0.5f, kTimeTempoSync, How::kSet, {1.0f, 0.5f, 1.0f, 0.0f, 0.5f}},
+    {"the host's tempo in Sync, the LFO synced", 1.0f, kFreqMod, How::kHostTempo, {140.0f, 97.0f, 160.0f, 75.0f, 121.0f}},
+    // The Tempo set takes the host's new tempo over before a block does.
+    {"Tempo set in Sync after the host's tempo moved", 1.0f, kCurrentTempo, How::kHostTempoThenSet,
+     {140.0f, 97.0f, 160.0f, 75.0f, 121.0f}},
 };
 
 class SavesHoldReadBacks : public EffectTest {
@@ -188,21 +196,25 @@ protected:
                 // Blocks have run since the last resume (the first instance's last render).
                 effect = first;
                 if (processing == Processing::kSuspended) dispatch(effMainsChanged, 0, 0);
-                if (change.hostTempo) {
-                    setHostTempo(change.values[round], 48000.0);
-                } else {
+                if (change.how == How::kSet) {
                     set(change.index, change.values[round]);
+                } else {
+                    setHostTempo(change.values[round], 48000.0);
+                    if (change.how == How::kHostTempoThenSet) set(change.index, kTempoSet);
                 }
                 // While blocks run the host's audio thread keeps calling process.
                 if (processing == Processing::kBlocksRunning) processBlocks(1, kBlock);
                 const float readBack = hostValue(change.index);
                 const Bytes saved = save(kind);
+                // What the save ran: the value set, or a rule's result where the rule changed it.
+                const float ran = hostValue(change.index);
+                if (change.how != How::kHostTempoThenSet) EXPECT_EQ(ran, readBack) << "read back before the save";
                 const std::string shown = display(change.index);
                 const std::vector<float> sound = render();
 
                 effect = second;
                 load(kind, saved);
-                EXPECT_EQ(hostValue(change.index), readBack) << "read back before the save";
+                EXPECT_EQ(hostValue(change.index), ran) << "read back after the save";
                 EXPECT_EQ(display(change.index), shown);
                 EXPECT_TRUE(render() == sound) << "the reload sounds otherwise";
                 if (result.total_part_count() != failuresBefore) ++failing;
@@ -242,7 +254,7 @@ TEST_F(SavesHoldReadBacks, TheTextsAndTheEditorShowAChangeOnceNoBlockHasComeForT
     const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(kBlock, 48000.0f);
     for (Reader reader : {Reader::kDisplayText, Reader::kEditorIdle}) {
         for (const Change& change : kChanges) {
-            if (change.hostTempo) continue;
+            if (change.how != How::kSet) continue;
             SCOPED_TRACE(std::string(change.name) + (reader == Reader::kDisplayText ? ", text" : ", editor"));
             setHostTempo(kHostBpm, 48000.0);
             openInstance();

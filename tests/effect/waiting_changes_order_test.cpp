@@ -74,7 +74,8 @@ TEST_F(WaitingChangesOrder, WritesBetweenTwoBlocksEndAsWithABlockAfterEachWrite)
 }
 
 // The two outcomes a host meets most plainly: the LFO's sync it switched on stays on, and a tempo
-// the host's Sync mode uses is not stored beside a change that stores the program.
+// set in Sync beside a change that stores the program is stored as it is in use (here the value
+// set: the host reports no tempo), as the host reads it back.
 TEST_F(WaitingChangesOrder, TheLatestCoupledWriteHolds) {
     start();
     set(kFreqMod, 0.3f);
@@ -85,12 +86,12 @@ TEST_F(WaitingChangesOrder, TheLatestCoupledWriteHolds) {
 
     set(kTimeTempoSync, 1.0f);
     processBlock();
-    const float storedTempo = effect->getCurrentPreset()->sharedValue(kCurrentTempo);
     set(kOutputMix, 0.6f);
     set(kCurrentTempo, 0.5f);
     processBlock();
     EXPECT_EQ(effect->getCurrentPreset()->sharedValue(kOutputMix), 0.6f);
-    EXPECT_EQ(effect->getCurrentPreset()->sharedValue(kCurrentTempo), storedTempo);
+    EXPECT_EQ(effect->getCurrentPreset()->sharedValue(kCurrentTempo), 0.5f);
+    EXPECT_EQ(hostValue(kCurrentTempo), 0.5f);
 }
 
 }  // namespace

@@ -164,11 +164,14 @@ TEST_F(TimingRules, SyncTakesTheHostTempoInsideItsRange) {
     EXPECT_EQ(s.lastHostTempo, 321.0f);
 }
 
-TEST_F(TimingRules, TempoInSyncShowsTheTempoWithoutTheTail) {
+// In Sync the editor shows the tempo in use and the program stores it (with everything else in
+// effect), not the value set: the host's tempo where it reports one.
+TEST_F(TimingRules, TempoInSyncShowsAndStoresTheTempoInUseWithoutTheTail) {
     set(kTimeTempoSync, 1.0f);
     hooks.clear();
     set(kCurrentTempo, 0.5f);
-    EXPECT_EQ(hooks.programStores, 0);
+    EXPECT_EQ(hooks.programStores, kNumParams);
+    EXPECT_EQ(hooks.program[kCurrentTempo], 0.5f);
     EXPECT_TRUE(hooks.editorValuesFor(kCurrentTempo).empty());
     EXPECT_EQ(hooks.shownTempos, std::vector<float>{0.5f});
     // No block has run yet, so the host is not asked.
@@ -181,6 +184,7 @@ TEST_F(TimingRules, TempoInSyncShowsTheTempoWithoutTheTail) {
     set(kCurrentTempo, 0.5f);
     EXPECT_EQ(s.tempoBpm, 100.0f);
     EXPECT_EQ(hooks.shownTempos.back(), 0.21875f);
+    EXPECT_EQ(hooks.program[kCurrentTempo], 0.21875f);
 }
 
 TEST_F(TimingRules, ProgramApplicationLeavesTheZoomAndTheHostAlone) {
