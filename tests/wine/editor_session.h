@@ -63,6 +63,14 @@ public:
 
     // Runs the host's message loop for ms milliseconds with effEditIdle every 20 ms.
     void pump(int ms);
+    // Counted turns of the host's loop, without waiting: the messages that wait (paints too), then
+    // effEditIdle when the editor is open, then the messages that caused; `passes` times.
+    void idlePasses(int passes);
+    // Hands out the messages that wait, without an idle.
+    void drainMessages();
+    // Waits for one message (a timer's tick) at most ms milliseconds, then hands out what waits;
+    // no idle.
+    void waitForMessages(int ms);
     // Runs the loop until done() holds or ms milliseconds have passed; whether it held.
     template <typename Done>
     bool pumpUntil(Done done, int ms) {
@@ -109,6 +117,16 @@ public:
     // Silent blocks of 512 frames through processReplacing on this thread, as a host's audio thread
     // sends them; the first call resumes the effect at 44.1 kHz.
     void runBlocks(int blocks);
+    // Whether blocks have run (the effect is resumed).
+    bool running() const { return resumed; }
+
+    // effGetChunk: a copy of the chunk (the bank, or the program when `program`); empty when none.
+    std::vector<uint8_t> chunk(bool program);
+    // effSetChunk with a copy of data; the effect's answer (0 taken, -1 refused).
+    VstIntPtr setChunk(const std::vector<uint8_t>& data, bool program);
+    // One MIDI control change on channel 1 through effProcessEvents, as a host sends it before a
+    // block.
+    void controlChange(int controller, int value);
 
 private:
     static LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
