@@ -41,7 +41,7 @@ private:
 // the time mode and the tempo; and pairs of neighbours that the rocker steps between.
 constexpr int32_t kPrograms[] = {0, 2, 4, 6, 7, 8, 26, 27, 46, 47, 49, 50, 58, 59, 105, 106, 126, 127};
 
-constexpr int32_t kZoomLevels[] = {0, 0, 1, 2, 5, 6, 7, 9, 18};
+constexpr int32_t kZoomLevels[] = {0, 0, 0, 1, 2, 5, 6, 7, 9, 18};
 constexpr float kTimeModes[] = {0.0f, 0.5f, 1.0f};
 constexpr int32_t kTempi[] = {60, 90, 120, 134, 160, 200};
 
@@ -79,8 +79,6 @@ const Button kButtons[] = {
 
 constexpr int kRampBlocks = 100;
 constexpr int kParameterRampBlocks = 300;
-// The host's loop idles its editor once for this many blocks while audio runs.
-constexpr int kBlocksPerIdle = 4;
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
@@ -95,58 +93,64 @@ std::string format(const char* pattern, ...) {
 Action hostSet(Random& r) {
     Action action{Step::HostSet};
     action.betweenBlocks = r.below(2) == 0;
-    switch (r.below(6)) {
-        case 0:
-            action.a = kZoomDelay;
-            action.value = float(r.pick(kZoomLevels)) / 18.0f;
-            break;
-        case 1:
-            action.a = kTimeTempoSync;
-            action.value = r.pick(kTimeModes);
-            break;
-        case 2:
-            action.a = kCurrentTempo;
-            action.value = tempoValue(r.pick(kTempi));
-            break;
-        case 3:
-            action.a = kCurrentNote;
-            action.value = float(r.below(16)) / 15.0f;
-            break;
-        case 4:
-            action.a = kDelayTimeTap0 + r.below(4);
-            action.value = float(r.below(21)) / 20.0f;
-            break;
-        default:
-            action.a = kGainTap0 + r.below(4);
-            action.value = float(r.below(11)) / 10.0f;
-            break;
+    const int roll = r.below(7);
+    if (roll < 2) {
+        action.a = kZoomDelay;
+        action.value = float(r.pick(kZoomLevels)) / 18.0f;
+    } else if (roll == 2) {
+        action.a = kTimeTempoSync;
+        action.value = r.pick(kTimeModes);
+    } else if (roll == 3) {
+        action.a = kCurrentTempo;
+        action.value = tempoValue(r.pick(kTempi));
+    } else if (roll == 4) {
+        action.a = kCurrentNote;
+        action.value = float(r.below(16)) / 15.0f;
+    } else if (roll == 5) {
+        action.a = kDelayTimeTap0 + r.below(4);
+        action.value = float(r.below(21)) / 20.0f;
+    } else {
+        action.a = kGainTap0 + r.below(4);
+        action.value = float(r.below(11)) / 10.0f;
     }
     return action;
 }
 
-Action randomAction(Random& r) {
+// A program chosen by the host: a session's bank, a program chunk, its program call.
+Action programChange(Random& r) {
+    const int roll = r.below(10);
+    if (roll < 6) return {Step::BankChunk, r.pick(kPrograms)};
+    if (roll < 9) return {Step::ProgramChunk, r.pick(kPrograms)};
+    return {Step::HostProgram};
+}
+
+// A step of the host alone: what it may do with the window open or closed.
+Action hostAction(Random& r) {
     const int roll = r.below(100);
-    if (roll < 20) return {r.below(2) ? Step::OpenEditor : Step::CloseEditor};
-    if (roll < 26) return {Step::SwitchView};
-    if (roll < 36) return {Step::BankChunk, r.pick(kPrograms)};
-    if (roll < 41) return {Step::ProgramChunk, r.pick(kPrograms)};
-    if (roll < 43) return {Step::HostProgram};
-    if (roll < 48) return {Step::RockerStep, r.below(2) ? 1 : -1};
-    if (roll < 62) return hostSet(r);
-    if (roll < 66) return {Step::HostTempo, r.pick(kTempi), 2 + r.below(8)};
-    if (roll < 69) return {Step::HostTempoRamp, r.pick(kTempi), r.pick(kTempi)};
-    if (roll < 72) return {Step::TempoRamp, r.pick(kTempi), r.pick(kTempi)};
-    if (roll < 78) {
+    if (roll < 43) return programChange(r);
+    if (roll < 73) return hostSet(r);
+    if (roll < 80) return {Step::HostTempo, r.pick(kTempi), 2 + r.below(8)};
+    if (roll < 85) return {Step::HostTempoRamp, r.pick(kTempi), r.pick(kTempi)};
+    if (roll < 90) return {Step::TempoRamp, r.pick(kTempi), r.pick(kTempi)};
+    if (roll < 98) {
         const auto& controllers = mappedControllers();
         const int choice = r.below(int(controllers.size()) + 1);
-        return {Step::MidiControl, choice < int(controllers.size()) ? controllers[size_t(choice)].controller
-                                                                      : kLearnedController,
+        return {Step::MidiControl,
+                choice < int(controllers.size()) ? controllers[size_t(choice)].controller : kLearnedController,
                 r.below(128)};
     }
-    if (roll < 80) return {Step::LearnController, kLearnedController};
-    if (roll < 86) return {Step::DragKnob, r.below(int(sizeof kKnobs / sizeof kKnobs[0])), (r.below(11) - 5) * 12};
-    if (roll < 95) return {Step::ClickButton, r.below(int(sizeof kButtons / sizeof kButtons[0]))};
     return {Step::Blocks, 1 + r.below(20)};
+}
+
+// A step of the user in the open window, or of the host.
+Action openWindowAction(Random& r) {
+    if (r.below(2) == 0) return hostAction(r);
+    const int roll = r.below(100);
+    if (roll < 20) return {Step::SwitchView};
+    if (roll < 35) return {Step::RockerStep, r.below(2) ? 1 : -1};
+    if (roll < 41) return {Step::LearnController, kLearnedController};
+    if (roll < 65) return {Step::DragKnob, r.below(int(sizeof kKnobs / sizeof kKnobs[0])), (r.below(11) - 5) * 12};
+    return {Step::ClickButton, r.below(int(sizeof kButtons / sizeof kButtons[0]))};
 }
 
 std::string programText(const std::vector<std::string>& names, int32_t program) {
@@ -179,13 +183,6 @@ void click(EditorSession& s, int x, int y) {
     s.release(x, y);
     s.move(kRestX, kRestY, 0);
     s.idlePasses(2);
-}
-
-void blocksWithIdles(EditorSession& s, int blocks) {
-    for (int b = 0; b < blocks; ++b) {
-        s.runBlocks(1);
-        if (b % kBlocksPerIdle == kBlocksPerIdle - 1) s.idlePasses(1);
-    }
 }
 
 void loadWithCurrent(EditorSession& s, std::vector<uint8_t> bank, int32_t program, bool asProgram) {
@@ -244,8 +241,21 @@ void writeControllerMap() {
 std::vector<Action> randomSequence(uint64_t seed, int length) {
     Random r(seed);
     std::vector<Action> steps;
-    for (int i = 0; i < length; ++i) steps.push_back(randomAction(r));
-    return steps;
+    // Phases with the window open (one to four steps of the user or the host) and closed (up to
+    // three of the host), each ended by the window's opening or closing. The last phase is a closed
+    // one that begins with a program change: the check's own open then meets a program the host
+    // chose while the window was closed, and what it did after.
+    bool open = r.below(2) == 0;
+    if (open) steps.push_back({Step::OpenEditor});
+    for (;;) {
+        const bool last = !open && int(steps.size()) >= length - 4;
+        if (last) steps.push_back(programChange(r));
+        const int phase = open ? 1 + r.below(4) : r.below(3);
+        for (int i = 0; i < phase; ++i) steps.push_back(open ? openWindowAction(r) : hostAction(r));
+        if (last) return steps;
+        steps.push_back({open ? Step::CloseEditor : Step::OpenEditor});
+        open = !open;
+    }
 }
 
 std::string describe(const Action& action, const std::vector<std::string>& programNames) {
@@ -293,6 +303,7 @@ std::string describe(const Action& action, const std::vector<std::string>& progr
 
 void perform(SequenceHost& host, const Action& action) {
     EditorSession& s = host.session;
+    AudioThread& audio = host.audio;
     AEffect* fx = s.effect();
     const bool open = s.editorOpen();
     switch (action.step) {
@@ -325,9 +336,9 @@ void perform(SequenceHost& host, const Action& action) {
             return;
         case Step::HostSet:
             if (action.betweenBlocks) {
-                s.runBlocks(1);
-                fx->setParameter(fx, action.a, action.value);
-                s.runBlocks(1);
+                audio.run(2, [&](int block) {
+                    if (block == 1) fx->setParameter(fx, action.a, action.value);
+                });
             } else {
                 s.idlePasses(1);
                 fx->setParameter(fx, action.a, action.value);
@@ -336,32 +347,26 @@ void perform(SequenceHost& host, const Action& action) {
             return;
         case Step::HostTempo:
             s.setHostTempo(double(action.a));
-            blocksWithIdles(s, action.b);
+            audio.run(action.b);
             return;
         case Step::HostTempoRamp:
-            for (int b = 0; b <= kRampBlocks; ++b) {
-                s.setHostTempo(double(action.a) + double(action.b - action.a) * b / kRampBlocks);
-                s.runBlocks(1);
-                if (b % kBlocksPerIdle == 0) s.idlePasses(1);
-            }
+            audio.run(kRampBlocks + 1, [&](int block) {
+                s.setHostTempo(double(action.a) + double(action.b - action.a) * block / kRampBlocks);
+            });
             return;
         case Step::TempoRamp:
-            for (int b = 0; b <= kParameterRampBlocks; ++b) {
-                const double bpm = double(action.a) + double(action.b - action.a) * b / kParameterRampBlocks;
+            audio.run(kParameterRampBlocks + 1, [&](int block) {
+                const double bpm = double(action.a) + double(action.b - action.a) * block / kParameterRampBlocks;
                 fx->setParameter(fx, kCurrentTempo, tempoValue(int32_t(bpm + 0.5)));
-                s.runBlocks(1);
-                if (b % kBlocksPerIdle == 0) s.idlePasses(1);
-            }
+            });
             return;
         case Step::MidiControl:
-            s.controlChange(action.a, action.b);
-            s.runBlocks(1);
+            audio.run(1, [&](int) { s.controlChange(action.a, action.b); });
             return;
         case Step::LearnController:
             if (!open || host.graphView) return;
             click(s, kMidiLearnX, kMidiRowY);
-            s.controlChange(action.a, 64);
-            s.runBlocks(1);
+            audio.run(1, [&](int) { s.controlChange(action.a, 64); });
             s.idlePasses(1);
             click(s, kTempoUpX, kStepperY);
             return;
@@ -388,7 +393,7 @@ void perform(SequenceHost& host, const Action& action) {
             return;
         }
         case Step::Blocks:
-            blocksWithIdles(s, action.a);
+            audio.run(action.a);
             return;
     }
 }

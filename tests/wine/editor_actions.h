@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_thread.h"
 #include "editor_session.h"
 
 namespace wineditor {
@@ -26,9 +27,9 @@ enum class Step : uint8_t {
     RockerStep,       // the preset row's rocker, a = -1 or +1
     HostSet,          // setParameter(a, value)
     HostTempo,        // the host's tempo a BPM, then b blocks
-    HostTempoRamp,    // the host's tempo from a to b BPM, one step a block over 100 blocks
-    TempoRamp,        // Tempo set from the audio thread between blocks, a to b BPM over 300 blocks
-    MidiControl,      // control change a with value b, then a block
+    HostTempoRamp,    // the host's tempo from a to b BPM, a step before each of 100 blocks
+    TempoRamp,        // Tempo set on the audio thread between blocks, a to b BPM over 300 blocks
+    MidiControl,      // control change a with value b before a block
     LearnController,  // MIDI learn in the window: controller a onto the tempo stepper
     DragKnob,         // knob a dragged b pixels
     ClickButton,      // button a clicked
@@ -43,10 +44,11 @@ struct Action {
     bool betweenBlocks = false;  // HostSet: between two blocks rather than between two idles
 };
 
-// What a sequence runs on: the host with the plug-in and its window, the bank as the session first
-// saved it, and the view the window shows (it keeps it while closed).
+// What a sequence runs on: the host with the plug-in and its window, its audio thread, the bank as
+// the session first saved it, and the view the window shows (it keeps it while closed).
 struct SequenceHost {
     EditorSession& session;
+    AudioThread& audio;
     std::vector<uint8_t> firstBank;
     bool graphView = false;
 };
@@ -64,7 +66,8 @@ inline constexpr int32_t kLearnedController = 30;
 // map an earlier instance saved.
 void writeControllerMap();
 
-// A sequence of `length` steps from `seed`; the same seed gives the same sequence everywhere.
+// A sequence of about `length` steps from `seed`, ending with the window closed after some steps of
+// the host; the same seed gives the same sequence everywhere.
 std::vector<Action> randomSequence(uint64_t seed, int length);
 
 // One readable line for a step; programNames are the factory programs' names.

@@ -5,12 +5,15 @@
 // stops changing, and the open window, in both views, must equal the window of a new instance that
 // was given the same bank and host tempo; so must the same window closed and opened again, and each
 // window's first frame after its open must equal its settled picture. The meters, their lamps, the
-// MIDI lamp and the lines that scroll the about text or show hints are left out. A failing seed is
-// shortened (steps removed while the same check still fails) and printed, with the two pictures.
+// MIDI lamp and the lines that scroll the about text or show hints are left out. Each check that
+// fails is shortened on the first seed that shows it (steps removed while it still fails, within a
+// count of reruns) and printed, with the two pictures written beside the program.
 //
-//   wine_editor_live_fresh [first seed] [seeds]
+//   wine_editor_live_fresh [first seed] [seeds] [reruns for shortening]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "editor_areas.h"
 #include "editor_points.h"
 #include "editor_session.h"
+#include "parameters/parameter_index.h"
 #include "picture_compare.h"
 #include "wine_check.h"
 
@@ -32,20 +36,64 @@ namespace {
 
 constexpr uint64_t kFirstSeed = 1;
 constexpr int kSeeds = 6;
-constexpr int kSteps = 14;
+constexpr int kSteps = 12;
 // Two windows drawn by the same code may differ by rounding where partial redraws blend.
 constexpr int kLevels = 2;
 // Rounds of blocks and idles before a picture that still changes counts as never settling.
 constexpr int kSettleRounds = 40;
 constexpr int kBlocksPerRound = 2;
 constexpr int kIdlesPerRound = 3;
-// Reruns allowed for shortening one failing sequence.
+// Reruns allowed for shortening the failing sequences of one program run.
 constexpr int kShorteningRuns = 40;
 
+// The checks, most telling first.
+enum class Check : uint8_t {
+    Runs,                // the plug-in loads and its windows open
+    Settles,             // every window's picture stops changing
+    LiveAgainstFresh,    // the live window in each view against a new instance's
+    LiveAgainstReopened, // the live window against itself closed and opened again
+    ReopenedFirstFrame,  // the reopened window's first frame against its settled picture
+    FreshFirstFrame,     // the new instance's first frame against its settled picture
+};
+constexpr int kChecks = 6;
+
+const char* checkName(Check check) {
+    switch (check) {
+        case Check::Runs:
+            return "the plug-in loads and shows its window";
+        case Check::Settles:
+            return "every window settles";
+        case Check::LiveAgainstFresh:
+            return "the live window equals a fresh instance's";
+        case Check::LiveAgainstReopened:
+            return "the live window equals itself reopened";
+        case Check::ReopenedFirstFrame:
+            return "the reopened window's first frame equals its settled picture";
+        case Check::FreshFirstFrame:
+            return "the fresh window's first frame equals its settled picture";
+    }
+    return "?";
+}
+
 struct Failure {
-    std::string check;
+    Check check;
+    bool graphView;
     Difference difference;
     Picture shown, reference;
+};
+
+// What one run of a sequence found, most telling check first.
+struct Findings {
+    std::vector<Failure> failures;
+    bool fails(Check check) const {
+        for (const Failure& failure : failures)
+            if (failure.check == check) return true;
+        return false;
+    }
+    void sort() {
+        std::stable_sort(failures.begin(), failures.end(),
+                         [](const Failure& a, const Failure& b) { return a.check < b.check; });
+    }
 };
 
 Picture shownPicture(EditorSession& s) {
@@ -60,10 +108,10 @@ const char* viewName(bool graphView) {
 
 // Blocks (while audio runs) and idles, a round at a time, until a round leaves the picture as it
 // was outside the areas that move by themselves; false when it still changes after every round.
-bool settle(EditorSession& s, bool graphView, Picture& settled) {
+bool settle(EditorSession& s, const std::function<void()>& blocks, bool graphView, Picture& settled) {
     Picture previous = shownPicture(s);
     for (int round = 0; round < kSettleRounds; ++round) {
-        if (s.running()) s.runBlocks(kBlocksPerRound);
+        if (s.running()) blocks();
         s.idlePasses(kIdlesPerRound);
         Picture now = shownPicture(s);
         const bool still = wineditor::differenceOutside(now, previous, wineditor::movingAreas(graphView), 0).pixels == 0;
@@ -86,20 +134,25 @@ Picture openFirstFrame(EditorSession& s) {
     return shownPicture(s);
 }
 
-// shown against reference outside the moving areas of the view; the failure, or none.
-std::optional<Failure> compare(const std::string& check, const Picture& shown, const Picture& reference,
-                               bool graphView) {
+// shown against reference outside the moving areas of the view; a failure when they differ.
+void compare(Findings& findings, Check check, bool graphView, const Picture& shown, const Picture& reference) {
     const Difference difference =
         wineditor::differenceOutside(shown, reference, wineditor::movingAreas(graphView), kLevels);
-    if (difference.pixels == 0) return std::nullopt;
-    return Failure{check, difference, shown, reference};
+    if (difference.pixels != 0) findings.failures.push_back({check, graphView, difference, shown, reference});
 }
 
-void switchView(SequenceHost& host) {
-    host.session.press(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
-    host.session.release(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
-    host.session.move(wineditor::kRestX, wineditor::kRestY, 0);
-    host.graphView = !host.graphView;
+bool settled(Findings& findings, EditorSession& s, const std::function<void()>& blocks, bool graphView,
+             Picture& picture) {
+    if (settle(s, blocks, graphView, picture)) return true;
+    findings.failures.push_back({Check::Settles, graphView, {}, {}, {}});
+    return false;
+}
+
+void switchView(EditorSession& s, bool& graphView) {
+    s.press(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
+    s.release(wineditor::kGraphButtonX, wineditor::kGraphButtonY);
+    s.move(wineditor::kRestX, wineditor::kRestY, 0);
+    graphView = !graphView;
 }
 
 std::vector<std::string> programNames(EditorSession& s) {
@@ -113,82 +166,83 @@ std::vector<std::string> programNames(EditorSession& s) {
     return names;
 }
 
-// The checks after a sequence; the live host's window is open.
-std::optional<Failure> checkLive(SequenceHost& live) {
+// The checks after a sequence; the live host's window is open. With `only`, the stages that no
+// check but that one needs are left out (the reruns that shorten a sequence).
+Findings checkLive(SequenceHost& live, const Check* only) {
+    Findings findings;
+    auto wanted = [&](Check check) { return !only || *only == check || *only < Check::LiveAgainstFresh; };
     EditorSession& s = live.session;
-    Picture settled[2];
+    const auto liveBlocks = [&] { live.audio.run(kBlocksPerRound); };
+    Picture shown[2];
     for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) switchView(live);
-        if (!settle(s, live.graphView, settled[live.graphView]))
-            return Failure{std::string("the live ") + viewName(live.graphView) + " view settles", {}, {}, {}};
+        if (pass == 1) switchView(s, live.graphView);
+        if (!settled(findings, s, liveBlocks, live.graphView, shown[live.graphView])) return findings;
     }
 
     // The same window closed and opened again, in the view it was left in.
-    s.closeEditor();
-    const Picture first = openFirstFrame(s);
-    Picture reopened;
-    if (!settle(s, live.graphView, reopened))
-        return Failure{std::string("the reopened ") + viewName(live.graphView) + " view settles", {}, {}, {}};
-    if (auto f = compare(std::string("the reopened window's first frame against its settled picture (") +
-                             viewName(live.graphView) + " view)",
-                         first, reopened, live.graphView))
-        return f;
-    if (auto f = compare(std::string("the live window against the reopened one (") + viewName(live.graphView) +
-                             " view)",
-                         settled[live.graphView], reopened, live.graphView))
-        return f;
     const std::vector<uint8_t> bank = s.chunk(false);
     s.closeEditor();
+    if (wanted(Check::LiveAgainstReopened) || wanted(Check::ReopenedFirstFrame)) {
+        const Picture first = openFirstFrame(s);
+        Picture reopened;
+        if (!settled(findings, s, liveBlocks, live.graphView, reopened)) return findings;
+        compare(findings, Check::ReopenedFirstFrame, live.graphView, first, reopened);
+        compare(findings, Check::LiveAgainstReopened, live.graphView, shown[live.graphView], reopened);
+        s.closeEditor();
+    }
 
     // A new instance with the same bank, host tempo and audio, in a window of its own (above the
     // live one, which is closed).
-    EditorSession fresh;
-    if (!fresh.load().empty() || !fresh.makeHostWindow()) return Failure{"a fresh instance loads", {}, {}, {}};
-    fresh.setChunk(bank, false);
-    if (s.running()) fresh.runBlocks(kBlocksPerRound);
-    const Picture freshFirst = openFirstFrame(fresh);
-    Picture freshSettled[2];
-    SequenceHost freshHost{fresh, {}, false};
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) switchView(freshHost);
-        const bool graph = freshHost.graphView;
-        if (!settle(fresh, graph, freshSettled[graph]))
-            return Failure{std::string("the fresh ") + viewName(graph) + " view settles", {}, {}, {}};
-        if (pass == 0)
-            if (auto f = compare("the fresh window's first frame against its settled picture (normal view)",
-                                 freshFirst, freshSettled[0], false))
-                return f;
-        if (auto f = compare(std::string("the live ") + viewName(graph) + " view against a fresh instance's",
-                             settled[graph], freshSettled[graph], graph))
-            return f;
+    if (wanted(Check::LiveAgainstFresh) || wanted(Check::FreshFirstFrame)) {
+        EditorSession fresh;
+        if (!fresh.load().empty() || !fresh.makeHostWindow()) {
+            findings.failures.push_back({Check::Runs, false, {}, {}, {}});
+            return findings;
+        }
+        fresh.setChunk(bank, false);
+        if (s.running()) fresh.runBlocks(kBlocksPerRound);
+        const Picture first = openFirstFrame(fresh);
+        const auto freshBlocks = [&] { fresh.runBlocks(kBlocksPerRound); };
+        bool graph = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) switchView(fresh, graph);
+            Picture picture;
+            if (!settled(findings, fresh, freshBlocks, graph, picture)) break;
+            if (pass == 0) compare(findings, Check::FreshFirstFrame, graph, first, picture);
+            compare(findings, Check::LiveAgainstFresh, graph, shown[graph], picture);
+        }
+        fresh.closeEditor();
     }
-    fresh.closeEditor();
-    return std::nullopt;
+    findings.sort();
+    return findings;
 }
 
-// Runs a sequence on a new instance; the first check that fails, or none.
-std::optional<Failure> runSequence(const std::vector<Action>& steps, std::vector<std::string>& names) {
+// Runs a sequence on a new instance and checks it.
+Findings runSequence(const std::vector<Action>& steps, std::vector<std::string>& names, const Check* only = nullptr) {
     wineditor::writeControllerMap();
     EditorSession session;
-    const std::string problem = session.load();
-    if (!problem.empty() || !session.makeHostWindow()) return Failure{"the plug-in loads: " + problem, {}, {}, {}};
-    SequenceHost live{session, session.chunk(false), false};
+    Findings findings;
+    if (!session.load().empty() || !session.makeHostWindow()) {
+        findings.failures.push_back({Check::Runs, false, {}, {}, {}});
+        return findings;
+    }
+    wineditor::AudioThread audio(session);
+    SequenceHost live{session, audio, session.chunk(false), false};
     if (names.empty()) names = programNames(session);
     for (const Action& action : steps) wineditor::perform(live, action);
     if (!session.editorOpen()) session.openEditor();
-    return checkLive(live);
+    return checkLive(live, only);
 }
 
-// Removes steps, halves first and single ones last, while the same check still fails.
-std::vector<Action> shorten(std::vector<Action> steps, const std::string& check, std::vector<std::string>& names) {
-    int runs = 0;
-    for (size_t chunk = steps.size() / 2; chunk >= 1 && runs < kShorteningRuns; chunk /= 2) {
-        for (size_t start = 0; start + chunk <= steps.size() && runs < kShorteningRuns;) {
+// Removes steps, halves first and single ones last, while the check still fails; at most `runs`
+// reruns, counted down.
+std::vector<Action> shorten(std::vector<Action> steps, Check check, std::vector<std::string>& names, int& runs) {
+    for (size_t chunk = steps.size() / 2; chunk >= 1 && runs > 0; chunk /= 2) {
+        for (size_t start = 0; start + chunk <= steps.size() && runs > 0;) {
             std::vector<Action> candidate(steps.begin(), steps.begin() + long(start));
             candidate.insert(candidate.end(), steps.begin() + long(start + chunk), steps.end());
-            ++runs;
-            const std::optional<Failure> failure = runSequence(candidate, names);
-            if (failure && failure->check == check)
+            --runs;
+            if (runSequence(candidate, names, &check).fails(check))
                 steps = std::move(candidate);
             else
                 start += chunk;
@@ -197,27 +251,26 @@ std::vector<Action> shorten(std::vector<Action> steps, const std::string& check,
     return steps;
 }
 
-void printSteps(const std::vector<Action>& steps, const std::vector<std::string>& names) {
-    for (size_t i = 0; i < steps.size(); ++i)
-        std::printf("    %2zu. %s\n", i + 1, wineditor::describe(steps[i], names).c_str());
+void printFailure(uint64_t seed, const Failure& failure) {
+    const wineditor::Area& box = failure.difference.box;
+    std::printf("  seed %llu: %s: no (%s view)", (unsigned long long)seed, checkName(failure.check),
+                viewName(failure.graphView));
+    if (failure.difference.pixels > 0)
+        std::printf(": %ld pixels differ, x %d-%d, y %d-%d", failure.difference.pixels, box.left, box.right - 1,
+                    box.top, box.bottom - 1);
+    std::printf("\n");
 }
 
-void report(uint64_t seed, const Failure& failure, size_t originalSteps, const std::vector<Action>& shortened,
-            const std::vector<std::string>& names) {
-    const wineditor::Area& box = failure.difference.box;
-    std::printf("FAIL seed %llu: %s: %ld pixels differ, within x %d-%d, y %d-%d\n", (unsigned long long)seed,
-                failure.check.c_str(), failure.difference.pixels, box.left, box.right - 1, box.top, box.bottom - 1);
-    std::printf("  shortened from %zu to %zu steps:\n", originalSteps, shortened.size());
-    printSteps(shortened, names);
-    if (!failure.shown.pixels.empty()) {
-        char name[64];
-        std::snprintf(name, sizeof name, "live_fresh_%llu_shown.png", (unsigned long long)seed);
-        wineditor::writePng(name, failure.shown);
-        std::snprintf(name, sizeof name, "live_fresh_%llu_reference.png", (unsigned long long)seed);
-        wineditor::writePng(name, failure.reference);
-        std::printf("  pictures: live_fresh_%llu_shown.png, live_fresh_%llu_reference.png\n",
-                    (unsigned long long)seed, (unsigned long long)seed);
-    }
+// What the shortened sequence shows, and its two pictures, written beside the program.
+void report(uint64_t seed, const Failure& failure) {
+    std::printf("  ");
+    printFailure(seed, failure);
+    if (failure.shown.pixels.empty()) return;
+    char shownName[64], referenceName[64];
+    std::snprintf(shownName, sizeof shownName, "live_fresh_%llu_shown.png", (unsigned long long)seed);
+    std::snprintf(referenceName, sizeof referenceName, "live_fresh_%llu_reference.png", (unsigned long long)seed);
+    if (wineditor::writePng(shownName, failure.shown) && wineditor::writePng(referenceName, failure.reference))
+        std::printf("  pictures: %s (shown), %s (reference)\n", shownName, referenceName);
 }
 
 }  // namespace
@@ -226,18 +279,43 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const uint64_t firstSeed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : kFirstSeed;
     const int seeds = argc > 2 ? std::atoi(argv[2]) : kSeeds;
+    int shorteningRuns = argc > 3 ? std::atoi(argv[3]) : kShorteningRuns;
     std::vector<std::string> names;
+    // The first seed that fails each check, with its steps.
+    struct FirstFailure {
+        uint64_t seed = 0;
+        std::vector<Action> steps;
+    };
+    std::optional<FirstFailure> first[kChecks];
     for (uint64_t seed = firstSeed; seed < firstSeed + uint64_t(seeds); ++seed) {
         const std::vector<Action> steps = wineditor::randomSequence(seed, kSteps);
-        const std::optional<Failure> failure = runSequence(steps, names);
-        if (!failure) {
-            std::printf("  seed %llu: %zu steps, live equals fresh\n", (unsigned long long)seed, steps.size());
+        const Findings findings = runSequence(steps, names);
+        if (findings.failures.empty()) {
+            std::printf("  seed %llu: %zu steps, the windows agree\n", (unsigned long long)seed, steps.size());
             continue;
         }
-        WINE_CHECK(!failure);
-        const std::vector<Action> shortened = shorten(steps, failure->check, names);
-        const std::optional<Failure> again = runSequence(shortened, names);
-        report(seed, again ? *again : *failure, steps.size(), shortened, names);
+        ++winecheck::failures();
+        for (const Failure& failure : findings.failures) {
+            printFailure(seed, failure);
+            if (!first[int(failure.check)]) first[int(failure.check)] = FirstFailure{seed, steps};
+        }
+    }
+    // Each check that failed, shortened on the first seed that showed it, most telling first.
+    for (int check = 0; check < kChecks; ++check) {
+        if (!first[check]) continue;
+        const Check which = Check(check);
+        const std::vector<Action> shorter = shorten(first[check]->steps, which, names, shorteningRuns);
+        const Findings again = runSequence(shorter, names, &which);
+        std::printf("FAIL %s, seed %llu shortened from %zu to %zu steps:\n", checkName(which),
+                    (unsigned long long)first[check]->seed, first[check]->steps.size(), shorter.size());
+        for (size_t i = 0; i < shorter.size(); ++i)
+            std::printf("    %2zu. %s\n", i + 1, wineditor::describe(shorter[i], names).c_str());
+        const auto found = std::find_if(again.failures.begin(), again.failures.end(),
+                                        [&](const Failure& failure) { return failure.check == which; });
+        if (found != again.failures.end())
+            report(first[check]->seed, *found);
+        else
+            std::printf("  (this run of the shortened sequence passed: the fault depends on timing)\n");
     }
     return winecheck::finish("editor_live_fresh");
 }

@@ -1,6 +1,8 @@
 // The editor tests' Windows host: window, DLL, callback, message loop, posted input, screen pixels.
 #include "editor_session.h"
 
+#include <mutex>
+
 namespace wineditor {
 
 namespace {
@@ -28,10 +30,14 @@ VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntP
             return hostTime().flags ? reinterpret_cast<VstIntPtr>(&hostTime()) : 0;
         case audioMasterAutomate:
         case audioMasterBeginEdit:
-        case audioMasterEndEdit:
+        case audioMasterEndEdit: {
+            // Learned controllers automate from the audio thread.
+            static std::mutex recording;
+            const std::lock_guard<std::mutex> lock(recording);
             hostCalls().push_back({opcode, index, opt});
             if (!effect || index < 0 || index >= effect->numParams) strayEditCalls().push_back({opcode, index, opt});
             return 1;
+        }
         default:
             return 0;
     }
@@ -283,17 +289,25 @@ void EditorSession::setHostTempo(double bpm) {
     time.flags = kVstTempoValid;
 }
 
+void EditorSession::resume() {
+    if (!plugin || resumed) return;
+    plugin->dispatcher(plugin, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    plugin->dispatcher(plugin, effSetBlockSize, 0, kBlockFrames, nullptr, 0.0f);
+    left.assign(kBlockFrames, 0.0f);
+    right.assign(kBlockFrames, 0.0f);
+    plugin->dispatcher(plugin, effMainsChanged, 0, 1, nullptr, 0.0f);
+    resumed = true;
+}
+
+void EditorSession::processBlock() {
+    float* io[2] = {left.data(), right.data()};
+    plugin->processReplacing(plugin, io, io, kBlockFrames);
+}
+
 void EditorSession::runBlocks(int blocks) {
     if (!plugin) return;
-    if (!resumed) {
-        plugin->dispatcher(plugin, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        plugin->dispatcher(plugin, effSetBlockSize, 0, kBlockFrames, nullptr, 0.0f);
-        plugin->dispatcher(plugin, effMainsChanged, 0, 1, nullptr, 0.0f);
-        resumed = true;
-    }
-    std::vector<float> left(kBlockFrames, 0.0f), right(kBlockFrames, 0.0f);
-    float* io[2] = {left.data(), right.data()};
-    for (int b = 0; b < blocks; ++b) plugin->processReplacing(plugin, io, io, kBlockFrames);
+    resume();
+    for (int b = 0; b < blocks; ++b) processBlock();
 }
 
 std::vector<uint8_t> EditorSession::chunk(bool program) {

@@ -117,7 +117,11 @@ public:
     // Silent blocks of 512 frames through processReplacing on this thread, as a host's audio thread
     // sends them; the first call resumes the effect at 44.1 kHz.
     void runBlocks(int blocks);
-    // Whether blocks have run (the effect is resumed).
+    // The resume that the first block needs, on the host's thread (once).
+    void resume();
+    // One silent block, on whichever thread stands for the host's audio thread; after resume.
+    void processBlock();
+    // Whether the effect is resumed (blocks may run).
     bool running() const { return resumed; }
 
     // effGetChunk: a copy of the chunk (the bank, or the program when `program`); empty when none.
@@ -137,6 +141,7 @@ private:
     HWND editor = nullptr;
     bool open = false;
     bool resumed = false;
+    std::vector<float> left, right;
     DWORD lastIdle = 0;
     std::vector<WPARAM> pendingKeys;
     std::vector<MenuItem> menuItems;
