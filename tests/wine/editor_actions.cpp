@@ -1,6 +1,7 @@
 // The steps of the live-versus-fresh sequences: their random choice, their text and their effect.
 #include "editor_actions.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -37,8 +38,9 @@ private:
     uint64_t state;
 };
 
-// Programs that differ where the window is slow to follow: the zoom (100 ms, 500 ms, bars),
-// the time mode and the tempo; and pairs of neighbours that the rocker steps between.
+// Programs that differ in their zoom (100 ms, 500 ms, bars), time mode and tempo, many of them in
+// neighbouring pairs that the rocker steps between.
+constexpr int32_t kLastProgram = tapestrine::kNumPresets - 1;
 constexpr int32_t kPrograms[] = {0, 2, 4, 6, 7, 8, 26, 27, 46, 47, 49, 50, 58, 59, 105, 106, 126, 127};
 
 constexpr int32_t kZoomLevels[] = {0, 0, 0, 1, 2, 5, 6, 7, 9, 18};
@@ -116,18 +118,21 @@ Action hostSet(Random& r) {
     return action;
 }
 
-// A program chosen by the host: a session's bank, a program chunk, its program call.
-Action programChange(Random& r) {
+// A program chosen by the host: a session's bank, a program chunk, its program call. Half the
+// chunks choose a neighbour of the current program, as a user stepping through programs does.
+Action programChange(Random& r, int32_t current) {
     const int roll = r.below(10);
-    if (roll < 6) return {Step::BankChunk, r.pick(kPrograms)};
-    if (roll < 9) return {Step::ProgramChunk, r.pick(kPrograms)};
+    const int32_t program =
+        r.below(2) == 0 ? std::clamp(current + (r.below(2) ? 1 : -1), 0, kLastProgram) : r.pick(kPrograms);
+    if (roll < 6) return {Step::BankChunk, program};
+    if (roll < 9) return {Step::ProgramChunk, program};
     return {Step::HostProgram};
 }
 
 // A step of the host alone: what it may do with the window open or closed.
-Action hostAction(Random& r) {
+Action hostAction(Random& r, int32_t current) {
     const int roll = r.below(100);
-    if (roll < 43) return programChange(r);
+    if (roll < 43) return programChange(r, current);
     if (roll < 73) return hostSet(r);
     if (roll < 80) return {Step::HostTempo, r.pick(kTempi), 2 + r.below(8)};
     if (roll < 85) return {Step::HostTempoRamp, r.pick(kTempi), r.pick(kTempi)};
@@ -143,8 +148,8 @@ Action hostAction(Random& r) {
 }
 
 // A step of the user in the open window, or of the host.
-Action openWindowAction(Random& r) {
-    if (r.below(2) == 0) return hostAction(r);
+Action openWindowAction(Random& r, int32_t current) {
+    if (r.below(2) == 0) return hostAction(r, current);
     const int roll = r.below(100);
     if (roll < 20) return {Step::SwitchView};
     if (roll < 35) return {Step::RockerStep, r.below(2) ? 1 : -1};
@@ -214,6 +219,13 @@ void stepWithRocker(EditorSession& s, int direction) {
     }
 }
 
+// The program a step leaves current, after `current`.
+int32_t programAfter(const Action& action, int32_t current) {
+    if (action.step == Step::BankChunk || action.step == Step::ProgramChunk) return action.a;
+    if (action.step == Step::RockerStep) return std::clamp(current + action.a, 0, kLastProgram);
+    return current;
+}
+
 }  // namespace
 
 const std::vector<MappedController>& mappedControllers() {
@@ -241,19 +253,24 @@ void writeControllerMap() {
 std::vector<Action> randomSequence(uint64_t seed, int length) {
     Random r(seed);
     std::vector<Action> steps;
+    int32_t current = 0;
+    const auto add = [&](const Action& action) {
+        steps.push_back(action);
+        current = programAfter(action, current);
+    };
     // Phases with the window open (one to four steps of the user or the host) and closed (up to
     // three of the host), each ended by the window's opening or closing. The last phase is a closed
     // one that begins with a program change: the check's own open then meets a program the host
     // chose while the window was closed, and what it did after.
     bool open = r.below(2) == 0;
-    if (open) steps.push_back({Step::OpenEditor});
+    if (open) add({Step::OpenEditor});
     for (;;) {
         const bool last = !open && int(steps.size()) >= length - 4;
-        if (last) steps.push_back(programChange(r));
+        if (last) add(programChange(r, current));
         const int phase = open ? 1 + r.below(4) : r.below(3);
-        for (int i = 0; i < phase; ++i) steps.push_back(open ? openWindowAction(r) : hostAction(r));
+        for (int i = 0; i < phase; ++i) add(open ? openWindowAction(r, current) : hostAction(r, current));
         if (last) return steps;
-        steps.push_back({open ? Step::CloseEditor : Step::OpenEditor});
+        add({open ? Step::CloseEditor : Step::OpenEditor});
         open = !open;
     }
 }

@@ -221,6 +221,7 @@ Findings checkLive(SequenceHost& live, const Check* only) {
 Findings runSequence(const std::vector<Action>& steps, std::vector<std::string>& names, const Check* only = nullptr) {
     wineditor::writeControllerMap();
     EditorSession session;
+    session.forgetHostTempo();
     Findings findings;
     if (!session.load().empty() || !session.makeHostWindow()) {
         findings.failures.push_back({Check::Runs, false, {}, {}, {}});

@@ -289,6 +289,10 @@ void EditorSession::setHostTempo(double bpm) {
     time.flags = kVstTempoValid;
 }
 
+void EditorSession::forgetHostTempo() {
+    hostTime() = VstTimeInfo{};
+}
+
 void EditorSession::resume() {
     if (!plugin || resumed) return;
     plugin->dispatcher(plugin, effSetSampleRate, 0, 0, nullptr, 44100.0f);

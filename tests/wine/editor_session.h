@@ -112,8 +112,10 @@ public:
     std::string programName() const;
 
     // From now on audioMasterGetTime answers this tempo (with the tempo flag), as a host's
-    // transport does; without a call it answers no time info.
+    // transport does; without a call, or after forgetHostTempo, it answers no time info. The
+    // answer is the host's, shared by every session of the program.
     void setHostTempo(double bpm);
+    void forgetHostTempo();
     // Silent blocks of 512 frames through processReplacing on this thread, as a host's audio thread
     // sends them; the first call resumes the effect at 44.1 kHz.
     void runBlocks(int blocks);
