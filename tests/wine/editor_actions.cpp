@@ -5,9 +5,10 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
-#include <cwchar>
 #include <cstring>
+#include <cwchar>
 
+#include "editor_areas.h"
 #include "editor_points.h"
 #include "parameters/parameter_index.h"
 #include "preset/product_key.h"
@@ -72,10 +73,14 @@ struct Button {
     bool normalViewOnly;
 };
 const Button kButtons[] = {
-    {"zoom +", kZoomUpX, kStepperY, false},         {"zoom -", kZoomDownX, kStepperY, false},
-    {"tempo +", kTempoUpX, kStepperY, false},       {"tempo -", kTempoDownX, kStepperY, false},
-    {"note +", kNoteUpX, kStepperY, false},         {"note -", kNoteDownX, kStepperY, false},
-    {"TimeMode: Time", kTimeModeX[0], kMidiRowY, true}, {"TimeMode: Tempo", kTimeModeX[1], kMidiRowY, true},
+    {"zoom +", kZoomUpX, kStepperY, false},
+    {"zoom -", kZoomDownX, kStepperY, false},
+    {"tempo +", kTempoUpX, kStepperY, false},
+    {"tempo -", kTempoDownX, kStepperY, false},
+    {"note +", kNoteUpX, kStepperY, false},
+    {"note -", kNoteDownX, kStepperY, false},
+    {"TimeMode: Time", kTimeModeX[0], kMidiRowY, true},
+    {"TimeMode: Tempo", kTimeModeX[1], kMidiRowY, true},
     {"TimeMode: Sync", kTimeModeX[2], kMidiRowY, true},
 };
 
@@ -191,7 +196,8 @@ void click(EditorSession& s, int x, int y) {
 }
 
 void loadWithCurrent(EditorSession& s, std::vector<uint8_t> bank, int32_t program, bool asProgram) {
-    constexpr size_t kCurrentOffset = tapestrine::kHostChunkHeadSize + offsetof(tapestrine::PresetBlobHeader, currentPreset);
+    constexpr size_t kCurrentOffset =
+        tapestrine::kHostChunkHeadSize + offsetof(tapestrine::PresetBlobHeader, currentPreset);
     if (bank.size() < kCurrentOffset + sizeof(uint32_t)) return;
     const uint32_t current = uint32_t(program);
     std::memcpy(bank.data() + kCurrentOffset, &current, sizeof current);
@@ -202,12 +208,13 @@ void loadWithCurrent(EditorSession& s, std::vector<uint8_t> bank, int32_t progra
 // rocker's picture is its picture at rest again (bounded by a count of message waits).
 void stepWithRocker(EditorSession& s, int direction) {
     const int x = direction > 0 ? kRockerNextX : kRockerPreviousX;
+    const Area area = presetRowArea(tapestrine::presetrow::RowControl::kRocker);
     const auto restPicture = [&] {
         int w = 0, h = 0;
-        std::vector<uint32_t> all = s.capture(w, h);
+        const std::vector<uint32_t> all = s.capture(w, h);
         std::vector<uint32_t> rocker;
-        for (int y = kPresetRowY - 6; y < kPresetRowY + 6 && y < h; ++y)
-            for (int px = kRockerPreviousX - 6; px < kRockerNextX + 8 && px < w; ++px)
+        for (int y = area.top; y < area.bottom && y < h; ++y)
+            for (int px = area.left; px < area.right && px < w; ++px)
                 rocker.push_back(all[size_t(y) * size_t(w) + size_t(px)]);
         return rocker;
     };
@@ -230,14 +237,19 @@ int32_t programAfter(const Action& action, int32_t current) {
 
 const std::vector<MappedController>& mappedControllers() {
     static const std::vector<MappedController> map = {
-        {20, kCurrentTempo}, {21, kZoomDelay}, {22, kDelayTimeTap0}, {23, kCurrentNote}, {24, kTimeTempoSync}, {25, kGainTap0},
+        {20, kCurrentTempo}, {21, kZoomDelay},     {22, kDelayTimeTap0},
+        {23, kCurrentNote},  {24, kTimeTempoSync}, {25, kGainTap0},
     };
     return map;
 }
 
+void removeControllerMap() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(tapestrine::kMidiSubKeyPath));
+}
+
 void writeControllerMap() {
     const auto* path = reinterpret_cast<const wchar_t*>(tapestrine::kMidiSubKeyPath);
-    RegDeleteTreeW(HKEY_CURRENT_USER, path);
+    removeControllerMap();
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
@@ -287,12 +299,13 @@ std::string describe(const Action& action, const std::vector<std::string>& progr
             return "host loads the session's first bank chunk with program " + programText(programNames, action.a) +
                    " current";
         case Step::ProgramChunk:
-            return "host loads a program chunk (the bank as it is) with program " + programText(programNames, action.a) +
-                   " current";
+            return "host loads a program chunk (the bank as it is) with program " +
+                   programText(programNames, action.a) + " current";
         case Step::HostProgram:
             return "host calls effSetProgram 0";
         case Step::RockerStep:
-            return action.a > 0 ? "user clicks the preset row's next program" : "user clicks the preset row's previous program";
+            return action.a > 0 ? "user clicks the preset row's next program"
+                                : "user clicks the preset row's previous program";
         case Step::HostSet:
             return hostSetText(action);
         case Step::HostTempo:
@@ -307,9 +320,9 @@ std::string describe(const Action& action, const std::vector<std::string>& progr
         case Step::LearnController:
             return format("user learns MIDI CC %d onto the tempo + stepper", int(action.a));
         case Step::DragKnob:
-            return format("user drags %s %d pixels %s", kKnobs[action.a].name, int(action.b < 0 ? -action.b : action.b),
-                          kKnobs[action.a].horizontal ? (action.b < 0 ? "left" : "right")
-                                                      : (action.b < 0 ? "down" : "up"));
+            return format(
+                "user drags %s %d pixels %s", kKnobs[action.a].name, int(action.b < 0 ? -action.b : action.b),
+                kKnobs[action.a].horizontal ? (action.b < 0 ? "left" : "right") : (action.b < 0 ? "down" : "up"));
         case Step::ClickButton:
             return format("user clicks %s", kButtons[action.a].name);
         case Step::Blocks:

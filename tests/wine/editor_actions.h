@@ -63,8 +63,9 @@ const std::vector<MappedController>& mappedControllers();
 inline constexpr int32_t kLearnedController = 30;
 
 // Writes the controller map where the effect reads it at creation (the registry), replacing any
-// map an earlier instance saved.
+// map an earlier instance saved; removeControllerMap leaves no map there, as before a first run.
 void writeControllerMap();
+void removeControllerMap();
 
 // A sequence of about `length` steps from `seed`, ending with the window closed after some steps of
 // the host; the same seed gives the same sequence everywhere.

@@ -22,10 +22,11 @@ constexpr Area kMidiLamp{225, 110, 251, 121};
 constexpr Area kValueLine{225, 80, 434, 96};
 constexpr Area kHintLine{225, 98, 434, 105};
 
-// The preset row's hint line, whose text follows the hover and the clock.
-inline Area presetRowHintLine() {
+// The first control of a kind in the preset row (its rocker, its hint line whose text follows the
+// hover and the clock).
+inline Area presetRowArea(tapestrine::presetrow::RowControl kind) {
     for (const tapestrine::presetrow::RowEntry& entry : tapestrine::presetrow::kPresetRow)
-        if (entry.kind == tapestrine::presetrow::RowControl::kHintLine)
+        if (entry.kind == kind)
             return {int(entry.place.left), int(entry.place.top), int(entry.place.right), int(entry.place.bottom)};
     return {0, 0, 0, 0};
 }
@@ -33,7 +34,7 @@ inline Area presetRowHintLine() {
 // What changes by itself in a view: the display's moving parts in the normal view; the preset row's
 // hint line in both.
 inline std::vector<Area> movingAreas(bool graphView) {
-    std::vector<Area> areas{presetRowHintLine()};
+    std::vector<Area> areas{presetRowArea(tapestrine::presetrow::RowControl::kHintLine)};
     if (!graphView) areas.insert(areas.end(), {kMeters, kMidiLamp, kValueLine, kHintLine});
     return areas;
 }

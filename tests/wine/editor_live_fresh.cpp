@@ -35,7 +35,7 @@ using wineditor::SequenceHost;
 namespace {
 
 constexpr uint64_t kFirstSeed = 1;
-constexpr int kSeeds = 6;
+constexpr int kSeeds = 8;
 constexpr int kSteps = 12;
 // Two windows drawn by the same code may differ by rounding where partial redraws blend.
 constexpr int kLevels = 2;
@@ -48,12 +48,12 @@ constexpr int kShorteningRuns = 40;
 
 // The checks, most telling first.
 enum class Check : uint8_t {
-    Runs,                // the plug-in loads and its windows open
-    Settles,             // every window's picture stops changing
-    LiveAgainstFresh,    // the live window in each view against a new instance's
-    LiveAgainstReopened, // the live window against itself closed and opened again
-    ReopenedFirstFrame,  // the reopened window's first frame against its settled picture
-    FreshFirstFrame,     // the new instance's first frame against its settled picture
+    Runs,                 // the plug-in loads and its windows open
+    Settles,              // every window's picture stops changing
+    LiveAgainstFresh,     // the live window in each view against a new instance's
+    LiveAgainstReopened,  // the live window against itself closed and opened again
+    ReopenedFirstFrame,   // the reopened window's first frame against its settled picture
+    FreshFirstFrame,      // the new instance's first frame against its settled picture
 };
 constexpr int kChecks = 6;
 
@@ -114,7 +114,8 @@ bool settle(EditorSession& s, const std::function<void()>& blocks, bool graphVie
         if (s.running()) blocks();
         s.idlePasses(kIdlesPerRound);
         Picture now = shownPicture(s);
-        const bool still = wineditor::differenceOutside(now, previous, wineditor::movingAreas(graphView), 0).pixels == 0;
+        const bool still =
+            wineditor::differenceOutside(now, previous, wineditor::movingAreas(graphView), 0).pixels == 0;
         previous = std::move(now);
         if (still && round > 0) {
             settled = previous;
@@ -318,5 +319,7 @@ int main(int argc, char** argv) {
         else
             std::printf("  (this run of the shortened sequence passed: the fault depends on timing)\n");
     }
+    // The programs that run after this one in the same prefix find no controller map of ours.
+    wineditor::removeControllerMap();
     return winecheck::finish("editor_live_fresh");
 }

@@ -104,7 +104,8 @@ Difference differenceOutside(const Picture& shown, const Picture& reference, con
             if (channelsWithin(shown.at(x, y), reference.at(x, y), levels) || !outside(x, y)) continue;
             Area& box = difference.box;
             if (difference.pixels++ == 0) box = {x, y, x + 1, y + 1};
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
         }
     }
     return difference;
