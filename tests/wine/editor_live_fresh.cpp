@@ -253,26 +253,41 @@ std::vector<Action> shorten(std::vector<Action> steps, Check check, std::vector<
     return steps;
 }
 
-void printFailure(uint64_t seed, const Failure& failure) {
+std::string failureText(uint64_t seed, const Failure& failure) {
+    char text[256];
     const wineditor::Area& box = failure.difference.box;
-    std::printf("  seed %llu: %s: no (%s view)", (unsigned long long)seed, checkName(failure.check),
-                viewName(failure.graphView));
-    if (failure.difference.pixels > 0)
-        std::printf(": %ld pixels differ, x %d-%d, y %d-%d", failure.difference.pixels, box.left, box.right - 1,
-                    box.top, box.bottom - 1);
-    std::printf("\n");
+    int length = std::snprintf(text, sizeof text, "  seed %llu: %s: no (%s view)", (unsigned long long)seed,
+                               checkName(failure.check), viewName(failure.graphView));
+    if (failure.difference.pixels > 0 && length > 0 && size_t(length) < sizeof text)
+        std::snprintf(text + length, sizeof text - size_t(length), ": %ld pixels differ, x %d-%d, y %d-%d",
+                      failure.difference.pixels, box.left, box.right - 1, box.top, box.bottom - 1);
+    return std::string(text) + "\n";
 }
 
-// What the shortened sequence shows, and its two pictures, written beside the program.
-void report(uint64_t seed, const Failure& failure) {
-    std::printf("  ");
-    printFailure(seed, failure);
-    if (failure.shown.pixels.empty()) return;
+// A check's shortened sequence, what its rerun showed, and that run's two pictures, written beside
+// the program.
+std::string report(Check check, uint64_t seed, size_t originalSteps, const std::vector<Action>& shorter,
+                   const Findings& again, const std::vector<std::string>& names) {
+    char line[256];
+    std::snprintf(line, sizeof line, "FAIL %s: seed %llu, shortened from %zu to %zu steps:\n", checkName(check),
+                  (unsigned long long)seed, originalSteps, shorter.size());
+    std::string text = line;
+    for (size_t i = 0; i < shorter.size(); ++i) {
+        std::snprintf(line, sizeof line, "    %2zu. %s\n", i + 1, wineditor::describe(shorter[i], names).c_str());
+        text += line;
+    }
+    const auto found = std::find_if(again.failures.begin(), again.failures.end(),
+                                    [&](const Failure& failure) { return failure.check == check; });
+    if (found == again.failures.end()) return text + "  (this run of it passed: the fault depends on timing)\n";
+    text += "  " + failureText(seed, *found);
+    if (found->shown.pixels.empty()) return text;
     char shownName[64], referenceName[64];
-    std::snprintf(shownName, sizeof shownName, "live_fresh_%llu_shown.png", (unsigned long long)seed);
-    std::snprintf(referenceName, sizeof referenceName, "live_fresh_%llu_reference.png", (unsigned long long)seed);
-    if (wineditor::writePng(shownName, failure.shown) && wineditor::writePng(referenceName, failure.reference))
-        std::printf("  pictures: %s (shown), %s (reference)\n", shownName, referenceName);
+    std::snprintf(shownName, sizeof shownName, "live_fresh_%llu_%d_shown.png", (unsigned long long)seed, int(check));
+    std::snprintf(referenceName, sizeof referenceName, "live_fresh_%llu_%d_reference.png", (unsigned long long)seed,
+                  int(check));
+    if (wineditor::writePng(shownName, found->shown) && wineditor::writePng(referenceName, found->reference))
+        text += std::string("  pictures: ") + shownName + " (shown), " + referenceName + " (reference)\n";
+    return text;
 }
 
 }  // namespace
@@ -298,27 +313,21 @@ int main(int argc, char** argv) {
         }
         ++winecheck::failures();
         for (const Failure& failure : findings.failures) {
-            printFailure(seed, failure);
+            std::printf("%s", failureText(seed, failure).c_str());
             if (!first[int(failure.check)]) first[int(failure.check)] = FirstFailure{seed, steps};
         }
     }
-    // Each check that failed, shortened on the first seed that showed it, most telling first.
+    // Each check that failed, shortened on the first seed that showed it, most telling first; the
+    // reports come last, after the reruns' own output.
+    std::string reports;
     for (int check = 0; check < kChecks; ++check) {
         if (!first[check]) continue;
         const Check which = Check(check);
         const std::vector<Action> shorter = shorten(first[check]->steps, which, names, shorteningRuns);
         const Findings again = runSequence(shorter, names, &which);
-        std::printf("FAIL %s, seed %llu shortened from %zu to %zu steps:\n", checkName(which),
-                    (unsigned long long)first[check]->seed, first[check]->steps.size(), shorter.size());
-        for (size_t i = 0; i < shorter.size(); ++i)
-            std::printf("    %2zu. %s\n", i + 1, wineditor::describe(shorter[i], names).c_str());
-        const auto found = std::find_if(again.failures.begin(), again.failures.end(),
-                                        [&](const Failure& failure) { return failure.check == which; });
-        if (found != again.failures.end())
-            report(first[check]->seed, *found);
-        else
-            std::printf("  (this run of the shortened sequence passed: the fault depends on timing)\n");
+        reports += report(which, first[check]->seed, first[check]->steps.size(), shorter, again, names);
     }
+    std::printf("%s", reports.c_str());
     // The programs that run after this one in the same prefix find no controller map of ours.
     wineditor::removeControllerMap();
     return winecheck::finish("editor_live_fresh");
