@@ -2,8 +2,9 @@
 // window of the editor's size, the plug-in DLL loaded from the program's folder, a host callback
 // that records the edit gestures (begin, automate, end), the host's message loop with effEditIdle
 // every 20 ms, input posted to the editor's window as the window system would deliver it, and the
-// window's pixels read back from the screen; on request a host tempo in the time info and blocks of
-// audio run between idles.
+// window's pixels read back from the screen (the loop also runs as counted idle passes); on request
+// a host tempo in the time info, blocks of audio between idles or on another thread, chunks and
+// MIDI control changes.
 #pragma once
 
 #ifndef NOMINMAX
@@ -64,7 +65,7 @@ public:
     // Runs the host's message loop for ms milliseconds with effEditIdle every 20 ms.
     void pump(int ms);
     // Counted turns of the host's loop, without waiting: the messages that wait (paints too), then
-    // effEditIdle when the editor is open, then the messages that caused; `passes` times.
+    // effEditIdle when the editor is open, then the messages it caused; `passes` times.
     void idlePasses(int passes);
     // Hands out the messages that wait, without an idle.
     void drainMessages();
