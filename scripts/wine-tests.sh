@@ -29,7 +29,10 @@
 #   WINE64_LOADER     the 64-bit Wine loader (default: wine64 on PATH, else where Debian puts it)
 #   WINE32_LOADER     the 32-bit Wine loader (default: where Debian puts it)
 #   WINE_TEST_PREFIX  folder for the two Wine prefixes (default: a scratch folder, deleted at the end)
-#   WINE_TEST_TIMEOUT seconds allowed per program (default 120)
+#   WINE_TEST_TIMEOUT seconds allowed per program (default 120; a program whose manifest line gives
+#                     its own allowance in a fifth field gets the larger of the two)
+#   WINE_TEST_ONLY    names of the programs to run, separated by blanks (default: all); the others
+#                     are left out of the counts
 #   WINE_TEST_FONTS   folder with the LiberationSans-*.ttf files for the "x11" prefix (default: where
 #                     scripts/install-deps.sh puts them)
 set -u
@@ -233,12 +236,13 @@ render_reference() {
 pictures=()
 render_reference
 
-# Runs one "x11" program on a private Xvfb display with a wineserver of that display.
+# Runs one "x11" program on a private Xvfb display with a wineserver of that display, for at most
+# the given seconds.
 run_on_display() {
-  local loader="$1" prefix="$2" exe="$3"
+  local loader="$1" prefix="$2" exe="$3" allowed="$4"
   (cd "$(dirname "$exe")" && xvfb-run -a -n $((100 + RANDOM % 800)) -s "-noreset -screen 0 1280x1024x24" \
     sh -c '"$1" -k >/dev/null 2>&1; timeout "$2" "$3" "$4"; r=$?; "$1" -k >/dev/null 2>&1; exit $r' \
-    sh "$wineserver" "$timeout_s" "$loader" "$exe" 2>&1)
+    sh "$wineserver" "$allowed" "$loader" "$exe" 2>&1)
 }
 
 run_arch() {
@@ -257,9 +261,11 @@ run_arch() {
     fail "$arch: no $manifest (tests/wine not configured)"
     return
   fi
-  local kind name target exe
-  while IFS=$'\t' read -r kind name target exe; do
+  local kind name target exe allowed
+  while IFS=$'\t' read -r kind name target exe allowed; do
     [ -n "$kind" ] || continue
+    if [ -n "${WINE_TEST_ONLY:-}" ] && ! grep -qw -- "$name" <<<"$WINE_TEST_ONLY"; then continue; fi
+    if [ -z "$allowed" ] || [ "$allowed" -lt "$timeout_s" ]; then allowed="$timeout_s"; fi
     if [ "$kind" = "skip" ]; then
       skip "$name ($arch): $target"
       continue
@@ -300,10 +306,10 @@ run_arch() {
         fail "$name ($arch): $own_problem"
         continue
       fi
-      output="$(WINEPREFIX="$x11_prefix" run_on_display "$loader" "$x11_prefix" "$exe")"
+      output="$(WINEPREFIX="$x11_prefix" run_on_display "$loader" "$x11_prefix" "$exe" "$allowed")"
       status=$?
     else
-      output="$(cd "$(dirname "$exe")" && WINEPREFIX="$prefix" timeout "$timeout_s" "$loader" "$exe" 2>&1)"
+      output="$(cd "$(dirname "$exe")" && WINEPREFIX="$prefix" timeout "$allowed" "$loader" "$exe" 2>&1)"
       status=$?
     fi
     output="${output//$'\r'/}"

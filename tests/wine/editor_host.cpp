@@ -16,18 +16,19 @@ using wineditor::EditorSession;
 using wineditor::HostCall;
 using wineditor::hostCalls;
 using wineditor::isRed;
+using wineditor::kInputKnobX;
+using wineditor::kInputKnobY;
 using wineditor::kPanicX;
 using wineditor::kPanicY;
 using wineditor::kPresetRowY;
 using wineditor::kRockerNextX;
+using wineditor::kTapRowPitch;
+using wineditor::kTapRowY;
 
 namespace {
 
 constexpr int kEditorWidth = 870;
 constexpr int kEditorHeight = 583;
-// The Input knob's centre.
-constexpr int kInputKnobX = 70;
-constexpr int kInputKnobY = 142;
 // The hint line's top: the rows above it show no moving text.
 constexpr int kHintLineTop = 549;
 // The preset row: the programs' menu button, the name field.
@@ -35,8 +36,6 @@ constexpr int kPresetMenuX = 384;
 constexpr int kNameFieldX = 300;
 // Tap 1's row: its on button and its filter type selector (a list of 8 cells of 27 pixels).
 constexpr int kTapOnX = 41;
-constexpr int kTapRowY = 210;
-constexpr int kTapRowPitch = 36;
 constexpr int kFilterListX = 513;
 constexpr int kFilterCell = 27;
 // The display's edit row shows the gain row at first: the bar of tap 7 (x 513-522) and the

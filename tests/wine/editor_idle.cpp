@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor_areas.h"
 #include "editor_points.h"
 #include "editor_session.h"
 #include "parameters/parameter_index.h"
@@ -70,11 +71,6 @@ void clickGraphButton(EditorSession& s) {
     s.pump(100);
 }
 
-// The eight tap rows (their delay-time bars) and the display (the graph view's stems; in the normal
-// view the value and hint lines there scroll the about text in real time).
-constexpr wineditor::Area kTapRows{0, 192, 870, 480};
-constexpr wineditor::Area kDisplay{225, 40, 531, 113};
-
 // Steps the preset row's rocker until the program named `name` is current (at most `steps` clicks;
 // each edit ends at the rocker's timer tick); whether it is.
 bool stepToProgram(EditorSession& s, const char* name, int steps) {
@@ -122,8 +118,8 @@ void idleFollowsTheHostTempo(EditorSession& s) {
             s.closeEditor();
             openDrawn(s);
             const wineditor::Picture reopened = shownPicture(s);
-            const long rows = wineditor::pixelsBeyond(live, reopened, kTapRows, 2);
-            const long graph = graphView ? wineditor::pixelsBeyond(live, reopened, kDisplay, 2) : 0;
+            const long rows = wineditor::pixelsBeyond(live, reopened, wineditor::kTapRows, 2);
+            const long graph = graphView ? wineditor::pixelsBeyond(live, reopened, wineditor::kDisplay, 2) : 0;
             std::printf("  %s view, to %.0f BPM: pixels that differ from a reopened window's: %ld in the tap rows",
                         graphView ? "graph" : "normal", bpm, rows);
             if (graphView) std::printf(", %ld in the graph", graph);

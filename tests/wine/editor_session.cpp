@@ -1,6 +1,8 @@
 // The editor tests' Windows host: window, DLL, callback, message loop, posted input, screen pixels.
 #include "editor_session.h"
 
+#include <mutex>
+
 namespace wineditor {
 
 namespace {
@@ -28,10 +30,14 @@ VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntP
             return hostTime().flags ? reinterpret_cast<VstIntPtr>(&hostTime()) : 0;
         case audioMasterAutomate:
         case audioMasterBeginEdit:
-        case audioMasterEndEdit:
+        case audioMasterEndEdit: {
+            // Learned controllers automate from the audio thread.
+            static std::mutex recording;
+            const std::lock_guard<std::mutex> lock(recording);
             hostCalls().push_back({opcode, index, opt});
             if (!effect || index < 0 || index >= effect->numParams) strayEditCalls().push_back({opcode, index, opt});
             return 1;
+        }
         default:
             return 0;
     }
@@ -154,11 +160,7 @@ void EditorSession::closeEditor() {
 void EditorSession::pump(int ms) {
     const DWORD start = GetTickCount();
     for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        drainMessages();
         const DWORD now = GetTickCount();
         if (open && plugin && now - lastIdle >= kIdleMs) {
             lastIdle = now;
@@ -167,6 +169,28 @@ void EditorSession::pump(int ms) {
         if (now - start >= static_cast<DWORD>(ms)) return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
     }
+}
+
+void EditorSession::drainMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void EditorSession::idlePasses(int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        drainMessages();
+        if (open && plugin) plugin->dispatcher(plugin, effEditIdle, 0, 0, nullptr, 0.0f);
+        drainMessages();
+    }
+    lastIdle = GetTickCount();
+}
+
+void EditorSession::waitForMessages(int ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_ALLINPUT);
+    drainMessages();
 }
 
 void EditorSession::press(int x, int y, WPARAM flags, bool right) {
@@ -265,17 +289,59 @@ void EditorSession::setHostTempo(double bpm) {
     time.flags = kVstTempoValid;
 }
 
+void EditorSession::forgetHostTempo() {
+    hostTime() = VstTimeInfo{};
+}
+
+void EditorSession::resume() {
+    if (!plugin || resumed) return;
+    plugin->dispatcher(plugin, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    plugin->dispatcher(plugin, effSetBlockSize, 0, kBlockFrames, nullptr, 0.0f);
+    left.assign(kBlockFrames, 0.0f);
+    right.assign(kBlockFrames, 0.0f);
+    plugin->dispatcher(plugin, effMainsChanged, 0, 1, nullptr, 0.0f);
+    resumed = true;
+}
+
+void EditorSession::processBlock() {
+    float* io[2] = {left.data(), right.data()};
+    plugin->processReplacing(plugin, io, io, kBlockFrames);
+}
+
 void EditorSession::runBlocks(int blocks) {
     if (!plugin) return;
-    if (!resumed) {
-        plugin->dispatcher(plugin, effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        plugin->dispatcher(plugin, effSetBlockSize, 0, kBlockFrames, nullptr, 0.0f);
-        plugin->dispatcher(plugin, effMainsChanged, 0, 1, nullptr, 0.0f);
-        resumed = true;
-    }
-    std::vector<float> left(kBlockFrames, 0.0f), right(kBlockFrames, 0.0f);
-    float* io[2] = {left.data(), right.data()};
-    for (int b = 0; b < blocks; ++b) plugin->processReplacing(plugin, io, io, kBlockFrames);
+    resume();
+    for (int b = 0; b < blocks; ++b) processBlock();
+}
+
+std::vector<uint8_t> EditorSession::chunk(bool program) {
+    void* data = nullptr;
+    const VstIntPtr size = plugin ? plugin->dispatcher(plugin, effGetChunk, program ? 1 : 0, 0, &data, 0.0f) : 0;
+    if (size <= 0 || !data) return {};
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+VstIntPtr EditorSession::setChunk(const std::vector<uint8_t>& data, bool program) {
+    if (!plugin) return -1;
+    // The host's own buffer, which the effect only reads during the call.
+    std::vector<uint8_t> copy = data;
+    return plugin->dispatcher(plugin, effSetChunk, program ? 1 : 0, static_cast<VstIntPtr>(copy.size()), copy.data(),
+                              0.0f);
+}
+
+void EditorSession::controlChange(int controller, int value) {
+    if (!plugin) return;
+    VstMidiEvent event{};
+    event.type = kVstMidiType;
+    event.byteSize = sizeof event;
+    event.midiData[0] = static_cast<char>(0xB0);
+    event.midiData[1] = static_cast<char>(controller & 0x7F);
+    event.midiData[2] = static_cast<char>(value & 0x7F);
+    VstEvents events{};
+    events.numEvents = 1;
+    events.events[0] = reinterpret_cast<VstEvent*>(&event);
+    plugin->dispatcher(plugin, effProcessEvents, 0, 0, &events, 0.0f);
 }
 
 LRESULT CALLBACK EditorSession::hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,8 +2,9 @@
 // window of the editor's size, the plug-in DLL loaded from the program's folder, a host callback
 // that records the edit gestures (begin, automate, end), the host's message loop with effEditIdle
 // every 20 ms, input posted to the editor's window as the window system would deliver it, and the
-// window's pixels read back from the screen; on request a host tempo in the time info and blocks of
-// audio run between idles.
+// window's pixels read back from the screen (the loop also runs as counted idle passes); on request
+// a host tempo in the time info, blocks of audio between idles or on another thread, chunks and
+// MIDI control changes.
 #pragma once
 
 #ifndef NOMINMAX
@@ -63,6 +64,14 @@ public:
 
     // Runs the host's message loop for ms milliseconds with effEditIdle every 20 ms.
     void pump(int ms);
+    // Counted turns of the host's loop, without waiting: the messages that wait (paints too), then
+    // effEditIdle when the editor is open, then the messages it caused; `passes` times.
+    void idlePasses(int passes);
+    // Hands out the messages that wait, without an idle.
+    void drainMessages();
+    // Waits for one message (a timer's tick) at most ms milliseconds, then hands out what waits;
+    // no idle.
+    void waitForMessages(int ms);
     // Runs the loop until done() holds or ms milliseconds have passed; whether it held.
     template <typename Done>
     bool pumpUntil(Done done, int ms) {
@@ -104,11 +113,27 @@ public:
     std::string programName() const;
 
     // From now on audioMasterGetTime answers this tempo (with the tempo flag), as a host's
-    // transport does; without a call it answers no time info.
+    // transport does; without a call, or after forgetHostTempo, it answers no time info. The
+    // answer is the host's, shared by every session of the program.
     void setHostTempo(double bpm);
+    void forgetHostTempo();
     // Silent blocks of 512 frames through processReplacing on this thread, as a host's audio thread
     // sends them; the first call resumes the effect at 44.1 kHz.
     void runBlocks(int blocks);
+    // The resume that the first block needs, on the host's thread (once).
+    void resume();
+    // One silent block, on whichever thread stands for the host's audio thread; after resume.
+    void processBlock();
+    // Whether the effect is resumed (blocks may run).
+    bool running() const { return resumed; }
+
+    // effGetChunk: a copy of the chunk (the bank, or the program when `program`); empty when none.
+    std::vector<uint8_t> chunk(bool program);
+    // effSetChunk with a copy of data; the effect's answer (0 taken, -1 refused).
+    VstIntPtr setChunk(const std::vector<uint8_t>& data, bool program);
+    // One MIDI control change on channel 1 through effProcessEvents, as a host sends it before a
+    // block.
+    void controlChange(int controller, int value);
 
 private:
     static LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -119,6 +144,7 @@ private:
     HWND editor = nullptr;
     bool open = false;
     bool resumed = false;
+    std::vector<float> left, right;
     DWORD lastIdle = 0;
     std::vector<WPARAM> pendingKeys;
     std::vector<MenuItem> menuItems;

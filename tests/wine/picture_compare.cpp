@@ -32,6 +32,14 @@ private:
     ULONG_PTR token = 0;
 };
 
+// Whether each of the three channels of two 0x00RRGGBB pixels lies within `levels` of the other's.
+bool channelsWithin(uint32_t a, uint32_t b, int levels) {
+    if (a == b) return true;
+    for (int shift = 0; shift <= 16; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > levels) return false;
+    return true;
+}
+
 }  // namespace
 
 Picture readPng(const std::string& path) {
@@ -73,14 +81,34 @@ long pixelsBeyond(const Picture& shown, const Picture& reference, Area area, int
     long beyond = 0;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, shown.height); ++y) {
         for (int x = std::max(area.left, 0); x < std::min(area.right, shown.width); ++x) {
-            const uint32_t a = shown.at(x, y), b = reference.at(x, y);
-            bool within = true;
-            for (int shift = 0; shift <= 16; shift += 8)
-                within = within && std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= levels;
-            beyond += !within;
+            beyond += !channelsWithin(shown.at(x, y), reference.at(x, y), levels);
         }
     }
     return beyond;
+}
+
+Difference differenceOutside(const Picture& shown, const Picture& reference, const std::vector<Area>& leftOut,
+                             int levels) {
+    Difference difference;
+    if (shown.width != reference.width || shown.height != reference.height) {
+        difference.pixels = -1;
+        return difference;
+    }
+    auto outside = [&](int x, int y) {
+        for (const Area& area : leftOut)
+            if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) return false;
+        return true;
+    };
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            if (channelsWithin(shown.at(x, y), reference.at(x, y), levels) || !outside(x, y)) continue;
+            Area& box = difference.box;
+            if (difference.pixels++ == 0) box = {x, y, x + 1, y + 1};
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    }
+    return difference;
 }
 
 double shareWithin(const Picture& shown, const Picture& reference, int bottom, int levels) {

@@ -29,6 +29,15 @@ struct Area {
 // reference's; -1 when the sizes differ.
 long pixelsBeyond(const Picture& shown, const Picture& reference, Area area, int levels);
 
+// The pixels of two pictures of one size that differ by more than `levels` in a channel, outside
+// the areas left out, and the rectangle around them (empty when none differ).
+struct Difference {
+    long pixels = 0;
+    Area box{0, 0, 0, 0};
+};
+Difference differenceOutside(const Picture& shown, const Picture& reference, const std::vector<Area>& leftOut,
+                             int levels);
+
 // The share of the pixels in the rows above `bottom` whose three channels each lie within
 // `levels` of the reference's (0 when the sizes differ).
 double shareWithin(const Picture& shown, const Picture& reference, int bottom, int levels);
