@@ -85,7 +85,10 @@ Difference differenceBeyond(const Picture& a, const Picture& b, int levels, cons
         const int x = int(i) % a.width, y = int(i) / a.width;
         const CPoint point(x, y);
         if (std::any_of(masked.begin(), masked.end(), [&](const CRect& r) { return r.pointInside(point); })) continue;
-        ++d.pixels;
+        if (d.pixels++ == 0) {
+            d.firstX = x;
+            d.firstY = y;
+        }
         d.left = std::min(d.left, x);
         d.right = std::max(d.right, x);
         d.top = std::min(d.top, y);
