@@ -33,10 +33,10 @@ namespace editortest {
 namespace {
 
 // Enough seeds that each fault seen so far shows in at least one of them (a seed's run is the same
-// every time, given the same standard library's random distributions); the sanitizer builds,
-// several times slower, run a quarter.
+// every time, given the same standard library's random distributions). The sanitizer builds, ten
+// times slower, look for memory faults along the way and run a few.
 #ifdef TAPESTRINE_SANITIZED
-constexpr uint32_t kSequences = 35;
+constexpr uint32_t kSequences = 12;
 #else
 constexpr uint32_t kSequences = 140;
 #endif
