@@ -38,7 +38,7 @@ namespace {
 #ifdef TAPESTRINE_SANITIZED
 constexpr uint32_t kSequences = 12;
 #else
-constexpr uint32_t kSequences = 140;
+constexpr uint32_t kSequences = 145;
 #endif
 // Shortened faults: one whose first frame or settling failed, and this many where the live window
 // differed from a fresh one.
@@ -119,7 +119,8 @@ protected:
             report << "\n" << fault.first.text << "\n  in seed" << (fault.seeds.size() > 1 ? "s" : "");
             for (uint32_t seed : fault.seeds) report << " " << seed;
             // One fault of a check per seed: a seed's two views mostly show the same fault.
-            const bool fresh = fault.first.kind == Finding::Kind::kFreshDiffers;
+            const bool fresh = fault.first.kind == Finding::Kind::kFreshDiffers ||
+                               fault.first.kind == Finding::Kind::kFreshStateDiffers;
             const std::pair<Finding::Kind, uint32_t> checkAndSeed{fault.first.kind, fault.seed};
             if (shortened[fresh] >= (fresh ? kShortenedFreshDiffers : 1) ||
                 std::count(shortenedSeeds.begin(), shortenedSeeds.end(), checkAndSeed) > 0)

@@ -35,7 +35,9 @@ namespace editortest {
 
 // A picture that did not match, and in which check.
 struct Finding {
-    enum class Kind { kFirstFrame, kNotSettled, kFreshDiffers };
+    // kFreshStateDiffers: the fresh editor differs and so does the fresh effect's state, restored
+    // from the live one's chunk: what was saved does not restore what ran.
+    enum class Kind { kFirstFrame, kNotSettled, kFreshDiffers, kFreshStateDiffers };
     Kind kind = Kind::kFirstFrame;
     bool graphView = false;
     Difference difference;

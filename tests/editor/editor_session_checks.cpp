@@ -166,14 +166,17 @@ void SessionRun::finalCheck() {
             if (!settle(*fresh, true, freshShot, std::string("the fresh editor's ") + viewName(views[v]))) break;
             const Difference d = differenceBeyond(shots[v].picture, freshShot.picture, kLevels, unionOf(shots[v], freshShot));
             if (d.pixels == 0) continue;
-            std::ostringstream text, detail;
+            std::ostringstream text, values;
             text << "the live editor's " << viewName(views[v]) << " differs from a freshly opened editor's: " << d;
             // A fresh effect that holds other values points at what was saved, not at the editor.
             for (VstInt32 i = 0; i < l->numParams; ++i) {
                 const float a = l->getParameter(l, i), b = f->getParameter(f, i);
-                if (a != b) detail << "; the fresh effect's " << parameterIndexName(i) << " is " << b << ", the live one's " << a;
+                if (a != b) values << "\n      " << parameterIndexName(i) << " is " << b << " there, " << a << " in the live one";
             }
-            note(Finding::Kind::kFreshDiffers, freshEditor, d, text.str(), detail.str());
+            const bool stateDiffers = !values.str().empty();
+            note(stateDiffers ? Finding::Kind::kFreshStateDiffers : Finding::Kind::kFreshDiffers, freshEditor, d, text.str(),
+                 stateDiffers ? "; the fresh effect, restored from the live one's bank chunk, holds other values:" + values.str()
+                              : "");
         }
     }
     closeEffect(fresh);
