@@ -10,7 +10,7 @@
 namespace editortest {
 
 const LearnedController kLearnedControllers[] = {
-    {20, kCurrentTempo}, {21, kZoomDelay}, {22, kTimeTempoSync}, {23, kCurrentNote},
+    {20, kCurrentTempo},  {21, kZoomDelay},         {22, kTimeTempoSync}, {23, kCurrentNote},
     {24, kDelayTimeTap0}, {25, kDelayTimeTap0 + 5}, {26, kGainTap0 + 2},
 };
 const int kLearnedControllerCount = int(sizeof(kLearnedControllers) / sizeof(kLearnedControllers[0]));
@@ -40,9 +40,9 @@ std::vector<int32_t> editableTags() {
 }
 
 // The tags whose edits move the delays and their scale, drawn more often.
-const int32_t kTimingTags[] = {kTimeTempoSync, kCurrentTempo,     kCurrentNote,     kZoomDelay,
-                               kDelayTimeTap0, kDelayTimeTap0 + 3, kZoomDelayPlus,   kZoomDelayMinus,
-                               kCurrentTempoUp, kCurrentTempoDown, kCurrentNoteUp,   kDelayTimeTap0Up};
+const int32_t kTimingTags[] = {kTimeTempoSync,  kCurrentTempo,      kCurrentNote,   kZoomDelay,
+                               kDelayTimeTap0,  kDelayTimeTap0 + 3, kZoomDelayPlus, kZoomDelayMinus,
+                               kCurrentTempoUp, kCurrentTempoDown,  kCurrentNoteUp, kDelayTimeTap0Up};
 
 // How often each kind of step comes, in StepKind's order, while the window is open and while it is
 // closed. A session browses programs (loads, opens and closes, edits, the zoom), plays automation
@@ -96,7 +96,7 @@ private:
                   weights);
         if (!stored) weights[int(StepKind::kRecallMemo)] = 0;
         if (!mayOpen) weights[int(StepKind::kOpen)] = 0;
-    std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
+        std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
         s.kind = static_cast<StepKind>(pick(random));
         switch (s.kind) {
             case StepKind::kOpen:
@@ -113,7 +113,9 @@ private:
                 break;
             case StepKind::kHostSet:
                 // Browsing, the host sets the zoom or the time mode (as a host's generic editor would).
-                s.index = profile != &kBrowsing ? hostSetTarget() : chance(0.85f) ? int32_t(kZoomDelay) : int32_t(kTimeTempoSync);
+                s.index = profile != &kBrowsing ? hostSetTarget()
+                          : chance(0.85f)       ? int32_t(kZoomDelay)
+                                                : int32_t(kTimeTempoSync);
                 s.value = valueFor(s.index);
                 s.audioThread = chance(0.5f);
                 break;

@@ -18,23 +18,31 @@ namespace editortest {
 enum class StepKind : uint8_t {
     kOpen,
     kClose,
-    kSwitchView,      // a click on the graph button
-    kProgramLoad,     // index: the program; load: how
-    kStoreMemo,       // a click on the preset row's store A
-    kRecallMemo,      // a click on recall A
-    kHostSet,         // index, value; audioThread: between blocks on the host's audio thread
-    kHostTempo,       // value: the host's tempo in BPM, 0 for none
-    kRamp,            // index (or -1: the host's tempo), value to `to` over `count` blocks
-    kMidi,            // index: the controller, value: 0..127, then a block
-    kUserDrag,        // index: the control's tag, dx and dy: where the mouse goes before it lets go
-    kBlocks,          // count blocks
-    kIdles,           // count idles
+    kSwitchView,   // a click on the graph button
+    kProgramLoad,  // index: the program; load: how
+    kStoreMemo,    // a click on the preset row's store A
+    kRecallMemo,   // a click on recall A
+    kHostSet,      // index, value; audioThread: between blocks on the host's audio thread
+    kHostTempo,    // value: the host's tempo in BPM, 0 for none
+    kRamp,         // index (or -1: the host's tempo), value to `to` over `count` blocks
+    kMidi,         // index: the controller, value: 0..127; the events on the audio thread, then a block
+    kUserDrag,     // index: the control's tag, dx and dy: where the mouse goes before it lets go
+    kBlocks,       // count blocks
+    kIdles,        // count idles
 };
 inline constexpr int kStepKinds = int(StepKind::kIdles) + 1;
 
 // The ways a program reaches the effect (beside the memory): the host's chunks and a program chosen
 // from the bank on the host's thread; the editor's files, program menu and rocker on the GUI thread.
-enum class LoadPath : uint8_t { kBankChunk, kProgramChunk, kChosenProgram, kBankFile, kPresetFile, kProgramMenu, kRocker };
+enum class LoadPath : uint8_t {
+    kBankChunk,
+    kProgramChunk,
+    kChosenProgram,
+    kBankFile,
+    kPresetFile,
+    kProgramMenu,
+    kRocker
+};
 
 struct Step {
     StepKind kind = StepKind::kIdles;

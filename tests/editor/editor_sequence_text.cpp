@@ -37,11 +37,14 @@ std::string blocksText(int count, int every, int turnAt) {
         std::snprintf(text, sizeof text, "%d block%s, an idle after each", count, count == 1 ? "" : "s");
     else
         std::snprintf(text, sizeof text, "%d block%s, an idle after every %d%s", count, count == 1 ? "" : "s", every,
-                      every == 2 ? "nd" : every == 3 ? "rd" : "th");
+                      every == 2   ? "nd"
+                      : every == 3 ? "rd"
+                                   : "th");
     std::string out = text;
     if (turnAt > 0) {
         // The idle runs where the block reads the tick count for the turnAt-th time, if it does.
-        std::snprintf(text, sizeof text, " (the idle inside the block, at its tick read %d on the audio thread)", turnAt);
+        std::snprintf(text, sizeof text, " (the idle inside the block, at its tick read %d on the audio thread)",
+                      turnAt);
         out += text;
     }
     return out;
@@ -61,9 +64,12 @@ std::string describeAction(const Step& s) {
         case StepKind::kSwitchView:
             return "click the graph button (the other view)";
         case StepKind::kProgramLoad: {
-            const char* how[] = {"bank chunk with current program %d",        "program chunk of program %d",
-                                 "program %d chosen from the bank (host's thread)", "the editor loads a bank file with current program %d",
-                                 "the editor loads a preset file of program %d",  "the editor's program menu picks program %d",
+            const char* how[] = {"bank chunk with current program %d",
+                                 "program chunk of program %d",
+                                 "program %d chosen from the bank (host's thread)",
+                                 "the editor loads a bank file with current program %d",
+                                 "the editor loads a preset file of program %d",
+                                 "the editor's program menu picks program %d",
                                  "click the preset row's rocker (%+d)"};
             std::snprintf(text, sizeof text, how[int(s.load)], s.index);
             if (s.load == LoadPath::kRocker && s.count > 1)
@@ -85,20 +91,23 @@ std::string describeAction(const Step& s) {
                 std::snprintf(text, sizeof text, "ramp of the host's tempo %.1f -> %.1f BPM over ", s.value, s.to);
                 return text + blocksText(s.count, s.every, s.turnAt);
             }
-            return "ramp of " + nameOf(s.index) + " " + valueText(s.index, s.value) + " -> " + valueText(s.index, s.to) +
-                   " " + threadText(s.audioThread) + ", over " + blocksText(s.count, s.every, s.turnAt);
+            return "ramp of " + nameOf(s.index) + " " + valueText(s.index, s.value) + " -> " +
+                   valueText(s.index, s.to) + " " + threadText(s.audioThread) + ", over " +
+                   blocksText(s.count, s.every, s.turnAt);
         case StepKind::kMidi: {
             int32_t parameter = -1;
             for (int i = 0; i < kLearnedControllerCount; ++i)
                 if (kLearnedControllers[i].controller == s.index) parameter = kLearnedControllers[i].parameter;
-            std::snprintf(text, sizeof text, "MIDI controller %d = %d (learned for %s) on the audio thread, an idle %s%s, then 1 block and an idle", s.index,
-                          int(s.value), nameOf(parameter).c_str(), s.turnAt > 0 ? "at its tick read " : "after it",
-                          s.turnAt > 0 ? std::to_string(s.turnAt).c_str() : "");
+            std::snprintf(
+                text, sizeof text,
+                "MIDI controller %d = %d (learned for %s) on the audio thread, an idle %s%s, then 1 block and an idle",
+                s.index, int(s.value), nameOf(parameter).c_str(), s.turnAt > 0 ? "at its tick read " : "after it",
+                s.turnAt > 0 ? std::to_string(s.turnAt).c_str() : "");
             return text;
         }
         case StepKind::kUserDrag:
-            std::snprintf(text, sizeof text, "user drags %s (tag %d) by (%d, %d)", nameOf(s.index).c_str(), s.index, s.dx,
-                          s.dy);
+            std::snprintf(text, sizeof text, "user drags %s (tag %d) by (%d, %d)", nameOf(s.index).c_str(), s.index,
+                          s.dx, s.dy);
             return text;
         case StepKind::kBlocks:
             return blocksText(s.count, s.every, s.turnAt);
@@ -108,7 +117,6 @@ std::string describeAction(const Step& s) {
     }
     return "";
 }
-
 
 }  // namespace
 

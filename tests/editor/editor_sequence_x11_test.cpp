@@ -33,15 +33,17 @@ namespace editortest {
 namespace {
 
 // Enough seeds that each fault seen so far shows in at least one of them (a seed's run is the same
-// every time, given the same standard library's random distributions). The sanitizer builds, ten
-// times slower, look for memory faults along the way and run a few.
+// every time, given the same standard library's random distributions), and the faults whose first
+// seed is shortened: one whose first frame or settling failed, and this many where the live window
+// differed from a fresh one. The sanitizer builds, ten times slower, look for memory faults along
+// the way: they run a few seeds and shorten one fault.
 #ifdef TAPESTRINE_SANITIZED
 constexpr uint32_t kSequences = 12;
+constexpr int kShortenedFaults = 1;
 #else
 constexpr uint32_t kSequences = 145;
+constexpr int kShortenedFaults = 6;
 #endif
-// Shortened faults: one whose first frame or settling failed, and this many where the live window
-// differed from a fresh one.
 constexpr int kShortenedFreshDiffers = 5;
 
 uint32_t fromEnvironment(const char* name, uint32_t otherwise) {
@@ -92,9 +94,11 @@ protected:
             bool dropped = false;
             for (size_t start = 0; start < steps.size();) {
                 std::vector<Step> shorter = steps;
-                shorter.erase(shorter.begin() + long(start), shorter.begin() + long(std::min(start + length, steps.size())));
+                shorter.erase(shorter.begin() + long(start),
+                              shorter.begin() + long(std::min(start + length, steps.size())));
                 const std::vector<Finding> found = run(shorter, &sought);
-                const auto same = std::find_if(found.begin(), found.end(), [&](const Finding& f) { return f.sameAs(sought); });
+                const auto same =
+                    std::find_if(found.begin(), found.end(), [&](const Finding& f) { return f.sameAs(sought); });
                 if (same != found.end()) {
                     sought = *same;
                     steps = std::move(shorter);
@@ -122,7 +126,8 @@ protected:
             const bool fresh = fault.first.kind == Finding::Kind::kFreshDiffers ||
                                fault.first.kind == Finding::Kind::kFreshStateDiffers;
             const std::pair<Finding::Kind, uint32_t> checkAndSeed{fault.first.kind, fault.seed};
-            if (shortened[fresh] >= (fresh ? kShortenedFreshDiffers : 1) ||
+            if (shortened[0] + shortened[1] >= kShortenedFaults ||
+                shortened[fresh] >= (fresh ? kShortenedFreshDiffers : 1) ||
                 std::count(shortenedSeeds.begin(), shortenedSeeds.end(), checkAndSeed) > 0)
                 continue;
             ++shortened[fresh];
@@ -159,7 +164,8 @@ TEST_F(EditorSequenceTest, TheLiveEditorLooksLikeAFreshOneAfterAnySequence) {
         const std::vector<Finding> found = run(sequenceOf(seed));
         failed += found.empty() ? 0 : 1;
         for (const Finding& finding : found) {
-            auto known = std::find_if(faults.begin(), faults.end(), [&](const Fault& f) { return f.first.sameAs(finding); });
+            auto known =
+                std::find_if(faults.begin(), faults.end(), [&](const Fault& f) { return f.first.sameAs(finding); });
             if (known == faults.end()) known = faults.insert(faults.end(), Fault{finding, seed, {}});
             if (known->seeds.empty() || known->seeds.back() != seed) known->seeds.push_back(seed);
         }

@@ -50,7 +50,7 @@ std::string controlName(int32_t tag) {
 std::vector<CRect> SessionRun::maskedOf(VEK417Editor& editor) {
     CFrame& frame = *editor.getFrame();
     std::vector<CRect> masked;
-    const CControl* varying[] = {editor.meters.meterL,     editor.meters.meterR, editor.meters.clipLightL,
+    const CControl* varying[] = {editor.meters.meterL,     editor.meters.meterR,  editor.meters.clipLightL,
                                  editor.meters.clipLightR, editor.midi.midiLight, editor.readouts.bigText,
                                  editor.readouts.smallText};
     for (const CControl* control : varying)
@@ -164,19 +164,24 @@ void SessionRun::finalCheck() {
             if (v == 0) dragControl(*fresh, kGraphDelay, 0, 0);
             Shot freshShot;
             if (!settle(*fresh, true, freshShot, std::string("the fresh editor's ") + viewName(views[v]))) break;
-            const Difference d = differenceBeyond(shots[v].picture, freshShot.picture, kLevels, unionOf(shots[v], freshShot));
+            const Difference d =
+                differenceBeyond(shots[v].picture, freshShot.picture, kLevels, unionOf(shots[v], freshShot));
             if (d.pixels == 0) continue;
             std::ostringstream text, values;
             text << "the live editor's " << viewName(views[v]) << " differs from a freshly opened editor's: " << d;
             // A fresh effect that holds other values points at what was saved, not at the editor.
             for (VstInt32 i = 0; i < l->numParams; ++i) {
                 const float a = l->getParameter(l, i), b = f->getParameter(f, i);
-                if (a != b) values << "\n      " << parameterIndexName(i) << " is " << b << " there, " << a << " in the live one";
+                if (a != b)
+                    values << "\n      " << parameterIndexName(i) << " is " << b << " there, " << a
+                           << " in the live one";
             }
             const bool stateDiffers = !values.str().empty();
-            note(stateDiffers ? Finding::Kind::kFreshStateDiffers : Finding::Kind::kFreshDiffers, freshEditor, d, text.str(),
-                 stateDiffers ? "; the fresh effect, restored from the live one's bank chunk, holds other values:" + values.str()
-                              : "");
+            note(stateDiffers ? Finding::Kind::kFreshStateDiffers : Finding::Kind::kFreshDiffers, freshEditor, d,
+                 text.str(),
+                 stateDiffers
+                     ? "; the fresh effect, restored from the live one's bank chunk, holds other values:" + values.str()
+                     : "");
         }
     }
     closeEffect(fresh);

@@ -81,8 +81,8 @@ bool SessionRun::block(int turnAt) {
     AEffect* e = live->getAeffect();
     float* in[2] = {left.data(), right.data()};
     float* out[2] = {left.data(), right.data()};
-    const bool turned = audio.run([&] { e->processReplacing(e, in, out, kBlockSize); }, isOpen() ? turnAt : 0,
-                                  [this] { idle(); });
+    const bool turned =
+        audio.run([&] { e->processReplacing(e, in, out, kBlockSize); }, isOpen() ? turnAt : 0, [this] { idle(); });
     audio.advance(kBlockMs);
     return turned;
 }

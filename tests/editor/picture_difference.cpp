@@ -57,7 +57,7 @@ Picture pictureOf(CFrame& frame) {
 uint64_t digestOf(CFrame& frame, const std::vector<CRect>& masked) {
     const Pixels p = paintedPixels(frame);
     std::vector<uint32_t> row(size_t(p.width + 1) / 2 * 2, 0);  // an even count: two pixels at a time
-    uint64_t digest = 1469598103934665603ull;  // FNV-1a over pairs of pixels
+    uint64_t digest = 1469598103934665603ull;                   // FNV-1a over pairs of pixels
     for (int y = 0; y < p.height; ++y) {
         unmaskedRow(p, y, masked, row);
         for (size_t x = 0; x < row.size(); x += 2)

@@ -31,7 +31,7 @@ uint64_t digestOf(CFrame& frame, const std::vector<CRect>& masked);
 struct Difference {
     int pixels = 0;
     int left = 0, top = 0, right = -1, bottom = -1;  // the box around them, edges included
-    int firstX = -1, firstY = -1;                     // the first of them, row by row
+    int firstX = -1, firstY = -1;                    // the first of them, row by row
 };
 std::ostream& operator<<(std::ostream& out, const Difference& difference);
 

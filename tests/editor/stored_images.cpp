@@ -69,18 +69,26 @@ bool unfiltered(Bytes& rows, const uint8_t* header) {
         const uint8_t* above = y > 0 ? row - (rowBytes + 1) + 1 : nullptr;
         uint8_t* x = row + 1;
         for (size_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= step ? x[i - step] : 0, b = above ? above[i] : 0, c = above && i >= step ? above[i - step] : 0;
+            const int a = i >= step ? x[i - step] : 0, b = above ? above[i] : 0,
+                      c = above && i >= step ? above[i - step] : 0;
             int predicted = 0;
             switch (row[0]) {
-                case 1: predicted = a; break;
-                case 2: predicted = b; break;
-                case 3: predicted = (a + b) / 2; break;
+                case 1:
+                    predicted = a;
+                    break;
+                case 2:
+                    predicted = b;
+                    break;
+                case 3:
+                    predicted = (a + b) / 2;
+                    break;
                 case 4: {
                     const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
                     predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             x[i] = uint8_t(x[i] + predicted);
         }
