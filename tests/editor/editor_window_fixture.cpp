@@ -24,25 +24,42 @@ std::ostream& operator<<(std::ostream& out, const Marker& marker) {
     return out << "image " << marker.image << " frame " << marker.frame;
 }
 
-EditorTest::EditorTest() {
-    tapestrine::os::setRegistryForTesting(&registry);
-    tapestrine::os::setClockForTesting(&clock);
-    failHostCallsUnderLock(host, effect);
-    effect = new VEK417(host.callback(), makeVEK417Editor);
-    // As a host starts it before it opens the editor.
+VEK417* createStartedEffect(RecordingHost& host) {
+    auto* effect = new VEK417(host.callback(), makeVEK417Editor);
     AEffect* e = effect->getAeffect();
     e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
     e->dispatcher(e, effSetBlockSize, 0, 512, nullptr, 0.0f);
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    return effect;
+}
+
+void closeEffect(VEK417* effect) {
+    static_cast<VEK417Editor*>(effect->getEffectEditor())->close();
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+}
+
+void answerHostTempo(RecordingHost& host, double bpm) {
+    VstTimeInfo info{};
+    info.sampleRate = 44100.0;
+    info.tempo = bpm;
+    info.flags = kVstTempoValid;
+    host.setTimeInfo(info);
+}
+
+EditorTest::EditorTest() {
+    tapestrine::os::setRegistryForTesting(&registry);
+    tapestrine::os::setClockForTesting(&clock);
+    failHostCallsUnderLock(host, effect);
+    effect = createStartedEffect(host);
 }
 
 EditorTest::~EditorTest() {
     if (effect) {
-        // The host closes the window before it closes the effect.
         editor()->close();
-        AEffect* e = effect->getAeffect();
+        VEK417* closing = effect;
         effect = nullptr;  // nothing of it is asked while it is destroyed
-        e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+        closeEffect(closing);
     }
     tapestrine::os::setClockForTesting(nullptr);
     tapestrine::os::setRegistryForTesting(nullptr);

@@ -39,6 +39,14 @@ struct Marker {
 };
 std::ostream& operator<<(std::ostream& out, const Marker& marker);
 
+// An effect with its editor object as the plug-in creates them, on the host's callback, started as
+// a host starts it before it opens the editor: 44.1 kHz, blocks of 512, resumed.
+VEK417* createStartedEffect(RecordingHost& host);
+// As a host ends it: the editor's window closed first, then effClose.
+void closeEffect(VEK417* effect);
+// audioMasterGetTime answers this tempo (and the sample rate), as a host's transport does.
+void answerHostTempo(RecordingHost& host, double bpm);
+
 class EditorTest : public ::testing::Test {
 protected:
     EditorTest();

@@ -1,0 +1,177 @@
+// One random check of the whole editor in a real X11 window: after any seeded sequence of what hosts
+// and users do (editor_sequence.h), with the editor opened and closed in between, the live window
+// looks like a freshly opened editor in both views, and every open's first frame already looks like
+// the settled picture (editor_session.h says what is compared and what is left out).
+//
+// The findings are reported by fault (the check, the view and the control where the pictures first
+// differ) with the seeds that showed each; the first seed of a few faults is printed with its
+// sequence shortened (runs of steps are dropped, halving their length down to single steps, while
+// the same fault still shows). TAPESTRINE_EDITOR_SEQUENCES sets the number of seeds for longer runs;
+// TAPESTRINE_EDITOR_SEED runs that one seed alone.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/os/clock.h"
+#include "platform/os/registry.h"
+#include "platform/os/registry_memory_store.h"
+#include "tests/audio_thread/sanitizer_build.h"
+#include "tests/editor/editor_session.h"
+#include "tests/editor/stored_images.h"
+#include "tests/platform_gui/x11_fixture.h"
+#include "tests/support/recording_host.h"
+
+namespace editortest {
+namespace {
+
+// Enough seeds that each fault seen so far shows in at least one of them (a seed's run is the same
+// every time, given the same standard library's random distributions), and the faults whose first
+// seed is shortened: one whose first frame or settling failed, and this many where the live window
+// differed from a fresh one. The sanitizer builds, ten times slower, look for memory faults along
+// the way: they run a few seeds and shorten one fault.
+#ifdef TAPESTRINE_SANITIZED
+constexpr uint32_t kSequences = 12;
+constexpr int kShortenedFaults = 1;
+#else
+constexpr uint32_t kSequences = 145;
+constexpr int kShortenedFaults = 6;
+#endif
+constexpr int kShortenedFreshDiffers = 5;
+
+uint32_t fromEnvironment(const char* name, uint32_t otherwise) {
+    const char* text = std::getenv(name);
+    return text && *text ? uint32_t(std::strtoul(text, nullptr, 10)) : otherwise;
+}
+
+// A fault, the seed that showed it first and every seed that showed it.
+struct Fault {
+    Finding first;
+    uint32_t seed;
+    std::vector<uint32_t> seeds;
+};
+
+class EditorSequenceTest : public ::testing::Test {
+protected:
+    EditorSequenceTest() {
+        // The windows' images and the effects' delay lines are large: freed, they stay in the heap
+        // for the next run instead of being mapped afresh, page by page, every time.
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1024 << 20);
+        useOwnSeams();
+        programs = std::make_unique<ProgramSource>(host);
+    }
+    ~EditorSequenceTest() override {
+        programs.reset();
+        tapestrine::os::setClockForTesting(nullptr);
+        tapestrine::os::setRegistryForTesting(nullptr);
+    }
+
+    // The program source's choices pause on this clock, not on a run's.
+    void useOwnSeams() {
+        tapestrine::os::setRegistryForTesting(&registry);
+        tapestrine::os::setClockForTesting(&clock);
+    }
+
+    std::vector<Finding> run(const std::vector<Step>& steps, const Finding* sought = nullptr) {
+        programs->prepare(steps);
+        std::vector<Finding> found = runSequence(steps, window, *programs, sought);
+        useOwnSeams();
+        return found;
+    }
+
+    // The steps without each run of them whose dropping leaves the sought fault showing; sought
+    // becomes the shortest sequence's finding.
+    std::vector<Step> shorten(std::vector<Step> steps, Finding& sought) {
+        for (size_t length = std::max<size_t>(steps.size() / 2, 1);; length = std::max<size_t>(length / 2, 1)) {
+            bool dropped = false;
+            for (size_t start = 0; start < steps.size();) {
+                std::vector<Step> shorter = steps;
+                shorter.erase(shorter.begin() + long(start),
+                              shorter.begin() + long(std::min(start + length, steps.size())));
+                const std::vector<Finding> found = run(shorter, &sought);
+                const auto same =
+                    std::find_if(found.begin(), found.end(), [&](const Finding& f) { return f.sameAs(sought); });
+                if (same != found.end()) {
+                    sought = *same;
+                    steps = std::move(shorter);
+                    dropped = true;
+                } else {
+                    start += length;
+                }
+            }
+            if (length == 1 && !dropped) return steps;
+        }
+    }
+
+    // Every fault with its seeds; the first seed of a few shortened, step by step.
+    std::string reportOf(const std::vector<Fault>& faults) {
+        std::ostringstream report;
+        report << "\nAfter its steps a run lets blocks and idles settle the picture (a closed window is opened "
+                  "after two blocks), compares both views with a fresh editor's, and checks every open's first "
+                  "frame.";
+        int shortened[2] = {0, 0};  // first frames and settling, fresh editors
+        std::vector<std::pair<Finding::Kind, uint32_t>> shortenedSeeds;
+        for (const Fault& fault : faults) {
+            report << "\n" << fault.first.text << "\n  in seed" << (fault.seeds.size() > 1 ? "s" : "");
+            for (uint32_t seed : fault.seeds) report << " " << seed;
+            // One fault of a check per seed: a seed's two views mostly show the same fault.
+            const bool fresh = fault.first.kind == Finding::Kind::kFreshDiffers ||
+                               fault.first.kind == Finding::Kind::kFreshStateDiffers;
+            const std::pair<Finding::Kind, uint32_t> checkAndSeed{fault.first.kind, fault.seed};
+            if (shortened[0] + shortened[1] >= kShortenedFaults ||
+                shortened[fresh] >= (fresh ? kShortenedFreshDiffers : 1) ||
+                std::count(shortenedSeeds.begin(), shortenedSeeds.end(), checkAndSeed) > 0)
+                continue;
+            ++shortened[fresh];
+            shortenedSeeds.push_back(checkAndSeed);
+            Finding sought = fault.first;
+            const std::vector<Step> steps = shorten(sequenceOf(fault.seed), sought);
+            report << "\n  seed " << fault.seed << " shortened to " << steps.size() << " of "
+                   << sequenceOf(fault.seed).size() << " steps:";
+            for (size_t i = 0; i < steps.size(); ++i) report << "\n    " << i + 1 << ". " << describe(steps[i]);
+            report << "\n    then " << sought.text << "\n";
+        }
+        return report.str();
+    }
+
+    StoredImages images;
+    tapestrine::os::MemoryRegistryStore registry;
+    tapestrine::os::ManualClock clock{1000};
+    RecordingHost host;
+    guitest::HostWindow window{870, 583};
+    std::unique_ptr<ProgramSource> programs;
+};
+
+TEST_F(EditorSequenceTest, TheLiveEditorLooksLikeAFreshOneAfterAnySequence) {
+    ASSERT_NE(window.display(), nullptr);
+    // The pointer waits outside the window: the test's mouse goes through the frame's handlers.
+    window.moveTo(1000, 700);
+    const uint32_t onlySeed = fromEnvironment("TAPESTRINE_EDITOR_SEED", 0);
+    const uint32_t first = onlySeed ? onlySeed : 1;
+    const uint32_t last = onlySeed ? onlySeed : fromEnvironment("TAPESTRINE_EDITOR_SEQUENCES", kSequences);
+
+    std::vector<Fault> faults;
+    int failed = 0;
+    for (uint32_t seed = first; seed <= last; ++seed) {
+        const std::vector<Finding> found = run(sequenceOf(seed));
+        failed += found.empty() ? 0 : 1;
+        for (const Finding& finding : found) {
+            auto known =
+                std::find_if(faults.begin(), faults.end(), [&](const Fault& f) { return f.first.sameAs(finding); });
+            if (known == faults.end()) known = faults.insert(faults.end(), Fault{finding, seed, {}});
+            if (known->seeds.empty() || known->seeds.back() != seed) known->seeds.push_back(seed);
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << last - first + 1 << " sequences" << reportOf(faults);
+}
+
+}  // namespace
+}  // namespace editortest
