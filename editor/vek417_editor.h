@@ -400,8 +400,11 @@ public:
     // Parameter -> the control that shows it and how, filled as open makes the controls.
     tapestrine::editor::ControlTable controlTable;
     // The effect's published values the window was last brought up to (open reads them before it
-    // builds the controls, each idle after it has refreshed what differed). GUI thread only.
+    // builds the controls, each idle after it has refreshed what differed). A refresh made at any
+    // other moment marks what it showed as unknown here (markShownUnknown), so the next idle shows
+    // what is published then, even where that equals the older value. GUI thread only.
     tapestrine::effect::ShownSet windowValues{};
+    void markShownUnknown(int32_t index) noexcept;
     // Scroll positions of the about animation, shared by every editor of the process.
     static int32_t bannerScrollPos;
     static int32_t aboutScrollPos;

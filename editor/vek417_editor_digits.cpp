@@ -33,6 +33,7 @@ constexpr int kRightFirst[VEK417Editor::kDigits] = {3, 2, 1, 0};
 
 void VEK417Editor::showTempoDigits(float tempo) {
     if (postedForIdle(EditorMailbox::Kind::kTempoDigits, tempo)) return;
+    markShownUnknown(kCurrentTempo);
     showGlyphs(time.tempoDigits, tapestrine::editor::tempoGlyphs(tempo), kLeftFirst, time.digitScale);
 }
 
@@ -54,6 +55,7 @@ void VEK417Editor::formatQuantizeNote(float note, char* out) {
 
 void VEK417Editor::refreshLfoRate() {
     if (postedForIdle(EditorMailbox::Kind::kLfoRate, 0.0f)) return;
+    markShownUnknown(kFreqMod);
     VEK417* vek = owner();
     if (!vek) return;
     const float rate = vek->getParameterInternal(kFreqMod);

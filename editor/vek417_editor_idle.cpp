@@ -176,7 +176,6 @@ void showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
                       changed(kDelayTimeMax) || changed(kBarInTime);
     bool delays = false;
     for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) delays = delays || changed(kDelayDisplay0 + tap);
-    ed.windowValues = now;
 
     if (zoom)
         tapestrine::editor::refreshZoom(ed);
@@ -185,6 +184,8 @@ void showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
     for (int32_t index = 0; index < kNumParams; ++index) {
         if (parameters[index] && index != kZoomDelay) ed.setParameter(index, now.values[index]);
     }
+    // Taken last: the refreshes above mark what they show as unknown, as any refresh does.
+    ed.windowValues = now;
 }
 
 // The MIDI lamp goes out more than 100 ms after the last MIDI event (the effect's own stamp). The

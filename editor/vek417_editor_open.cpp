@@ -42,6 +42,9 @@ bool VEK417Editor::open(void* ptr) {
     readouts.aboutText[sizeof readouts.aboutText - 1] = '\0';
     readouts.aboutTextLength = static_cast<uint16_t>(std::strlen(readouts.aboutText));
 
+    // Every change the host made before the open is in the window: what still waits for a block
+    // is applied first (by the next block, or here once processing is found paused).
+    owner()->applyChangesMadeBefore();
     // The window is built in the state in effect now: the zoom's scales first (the delay knobs and
     // graph bars are placed with them). The idle brings the window up to every value published
     // later than the set read here; read before the controls, so a change made meanwhile differs

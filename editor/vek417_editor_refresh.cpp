@@ -9,6 +9,7 @@
 // be repeated at any time. GUI thread; from any other thread the call is posted for the idle.
 // Nothing here allocates or draws: changed controls are left dirty for the frame's next idle.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "controls/bar_knobs.h"
@@ -208,11 +209,35 @@ void refreshHostParameter(VEK417Editor& e, int32_t index) {
 
 }  // namespace tapestrine::editor
 
+namespace {
+
+// The changes whose refresh places the delay knobs and graph bars at the zoom's scale.
+bool movesDelays(VstInt32 index) {
+    return index == kTimeTempoSync || index == kCurrentTempo || index == kCurrentNote || index == kZoomDelay ||
+           (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + VEK417Editor::kTaps) || index == kZoomDelayPlus ||
+           index == kZoomDelayMinus;
+}
+
+// No value the effect publishes has these bits (a NaN of our own).
+constexpr uint32_t kUnknownBits = 0x7fc0dea1u;
+
+}  // namespace
+
+void VEK417Editor::markShownUnknown(int32_t index) noexcept {
+    if (index < 0 || index >= tapestrine::effect::kShownCount) return;
+    std::memcpy(&windowValues.values[index], &kUnknownBits, sizeof kUnknownBits);
+}
+
 void VEK417Editor::setParameter(VstInt32 index, float value) {
     if (postedForIdle(index, value)) return;
     if (!frame) return;
     // Negative indices too: nothing above the MIDI light has anything to show.
     if (static_cast<uint32_t>(index) > static_cast<uint32_t>(kMIDIEvents)) return;
+    // What this shows may be overtaken before the next idle by a value equal to the one the idle last
+    // took (a program loaded here, then the host's tempo taken over by a block): the idle shows it
+    // again then, and the zoom with every delay where this one places them.
+    markShownUnknown(index);
+    if (movesDelays(index)) markShownUnknown(kDelayTimeMax);
     if (index < kNumParams)
         tapestrine::editor::refreshHostParameter(*this, index);
     else

@@ -36,6 +36,35 @@ void markDirty(CControl* control) {
     if (control) control->setDirty(true);
 }
 
+// The normal view's controls above the edit row's bars, besides the texts, from the bottom up: the
+// order a freshly built view has them in (the lamps' order keeps the one of their creation), and the
+// order they are hidden in. The tap lamps come after the first nine.
+struct NormalViewTop {
+    CControl* controls[18];
+    CNewOnOffButton* const* tapLamps;
+    static constexpr size_t kBeforeTapLamps = 9;
+};
+
+NormalViewTop normalViewTop(VEK417Editor& e) {
+    return {{e.time.timeTempoSyncSwitch, e.midi.midiLight, e.midi.midiLearnButton, e.midi.midiResetButton,
+             e.midi.midiLoadButton, e.midi.midiSaveButton, e.readouts.lcdCaption, e.readouts.lcdSeparators[0],
+             e.readouts.lcdSeparators[1], e.meters.meterR, e.meters.meterL, e.meters.meterModeSwitch,
+             e.meters.clipLightR, e.meters.clipLightL, e.meters.meterScaleLamps[1], e.meters.meterScaleLamps[0],
+             e.meters.meterScaleLamps[2], e.meters.meterScaleLamps[3]},
+            e.rows.tapOnLeds};
+}
+
+// Shows them in their order; raise: those already in the frame are taken out and put on top again.
+void showNormalViewTop(CFrame* frame, const NormalViewTop& top, bool raise) {
+    auto put = [&](CControl* control) {
+        if (raise) hide(frame, control);
+        show(frame, control);
+    };
+    for (size_t i = 0; i < NormalViewTop::kBeforeTapLamps; ++i) put(top.controls[i]);
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) put(top.tapLamps[tap]);
+    for (size_t i = NormalViewTop::kBeforeTapLamps; i < std::size(top.controls); ++i) put(top.controls[i]);
+}
+
 }  // namespace
 
 CBarAnimKnob* VEK417Editor::editRowBar(int8_t row, int tap) const {
@@ -88,29 +117,7 @@ void VEK417Editor::setGraphView(float graphView) {
         markDirty(graph.zoomDelayMinusButton);
         markDirty(graph.zoomDelayButton);
     };
-    // The normal view's controls besides the texts and the bars, in the order they are shown and hidden; the lamps'
-    // order keeps the one of their creation.
-    CControl* const normalOnly[] = {
-        time.timeTempoSyncSwitch,
-        midi.midiLight,
-        midi.midiLearnButton,
-        midi.midiResetButton,
-        midi.midiLoadButton,
-        midi.midiSaveButton,
-        readouts.lcdCaption,
-        readouts.lcdSeparators[0],
-        readouts.lcdSeparators[1],
-        meters.meterR,
-        meters.meterL,
-        meters.meterModeSwitch,
-        meters.clipLightR,
-        meters.clipLightL,
-        meters.meterScaleLamps[1],
-        meters.meterScaleLamps[0],
-        meters.meterScaleLamps[2],
-        meters.meterScaleLamps[3],
-    };
-
+    const NormalViewTop top = normalViewTop(*this);
     if (graphView == 0.0f) {
         for (int tap = kTaps - 1; tap >= 0; --tap) hide(frame, graph.delayBars[tap]);
         hide(frame, graph.zoomDelayDisplay);
@@ -120,9 +127,7 @@ void VEK417Editor::setGraphView(float graphView) {
         rows.shownEditRow = kNoEditRow;
         selectEditRow(rows.editRow, graphView);
         refreshGraphBars();
-        for (int i = 0; i < 9; ++i) show(frame, normalOnly[i]);
-        for (CNewOnOffButton* led : rows.tapOnLeds) show(frame, led);
-        for (int i = 9; i < int(std::size(normalOnly)); ++i) show(frame, normalOnly[i]);
+        showNormalViewTop(frame, top, false);
         return;
     }
 
@@ -134,8 +139,8 @@ void VEK417Editor::setGraphView(float graphView) {
         hide(frame, rows.tapOnLeds[tap]);
         for (int8_t row : kRowsInMakingOrder) hide(frame, editRowBar(row, tap));
     }
-    for (int i = 6; i < int(std::size(normalOnly)); ++i) hide(frame, normalOnly[i]);
-    for (int i = 0; i < 6; ++i) hide(frame, normalOnly[i]);
+    for (size_t i = 6; i < std::size(top.controls); ++i) hide(frame, top.controls[i]);
+    for (size_t i = 0; i < 6; ++i) hide(frame, top.controls[i]);
     markSharedDirty();
     show(frame, graph.zoomDelayDisplay);
     // Tap 8's bar, which draws the background, lowest; tap 1's on top.
@@ -151,6 +156,8 @@ void VEK417Editor::selectEditRow(int8_t row, float graphView) {
     if (editRowInfo(rows.shownEditRow))
         for (int tap = 0; tap < kTaps; ++tap) hide(frame, editRowBar(rows.shownEditRow, tap));
     for (int tap = 0; tap < kTaps; ++tap) show(frame, editRowBar(row, tap));
+    // The bars come in on top: what lies above them in the view goes back above them.
+    showNormalViewTop(frame, normalViewTop(*this), true);
     rows.shownEditRow = row;
 }
 

@@ -106,6 +106,12 @@ public:
     // allocates nothing; may ask the host for its tempo first (with nothing of ours held) when a
     // timing change waits. Not for the audio thread.
     void applyChangesIfProcessingPaused() noexcept;
+    // Returns once every change left waiting before the call has been applied and published: by the
+    // next block, or by this thread once processing is found paused, as a save waits for them. The
+    // editor's open, so its window is built with every change the host made before it. Host and GUI
+    // threads; waits (at most the stall limit and a block's wait) and may ask the host for its tempo
+    // with nothing of ours held. Not for the audio thread.
+    void applyChangesMadeBefore();
 
     // ---- Hints (GUI thread) ----
     void getParameterHint(VstInt32 tag, char* text) override;

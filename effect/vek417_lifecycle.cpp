@@ -4,7 +4,8 @@
 // (effect/dsp/reverb_setup.h).
 //
 // setSampleRate, setBlockSize, resume, suspend, freeBuffers and clearReverb run on the host thread;
-// applyChangesIfProcessingPaused on the host's and the GUI thread, never waiting; reinitDsp
+// applyChangesIfProcessingPaused on the host's and the GUI thread, never waiting, and
+// applyChangesMadeBefore there, waiting as a save waits; reinitDsp
 // (and the resetDspState inside it) on the audio thread, inside a bypassed block. Only
 // setSampleRate allocates. Each host-thread operation but setBlockSize holds the engine through the
 // gate: no block runs while it changes lines or the values blocks read, and it waits for a block in
@@ -43,6 +44,11 @@ void VEK417::setSampleRate(float newSampleRate) {
 void VEK417::setBlockSize(VstInt32 newBlockSize) {
     AudioEffect::setBlockSize(newBlockSize);
     blockStartWatch.setStallLimit(tapestrine::dsp::blockStallLimitMs(newBlockSize, sampleRate));
+}
+
+void VEK417::applyChangesMadeBefore() {
+    gate.lockAfterEveryWaitingChange(blockStartWatch);
+    gate.unlock();
 }
 
 void VEK417::applyChangesIfProcessingPaused() noexcept {
