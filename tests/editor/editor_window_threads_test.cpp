@@ -4,11 +4,18 @@
 // view touched from the other thread shows as a race with the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "controls/anim_knob3.h"
+#include "controls/bar_knobs.h"
+#include "controls/cnew_strips.h"
+#include "controls/invisible_knob.h"
+#include "editor/digit_glyphs.h"
 #include "editor/gui_thread.h"
 #include "platform/gui/coption_menu.h"
 #include "platform/gui/ctext_edit.h"
@@ -124,6 +131,48 @@ TEST_F(EditorWindowThreadsTest, HostRenamesAndLoadsBesideTheIdleReachTheRowThrou
     ASSERT_TRUE(field && menu && menu->getCurrent());
     EXPECT_EQ(std::string(field->getText()), lastName);
     EXPECT_EQ(std::string(menu->getCurrent()->getTitle()), lastName);
+    closeWindow();
+}
+
+// The host plays automation on its audio thread, between blocks, while the GUI thread idles the open
+// window (a tempo ramp in Tempo mode and a tap's gain): once the blocks stop, one idle leaves every
+// control of those values showing what is in effect, whichever idle fell inside which block.
+TEST_F(EditorWindowThreadsTest, AutomationOnTheAudioThreadEndsOnTheWindowAsItIsInEffect) {
+    AEffect* plugin = effect->getAeffect();
+    plugin->setParameter(plugin, kTimeTempoSync, 0.5f);  // Tempo
+    openWindow();
+    constexpr int kBlocks = 300;
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> left(256, 0.0f), right(256, 0.0f);
+        float* io[2] = {left.data(), right.data()};
+        for (int ramp = 0; ramp < 4; ++ramp) {
+            for (int b = 0; b < kBlocks; ++b) {
+                const float along = float(b + 1) / kBlocks;
+                const float bpm = ramp % 2 == 0 ? 160.0f - 70.0f * along : 90.0f + 70.0f * along;
+                plugin->setParameter(plugin, kCurrentTempo, (bpm - 30.0f) / 320.0f);
+                plugin->setParameter(plugin, kGainTap0 + 3, along);
+                plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
+            }
+        }
+        done.store(true);
+    });
+    while (!done.load()) idle();
+    audio.join();
+    idle();
+
+    VEK417Editor& e = *editor();
+    const float tempo = effect->getParameterInternal(kCurrentTempo);
+    EXPECT_EQ(tempo, (160.0f - 30.0f) / 320.0f);  // where the last ramp ends
+    EXPECT_EQ(e.time.currentTempoKnob->getValue(), tempo);
+    const tapestrine::editor::DigitGlyphs glyphs = tapestrine::editor::tempoGlyphs(tempo);
+    for (int d = 0; d < VEK417Editor::kDigits; ++d)
+        EXPECT_EQ(std::lround(e.time.tempoDigits[d]->getValue() * e.time.digitScale), glyphs[size_t(d)]) << d;
+    EXPECT_EQ(e.taps.gainTapKnobs[3]->getValue(), effect->getParameterInternal(kGainTap0 + 3));
+    for (int tap = 0; tap < VEK417Editor::kTaps; ++tap)
+        EXPECT_FLOAT_EQ(e.taps.delayTimeKnobs[tap]->getValue(),
+                        std::min(1.0f, effect->getParameterInternal(kDelayDisplay0 + tap) * e.graph.delayDisplayScale))
+            << tap;
     closeWindow();
 }
 
