@@ -208,7 +208,9 @@ protected:
                 const Bytes saved = save(kind);
                 // What the save ran: the value set, or a rule's result where the rule changed it.
                 const float ran = hostValue(change.index);
-                if (change.how != How::kHostTempoThenSet) EXPECT_EQ(ran, readBack) << "read back before the save";
+                if (change.how != How::kHostTempoThenSet) {
+                    EXPECT_EQ(ran, readBack) << "read back before the save";
+                }
                 const std::string shown = display(change.index);
                 const std::vector<float> sound = render();
 
