@@ -103,11 +103,26 @@ function(tapestrine_share_gtest_header targets)
   endforeach()
 endfunction()
 
+# The test programs' sources compile in batches of eight, a compiler run a batch: the headers they
+# share (the effect's, the editor's, the standard library's) are then read once a batch instead of
+# once a source, about half of what a tree spends compiling its tests. A source whose own names (in
+# an anonymous namespace) repeat a neighbour's is marked SKIP_UNITY_BUILD_INCLUSION where its
+# program lists it, and a source's own macros end with it (#undef).
+function(tapestrine_batch_test_sources targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+  endforeach()
+endfunction()
+
 # test_programs builds every target of tests/ (and through them what they load and run);
 # test_programs_<label> builds the programs registered with that label.
 function(tapestrine_add_test_program_targets)
   tapestrine_targets_below(all "${CMAKE_CURRENT_SOURCE_DIR}")
   tapestrine_share_gtest_header("${all}")
+  tapestrine_batch_test_sources("${all}")
   add_custom_target(test_programs)
   if(all)
     add_dependencies(test_programs ${all})

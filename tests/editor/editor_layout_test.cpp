@@ -453,3 +453,8 @@ TEST_F(EditorLayoutTest, TheFrameHoldsTheOpenControlsAndThoseOfTheViewAndRow) {
 
 }  // namespace
 }  // namespace editortest
+
+// The table macros end with this file (sources may be compiled together).
+#undef ONE
+#undef EACH
+#undef T

@@ -127,3 +127,6 @@ TEST_F(EditorSettingsTest, WheelStepsOfTheDragAreas) {
 
 }  // namespace
 }  // namespace editortest
+
+// The table macro ends with this file (sources may be compiled together).
+#undef AT
