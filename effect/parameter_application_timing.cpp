@@ -23,16 +23,17 @@ int tapOf(int32_t index, int32_t first) noexcept {
 // remembered, so that the block start notices the next change. The answer is the one the engine's
 // owner asked before it entered; where there is none (a host that changed TimeMode or Tempo from
 // inside its own answer), the next block start asks in the rule's place.
-void queryHostTempo(RuleContext& c) noexcept {
+ParameterHooks::HostTempo queryHostTempo(RuleContext& c) noexcept {
     float bpm = 0.0f;
     const ParameterHooks::HostTempo answer = c.hooks.hostTempo(bpm);
     if (answer == ParameterHooks::HostTempo::kNotAsked) c.s.hostTempoOwed = true;
-    if (answer != ParameterHooks::HostTempo::kReported || !std::isfinite(bpm)) return;
+    if (answer != ParameterHooks::HostTempo::kReported || !std::isfinite(bpm)) return answer;
     c.s.lastHostTempo = bpm;
     if (bpm >= dsp::kHostTempoMinBpm && bpm <= dsp::kHostTempoMaxBpm) {
         c.s.tempoBpm = bpm;
         c.s.working[kCurrentTempo] = dsp::tempoValueFromBpm(bpm);
     }
+    return answer;
 }
 
 void setZoom(RuleContext& c, float zoom) noexcept {
@@ -92,7 +93,9 @@ void applyTempo(RuleContext& c, float v) noexcept {
     c.store(kCurrentTempo, v);
     s.tempoBpm = dsp::tempoFromValue(v);
     if (s.processingStarted.load(std::memory_order_relaxed) != 0 && dsp::isSyncMode(s) && !applying) {
-        queryHostTempo(c);
+        // A host that reports no tempo leaves the value set in use: it stands for the host's, as
+        // outside Sync, so the host's first tempo that differs from it is taken over.
+        if (queryHostTempo(c) == ParameterHooks::HostTempo::kNone) s.lastHostTempo = s.tempoBpm;
     } else {
         s.lastHostTempo = s.tempoBpm;
     }

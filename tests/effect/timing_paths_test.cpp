@@ -230,6 +230,11 @@ protected:
         }
         apply(c.writes, path);
         processBlocks(2);
+        return observe();
+    }
+
+    // What the host reads back, the program holds and the effect plays now (saved: the last save).
+    Outcome observe() {
         Outcome outcome;
         const tapestrine::Preset& stored = *effect->getCurrentPreset();
         for (VstInt32 k = 0; k < kNumParams; ++k) {
@@ -329,6 +334,40 @@ TEST_F(TimingPaths, InSyncTheHostReadsBackTheTempoAndDelaysInUse) {
     setHostTempo(134.0);
     processBlocks(1);
     EXPECT_EQ(hostValue(kCurrentTempo), 0.325f);
+}
+
+// A host that reports no tempo at first and then one (many do until their transport first runs):
+// in Sync a tempo set meanwhile is the tempo in use, and the host's first tempo replaces it, on every
+// path, as it does in a new instance given the same bank. The plug-in's own tempo is the host's
+// later one when the host falls silent, so only the tempo set tells the two apart.
+TEST_F(TimingPaths, InSyncTheHostsFirstTempoReplacesATempoSetWhileItReportedNone) {
+    constexpr double kHostBpm = 120.0;
+    constexpr float kTempoOfTheHost = float((kHostBpm - 30.0) / 320.0);
+    for (int tempoCc : {41, 19}) {  // about 134 and 78 BPM
+        for (Path path : {Path::kSuspended, Path::kBetweenBlocks, Path::kInEvents}) {
+            SCOPED_TRACE("Tempo CC " + std::to_string(tempoCc) + ", " + nameOf(path));
+            start(kHostBpm, -1);
+            set(kCurrentTempo, kTempoOfTheHost);
+            host.setTimeInfo(VstTimeInfo{});
+            set(kTimeTempoSync, 1.0f);
+            processBlocks(1);
+            apply({{kCurrentTempo, tempoCc}}, path);
+            processBlocks(2);
+            setHostTempo(kHostBpm);
+            processBlocks(2);
+            void* data = nullptr;
+            const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
+            ASSERT_GT(size, 0);
+            const std::vector<uint8_t> bank(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            const Outcome live = observe();
+            EXPECT_FLOAT_EQ(hostValue(kCurrentTempo), kTempoOfTheHost);
+
+            start(kHostBpm, -1);
+            ASSERT_EQ(dispatch(effSetChunk, 0, VstIntPtr(bank.size()), const_cast<uint8_t*>(bank.data())), 0);
+            processBlocks(2);
+            expectAlike(live, observe(), false);
+        }
+    }
 }
 
 // The sanitizer builds (several times slower, looking for memory and thread faults, which the
