@@ -79,6 +79,10 @@ bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
             if (v != 0.0f) {
                 c.hooks.setParameterInternal(kNumModGhost, workingValue(s, kNumMod));
                 c.hooks.setParameterInternal(kDenomModGhost, workingValue(s, kDenomMod));
+            } else {
+                // Off, however it was switched off: no synced rate, as after a NumMod or DenomMod
+                // change with sync off (what a restore of the program shows).
+                s.syncedLfoRate = dsp::kNoSyncedLfoRate;
             }
             return true;
         case kNumMod: {

@@ -30,8 +30,8 @@ ParameterHooks::HostTempo queryHostTempo(RuleContext& c) noexcept {
     if (answer != ParameterHooks::HostTempo::kReported || !std::isfinite(bpm)) return answer;
     c.s.lastHostTempo = bpm;
     if (bpm >= dsp::kHostTempoMinBpm && bpm <= dsp::kHostTempoMaxBpm) {
-        c.s.tempoBpm = bpm;
         c.s.working[kCurrentTempo] = dsp::tempoValueFromBpm(bpm);
+        c.s.tempoBpm = dsp::tempoInUseFor(bpm);
     }
     return answer;
 }
@@ -48,7 +48,7 @@ void setZoom(RuleContext& c, float zoom) noexcept {
 void retimeAllTaps(EngineState& s) noexcept {
     for (int tap = 0; tap < kTapCount; ++tap) {
         dsp::retimeTapFromNoteUnits(s, tap, s.activeRate);
-        s.tapDelayValue[tap] = s.tapDelayFraction[tap];
+        s.tapDelayValue[tap] = dsp::delayValueForSamples(s.tapDelaySamples[tap], s.bufferLength);
     }
 }
 
@@ -77,6 +77,7 @@ void applyTimeMode(RuleContext& c, float v) noexcept {
     dsp::computeBarArithmetic(s, s.activeRate);
     if (dsp::isTimeMode(s)) {
         if (!applying) setZoom(c, dsp::zoomToTimeRange(s.zoomDelay, s.barSamples, s.activeRate));
+        dsp::noteUnitsFromDelays(s);
     } else {
         if (!applying) setZoom(c, dsp::zoomToBarRange(s.zoomDelay, s.barSamples, s.activeRate));
         retimeAllTaps(s);
@@ -100,7 +101,9 @@ void applyTempo(RuleContext& c, float v) noexcept {
         s.lastHostTempo = s.tempoBpm;
     }
     dsp::computeBarArithmetic(s, s.activeRate);
-    if (!dsp::isTimeMode(s)) {
+    if (dsp::isTimeMode(s)) {
+        dsp::noteUnitsFromDelays(s);
+    } else {
         if (!applying && c.hooks.editorExists()) setZoom(c, dsp::zoomLimitedToBars(s.zoomDelay, s.barsInBuffer));
         retimeAllTaps(s);
         limitShortPostFeedback(c);

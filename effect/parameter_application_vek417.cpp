@@ -14,6 +14,8 @@
 #include <cmath>
 #include <thread>
 
+#include "effect/dsp/block_hooks.h"
+#include "effect/dsp/block_start.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
@@ -77,6 +79,27 @@ private:
     bool programStoreOwed = false;
 };
 
+// The block start's bookkeeping as the engine's owner runs it between changes: the host's tempo as
+// the owner asked it before it entered (none asked: nothing taken over, the next block start asks),
+// the program store, and a tap's feedback switched off through the rules.
+class OwnerBlockHooks final : public tapestrine::dsp::BlockHooks {
+public:
+    explicit OwnerBlockHooks(VEK417& effect) noexcept : effect(effect) {}
+
+    bool applyingPreset() const noexcept override { return effect.isApplyingPreset(); }
+    bool hostTempo(float& bpm) noexcept override {
+        return effect.hostTempoForRules(bpm) == tapestrine::effect::ParameterHooks::HostTempo::kReported;
+    }
+    void storeProgramValue(int32_t index, float value) noexcept override {
+        effect.CPresetSystemEffect::setParameter(index, value);
+    }
+    void reinitialise() noexcept override {}
+    void postFeedbackTooShort(int32_t tap) noexcept override { effect.applyAsOwner(kAmtPostTap0Ghost + tap, 0.0f); }
+
+private:
+    VEK417& effect;
+};
+
 using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
 using tapestrine::effect::HostTempoAnswer;
 
@@ -94,7 +117,7 @@ void VEK417::setParameter(VstInt32 index, float value) {
     // after the whole program, as the hold lets go, as ordinary changes the program stores.
     if (gate.ownedByThisThread()) {
         if (!isApplyingPreset()) applyPendingChanges();
-        applyAsOwner(index, value);
+        applyChange(index, value);
         return;
     }
     // No block yet since the last resume or suspend: this thread becomes the owner for one pass over
@@ -174,6 +197,18 @@ void VEK417::applyAsOwner(VstInt32 index, float value) noexcept {
     tapestrine::effect::applyParameter(engine, hooks, index, value);
 }
 
+void VEK417::applyChange(VstInt32 index, float value) noexcept {
+    applyAsOwner(index, value);
+    settleAsABlockStartWould();
+}
+
+void VEK417::settleAsABlockStartWould() noexcept {
+    // A program's own values are fitted once it is in (releaseProcessing), as by its first block.
+    if (isApplyingPreset()) return;
+    OwnerBlockHooks hooks(*this);
+    tapestrine::dsp::settleTiming(engine, hooks);
+}
+
 float VEK417::getParameter(VstInt32 index) {
     // A change still waiting for the owner, or whose outcome the owner has not yet published, is the
     // host's latest: it reads that back, never the older value the engine shows until then (a block's
@@ -207,6 +242,10 @@ float VEK417::shownRate() noexcept {
 }
 
 void VEK417::publishShown() noexcept {
+    // What the host reads back follows what is published, on every path: a block's end has mirrored
+    // already; a quiet hold, a pass while processing is paused and an events turn mirror here, so a
+    // value a rule derived (or quantised) reads back at once, as a restore of the save reads it.
+    if (engine.mirrorPending.load(std::memory_order_acquire) != 0) tapestrine::effect::mirrorParameters(engine);
     engine.shownChanged = false;
     shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); }, engine.shownRate);
     // What the applied changes did is visible now: the host reads it back instead of the changes.
@@ -233,7 +272,7 @@ void VEK417::changeFromEvents(VstInt32 index, float value, bool owner) noexcept 
         return;
     }
     applyPendingChanges();  // older values first
-    applyAsOwner(index, value);
+    applyChange(index, value);
 }
 
 void VEK417::applyPendingChanges() noexcept {
@@ -241,6 +280,7 @@ void VEK417::applyPendingChanges() noexcept {
     const bool applied = pendingChanges.take(
         [&](int32_t index, float value) {
             tapestrine::effect::applyParameter(engine, hooks, index, value);
+            settleAsABlockStartWould();
         },
         [this](uint32_t taps) {
             for (int t = 0; t < tapestrine::dsp::kTapCount; ++t) {

@@ -198,6 +198,14 @@ public:
     // ---- The engine's owner only (a block, its events, a quiet hold; effect/engine_gate.h) ----
     // One run of the rules; the rules' own re-dispatch comes back here.
     void applyAsOwner(VstInt32 index, float value) noexcept;
+    // A change as the owner applies one that reached it (a set under its hold, a learned controller,
+    // each change of a pass over those that wait): its rules, then what the next block start would
+    // do before any sample (settleAsABlockStartWould), so that changes meeting in one pass end as
+    // the same changes each followed by a block.
+    void applyChange(VstInt32 index, float value) noexcept;
+    // The block start's taking over of the host's tempo (as this owner asked it) and fitting of the
+    // note-locked delays and the zoom to the bars; nothing while a program is being applied.
+    void settleAsABlockStartWould() noexcept;
     // The changes other threads left, in the order they were made, then the waiting fade restarts;
     // the program stores what each change's rule stores, in that order.
     void applyPendingChanges() noexcept;
@@ -207,8 +215,9 @@ public:
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
     uint32_t nextChangePlace() const noexcept override { return pendingChanges.nextPlace(); }
     bool changesShowingBefore(uint32_t place) const noexcept override { return pendingChanges.showingBefore(place); }
-    // What texts and read-backs show, published for the other threads (effect/shown_values.h); the
-    // changes applied since the last one then leave the host's read-back to it.
+    // What texts and read-backs show, published for the other threads (effect/shown_values.h), with
+    // the host's values brought up to date first; the changes applied since the last one then leave
+    // the host's read-back to it.
     void publishShown() noexcept;
 
     // ---- The host's tempo for the timing rules ----
@@ -233,6 +242,9 @@ protected:
     // before its values, what other threads leave during it after them (as the hold lets go).
     void holdProcessing() override;
     void releaseProcessing() override;
+    // A rate change or a resume under a quiet hold, once its values for the rate are derived: the
+    // owner settles the delays as the next block start would.
+    void settleAfterLifecycle() noexcept;
     // Chunks, blobs and names take the engine gate, as program loads do (never the audio thread).
     // What other threads left waiting is applied first, so a load or a name comes after them.
     void lockPrograms() override { gate.lockAfterWaitingChanges(); }

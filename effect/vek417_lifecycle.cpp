@@ -39,6 +39,7 @@ void VEK417::setSampleRate(float newSampleRate) {
     }
     tapestrine::dsp::dropPreparedLines(engine);
     tapestrine::dsp::changeSampleRate(engine, newSampleRate, [this] { setupReverb(); });
+    settleAfterLifecycle();
 }
 
 void VEK417::setBlockSize(VstInt32 newBlockSize) {
@@ -71,6 +72,14 @@ void VEK417::resume() {
     tapestrine::dsp::releaseRetiredLines(engine);
     tapestrine::dsp::resumeEngine(engine, engine.working[kSpeedMod]);
     requestReset(false);
+    settleAfterLifecycle();
+}
+
+void VEK417::settleAfterLifecycle() noexcept {
+    // The delays re-timed for the rate or the tempo read back and are stored at once, as the next
+    // block start would fit them. Not while the effect is built: its bank's programs are not yet
+    // the current one's to store into.
+    if (constructed) settleAsABlockStartWould();
 }
 
 void VEK417::suspend() {

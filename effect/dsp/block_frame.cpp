@@ -35,8 +35,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
     }
     hooks.applyPendingChanges();
     if (!applying) {
-        takeOverHostTempo(s, hooks);
-        fitNoteDelays(s, hooks);
+        settleTiming(s, hooks);
         syncLfoToSongPosition(s, hooks);
     }
     countBlockStart(s);

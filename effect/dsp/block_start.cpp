@@ -39,8 +39,8 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     }
     s.lastHostTempo = bpm;
 
-    s.tempoBpm = bpm;
     s.working[kCurrentTempo] = tempoValueFromBpm(bpm);
+    s.tempoBpm = tempoInUseFor(bpm);
     hooks.storeProgramValue(kCurrentTempo, s.working[kCurrentTempo]);
     computeBarArithmetic(s, s.activeRate);
     for (int t = 0; t < kTapCount; ++t) s.tapDelaySamples[t] = noteUnitsToSamples(s.tapNoteUnits[t], s.noteUnitSamples);
@@ -59,7 +59,6 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
     if (isTimeMode(s)) return;
     const float rate = s.activeRate;
-    const float n = static_cast<float>(s.bufferLength);
     for (int t = 0; t < kTapCount; ++t) {
         // Units never go below 0, so the loop ends at the latest with a delay of 0.
         while (s.tapDelaySamples[t] > s.barSpanSamples && s.tapNoteUnits[t] > 0) {
@@ -68,7 +67,7 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
             s.shownChanged = true;
         }
         const int32_t ms = samplesToMsRounded(s.tapDelaySamples[t], rate);
-        const float value = static_cast<float>(s.tapDelaySamples[t]) / n;
+        const float value = delayValueForSamples(s.tapDelaySamples[t], s.bufferLength);
         if (ms != s.tapDelayMs[t] || value != s.tapDelayValue[t] || value != s.tapDelayFraction[t])
             s.shownChanged = true;
         if (value != s.tapDelayValue[t]) markHostValuesStale(s);
@@ -86,6 +85,11 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
         s.shownChanged = true;
         markHostValuesStale(s);
     }
+}
+
+void settleTiming(EngineState& s, BlockHooks& hooks) noexcept {
+    takeOverHostTempo(s, hooks);
+    fitNoteDelays(s, hooks);
 }
 
 bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept {

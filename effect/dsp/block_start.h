@@ -32,6 +32,12 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept;
 // The block is the only writer of these values while it runs, as it owns the engine's state.
 void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 
+// What a block start does to the values in effect before any sample: takeOverHostTempo, then
+// fitNoteDelays. The engine's owner also runs it after every change it applies outside a program
+// load and as a program load ends, so changes that meet before one block end as the same changes
+// each followed by a block, and what a rule derived reads back at once.
+void settleTiming(EngineState& s, BlockHooks& hooks) noexcept;
+
 // While the LFO follows the bars: its phase re-derived from the host's song position (when the
 // host reports one). True when the phase was re-derived.
 bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept;

@@ -1,24 +1,54 @@
 // See engine_lifecycle.h.
 #include "effect/dsp/engine_lifecycle.h"
 
+#include <algorithm>
+
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/reverb_setup.h"
+#include "effect/dsp/tap_cutoff.h"
+#include "effect/dsp/tap_filter_state.h"
 #include "effect/dsp/tempo_lfo.h"
+#include "parameters/parameter_index.h"
 
 namespace tapestrine::dsp {
 namespace {
 
-// The glides of what is heard start at their targets: the input, wet, dry and reverb levels and
-// each tap's gain and balance. A resumed instance then sounds as set from its first sample, the
-// first resume of a new instance (whose glides would otherwise rise from 0) like any later one.
-// Targets are the rules' copies, the latest values.
-void settleLevelGlides(EngineState& state) noexcept {
+// Every glide starts at its target: the input, wet, dry and reverb levels, each tap's gain,
+// balance, filter gain and cutoff, and the master feedback filter's cutoff (unmodulated). A resumed
+// instance then sounds as set from its first sample, whatever its glides had reached before: the
+// first resume of a new instance (whose glides would otherwise rise from 0 or a start value) like
+// any later one, and an instance like a new one restored from its save. Targets are the rules'
+// copies, the latest values.
+void settleGlides(EngineState& state) noexcept {
     LevelState& levels = state;
     levels.levelVectorSmoothed = state.levelVector;
     TapBankState& taps = state;
     taps.tapGainSmoothed = state.tapGain;
     taps.tapBalanceASmoothed = state.tapBalanceA;
     taps.tapBalanceBSmoothed = state.tapBalanceB;
+    TapFilterState& filters = state;
+    filters.filterGainSmoothed = filters.filterGain;
+    filters.filterGainRootSmoothed = filters.filterGainRoot;
+    TapCutoffState& cutoffs = state;
+    for (size_t t = 0; t < size_t(kTapCount); ++t) {
+        const float hz = std::clamp(cutoffs.filterCutoffHz[t], kMinCutoffHz, kMaxCutoffHz);
+        cutoffs.tapCutoffTarget[t] = hz;
+        cutoffs.tapCutoffSmoothed[t] = hz;
+    }
+    cutoffs.fbCutoffTarget = std::clamp(cutoffs.fbFilterCutoffHz, kMinCutoffHz, kMaxCutoffHz);
+    cutoffs.fbCutoffSmoothed = cutoffs.fbCutoffTarget;
+}
+
+// Every value that follows from the rate: the bar arithmetic and the taps' delays for it (as in
+// retimeTapsForResume), the LFO's phase step, the envelope follower's and the glides' coefficients,
+// and the tap fades' speed.
+void deriveRateValues(EngineState& state, float rate, float speedEf) noexcept {
+    computeBarArithmetic(state, rate);
+    retimeTapsForResume(state, rate);
+    state.lfoPhaseStep = lfoPhaseStepFor(state.lfoRateHz, rate);
+    computeEnvelopeCoefficients(state, rate, envelopeTimeForSpeed(speedEf));
+    computeSmoothing(state, rate);
+    resetTapFades(state, rate);
 }
 
 }  // namespace
@@ -38,10 +68,11 @@ bool beginRateChange(EngineState& state, float rate) noexcept {
     state.bufferLength = length;
     state.shownRate = rate;
     if (newLength) rescaleTapDelaysToLine(state);
-    // A host may process after a rate change without resuming: nothing may point past the new line.
+    // A host may process after a rate change without resuming: what follows from the rate is derived
+    // now, as a resume derives it, so the first block plays the same either way, and nothing points
+    // past the new line.
     state.writePosition = 0;
-    if (state.barSpanSamples > state.bufferLength) state.barSpanSamples = state.bufferLength;
-    clampTapDelays(state);
+    deriveRateValues(state, rate, state.working[kSpeedMod]);
     resetReadPositions(state);
     return true;
 }
@@ -57,18 +88,12 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
     const uint8_t status = rateValid ? kStatusRunning : kStatusRateOutOfRange;
     state.effectStatus = status;
 
-    const float rate = state.activeRate;
     state.writePosition = 0;
-    computeBarArithmetic(state, rate);
-    retimeTapsForResume(state, rate);
+    deriveRateValues(state, state.activeRate, speedEf);
     resetReadPositions(state);
-    state.lfoPhaseStep = lfoPhaseStepFor(state.lfoRateHz, rate);
-    computeEnvelopeCoefficients(state, rate, envelopeTimeForSpeed(speedEf));
-    computeSmoothing(state, rate);
     state.midiLearnFlag = 0.0f;
     state.learnedCc = 128;
-    resetTapFades(state, rate);
-    settleLevelGlides(state);
+    settleGlides(state);
 
     if (rateBuffersPresent(state)) {
         state.effectReady = 1;

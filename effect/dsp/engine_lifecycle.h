@@ -19,8 +19,10 @@ enum class RateChange { Refused, BuffersMissing, Ready };
 
 // Clears the readiness flags and records the host's rate. A refused rate sets status 2 and
 // changes nothing else: lines, tables and every rate-dependent value stay those of the last
-// accepted rate. An accepted one sets the line length, restarts the write position and pulls
-// every tap delay inside the new line. True when the rate is accepted.
+// accepted rate. An accepted one sets the line length, restarts the write position and derives
+// every value that follows from the rate as a resume does (bar arithmetic, the taps' delays inside
+// the new line, LFO step, envelope and glide coefficients, tap fades). True when the rate is
+// accepted.
 bool beginRateChange(EngineState& state, float rate) noexcept;
 
 // The whole of a sample-rate change. setupReverb() runs once all twenty reverb lines exist (it

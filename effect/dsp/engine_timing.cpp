@@ -25,6 +25,16 @@ int32_t truncClamped(double x, int32_t lo, int32_t hi) noexcept {
     return static_cast<int32_t>(x);
 }
 
+float delayValueForSamples(int32_t samples, int32_t bufferLength) noexcept {
+    if (bufferLength <= 0 || samples <= 0) return 0.0f;
+    const float n = static_cast<float>(bufferLength);
+    float value = static_cast<float>(samples) / n;
+    // The quotient is at most a step or two below a value that restores the delay.
+    for (int step = 0; step < 4 && truncClamped(n * value, 0, bufferLength) < samples; ++step)
+        value = std::nextafter(value, 2.0f);
+    return value;
+}
+
 void clampTapDelays(EngineState& state) noexcept {
     for (int t = 0; t < kTapCount; ++t)
         state.tapDelaySamples[t] = clampTapDelay(state.tapDelaySamples[t], state.bufferLength);
@@ -90,7 +100,7 @@ void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept {
     state.tapNoteUnits[tap] = units;
     state.tapDelaySamples[tap] = samples;
     state.tapDelayMs[tap] = samplesToMsRounded(samples, rate);
-    state.tapDelayFraction[tap] = static_cast<float>(samples) / static_cast<float>(n);
+    state.tapDelayFraction[tap] = delayValueForSamples(samples, n);
 }
 
 void rescaleTapDelaysToLine(EngineState& state) noexcept {
@@ -100,15 +110,18 @@ void rescaleTapDelaysToLine(EngineState& state) noexcept {
     }
 }
 
+void noteUnitsFromDelays(EngineState& state) noexcept {
+    for (int t = 0; t < kTapCount; ++t)
+        state.tapNoteUnits[t] = samplesToNoteUnits(state.tapDelaySamples[t], state.noteUnitSamples);
+}
+
 void retimeTapsForResume(EngineState& state, float rate) noexcept {
-    for (int t = 0; t < kTapCount; ++t) {
-        if (isTimeMode(state)) {
-            // The delay in use stays exactly as it is (a rate change has already carried it over to
-            // the new line); only its note-unit readout follows the tempo.
-            state.tapNoteUnits[t] = samplesToNoteUnits(state.tapDelaySamples[t], state.noteUnitSamples);
-        } else {
-            retimeTapFromNoteUnits(state, t, rate);
-        }
+    if (isTimeMode(state)) {
+        // The delay in use stays exactly as it is (a rate change has already carried it over to the
+        // new line); only its note units follow the tempo.
+        noteUnitsFromDelays(state);
+    } else {
+        for (int t = 0; t < kTapCount; ++t) retimeTapFromNoteUnits(state, t, rate);
     }
     clampTapDelays(state);
 }

@@ -16,6 +16,11 @@ namespace tapestrine::dsp {
 // floating point, where a plain cast of an out-of-range value is undefined.
 int32_t truncClamped(double x, int32_t lo, int32_t hi) noexcept;
 
+// The DelayT value of a delay of `samples` on a line of bufferLength: samples / bufferLength,
+// raised by the least steps where the DelayT rule's trunc(bufferLength x value) would land short of
+// it, so that the value stored into the program restores exactly this delay.
+float delayValueForSamples(int32_t samples, int32_t bufferLength) noexcept;
+
 // Longest delay a tap may have: the whole line (the guard frame serves it).
 inline int32_t clampTapDelay(int32_t samples, int32_t bufferLength) noexcept {
     return samples < 0 ? 0 : (samples > bufferLength ? bufferLength : samples);
@@ -39,13 +44,17 @@ void computeEnvelopeCoefficients(EngineState& state, float rate, float seconds) 
 void computeBarArithmetic(EngineState& state, float rate) noexcept;
 
 // Tap delay from its note units, shortened unit by unit to the bar span; then its milliseconds
-// (rounded) and its fraction of the line.
+// (rounded) and its fraction of the line (as delayValueForSamples gives it).
 void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept;
 
 // A new line length: every tap's delay becomes its working DelayT fraction of the new line, so a
 // Time-mode delay keeps its time across a rate change (Tempo and Sync re-time from note units at
 // resume).
 void rescaleTapDelaysToLine(EngineState& state) noexcept;
+
+// Time mode: each tap's note units follow its delay, the nearest whole number of units at the
+// current tempo and note, so a switch to Tempo or Sync re-times from what a restore would compute.
+void noteUnitsFromDelays(EngineState& state) noexcept;
 
 // Tap delays as resume recomputes them: in Time mode the delay in use stays exactly as it was
 // (only its note-unit readout is renewed), in Tempo and Sync modes whole note units; always

@@ -48,11 +48,6 @@ int32_t samplesToMsRounded(int32_t samples, float rate) noexcept {
     return truncClamped(static_cast<float>(product) / rate + 0.5f, 0, INT32_MAX);
 }
 
-int32_t samplesToMsTruncated(int32_t samples, float rate) noexcept {
-    const int64_t product = static_cast<int64_t>(samples) * 1000;
-    return truncClamped(static_cast<float>(product) / rate, 0, INT32_MAX);
-}
-
 int32_t msToSamples(int32_t ms, float rate, int32_t bufferLength) noexcept {
     return truncClamped(static_cast<float>(ms) * rate / 1000.0f + 0.5f, 0, bufferLength);
 }

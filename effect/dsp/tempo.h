@@ -31,6 +31,12 @@ inline float tempoValueFromBpm(float bpm) noexcept {
     return (bpm - kTempoBaseBpm) / kTempoSpanBpm;
 }
 
+// The tempo in use for a tempo taken over from the host: the one its Tempo value gives back, so
+// that an instance restored from the stored value plays at exactly the same tempo.
+inline float tempoInUseFor(float hostBpm) noexcept {
+    return tempoFromValue(tempoValueFromBpm(hostBpm));
+}
+
 // Which of the sixteen Note ranges (0..15) a Note value lies in: their upper bounds are compared
 // in double precision and belong to the lower range.
 int32_t noteRangeFor(float noteValue) noexcept;
@@ -46,13 +52,9 @@ int32_t samplesToNoteUnits(int32_t samples, float noteUnitSamples) noexcept;
 // precision so that every build (x86-64, x86 with SSE2) lands on the same sample.
 int32_t noteUnitsToSamples(int32_t units, float noteUnitSamples) noexcept;
 
-// Milliseconds of a re-timed delay: trunc(samples x 1000 / rate + 0.5) in single precision, with
+// Milliseconds of a note-locked delay: trunc(samples x 1000 / rate + 0.5) in single precision, with
 // the product samples x 1000 formed in integers.
 int32_t samplesToMsRounded(int32_t samples, float rate) noexcept;
-
-// Milliseconds of a note-locked delay as DelayT and the steps show it: truncated, with the product
-// samples x 1000 formed in integers. (Re-timed taps round instead: engine_timing.h.)
-int32_t samplesToMsTruncated(int32_t samples, float rate) noexcept;
 
 // A Time-mode step's delay: trunc(ms x rate / 1000 + 0.5), clamped to 0..bufferLength.
 int32_t msToSamples(int32_t ms, float rate, int32_t bufferLength) noexcept;

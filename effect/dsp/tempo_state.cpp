@@ -12,19 +12,9 @@ bool validTap(int tap) noexcept {
     return tap >= 0 && tap < kTapCount;
 }
 
-float fractionOfLine(const EngineState& s, int32_t samples) noexcept {
-    return s.bufferLength > 0 ? static_cast<float>(samples) / static_cast<float>(s.bufferLength) : 0.0f;
-}
-
 float clampUnit(float v) noexcept {
     if (!(v > 0.0f)) return 0.0f;  // NaN included
     return v > 1.0f ? 1.0f : v;
-}
-
-// Tempo and Sync: the tap's note units fitted into the bar span, milliseconds truncated.
-void snapTapToNoteUnits(EngineState& s, int tap) noexcept {
-    retimeTapFromNoteUnits(s, tap, s.activeRate);
-    s.tapDelayMs[tap] = samplesToMsTruncated(s.tapDelaySamples[tap], s.activeRate);
 }
 
 }  // namespace
@@ -40,7 +30,7 @@ void setTapDelayValue(EngineState& s, int tap, float value) noexcept {
     s.tapNoteUnits[tap] = samplesToNoteUnits(samples, s.noteUnitSamples);
     // Time mode shows the value the host set; Tempo and Sync the delay they snap to.
     s.tapDelayFraction[tap] = v;
-    if (!isTimeMode(s)) snapTapToNoteUnits(s, tap);
+    if (!isTimeMode(s)) retimeTapFromNoteUnits(s, tap, s.activeRate);
 }
 
 float stepTapDelay(EngineState& s, int tap, bool longer) noexcept {
@@ -56,9 +46,9 @@ float stepTapDelay(EngineState& s, int tap, bool longer) noexcept {
         // Below zero units the delay stays at zero; past the bar span the unit is taken back.
         const int32_t units = s.tapNoteUnits[tap];
         s.tapNoteUnits[tap] = longer ? (units < INT32_MAX ? units + 1 : units) : units - 1;
-        snapTapToNoteUnits(s, tap);
+        retimeTapFromNoteUnits(s, tap, s.activeRate);
     }
-    const float f = fractionOfLine(s, s.tapDelaySamples[tap]);
+    const float f = delayValueForSamples(s.tapDelaySamples[tap], s.bufferLength);
     s.tapDelayValue[tap] = f;
     s.tapDelayFraction[tap] = f;
     return f;

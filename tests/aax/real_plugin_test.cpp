@@ -100,11 +100,12 @@ TEST_F(RealPluginTest, EchoEqualsThePluginHostedDirectly) {
 }
 
 // The AAX value texts: the effect formats the value a probe names exactly as it formats that value
-// once it is the parameter's own.
+// once it is the parameter's own. The delay comes first, at the program's 120 BPM, where 250 ms is
+// two whole note units and so is kept as set (a Tempo of 0.5 would fit it to the units of 190 BPM).
 TEST_F(RealPluginTest, ProbedTextIsTheEffectsTextOfThatValue) {
     WraperAudioProcessor p;
     ASSERT_NE(p.effect, nullptr);
-    const std::pair<int, float> cases[] = {{1, 0.2f}, {3, 0.75f}, {5, 0.5f}, {7, 0.5f}, {24, 0.03125f}, {215, 1.0f}};
+    const std::pair<int, float> cases[] = {{24, 0.03125f}, {1, 0.2f}, {3, 0.75f}, {5, 0.5f}, {7, 0.5f}, {215, 1.0f}};
     for (const auto& [index, value] : cases) {
         const AAX_CVST_Bound_DisplayDelegate<float> delegate(p.effect, index);
         AAX_CString probed;

@@ -298,7 +298,11 @@ TEST_F(EditorIdle, ValuesChangedOutsideTheEditorReachTheirDisplaysWithinOnePass)
              EXPECT_EQ(ed().globals.freqModKnob->getValue(), 0.25f);
              EXPECT_EQ(lfoRateDigitsShown(), tapestrine::editor::lfoRateGlyphs(0.25f));
          }},
-        {"zoom", [&] { effect->setParameter(kZoomDelay, 3.0f); },
+        {"zoom",
+         [&] {
+             effect->setParameter(kTimeTempoSync, 0.0f);  // Time mode keeps the zoom's time ranges
+             effect->setParameter(kZoomDelay, 3.0f);
+         },
          [&] {
              EXPECT_FLOAT_EQ(ed().graph.zoomDelayButton->getValue(), 3.0f / 18.0f);
              EXPECT_EQ(ed().graph.delayDisplayScale, 4.0f);
@@ -384,7 +388,7 @@ TEST_F(EditorIdle, HostValuesReachTheirKnobsDigitsAndZoomButtonAtTheNextPass) {
         tapestrine::editor::GuiThreadScope gui;
         effect->setParameter(kFreqMod, 0.75f);
         effect->setParameter(kCurrentTempo, 0.375f);
-        effect->setParameter(kZoomDelay, 3.0f);
+        effect->setParameter(kZoomDelay, 7.0f);  // one bar, which Tempo mode keeps
     }
     ed().globals.freqModKnob->setValue(0.0f);
     ed().time.currentTempoKnob->setValue(0.0f);
@@ -396,7 +400,7 @@ TEST_F(EditorIdle, HostValuesReachTheirKnobsDigitsAndZoomButtonAtTheNextPass) {
     EXPECT_EQ(lfoRateDigitsShown(), tapestrine::editor::lfoRateGlyphs(0.75f));
     EXPECT_EQ(ed().time.currentTempoKnob->getValue(), 0.375f);
     EXPECT_EQ(tempoDigitsShown(), tapestrine::editor::tempoGlyphs(0.375f));
-    EXPECT_FLOAT_EQ(ed().graph.zoomDelayButton->getValue(), 3.0f / 18.0f);
+    EXPECT_FLOAT_EQ(ed().graph.zoomDelayButton->getValue(), 7.0f / 18.0f);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "effect/vek417.h"
 #include "platform/os/registry_memory_store.h"
 #include "tests/editor/editor_session.h"
-#include "tests/editor/lockstep_audio.h"
+#include "tests/support/lockstep_audio.h"
 #include "tests/support/recording_host.h"
 
 namespace editortest {

@@ -259,6 +259,7 @@ TEST_F(EditorViewsTest, OpeningAnOpenWindowReplacesIt) {
 
 // Display values past the zoom's range stand at the end of the delay bars and of the graph.
 TEST_F(EditorViewsTest, DelaysPastTheZoomedRangeStandAtTheEnd) {
+    effect->setParameter(kTimeTempoSync, 0.0f);  // Time mode keeps the zoom's time ranges
     setUpTaps();
     effect->setParameter(kZoomDelay, 0.0f);  // the 100 ms range of the zoom
     editor()->graph.graphViewValue = 1.0f;
@@ -322,6 +323,7 @@ TEST_F(EditorViewsTest, EditRowIndicatorAndZoomFollowTheirValues) {
         EXPECT_FLOAT_EQ(editor()->rows.editRowIndicator->getValue(), c.indicator) << int(c.row);
         closeWindow();
     }
+    effect->setParameter(kTimeTempoSync, 0.0f);  // Time mode keeps the zoom's time ranges
     for (float raw : {18.0f, 0.0f}) {
         effect->setParameter(kZoomDelay, raw);
         openWindow();

@@ -28,9 +28,10 @@ TEST_F(BoundaryTest, ZoomDelayIsScaledByEighteenAtTheAEffectOnly) {
         e->setParameter(e, index, 0.75f);
         EXPECT_FLOAT_EQ(effect->getParameterInternal(index), 0.75f) << index;
     }
-    // The effect's own entry point takes raw values: no scaling there.
-    effect->setParameter(kZoomDelay, 4.0f);
-    EXPECT_FLOAT_EQ(effect->getParameterInternal(kZoomDelay), 4.0f);
+    // The effect's own entry point takes raw values: no scaling there (one bar, which the program's
+    // Tempo mode keeps).
+    effect->setParameter(kZoomDelay, 7.0f);
+    EXPECT_FLOAT_EQ(effect->getParameterInternal(kZoomDelay), 7.0f);
 }
 
 TEST_F(BoundaryTest, PrivateIndicesPassTheBoundaryAndOthersAreIgnored) {

@@ -98,6 +98,8 @@ TEST_F(MidiEvents, TapPadControllerPressesThePadWithoutAutomation) {
 // ZoomDel is held 0..18 inside the effect: a controller reaches it as the host would, and the
 // host records the same 0..1 value it would send back.
 TEST_F(MidiEvents, ZoomControllerIsScaledLikeTheHostBoundary) {
+    // In Time mode the zoom keeps every value it is given (Tempo and Sync fit it to the bars).
+    effect->setParameter(kTimeTempoSync, 0.0f);
     send({{0xB0, 20, 127}});
     EXPECT_EQ(effect->getParameterInternal(kZoomDelay), 18.0f);
     send({{0xB0, 20, 0}});

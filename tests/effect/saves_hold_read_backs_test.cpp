@@ -1,4 +1,5 @@
-// Every save holds the changes whose read-back the host saw before it, as they are in effect. The
+// Every save holds the changes whose read-back the host saw before it, as they are in effect (a
+// change still waiting for a block reads back as set until the save applies it). The
 // host's bank and program chunks, the editor's bank and preset files and its memory A, each taken
 // while blocks run, after the host has stopped calling process without suspending (ten blocks in),
 // and while suspended. A change is made on the host's thread and read back, then saved; loaded into
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "effect/display_probe.h"
 #include "effect/dsp/engine_hold.h"
 #include "tests/effect/effect_fixture.h"
 
@@ -145,13 +145,6 @@ protected:
         dispatch(effGetParamDisplay, index, 0, text);
         return text;
     }
-    // The text of a value as the host sets it, whatever is in effect.
-    std::string textOf(VstInt32 index, float value) {
-        char text[kVstMaxParamStrLen * 4] = {};
-        tapestrine::effect::writeDisplayProbe(text, value);
-        dispatch(effGetParamDisplay, index, 0, text);
-        return text;
-    }
 
     // What the instance plays from here: from silent lines, an impulse and a quiet tone, long
     // enough for tap 1's echo.
@@ -208,7 +201,11 @@ protected:
                 const Bytes saved = save(kind);
                 // What the save ran: the value set, or a rule's result where the rule changed it.
                 const float ran = hostValue(change.index);
-                if (change.how != How::kHostTempoThenSet) {
+                if (processing == Processing::kPaused && change.how == How::kSet) {
+                    // The change waits for a block that does not come: the host reads it back as
+                    // set until the save applies it.
+                    EXPECT_FLOAT_EQ(readBack, change.values[round]) << "read back before the save";
+                } else if (change.how != How::kHostTempoThenSet) {
                     EXPECT_EQ(ran, readBack) << "read back before the save";
                 }
                 const std::string shown = display(change.index);
@@ -258,14 +255,23 @@ TEST_F(SavesHoldReadBacks, TheTextsAndTheEditorShowAChangeOnceNoBlockHasComeForT
         for (const Change& change : kChanges) {
             if (change.how != How::kSet) continue;
             SCOPED_TRACE(std::string(change.name) + (reader == Reader::kDisplayText ? ", text" : ", editor"));
+            // The third round's value shows another text than the start's in every row. What the
+            // change shows in effect (a rule may fit it) is what a block after it shows, on an
+            // instance of its own.
+            const float value = change.values[2];
             setHostTempo(kHostBpm, 48000.0);
             openInstance();
             set(kTimeTempoSync, change.timeMode);
             processBlocks(10, kBlock);
-            // The third round's value shows another text than the start's in every row.
-            const float value = change.values[2];
-            const float working = change.index == kZoomDelay ? value * VEK417::zoomDelayScale : value;
-            const std::string text = textOf(change.index, value);
+            set(change.index, value);
+            processBlocks(1, kBlock);
+            const float working = effect->getParameterInternal(change.index);
+            const std::string text = display(change.index);
+            closeEffect();
+
+            openInstance();
+            set(kTimeTempoSync, change.timeMode);
+            processBlocks(10, kBlock);
             ASSERT_NE(display(change.index), text);
             set(change.index, value);
             // What the reader shows after one look.

@@ -61,10 +61,10 @@ TEST_F(DelayTable, TempoModeDelaysAreWholeNoteUnitsWithinTheBars) {
                     EXPECT_EQ(samples, static_cast<int32_t>(static_cast<float>(units) * s.noteUnitSamples));
                     EXPECT_TRUE(units >= requested ||
                                 static_cast<float>(units + 1) * s.noteUnitSamples >= s.barSpanSamples + 1);
-                    // Read-backs: the fraction gives back the samples, milliseconds truncated.
+                    // Read-backs: the fraction gives back the samples, milliseconds rounded.
                     EXPECT_EQ(std::lround(internal(kDelayDisplay0 + 2) * internal(kBufferSize)), samples);
                     EXPECT_EQ(internal(kDelayTimeTap0Proces_ms + 2),
-                              std::floor(static_cast<float>(samples * 1000LL) / rate));
+                              std::floor(static_cast<float>(samples * 1000LL) / rate + 0.5f));
                     EXPECT_EQ(internal(kDelayTimeTap0Proces_note + 2), units);
                     // The working value stays what was set.
                     EXPECT_EQ(working(kDelayTimeTap0 + 2), v);

@@ -16,12 +16,11 @@ class EffectParameters : public EffectTest {};
 TEST_F(EffectParameters, HostChangesReachTheEngineAndTheCurrentProgram) {
     createEffect();
     AEffect* e = effect->getAeffect();
+    // No block runs: the change is applied at once and the host reads back the value in effect.
     e->setParameter(e, kNumMod, 0.6f);
-    EXPECT_EQ(effect->getParameter(kNumMod), 0.6f);
+    EXPECT_EQ(effect->getParameter(kNumMod), 0.5f);
     EXPECT_EQ(effect->getParameterInternal(kNumMod), 0.5f);
     EXPECT_EQ(effect->getCurrentPreset()->values[kNumMod], 0.5f);
-    effect->mirrorParameters();
-    EXPECT_EQ(e->getParameter(e, kNumMod), 0.5f);
 
     e->setParameter(e, kWidthTap0 + 1, 0.0f);
     EXPECT_NEAR(effect->getParameterInternal(kSideTap0 + 1), -1.995262f, 1e-5f);

@@ -32,9 +32,10 @@ TEST(NoteRanges, EachBoundBelongsToTheLowerRange) {
 }
 
 TEST(DelayConversions, MillisecondsAndSamples) {
-    EXPECT_EQ(samplesToMsTruncated(317520, 44100.0f), 7200);
-    EXPECT_EQ(samplesToMsTruncated(44099, 44100.0f), 999);  // truncated, not rounded
-    EXPECT_EQ(samplesToMsTruncated(1536000, 192000.0f), 8000);
+    EXPECT_EQ(samplesToMsRounded(317520, 44100.0f), 7200);
+    EXPECT_EQ(samplesToMsRounded(44099, 44100.0f), 1000);  // rounded
+    EXPECT_EQ(samplesToMsRounded(44077, 44100.0f), 999);
+    EXPECT_EQ(samplesToMsRounded(1536000, 192000.0f), 8000);
     EXPECT_EQ(msToSamples(4000, 44100.0f, 352800), 176400);
     EXPECT_EQ(msToSamples(1, 48000.0f, 384000), 48);
     // Eight seconds at a rate with a fraction is longer than the line: the line holds.

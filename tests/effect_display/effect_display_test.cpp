@@ -144,6 +144,8 @@ TEST_F(EffectDisplay, SelectFbNamesATapOnlyInTapestrineMode) {
 }
 
 TEST_F(EffectDisplay, DelayTextsUseTheRateTheDelayLinesAreSizedFor) {
+    // Time mode: the delays are the values set (Tempo and Sync fit them to note units).
+    setHost(kTimeTempoSync, 0.0f);
     setHost(kDelayTimeTap0, 0.5f);
     setHost(kDelayTimeTap0 + 1, 0.0125f);
     for (float rate : {44100.0f, 96000.0f, 192000.0f}) {

@@ -1,5 +1,5 @@
 // The lock-step audio thread (see lockstep_audio.h).
-#include "tests/editor/lockstep_audio.h"
+#include "tests/support/lockstep_audio.h"
 
 LockStepAudio::LockStepAudio(uint32_t startTick) : now_(startTick) {
     thread_ = std::thread([this] { loop(); });

@@ -1,0 +1,333 @@
+// One run of a sound sequence and its check (see sound_session.h).
+#include "tests/effect/sound_session.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+#include "effect/vek417.h"
+#include "parameters/parameter_index.h"
+#include "platform/os/clock.h"
+#include "platform/os/registry.h"
+#include "platform/os/registry_memory_store.h"
+#include "tests/effect/host_lock_watch.h"
+#include "tests/effect/midi_fixture.h"
+#include "tests/support/lockstep_audio.h"
+#include "tests/support/recording_host.h"
+
+namespace soundtest {
+namespace {
+
+// Long enough for the longest delay (the whole line, eight seconds) and its first repeat's onset.
+constexpr double kRenderSeconds = 8.2;
+
+VstIntPtr dispatch(VEK417& effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                   float opt = 0.0f) {
+    AEffect* e = effect.getAeffect();
+    return e->dispatcher(e, opcode, index, value, ptr, opt);
+}
+
+void closeEffect(VEK417* effect) {
+    if (effect) dispatch(*effect, effClose);
+}
+
+// audioMasterGetTime answers this tempo, or a record without one (bpm 0).
+void reportTempo(RecordingHost& host, double bpm, float rate) {
+    VstTimeInfo info{};
+    info.sampleRate = rate;
+    if (bpm > 0.0) {
+        info.tempo = bpm;
+        info.flags = kVstTempoValid;
+    }
+    host.setTimeInfo(info);
+}
+
+std::vector<uint8_t> bankChunkOf(VEK417& effect) {
+    void* data = nullptr;
+    const VstIntPtr size = dispatch(effect, effGetChunk, 0, 0, &data);
+    if (size <= 0 || !data) return {};
+    return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// The engine's read-backs a host's and the editor's displays are made of: the synced LFO rate, the
+// bar span and count, the tempo in use, and per tap the delay in milliseconds, in note units, as a
+// fraction of the line, and its width's side coefficient; and the line length.
+std::vector<int32_t> engineReadBacks() {
+    std::vector<int32_t> indices;
+    for (int32_t k = kFreqModProcess; k <= kSideTap0 + 7; ++k) indices.push_back(k);
+    indices.push_back(kBufferSize);
+    return indices;
+}
+
+// What a host and the editor see of an effect.
+struct View {
+    std::vector<float> readBacks;  // getParameter, 0..215
+    std::vector<std::string> texts;
+    std::vector<float> shown;      // getParameterInternal, 0..215
+    std::vector<float> engine;     // getParameterInternal of engineReadBacks()
+};
+
+View viewOf(VEK417& effect) {
+    View view;
+    AEffect* e = effect.getAeffect();
+    for (VstInt32 k = 0; k < kNumParams; ++k) {
+        view.readBacks.push_back(e->getParameter(e, k));
+        char text[64] = {};
+        dispatch(effect, effGetParamDisplay, k, 0, text);
+        view.texts.emplace_back(text);
+        view.shown.push_back(effect.getParameterInternal(k));
+    }
+    for (int32_t k : engineReadBacks()) view.engine.push_back(effect.getParameterInternal(k));
+    return view;
+}
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class SoundRun {
+public:
+    SoundRun(const Sequence& sequence, const ProgramSource& programs)
+        : programs(programs), rate(sequence.rate), blockSize(sequence.blockSize), hostBpm(sequence.hostBpm) {
+        tapestrine::os::setRegistryForTesting(&registry);
+        tapestrine::os::setClockForTesting(&audio);
+        failHostCallsUnderLock(host, watched);
+        reportTempo(host, hostBpm, rate);
+        live = static_cast<VEK417*>(createEffectInstance(host.callback()));
+        watched = live;
+        for (int i = 0; i < kLearnedControllerCount; ++i)
+            live->getMidiMap()->setEntry(kLearnedControllers[i].controller, uint8_t(kLearnedControllers[i].parameter));
+        dispatch(*live, effSetSampleRate, 0, 0, nullptr, rate);
+        dispatch(*live, effSetBlockSize, 0, blockSize);
+        if (sequence.resumed) dispatch(*live, effMainsChanged, 0, 1);
+        resumed = sequence.resumed;
+        blocks(2);
+    }
+    ~SoundRun() {
+        watched = nullptr;
+        closeEffect(restored);
+        closeEffect(live);
+        tapestrine::os::setClockForTesting(nullptr);
+        tapestrine::os::setRegistryForTesting(nullptr);
+    }
+    SoundRun(const SoundRun&) = delete;
+    SoundRun& operator=(const SoundRun&) = delete;
+
+    void apply(const Step& step) {
+        switch (step.kind) {
+            case StepKind::kSets:
+                if (step.audioThread) {
+                    audio.run([&] {
+                        for (const Set& set : step.sets) hostSet(set);
+                    });
+                } else {
+                    for (const Set& set : step.sets) hostSet(set);
+                }
+                break;
+            case StepKind::kMidi: {
+                std::vector<MidiBytes> messages;
+                for (const Set& set : step.sets) messages.push_back({0xB0, uint8_t(set.index), uint8_t(set.value)});
+                EventList events(messages);
+                audio.run([&] { dispatch(*live, effProcessEvents, 0, 0, events.list()); });
+                break;
+            }
+            case StepKind::kProgramLoad:
+                programs.loadsOf(step.index).load(*live, step.load);
+                break;
+            case StepKind::kHostTempo:
+                hostBpm = step.value;
+                reportTempo(host, hostBpm, rate);
+                break;
+            case StepKind::kBlocks:
+                blocks(step.count);
+                break;
+            case StepKind::kSuspend:
+                dispatch(*live, effMainsChanged, 0, 0);
+                resumed = false;
+                break;
+            case StepKind::kResume:
+                dispatch(*live, effMainsChanged, 0, 1);
+                resumed = true;
+                break;
+            case StepKind::kRate:
+                rate = step.value;
+                reportTempo(host, hostBpm, rate);
+                dispatch(*live, effSetSampleRate, 0, 0, nullptr, rate);
+                break;
+            case StepKind::kPause:
+                audio.advance(uint32_t(step.count));
+                if (step.index >= 0) {
+                    char text[64] = {};
+                    dispatch(*live, effGetParamDisplay, step.index, 0, text);
+                }
+                break;
+            case StepKind::kSave:
+                bankChunkOf(*live);
+                break;
+        }
+        blocks(step.blocksAfter);
+    }
+
+    // The live effect against a new one restored from its bank chunk; with `sought`, stops at the
+    // first finding like it.
+    std::vector<Finding> check(const Finding* sought) {
+        const std::vector<uint8_t> bank = bankChunkOf(*live);
+        restored = static_cast<VEK417*>(createEffectInstance(host.callback()));
+        dispatch(*restored, effSetSampleRate, 0, 0, nullptr, rate);
+        dispatch(*restored, effSetBlockSize, 0, blockSize);
+        if (resumed) dispatch(*restored, effMainsChanged, 0, 1);
+        if (bank.empty() || dispatch(*restored, effSetChunk, 0, VstIntPtr(bank.size()),
+                                     const_cast<uint8_t*>(bank.data())) != 0) {
+            Finding f;
+            f.kind = Finding::Kind::kSound;
+            f.text = "the live effect's bank chunk does not load";
+            return {f};
+        }
+        compare(viewOf(*live), viewOf(*restored), false);
+        if (stop(sought)) return found;
+        const std::vector<float> heard = render(*live);
+        const std::vector<float> expected = render(*restored);
+        compareSound(heard, expected);
+        if (stop(sought)) return found;
+        compare(viewOf(*live), viewOf(*restored), true);
+        return found;
+    }
+
+private:
+    void hostSet(const Set& set) {
+        AEffect* e = live->getAeffect();
+        e->setParameter(e, set.index, set.value);
+    }
+
+    void blocks(int count) {
+        if (count <= 0) return;
+        audio.run([&] {
+            AEffect* e = live->getAeffect();
+            std::vector<float> l(size_t(blockSize), 0.0f), r(size_t(blockSize), 0.0f);
+            float* io[2] = {l.data(), r.data()};
+            for (int b = 0; b < count; ++b) e->processReplacing(e, io, io, blockSize);
+        });
+    }
+
+    // From silent lines (a suspend and a resume), an impulse and the line's length after it; left and
+    // right per frame.
+    std::vector<float> render(VEK417& effect) {
+        dispatch(effect, effMainsChanged, 0, 0);
+        dispatch(effect, effMainsChanged, 0, 1);
+        const auto frames = size_t(kRenderSeconds * rate);
+        std::vector<float> sound;
+        sound.reserve(2 * frames);
+        audio.run([&] {
+            AEffect* e = effect.getAeffect();
+            std::vector<float> l(size_t(blockSize), 0.0f), r(size_t(blockSize), 0.0f);
+            float* io[2] = {l.data(), r.data()};
+            for (size_t done = 0; done < frames; done += size_t(blockSize)) {
+                std::fill(l.begin(), l.end(), 0.0f);
+                std::fill(r.begin(), r.end(), 0.0f);
+                if (done == 0) l[0] = r[0] = 1.0f;
+                e->processReplacing(e, io, io, blockSize);
+                for (size_t i = 0; i < size_t(blockSize); ++i) {
+                    sound.push_back(l[i]);
+                    sound.push_back(r[i]);
+                }
+            }
+        });
+        return sound;
+    }
+
+    void note(Finding::Kind kind, int32_t index, bool afterPlaying, const std::string& text) {
+        Finding f;
+        f.kind = kind;
+        f.index = index;
+        f.afterPlaying = afterPlaying;
+        f.text = (afterPlaying ? "once both played, " : "right after the restore, ") + text;
+        found.push_back(f);
+    }
+
+    void compare(const View& live, const View& fresh, bool afterPlaying) {
+        for (VstInt32 k = 0; k < kNumParams; ++k) {
+            const std::string name = parameterIndexName(k);
+            if (!sameBits(live.readBacks[size_t(k)], fresh.readBacks[size_t(k)])) {
+                std::ostringstream text;
+                text << "the host reads back " << name << " = " << live.readBacks[size_t(k)] << " where a restore of "
+                     << "its save reads " << fresh.readBacks[size_t(k)];
+                note(Finding::Kind::kReadBack, k, afterPlaying, text.str());
+            }
+            if (live.texts[size_t(k)] != fresh.texts[size_t(k)])
+                note(Finding::Kind::kText, k, afterPlaying,
+                     "the text of " + name + " is \"" + live.texts[size_t(k)] + "\" where a restore of its save shows \"" +
+                         fresh.texts[size_t(k)] + "\"");
+            if (!sameBits(live.shown[size_t(k)], fresh.shown[size_t(k)])) {
+                std::ostringstream text;
+                text << "the working " << name << " is " << live.shown[size_t(k)] << " where a restore of its save has "
+                     << fresh.shown[size_t(k)];
+                note(Finding::Kind::kShown, k, afterPlaying, text.str());
+            }
+        }
+        const std::vector<int32_t> indices = engineReadBacks();
+        for (size_t i = 0; i < indices.size(); ++i) {
+            if (sameBits(live.engine[i], fresh.engine[i])) continue;
+            std::ostringstream text;
+            text << "the read-back " << parameterIndexName(indices[i]) << " is " << live.engine[i]
+                 << " where a restore of its save has " << fresh.engine[i];
+            note(Finding::Kind::kEngineReadBack, indices[i], afterPlaying, text.str());
+        }
+    }
+
+    void compareSound(const std::vector<float>& heard, const std::vector<float>& expected) {
+        for (size_t i = 0; i < heard.size(); ++i) {
+            if (sameBits(heard[i], expected[i])) continue;
+            std::ostringstream text;
+            text << "the sound differs from " << 1000.0 * double(i / 2) / rate << " ms (frame " << i / 2 << ", "
+                 << (i % 2 ? "right" : "left") << " " << heard[i] << " against " << expected[i] << ")";
+            note(Finding::Kind::kSound, -1, false, text.str());
+            return;
+        }
+    }
+
+    bool stop(const Finding* sought) const {
+        if (!sought) return false;
+        for (const Finding& f : found)
+            if (f.sameAs(*sought)) return true;
+        return false;
+    }
+
+    const ProgramSource& programs;
+    tapestrine::os::MemoryRegistryStore registry;
+    LockStepAudio audio{1000};
+    RecordingHost host;
+    VEK417* live = nullptr;
+    VEK417* restored = nullptr;
+    VEK417* watched = nullptr;  // the effect whose host calls under its lock fail the test
+    float rate;
+    int32_t blockSize;
+    double hostBpm;
+    bool resumed = true;
+    std::vector<Finding> found;
+};
+
+}  // namespace
+
+ProgramSource::ProgramSource(RecordingHost& host)
+    : effect(static_cast<VEK417*>(createEffectInstance(host.callback()))) {}
+
+ProgramSource::~ProgramSource() {
+    closeEffect(effect);
+}
+
+void ProgramSource::prepare(const Sequence& sequence) {
+    for (const Step& step : sequence.steps) {
+        if (step.kind != StepKind::kProgramLoad || loads.count(step.index)) continue;
+        effect->selectPreset(step.index);
+        loads[step.index].saveFrom(*effect);
+    }
+}
+
+std::vector<Finding> runSequence(const Sequence& sequence, const ProgramSource& programs, const Finding* sought) {
+    SoundRun run(sequence, programs);
+    for (const Step& step : sequence.steps) run.apply(step);
+    return run.check(sought);
+}
+
+}  // namespace soundtest
