@@ -1,16 +1,14 @@
 // One run of a sound sequence and its check (see sound_session.h).
 #include "tests/effect/sound_session.h"
 
-#include <cmath>
-#include <cstring>
 #include <functional>
-#include <sstream>
 
 #include "effect/vek417.h"
 #include "parameters/parameter_index.h"
 #include "platform/os/clock.h"
 #include "platform/os/registry.h"
 #include "platform/os/registry_memory_store.h"
+#include "tests/effect/effect_view.h"
 #include "tests/effect/host_lock_watch.h"
 #include "tests/effect/midi_fixture.h"
 #include "tests/support/lockstep_audio.h"
@@ -50,40 +48,18 @@ std::vector<uint8_t> bankChunkOf(VEK417& effect) {
     return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
 
-// The engine's read-backs a host's and the editor's displays are made of: the synced LFO rate, the
-// bar span and count, the tempo in use, and per tap the delay in milliseconds, in note units, as a
-// fraction of the line, and its width's side coefficient; and the line length.
-std::vector<int32_t> engineReadBacks() {
-    std::vector<int32_t> indices;
-    for (int32_t k = kFreqModProcess; k <= kSideTap0 + 7; ++k) indices.push_back(k);
-    indices.push_back(kBufferSize);
-    return indices;
-}
-
-// What a host and the editor see of an effect.
-struct View {
-    std::vector<float> readBacks;  // getParameter, 0..215
-    std::vector<std::string> texts;
-    std::vector<float> shown;      // getParameterInternal, 0..215
-    std::vector<float> engine;     // getParameterInternal of engineReadBacks()
-};
-
-View viewOf(VEK417& effect) {
-    View view;
-    AEffect* e = effect.getAeffect();
-    for (VstInt32 k = 0; k < kNumParams; ++k) {
-        view.readBacks.push_back(e->getParameter(e, k));
-        char text[64] = {};
-        dispatch(effect, effGetParamDisplay, k, 0, text);
-        view.texts.emplace_back(text);
-        view.shown.push_back(effect.getParameterInternal(k));
+Finding::Kind kindOf(effecttest::ViewDifference::Kind kind) {
+    switch (kind) {
+        case effecttest::ViewDifference::Kind::kReadBack:
+            return Finding::Kind::kReadBack;
+        case effecttest::ViewDifference::Kind::kText:
+            return Finding::Kind::kText;
+        case effecttest::ViewDifference::Kind::kShown:
+            return Finding::Kind::kShown;
+        case effecttest::ViewDifference::Kind::kEngineReadBack:
+            break;
     }
-    for (int32_t k : engineReadBacks()) view.engine.push_back(effect.getParameterInternal(k));
-    return view;
-}
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return Finding::Kind::kEngineReadBack;
 }
 
 class SoundRun {
@@ -184,13 +160,13 @@ public:
             f.text = "the live effect's bank chunk does not load";
             return {f};
         }
-        compare(viewOf(*live), viewOf(*restored), false);
+        compare(effecttest::viewOf(*live), effecttest::viewOf(*restored), false);
         if (stop(sought)) return found;
         const std::vector<float> heard = render(*live);
         const std::vector<float> expected = render(*restored);
         compareSound(heard, expected);
         if (stop(sought)) return found;
-        compare(viewOf(*live), viewOf(*restored), true);
+        compare(effecttest::viewOf(*live), effecttest::viewOf(*restored), true);
         return found;
     }
 
@@ -210,30 +186,9 @@ private:
         });
     }
 
-    // From silent lines (a suspend and a resume), an impulse and the line's length after it; left and
-    // right per frame.
     std::vector<float> render(VEK417& effect) {
-        dispatch(effect, effMainsChanged, 0, 0);
-        dispatch(effect, effMainsChanged, 0, 1);
-        const auto frames = size_t(kRenderSeconds * rate);
-        std::vector<float> sound;
-        sound.reserve(2 * frames);
-        audio.run([&] {
-            AEffect* e = effect.getAeffect();
-            std::vector<float> l(size_t(blockSize), 0.0f), r(size_t(blockSize), 0.0f);
-            float* io[2] = {l.data(), r.data()};
-            for (size_t done = 0; done < frames; done += size_t(blockSize)) {
-                std::fill(l.begin(), l.end(), 0.0f);
-                std::fill(r.begin(), r.end(), 0.0f);
-                if (done == 0) l[0] = r[0] = 1.0f;
-                e->processReplacing(e, io, io, blockSize);
-                for (size_t i = 0; i < size_t(blockSize); ++i) {
-                    sound.push_back(l[i]);
-                    sound.push_back(r[i]);
-                }
-            }
-        });
-        return sound;
+        return effecttest::renderImpulse(effect, rate, blockSize, kRenderSeconds,
+                                         [this](const std::function<void()>& job) { audio.run(job); });
     }
 
     void note(Finding::Kind kind, int32_t index, bool afterPlaying, const std::string& text) {
@@ -245,45 +200,14 @@ private:
         found.push_back(f);
     }
 
-    void compare(const View& live, const View& fresh, bool afterPlaying) {
-        for (VstInt32 k = 0; k < kNumParams; ++k) {
-            const std::string name = parameterIndexName(k);
-            if (!sameBits(live.readBacks[size_t(k)], fresh.readBacks[size_t(k)])) {
-                std::ostringstream text;
-                text << "the host reads back " << name << " = " << live.readBacks[size_t(k)] << " where a restore of "
-                     << "its save reads " << fresh.readBacks[size_t(k)];
-                note(Finding::Kind::kReadBack, k, afterPlaying, text.str());
-            }
-            if (live.texts[size_t(k)] != fresh.texts[size_t(k)])
-                note(Finding::Kind::kText, k, afterPlaying,
-                     "the text of " + name + " is \"" + live.texts[size_t(k)] + "\" where a restore of its save shows \"" +
-                         fresh.texts[size_t(k)] + "\"");
-            if (!sameBits(live.shown[size_t(k)], fresh.shown[size_t(k)])) {
-                std::ostringstream text;
-                text << "the working " << name << " is " << live.shown[size_t(k)] << " where a restore of its save has "
-                     << fresh.shown[size_t(k)];
-                note(Finding::Kind::kShown, k, afterPlaying, text.str());
-            }
-        }
-        const std::vector<int32_t> indices = engineReadBacks();
-        for (size_t i = 0; i < indices.size(); ++i) {
-            if (sameBits(live.engine[i], fresh.engine[i])) continue;
-            std::ostringstream text;
-            text << "the read-back " << parameterIndexName(indices[i]) << " is " << live.engine[i]
-                 << " where a restore of its save has " << fresh.engine[i];
-            note(Finding::Kind::kEngineReadBack, indices[i], afterPlaying, text.str());
-        }
+    void compare(const effecttest::EffectView& seen, const effecttest::EffectView& fresh, bool afterPlaying) {
+        for (const effecttest::ViewDifference& d : effecttest::differences(seen, fresh, "a restore of its save"))
+            note(kindOf(d.kind), d.index, afterPlaying, d.text);
     }
 
     void compareSound(const std::vector<float>& heard, const std::vector<float>& expected) {
-        for (size_t i = 0; i < heard.size(); ++i) {
-            if (sameBits(heard[i], expected[i])) continue;
-            std::ostringstream text;
-            text << "the sound differs from " << 1000.0 * double(i / 2) / rate << " ms (frame " << i / 2 << ", "
-                 << (i % 2 ? "right" : "left") << " " << heard[i] << " against " << expected[i] << ")";
-            note(Finding::Kind::kSound, -1, false, text.str());
-            return;
-        }
+        const std::string difference = effecttest::soundDifference(heard, expected, rate);
+        if (!difference.empty()) note(Finding::Kind::kSound, -1, false, difference);
     }
 
     bool stop(const Finding* sought) const {

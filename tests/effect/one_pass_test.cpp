@@ -1,0 +1,331 @@
+// Changes that meet before one block (a controller surface recalling a scene, a host writing several
+// automated values at one position) end, in sound, text, read-back and save, as the same changes
+// each followed by a block: changes that wait for the block as each index at its latest value, in
+// the order of those latest changes; learned controllers and changes made while suspended as they
+// come, one by one.
+//
+// A seeded random check over passes of two or three timing changes (TimeMode, Tempo, Note, ZoomDel,
+// the LFO's sync, NumMod, FreqMod, DelayT6) made on one of four paths: from the host's thread before
+// one block, as learned controllers in one event list, while suspended, and left for a block that
+// does not come (the host stops calling process) and applied by its save. The reference instance
+// gets the same changes from the host's thread with a block after each. Both start from a factory
+// program at the same rate, with the host at a tempo of its own or none. TAPESTRINE_PASS_FIRST_SEED
+// and TAPESTRINE_PASS_SEQUENCES choose the seeds for longer runs.
+//
+// Beside it, the cases the check grew from: DelayT6 or Note followed by TimeMode in one pass, and
+// the reverse order, at 44.1 and 48 kHz, heard where the text and a reload say.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/audio_thread/sanitizer_build.h"
+#include "tests/effect/effect_fixture.h"
+#include "tests/effect/effect_view.h"
+#include "tests/effect/midi_fixture.h"
+
+namespace {
+
+using effecttest::EffectView;
+
+#ifdef TAPESTRINE_SANITIZED
+constexpr uint32_t kPasses = 8;
+#else
+constexpr uint32_t kPasses = 200;
+#endif
+constexpr VstInt32 kBlock = 512;
+constexpr double kRenderSeconds = 8.2;
+constexpr VstInt32 kDelayT6 = kDelayTimeTap0 + 5;
+
+uint32_t fromEnvironment(const char* name, uint32_t otherwise) {
+    const char* text = std::getenv(name);
+    return text && *text ? uint32_t(std::strtoul(text, nullptr, 10)) : otherwise;
+}
+
+enum class Path { kBeforeOneBlock, kOneEventList, kSuspended, kPausedThenSaved };
+constexpr Path kPaths[] = {Path::kBeforeOneBlock, Path::kOneEventList, Path::kSuspended, Path::kPausedThenSaved};
+
+const char* nameOf(Path path) {
+    switch (path) {
+        case Path::kBeforeOneBlock:
+            return "from the host's thread before one block";
+        case Path::kOneEventList:
+            return "learned controllers in one event list";
+        case Path::kSuspended:
+            return "while suspended";
+        case Path::kPausedThenSaved:
+            return "left for a block that does not come, applied by the host's save";
+    }
+    return "";
+}
+
+struct Change {
+    VstInt32 index;
+    int controllerValue;  // 0..127: every path sets exactly value / 127
+    float value() const { return float(controllerValue) / 127.0f; }
+};
+
+struct Pass {
+    float rate = 44100.0f;
+    Path path = Path::kBeforeOneBlock;
+    VstInt32 program = 0;
+    int startMode = 64;  // TimeMode before the pass, as a controller value
+    double hostBpm = 0.0;
+    bool lfoSynced = false;
+    std::vector<Change> changes;
+};
+
+const VstInt32 kTimingParameters[] = {kTimeTempoSync, kCurrentTempo, kCurrentNote, kZoomDelay,
+                                      kSyncMod,       kNumMod,       kFreqMod,     kDelayT6};
+
+Pass passOf(uint32_t seed, float rate) {
+    std::seed_seq seeds{seed, uint32_t(rate), 7u};
+    std::mt19937 random(seeds);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Pass pass;
+    pass.rate = rate;
+    pass.path = kPaths[seed % std::size(kPaths)];
+    pass.program = between(0, 258);
+    const int modes[] = {0, 64, 127};
+    pass.startMode = modes[between(0, 2)];
+    pass.hostBpm = between(0, 4) == 0 ? 0.0 : double(between(700, 1600)) / 10.0;
+    pass.lfoSynced = between(0, 1) == 1;
+    for (int i = between(2, 3); i > 0; --i) {
+        const VstInt32 index = kTimingParameters[between(0, int(std::size(kTimingParameters)) - 1)];
+        // Time modes, switches and zoom ranges mostly at their own steps.
+        int value = between(0, 127);
+        if (index == kTimeTempoSync && between(0, 2) > 0) value = modes[between(0, 2)];
+        if (index == kSyncMod && between(0, 2) > 0) value = between(0, 1) * 127;
+        pass.changes.push_back({index, value});
+    }
+    return pass;
+}
+
+std::string describe(const Pass& pass) {
+    std::ostringstream text;
+    text << pass.rate << " Hz, program " << pass.program << ", TimeMode " << pass.startMode << "/127"
+         << (pass.lfoSynced ? ", the LFO synced" : "") << ", the host "
+         << (pass.hostBpm > 0.0 ? "at " + std::to_string(pass.hostBpm) + " BPM" : "reporting no tempo") << "; "
+         << nameOf(pass.path) << ":";
+    for (const Change& c : pass.changes) text << " " << parameterIndexName(c.index) << " = " << c.value();
+    return text.str();
+}
+
+// The changes of a pass as the owner applies them: each index at its latest value, in the order of
+// those latest changes.
+std::vector<Change> latestOf(const std::vector<Change>& changes) {
+    std::vector<Change> latest;
+    for (const Change& c : changes) {
+        latest.erase(std::remove_if(latest.begin(), latest.end(), [&](const Change& l) { return l.index == c.index; }),
+                     latest.end());
+        latest.push_back(c);
+    }
+    return latest;
+}
+
+// What an instance ends with: what it shows and reads back, its current program (what a save
+// writes), and what it plays.
+struct Outcome {
+    EffectView view;
+    std::vector<float> program;
+    std::vector<float> sound;
+};
+
+class OnePass : public EffectTest {
+protected:
+    void start(const Pass& pass) {
+        closeEffect();
+        waiting = new WaitingEffect(host.callback());
+        effect = waiting;
+        setHostTempo(pass.hostBpm, pass.rate);
+        if (pass.hostBpm == 0.0) host.setTimeInfo(VstTimeInfo{});
+        dispatch(effSetSampleRate, 0, 0, nullptr, pass.rate);
+        dispatch(effSetBlockSize, 0, kBlock);
+        dispatch(effMainsChanged, 0, 1);
+        effect->selectPreset(pass.program);
+        set(kTimeTempoSync, float(pass.startMode) / 127.0f);
+        set(kSyncMod, pass.lfoSynced ? 1.0f : 0.0f);
+        set(kOnOffTap0 + 5, 1.0f);
+        processBlocks(10, kBlock);
+    }
+
+    Outcome end() {
+        processBlocks(2, kBlock);
+        Outcome outcome;
+        outcome.view = effecttest::viewOf(*effect);
+        const tapestrine::Preset& stored = *effect->getCurrentPreset();
+        for (VstInt32 k = 0; k < kNumParams; ++k) outcome.program.push_back(stored.sharedValue(k));
+        outcome.sound = effecttest::renderImpulse(*effect, effect->getSampleRate(), kBlock, kRenderSeconds,
+                                                  [](const std::function<void()>& job) { job(); });
+        return outcome;
+    }
+
+    Outcome inOnePass(const Pass& pass) {
+        start(pass);
+        switch (pass.path) {
+            case Path::kBeforeOneBlock:
+                for (const Change& c : pass.changes) set(c.index, c.value());
+                break;
+            case Path::kOneEventList: {
+                std::vector<MidiBytes> messages;
+                for (size_t i = 0; i < pass.changes.size(); ++i) {
+                    const int controller = 20 + int(i);
+                    effect->getMidiMap()->setEntry(controller, uint8_t(pass.changes[i].index));
+                    messages.push_back({0xB0, uint8_t(controller), uint8_t(pass.changes[i].controllerValue)});
+                }
+                EventList events(messages);
+                dispatch(effProcessEvents, 0, 0, events.list());
+                break;
+            }
+            case Path::kSuspended:
+                dispatch(effMainsChanged, 0, 0);
+                for (const Change& c : pass.changes) set(c.index, c.value());
+                dispatch(effMainsChanged, 0, 1);
+                break;
+            case Path::kPausedThenSaved: {
+                for (const Change& c : pass.changes) set(c.index, c.value());
+                void* data = nullptr;
+                EXPECT_GT(dispatch(effGetChunk, 0, 0, &data), 0);
+                break;
+            }
+        }
+        return end();
+    }
+
+    // The reference: changes that wait for the owner are taken as each index at its latest value;
+    // a learned controller and a change made while suspended are applied one by one as they come.
+    Outcome eachFollowedByABlock(const Pass& pass) {
+        start(pass);
+        const bool waiting = pass.path == Path::kBeforeOneBlock || pass.path == Path::kPausedThenSaved;
+        for (const Change& c : waiting ? latestOf(pass.changes) : pass.changes) {
+            set(c.index, c.value());
+            processBlocks(1, kBlock);
+        }
+        return end();
+    }
+
+    // What differs, in words; empty when the two end alike.
+    static std::vector<std::string> differencesOf(const Outcome& pass, const Outcome& reference, float rate) {
+        std::vector<std::string> found;
+        for (const effecttest::ViewDifference& d :
+             effecttest::differences(pass.view, reference.view, "the same changes each followed by a block"))
+            found.push_back(d.text);
+        for (VstInt32 k = 0; k < kNumParams; ++k) {
+            if (!effecttest::sameBits(pass.program[size_t(k)], reference.program[size_t(k)]))
+                found.push_back(std::string("the save holds ") + parameterIndexName(k) + " = " +
+                                std::to_string(pass.program[size_t(k)]) + " where the same changes each followed " +
+                                "by a block save " + std::to_string(reference.program[size_t(k)]));
+        }
+        const std::string sound =
+            effecttest::soundDifference(pass.sound, reference.sound, rate);
+        if (!sound.empty()) found.push_back(sound);
+        return found;
+    }
+
+    WaitingEffect* waiting = nullptr;
+};
+
+class OnePassAtRate : public OnePass, public ::testing::WithParamInterface<float> {};
+
+TEST_P(OnePassAtRate, EndsAsTheSameChangesEachFollowedByABlock) {
+    const float rate = GetParam();
+    const uint32_t first = fromEnvironment("TAPESTRINE_PASS_FIRST_SEED", 1);
+    const uint32_t count = fromEnvironment("TAPESTRINE_PASS_SEQUENCES", kPasses);
+    int failed = 0;
+    std::ostringstream report;
+    for (uint32_t seed = first; seed < first + count; ++seed) {
+        const Pass pass = passOf(seed, rate);
+        const Outcome onePass = inOnePass(pass);
+        const Outcome reference = eachFollowedByABlock(pass);
+        const std::vector<std::string> found = differencesOf(onePass, reference, rate);
+        if (found.empty()) continue;
+        if (++failed <= 6) {
+            report << "\nseed " << seed << ": " << describe(pass);
+            for (size_t i = 0; i < found.size() && i < 4; ++i) report << "\n  " << found[i];
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << count << " passes at " << rate << " Hz from seed " << first << report.str();
+}
+
+std::string rateName(const ::testing::TestParamInfo<float>& info) {
+    return std::to_string(int(info.param)) + "Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRate, OnePassAtRate,
+                         ::testing::Values(44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f), rateName);
+
+// The cases as a user meets them: tap 6 alone, Mix full, an impulse; in Tempo mode a delay or a Note
+// change and a switch to Time mode in one pass, and the reverse order (Time mode, then the change
+// and the switch to Tempo). The echo comes where the text says, the host reads back the delay it
+// hears, and a new instance given the bank chunk hears, shows and reads back the same.
+TEST_F(OnePass, TheEchoIsWhereTheTextAndAReloadSay) {
+    struct Case {
+        const char* name;
+        float startMode;
+        std::vector<std::pair<VstInt32, float>> pass;
+    };
+    const Case cases[] = {
+        {"DelayT6 0.35, then Time", 0.5f, {{kDelayT6, 0.35f}, {kTimeTempoSync, 0.0f}}},
+        {"DelayT6 0.2, then Time", 0.5f, {{kDelayT6, 0.2f}, {kTimeTempoSync, 0.0f}}},
+        {"Note 0.0077, then TimeMode 0.2126", 0.5f, {{kCurrentNote, 0.0077f}, {kTimeTempoSync, 0.2126f}}},
+        {"Time, then DelayT6 0.35", 0.5f, {{kTimeTempoSync, 0.0f}, {kDelayT6, 0.35f}}},
+        {"from Time: DelayT6 0.35, then Tempo", 0.0f, {{kDelayT6, 0.35f}, {kTimeTempoSync, 0.5f}}},
+        {"from Time: Note 0.0077, then Tempo", 0.0f, {{kCurrentNote, 0.0077f}, {kTimeTempoSync, 0.5f}}},
+    };
+    for (float rate : {44100.0f, 48000.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(rate)) + " Hz");
+            auto startInstance = [&] {
+                closeEffect();
+                createEffect();
+                host.setTimeInfo(VstTimeInfo{});
+                dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+                dispatch(effSetBlockSize, 0, kBlock);
+                dispatch(effMainsChanged, 0, 1);
+                set(kOnOffTap0, 0.0f);
+                set(kOnOffTap0 + 5, 1.0f);
+                set(kOutputMix, 1.0f);
+                set(kTimeTempoSync, c.startMode);
+                set(kDelayT6, 0.3125f);  // 2500 ms
+            };
+            startInstance();
+            processBlocks(4, kBlock);
+            for (const auto& [index, value] : c.pass) set(index, value);
+            processBlocks(1, kBlock);
+            const float readBack = hostValue(kDelayT6);
+            char text[64] = {};
+            dispatch(effGetParamDisplay, kDelayT6, 0, text);
+            const int shownMs = std::atoi(text);
+            void* data = nullptr;
+            const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
+            ASSERT_GT(size, 0);
+            const std::vector<uint8_t> bank(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            const std::vector<float> sound = effecttest::renderImpulse(
+                *effect, rate, kBlock, kRenderSeconds, [](const std::function<void()>& job) { job(); });
+            // The echo: the first frame after the impulse's own that is not silent.
+            size_t echo = 1;
+            while (echo < sound.size() / 2 && sound[2 * echo] == 0.0f) ++echo;
+            const double heardMs = 1000.0 * double(echo) / rate;
+            EXPECT_NEAR(heardMs, shownMs, 1.0) << "heard " << heardMs << " ms, the text says " << text;
+            EXPECT_NEAR(readBack * 8000.0f, heardMs, 1.0) << "the host reads back " << readBack;
+
+            startInstance();
+            ASSERT_EQ(dispatch(effSetChunk, 0, VstIntPtr(bank.size()), const_cast<uint8_t*>(bank.data())), 0);
+            EXPECT_EQ(hostValue(kDelayT6), readBack) << "a reload reads back another delay";
+            char reloaded[64] = {};
+            dispatch(effGetParamDisplay, kDelayT6, 0, reloaded);
+            EXPECT_STREQ(reloaded, text);
+            EXPECT_TRUE(effecttest::renderImpulse(*effect, rate, kBlock, kRenderSeconds,
+                                                  [](const std::function<void()>& job) { job(); }) == sound)
+                << "a reload plays otherwise";
+        }
+    }
+}
+
+}  // namespace
