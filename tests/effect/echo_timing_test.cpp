@@ -2,6 +2,7 @@
 // the echo must come out on the exact sample the delay arithmetic gives, in every build alike, and
 // stay there across a suspend and resume.
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -157,3 +158,62 @@ TEST_F(EchoTiming, OneMissingOutputStillGetsTheOtherWritten) {
 }
 
 }  // namespace
+
+// A host may process a new instance without ever resuming it (outside VST 2.4's order, but the
+// plug-in plays): what depends on the rate is derived as the rate arrives, so a note-locked delay
+// plays, shows and saves at every rate what it does after a resume, and what a reload plays.
+TEST_F(EchoTiming, AtEveryRateTheFirstBlocksPlayAlikeWithOrWithoutAResume) {
+    constexpr VstInt32 kTap6 = 5;
+    for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f}) {
+        for (float delay : {0.35f, 0.1f}) {
+            struct Heard {
+                long echo;
+                std::string text;
+                std::vector<uint8_t> bank;
+            };
+            // A new instance at the rate, resumed or not, tap 6 alone at the delay.
+            auto hear = [&](bool resumed, const std::vector<uint8_t>* bank) {
+                closeEffect();
+                createEffect();
+                AEffect* e = effect->getAeffect();
+                e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, rate);
+                e->dispatcher(e, effSetBlockSize, 0, kBlock, nullptr, 0.0f);
+                if (resumed) e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+                if (bank) {
+                    EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, VstIntPtr(bank->size()),
+                                            const_cast<uint8_t*>(bank->data()), 0.0f),
+                              0);
+                } else {
+                    // The program's own Tempo mode: nothing here derives the timing afresh.
+                    e->setParameter(e, kOutputMix, 1.0f);
+                    e->setParameter(e, kOnOffTap0, 0.0f);
+                    e->setParameter(e, kOnOffTap0 + kTap6, 1.0f);
+                    e->setParameter(e, kDelayTimeTap0 + kTap6, delay);
+                }
+                // A second for the tap's fade, then the impulse and its echo.
+                render(e, size_t(rate), SIZE_MAX);
+                const std::vector<float> out = render(e, size_t(rate * 8.2f), 0);
+                size_t loudest = 0;
+                for (size_t i = 1; i < out.size(); ++i)
+                    if (std::fabs(out[i]) > std::fabs(out[loudest])) loudest = i;
+                Heard heard{long(loudest), {}, {}};
+                char text[64] = {};
+                e->dispatcher(e, effGetParamDisplay, kDelayTimeTap0 + kTap6, 0, text, 0.0f);
+                heard.text = text;
+                void* data = nullptr;
+                const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
+                if (size > 0) heard.bank.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+                return heard;
+            };
+            SCOPED_TRACE(std::to_string(int(rate)) + " Hz, DelayT6 " + std::to_string(delay));
+            const Heard resumed = hear(true, nullptr);
+            const Heard notResumed = hear(false, nullptr);
+            EXPECT_EQ(notResumed.echo, resumed.echo);
+            EXPECT_EQ(notResumed.text, resumed.text);
+            EXPECT_NEAR(1000.0 * double(resumed.echo) / rate, std::atof(resumed.text.c_str()), 1.0);
+            const Heard reloaded = hear(true, &notResumed.bank);
+            EXPECT_EQ(reloaded.echo, notResumed.echo);
+            EXPECT_EQ(reloaded.text, notResumed.text);
+        }
+    }
+}
