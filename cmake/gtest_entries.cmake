@@ -7,7 +7,8 @@
 
 # `gtest_list_tests` output: a suite line "Suite." (typed suites "Suite/0.  # TypeParam = T"),
 # then its cases indented, each "  Case" (value-parameterised "  Case/0  # GetParam() = ...").
-function(tapestrine_write_gtest_entries program entries prefix per_case runner workdir)
+# Suites whose names match `exclude` (when it is not empty) get no entry.
+function(tapestrine_write_gtest_entries program entries prefix per_case exclude runner workdir)
   set(saved_asan "$ENV{ASAN_OPTIONS}")
   # Listing is not a test: a leak report from a library's start-up must not make it fail.
   set(ENV{ASAN_OPTIONS} "detect_leaks=0")
@@ -37,6 +38,10 @@ function(tapestrine_write_gtest_entries program entries prefix per_case runner w
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.( +# TypeParam = (.*))?$")
       set(suite "${CMAKE_MATCH_1}")
+      if(NOT exclude STREQUAL "" AND suite MATCHES "${exclude}")
+        set(suite "")
+        continue()
+      endif()
       set(shown "${suite}")
       if(CMAKE_MATCH_3)
         string(REGEX REPLACE "/[0-9]+$" "" shown "${suite}")

@@ -1,11 +1,13 @@
 # Registers the GoogleTest programs of tests/ with CTest.
 #
-#   tapestrine_gtest(<target> [ONE_PER_CASE] [PREFIX <text>] [LABELS <label>...] [PROPERTIES <name> <value>...])
+#   tapestrine_gtest(<target> [ONE_PER_CASE] [PREFIX <text>] [EXCLUDE <regex>] [LABELS <label>...]
+#                    [PROPERTIES <name> <value>...])
 #
 # One CTest entry per test suite of the program: a process per suite instead of one per case keeps
 # the start-up of the program (and of a sanitizer's run time, or of a loaded plug-in) to once per
 # suite. The suite's output names each failing case. ONE_PER_CASE gives every case its own entry,
-# for programs whose cases each run for seconds and are best spread over the cores.
+# for programs whose cases each run for seconds and are best spread over the cores. EXCLUDE leaves
+# out the suites whose names match (another entry runs them, say under Xvfb).
 #
 # The entries are found when CTest first reads the tree after the program was built or its
 # registration changed (the program lists its cases), not while it builds. An entry whose cases were all skipped (GTEST_SKIP, say for
@@ -27,7 +29,7 @@ function(_tapestrine_quoted out value)
 endfunction()
 
 function(tapestrine_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "ONE_PER_CASE" "PREFIX" "LABELS;PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ONE_PER_CASE" "PREFIX;EXCLUDE" "LABELS;PROPERTIES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tapestrine_gtest(${target}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -56,7 +58,7 @@ if(EXISTS \"\${_program}\")
   if(NOT EXISTS \"\${_entries}\" OR \"\${_program}\" IS_NEWER_THAN \"\${_entries}\"
      OR [==[${include_file}]==] IS_NEWER_THAN \"\${_entries}\")
     include([==[${TAPESTRINE_GTEST_ENTRIES_SCRIPT}]==])
-    tapestrine_write_gtest_entries(\"\${_program}\" \"\${_entries}\" [==[${arg_PREFIX}]==] ${per_case}
+    tapestrine_write_gtest_entries(\"\${_program}\" \"\${_entries}\" [==[${arg_PREFIX}]==] ${per_case} [==[${arg_EXCLUDE}]==]
       [==[${TAPESTRINE_ROOT}/tests/support/run_gtest.sh]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==])
   endif()
   include(\"\${_entries}\")
