@@ -6,8 +6,9 @@
 // The findings are reported by fault (the check, the view and the control where the pictures first
 // differ) with the seeds that showed each; the first seed of a few faults is printed with its
 // sequence shortened (runs of steps are dropped, halving their length down to single steps, while
-// the same fault still shows). TAPESTRINE_EDITOR_SEQUENCES sets the number of seeds for longer runs;
-// TAPESTRINE_EDITOR_SEED runs that one seed alone.
+// the same fault still shows). TAPESTRINE_EDITOR_FIRST_SEED and TAPESTRINE_EDITOR_SEQUENCES choose
+// the seeds for longer runs (from the first, that many); TAPESTRINE_EDITOR_SEED runs that one seed
+// alone.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -155,12 +156,12 @@ TEST_F(EditorSequenceTest, TheLiveEditorLooksLikeAFreshOneAfterAnySequence) {
     // The pointer waits outside the window: the test's mouse goes through the frame's handlers.
     window.moveTo(1000, 700);
     const uint32_t onlySeed = fromEnvironment("TAPESTRINE_EDITOR_SEED", 0);
-    const uint32_t first = onlySeed ? onlySeed : 1;
-    const uint32_t last = onlySeed ? onlySeed : fromEnvironment("TAPESTRINE_EDITOR_SEQUENCES", kSequences);
+    const uint32_t first = onlySeed ? onlySeed : fromEnvironment("TAPESTRINE_EDITOR_FIRST_SEED", 1);
+    const uint32_t count = onlySeed ? 1 : fromEnvironment("TAPESTRINE_EDITOR_SEQUENCES", kSequences);
 
     std::vector<Fault> faults;
     int failed = 0;
-    for (uint32_t seed = first; seed <= last; ++seed) {
+    for (uint32_t seed = first; seed < first + count; ++seed) {
         const std::vector<Finding> found = run(sequenceOf(seed));
         failed += found.empty() ? 0 : 1;
         for (const Finding& finding : found) {
@@ -170,7 +171,7 @@ TEST_F(EditorSequenceTest, TheLiveEditorLooksLikeAFreshOneAfterAnySequence) {
             if (known->seeds.empty() || known->seeds.back() != seed) known->seeds.push_back(seed);
         }
     }
-    EXPECT_EQ(failed, 0) << "of " << last - first + 1 << " sequences" << reportOf(faults);
+    EXPECT_EQ(failed, 0) << "of " << count << " sequences from seed " << first << reportOf(faults);
 }
 
 }  // namespace
