@@ -14,7 +14,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,6 +27,7 @@
 #include "tests/editor/editor_session.h"
 #include "tests/editor/stored_images.h"
 #include "tests/platform_gui/x11_fixture.h"
+#include "tests/support/random_check.h"
 #include "tests/support/recording_host.h"
 
 namespace editortest {
@@ -47,17 +47,7 @@ constexpr int kShortenedFaults = 6;
 #endif
 constexpr int kShortenedFreshDiffers = 5;
 
-uint32_t fromEnvironment(const char* name, uint32_t otherwise) {
-    const char* text = std::getenv(name);
-    return text && *text ? uint32_t(std::strtoul(text, nullptr, 10)) : otherwise;
-}
-
-// A fault, the seed that showed it first and every seed that showed it.
-struct Fault {
-    Finding first;
-    uint32_t seed;
-    std::vector<uint32_t> seeds;
-};
+using Fault = randomcheck::Fault<Finding>;
 
 class EditorSequenceTest : public ::testing::Test {
 protected:
@@ -82,7 +72,7 @@ protected:
     }
 
     std::vector<Finding> run(const std::vector<Step>& steps, const Finding* sought = nullptr) {
-        programs->prepare(steps);
+        prepareLoads(*programs, steps);
         std::vector<Finding> found = runSequence(steps, window, *programs, sought);
         useOwnSeams();
         return found;
@@ -91,25 +81,8 @@ protected:
     // The steps without each run of them whose dropping leaves the sought fault showing; sought
     // becomes the shortest sequence's finding.
     std::vector<Step> shorten(std::vector<Step> steps, Finding& sought) {
-        for (size_t length = std::max<size_t>(steps.size() / 2, 1);; length = std::max<size_t>(length / 2, 1)) {
-            bool dropped = false;
-            for (size_t start = 0; start < steps.size();) {
-                std::vector<Step> shorter = steps;
-                shorter.erase(shorter.begin() + long(start),
-                              shorter.begin() + long(std::min(start + length, steps.size())));
-                const std::vector<Finding> found = run(shorter, &sought);
-                const auto same =
-                    std::find_if(found.begin(), found.end(), [&](const Finding& f) { return f.sameAs(sought); });
-                if (same != found.end()) {
-                    sought = *same;
-                    steps = std::move(shorter);
-                    dropped = true;
-                } else {
-                    start += length;
-                }
-            }
-            if (length == 1 && !dropped) return steps;
-        }
+        return randomcheck::shorten(std::move(steps), sought,
+                                    [this](const std::vector<Step>& shorter, const Finding* f) { return run(shorter, f); });
     }
 
     // Every fault with its seeds; the first seed of a few shortened, step by step.
@@ -155,23 +128,17 @@ TEST_F(EditorSequenceTest, TheLiveEditorLooksLikeAFreshOneAfterAnySequence) {
     ASSERT_NE(window.display(), nullptr);
     // The pointer waits outside the window: the test's mouse goes through the frame's handlers.
     window.moveTo(1000, 700);
-    const uint32_t onlySeed = fromEnvironment("TAPESTRINE_EDITOR_SEED", 0);
-    const uint32_t first = onlySeed ? onlySeed : fromEnvironment("TAPESTRINE_EDITOR_FIRST_SEED", 1);
-    const uint32_t count = onlySeed ? 1 : fromEnvironment("TAPESTRINE_EDITOR_SEQUENCES", kSequences);
+    const randomcheck::Seeds seeds = randomcheck::seedsFromEnvironment(
+        "TAPESTRINE_EDITOR_SEED", "TAPESTRINE_EDITOR_FIRST_SEED", "TAPESTRINE_EDITOR_SEQUENCES", kSequences);
 
     std::vector<Fault> faults;
     int failed = 0;
-    for (uint32_t seed = first; seed < first + count; ++seed) {
+    for (uint32_t seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         const std::vector<Finding> found = run(sequenceOf(seed));
         failed += found.empty() ? 0 : 1;
-        for (const Finding& finding : found) {
-            auto known =
-                std::find_if(faults.begin(), faults.end(), [&](const Fault& f) { return f.first.sameAs(finding); });
-            if (known == faults.end()) known = faults.insert(faults.end(), Fault{finding, seed, {}});
-            if (known->seeds.empty() || known->seeds.back() != seed) known->seeds.push_back(seed);
-        }
+        randomcheck::noteFindings(faults, found, seed);
     }
-    EXPECT_EQ(failed, 0) << "of " << count << " sequences from seed " << first << reportOf(faults);
+    EXPECT_EQ(failed, 0) << "of " << seeds.count << " sequences from seed " << seeds.first << reportOf(faults);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 // Test code only; it allocates.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -58,23 +57,8 @@ private:
     }
 };
 
-// The factory programs as each kind of load brings them: chunks and files of an effect of its own
-// whose current program is the one asked for. Made ahead of a run (a program choice pauses on the
-// clock, which the run's ticks must not see).
-class ProgramSource {
-public:
-    explicit ProgramSource(RecordingHost& host);
-    ~ProgramSource();
-    ProgramSource(const ProgramSource&) = delete;
-    ProgramSource& operator=(const ProgramSource&) = delete;
-
-    void prepare(const std::vector<Step>& steps);
-    const ProgramLoads& loadsOf(int32_t program) const { return loads.at(program); }
-
-private:
-    VEK417* effect;
-    std::map<int32_t, ProgramLoads> loads;
-};
+// Makes ahead the loads the steps' program loads need (the rocker's come from the bank itself).
+void prepareLoads(ProgramSource& programs, const std::vector<Step>& steps);
 
 // Runs steps in window and checks them: what every check found, in order; with `sought`, the run
 // ends at the first finding like it. The registry and clock seams are the run's own meanwhile and

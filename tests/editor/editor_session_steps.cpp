@@ -31,17 +31,9 @@ CPoint centreOf(const CRect& r) {
 
 }  // namespace
 
-ProgramSource::ProgramSource(RecordingHost& host) : effect(createStartedEffect(host)) {}
-
-ProgramSource::~ProgramSource() {
-    closeEffect(effect);
-}
-
-void ProgramSource::prepare(const std::vector<Step>& steps) {
+void prepareLoads(ProgramSource& programs, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
-        if (step.kind != StepKind::kProgramLoad || step.load == LoadPath::kRocker || loads.count(step.index)) continue;
-        effect->selectPreset(step.index);
-        loads[step.index].saveFrom(*effect);
+        if (step.kind == StepKind::kProgramLoad && step.load != LoadPath::kRocker) programs.prepare(step.index);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/effect_view.h"
 #include "tests/effect/midi_fixture.h"
+#include "tests/support/random_check.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ constexpr uint32_t kPasses = 200;
 constexpr VstInt32 kBlock = 512;
 constexpr double kRenderSeconds = 8.2;
 constexpr VstInt32 kDelayT6 = kDelayTimeTap0 + 5;
-
-uint32_t fromEnvironment(const char* name, uint32_t otherwise) {
-    const char* text = std::getenv(name);
-    return text && *text ? uint32_t(std::strtoul(text, nullptr, 10)) : otherwise;
-}
 
 enum class Path { kBeforeOneBlock, kOneEventList, kSuspended, kPausedThenSaved };
 constexpr Path kPaths[] = {Path::kBeforeOneBlock, Path::kOneEventList, Path::kSuspended, Path::kPausedThenSaved};
@@ -235,8 +231,10 @@ class OnePassAtRate : public OnePass, public ::testing::WithParamInterface<float
 
 TEST_P(OnePassAtRate, EndsAsTheSameChangesEachFollowedByABlock) {
     const float rate = GetParam();
-    const uint32_t first = fromEnvironment("TAPESTRINE_PASS_FIRST_SEED", 1);
-    const uint32_t count = fromEnvironment("TAPESTRINE_PASS_SEQUENCES", kPasses);
+    const randomcheck::Seeds seeds = randomcheck::seedsFromEnvironment(
+        "TAPESTRINE_PASS_SEED", "TAPESTRINE_PASS_FIRST_SEED", "TAPESTRINE_PASS_SEQUENCES", kPasses);
+    const uint32_t first = seeds.first;
+    const uint32_t count = seeds.count;
     int failed = 0;
     std::ostringstream report;
     for (uint32_t seed = first; seed < first + count; ++seed) {

@@ -1,6 +1,7 @@
 // ProgramLoads: every way a program reaches the effect: the host's bank and program chunks, a program
 // chosen from the bank, and the editor's bank and preset files. Made once from the effect's current
-// state (the program to load), then loaded on any effect of the same product.
+// state (the program to load), then loaded on any effect of the same product. ProgramSource: the
+// factory programs' loads, each made ahead of the runs that use it.
 //
 // Test code only; it allocates.
 #pragma once
@@ -9,10 +10,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "editor/vek417_editor.h"
 #include "effect/vek417.h"
+#include "tests/support/recording_host.h"
 
 enum class ProgramLoad { kBankChunk, kProgramChunk, kChosenProgram, kBankFile, kPresetFile };
 inline constexpr ProgramLoad kProgramLoads[] = {ProgramLoad::kBankChunk, ProgramLoad::kProgramChunk,
@@ -97,4 +100,29 @@ private:
 
     VstInt32 program_ = 0;
     Bytes bankChunk_, programChunk_, bankFile_, presetFile_;
+};
+
+// The factory programs as each kind of load brings them, from an effect of their own whose current
+// program is the one asked for. Made ahead of a run: choosing a program pauses on the clock, which
+// the run's ticks must not see.
+class ProgramSource {
+public:
+    explicit ProgramSource(RecordingHost& host) : effect(new VEK417(host.callback(), makeVEK417Editor)) {}
+    ~ProgramSource() {
+        AEffect* e = effect->getAeffect();
+        e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
+    }
+    ProgramSource(const ProgramSource&) = delete;
+    ProgramSource& operator=(const ProgramSource&) = delete;
+
+    void prepare(int32_t program) {
+        if (loads.count(program)) return;
+        effect->selectPreset(program);
+        loads[program].saveFrom(*effect);
+    }
+    const ProgramLoads& loadsOf(int32_t program) const { return loads.at(program); }
+
+private:
+    VEK417* effect;
+    std::map<int32_t, ProgramLoads> loads;
 };

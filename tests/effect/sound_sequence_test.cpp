@@ -14,7 +14,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +24,7 @@
 #include "platform/os/registry_memory_store.h"
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/sound_session.h"
+#include "tests/support/random_check.h"
 #include "tests/support/recording_host.h"
 
 namespace soundtest {
@@ -39,16 +39,7 @@ constexpr uint32_t kSequences = 40;
 #endif
 constexpr int kShortenedFaults = 4;
 
-uint32_t fromEnvironment(const char* name, uint32_t otherwise) {
-    const char* text = std::getenv(name);
-    return text && *text ? uint32_t(std::strtoul(text, nullptr, 10)) : otherwise;
-}
-
-struct Fault {
-    Finding first;
-    uint32_t seed;
-    std::vector<uint32_t> seeds;
-};
+using Fault = randomcheck::Fault<Finding>;
 
 class SoundSequenceTest : public ::testing::TestWithParam<float> {
 protected:
@@ -73,7 +64,7 @@ protected:
     }
 
     std::vector<Finding> run(const Sequence& sequence, const Finding* sought = nullptr) {
-        programs->prepare(sequence);
+        prepareLoads(*programs, sequence);
         std::vector<Finding> found = runSequence(sequence, *programs, sought);
         useOwnSeams();
         return found;
@@ -81,27 +72,12 @@ protected:
 
     // The sequence without each run of steps whose dropping leaves the sought fault showing.
     Sequence shorten(Sequence sequence, Finding& sought) {
-        std::vector<Step>& steps = sequence.steps;
-        if (steps.empty()) return sequence;
-        for (size_t length = std::max<size_t>(steps.size() / 2, 1);; length = std::max<size_t>(length / 2, 1)) {
-            bool dropped = false;
-            for (size_t start = 0; start < steps.size();) {
-                Sequence shorter = sequence;
-                shorter.steps.erase(shorter.steps.begin() + long(start),
-                                    shorter.steps.begin() + long(std::min(start + length, steps.size())));
-                const std::vector<Finding> found = run(shorter, &sought);
-                const auto same =
-                    std::find_if(found.begin(), found.end(), [&](const Finding& f) { return f.sameAs(sought); });
-                if (same != found.end()) {
-                    sought = *same;
-                    sequence = std::move(shorter);
-                    dropped = true;
-                } else {
-                    start += length;
-                }
-            }
-            if (length == 1 && !dropped) return sequence;
-        }
+        Sequence shorter = sequence;
+        sequence.steps = randomcheck::shorten(sequence.steps, sought, [&](const std::vector<Step>& steps, const Finding* f) {
+            shorter.steps = steps;
+            return run(shorter, f);
+        });
+        return sequence;
     }
 
     std::string reportOf(const std::vector<Fault>& faults, float rate) {
@@ -132,23 +108,17 @@ protected:
 
 TEST_P(SoundSequenceTest, ARestoredInstancePlaysAndShowsWhatTheLiveOneDoes) {
     const float rate = GetParam();
-    const uint32_t onlySeed = fromEnvironment("TAPESTRINE_SOUND_SEED", 0);
-    const uint32_t first = onlySeed ? onlySeed : fromEnvironment("TAPESTRINE_SOUND_FIRST_SEED", 1);
-    const uint32_t count = onlySeed ? 1 : fromEnvironment("TAPESTRINE_SOUND_SEQUENCES", kSequences);
+    const randomcheck::Seeds seeds = randomcheck::seedsFromEnvironment(
+        "TAPESTRINE_SOUND_SEED", "TAPESTRINE_SOUND_FIRST_SEED", "TAPESTRINE_SOUND_SEQUENCES", kSequences);
 
     std::vector<Fault> faults;
     int failed = 0;
-    for (uint32_t seed = first; seed < first + count; ++seed) {
+    for (uint32_t seed = seeds.first; seed < seeds.first + seeds.count; ++seed) {
         const std::vector<Finding> found = run(sequenceOf(seed, rate));
         failed += found.empty() ? 0 : 1;
-        for (const Finding& finding : found) {
-            auto known =
-                std::find_if(faults.begin(), faults.end(), [&](const Fault& f) { return f.first.sameAs(finding); });
-            if (known == faults.end()) known = faults.insert(faults.end(), Fault{finding, seed, {}});
-            if (known->seeds.empty() || known->seeds.back() != seed) known->seeds.push_back(seed);
-        }
+        randomcheck::noteFindings(faults, found, seed);
     }
-    EXPECT_EQ(failed, 0) << "of " << count << " sequences at " << rate << " Hz from seed " << first
+    EXPECT_EQ(failed, 0) << "of " << seeds.count << " sequences at " << rate << " Hz from seed " << seeds.first
                          << reportOf(faults, rate);
 }
 

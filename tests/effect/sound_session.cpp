@@ -233,19 +233,9 @@ private:
 
 }  // namespace
 
-ProgramSource::ProgramSource(RecordingHost& host)
-    : effect(static_cast<VEK417*>(createEffectInstance(host.callback()))) {}
-
-ProgramSource::~ProgramSource() {
-    closeEffect(effect);
-}
-
-void ProgramSource::prepare(const Sequence& sequence) {
-    for (const Step& step : sequence.steps) {
-        if (step.kind != StepKind::kProgramLoad || loads.count(step.index)) continue;
-        effect->selectPreset(step.index);
-        loads[step.index].saveFrom(*effect);
-    }
+void prepareLoads(ProgramSource& programs, const Sequence& sequence) {
+    for (const Step& step : sequence.steps)
+        if (step.kind == StepKind::kProgramLoad) programs.prepare(step.index);
 }
 
 std::vector<Finding> runSequence(const Sequence& sequence, const ProgramSource& programs, const Finding* sought) {

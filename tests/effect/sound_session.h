@@ -14,15 +14,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/effect/program_loads.h"
 #include "tests/effect/sound_sequence.h"
-
-class RecordingHost;
-class VEK417;
 
 namespace soundtest {
 
@@ -39,23 +35,8 @@ struct Finding {
     }
 };
 
-// The factory programs as each kind of load brings them, from an effect of their own whose current
-// program is the one asked for. Made ahead of a run (a program choice pauses on the clock, which
-// the run's ticks must not see).
-class ProgramSource {
-public:
-    explicit ProgramSource(RecordingHost& host);
-    ~ProgramSource();
-    ProgramSource(const ProgramSource&) = delete;
-    ProgramSource& operator=(const ProgramSource&) = delete;
-
-    void prepare(const Sequence& sequence);
-    const ProgramLoads& loadsOf(int32_t program) const { return loads.at(program); }
-
-private:
-    VEK417* effect;
-    std::map<int32_t, ProgramLoads> loads;
-};
+// Makes ahead the loads the sequence's program loads need.
+void prepareLoads(ProgramSource& programs, const Sequence& sequence);
 
 // Runs the sequence and checks it: every finding, in order; with `sought`, the run stops comparing at
 // the first finding like it. The registry and clock seams are the run's own meanwhile and nullptr
