@@ -11,24 +11,18 @@
 // alone.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/os/clock.h"
-#include "platform/os/registry.h"
-#include "platform/os/registry_memory_store.h"
 #include "tests/audio_thread/sanitizer_build.h"
+#include "tests/effect/check_seams.h"
 #include "tests/editor/editor_session.h"
 #include "tests/editor/stored_images.h"
 #include "tests/platform_gui/x11_fixture.h"
 #include "tests/support/random_check.h"
-#include "tests/support/recording_host.h"
 
 namespace editortest {
 namespace {
@@ -51,30 +45,10 @@ using Fault = randomcheck::Fault<Finding>;
 
 class EditorSequenceTest : public ::testing::Test {
 protected:
-    EditorSequenceTest() {
-        // The windows' images and the effects' delay lines are large: freed, they stay in the heap
-        // for the next run instead of being mapped afresh, page by page, every time.
-        mallopt(M_MMAP_THRESHOLD, 256 << 20);
-        mallopt(M_TRIM_THRESHOLD, 1024 << 20);
-        useOwnSeams();
-        programs = std::make_unique<ProgramSource>(host);
-    }
-    ~EditorSequenceTest() override {
-        programs.reset();
-        tapestrine::os::setClockForTesting(nullptr);
-        tapestrine::os::setRegistryForTesting(nullptr);
-    }
-
-    // The program source's choices pause on this clock, not on a run's.
-    void useOwnSeams() {
-        tapestrine::os::setRegistryForTesting(&registry);
-        tapestrine::os::setClockForTesting(&clock);
-    }
-
     std::vector<Finding> run(const std::vector<Step>& steps, const Finding* sought = nullptr) {
-        prepareLoads(*programs, steps);
-        std::vector<Finding> found = runSequence(steps, window, *programs, sought);
-        useOwnSeams();
+        prepareLoads(seams.source(), steps);
+        std::vector<Finding> found = runSequence(steps, window, seams.source(), sought);
+        seams.install();
         return found;
     }
 
@@ -117,11 +91,8 @@ protected:
     }
 
     StoredImages images;
-    tapestrine::os::MemoryRegistryStore registry;
-    tapestrine::os::ManualClock clock{1000};
-    RecordingHost host;
+    CheckSeams seams;
     guitest::HostWindow window{870, 583};
-    std::unique_ptr<ProgramSource> programs;
 };
 
 TEST_F(EditorSequenceTest, TheLiveEditorLooksLikeAFreshOneAfterAnySequence) {

@@ -11,21 +11,15 @@
 // TAPESTRINE_SOUND_SEED runs that one seed alone.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/os/clock.h"
-#include "platform/os/registry.h"
-#include "platform/os/registry_memory_store.h"
 #include "tests/audio_thread/sanitizer_build.h"
+#include "tests/effect/check_seams.h"
 #include "tests/effect/sound_session.h"
 #include "tests/support/random_check.h"
-#include "tests/support/recording_host.h"
 
 namespace soundtest {
 namespace {
@@ -43,30 +37,10 @@ using Fault = randomcheck::Fault<Finding>;
 
 class SoundSequenceTest : public ::testing::TestWithParam<float> {
 protected:
-    SoundSequenceTest() {
-        // The effects' delay lines are large: freed, they stay in the heap for the next run instead
-        // of being mapped afresh, page by page, every time.
-        mallopt(M_MMAP_THRESHOLD, 256 << 20);
-        mallopt(M_TRIM_THRESHOLD, 1024 << 20);
-        useOwnSeams();
-        programs = std::make_unique<ProgramSource>(host);
-    }
-    ~SoundSequenceTest() override {
-        programs.reset();
-        tapestrine::os::setClockForTesting(nullptr);
-        tapestrine::os::setRegistryForTesting(nullptr);
-    }
-
-    // The program source's choices pause on this clock, not on a run's.
-    void useOwnSeams() {
-        tapestrine::os::setRegistryForTesting(&registry);
-        tapestrine::os::setClockForTesting(&clock);
-    }
-
     std::vector<Finding> run(const Sequence& sequence, const Finding* sought = nullptr) {
-        prepareLoads(*programs, sequence);
-        std::vector<Finding> found = runSequence(sequence, *programs, sought);
-        useOwnSeams();
+        prepareLoads(seams.source(), sequence);
+        std::vector<Finding> found = runSequence(sequence, seams.source(), sought);
+        seams.install();
         return found;
     }
 
@@ -100,10 +74,7 @@ protected:
         return report.str();
     }
 
-    tapestrine::os::MemoryRegistryStore registry;
-    tapestrine::os::ManualClock clock{1000};
-    RecordingHost host;
-    std::unique_ptr<ProgramSource> programs;
+    CheckSeams seams;
 };
 
 TEST_P(SoundSequenceTest, ARestoredInstancePlaysAndShowsWhatTheLiveOneDoes) {
