@@ -203,7 +203,7 @@ void VEK417::applyChange(VstInt32 index, float value) noexcept {
 }
 
 void VEK417::settleAsABlockStartWould() noexcept {
-    // A program's own values are fitted once it is in (releaseProcessing), as by its first block.
+    // A program's own delays are fitted by its first block, as the program stores them.
     if (isApplyingPreset()) return;
     OwnerBlockHooks hooks(*this);
     tapestrine::dsp::settleTiming(engine, hooks);

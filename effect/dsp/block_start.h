@@ -34,8 +34,8 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept;
 
 // What a block start does to the values in effect before any sample: takeOverHostTempo, then
 // fitNoteDelays. The engine's owner also runs it after every change it applies outside a program
-// load and as a program load ends, so changes that meet before one block end as the same changes
-// each followed by a block, and what a rule derived reads back at once.
+// load, and after a rate change or a resume, so changes that meet before one block end as the same
+// changes each followed by a block, and what a rule derived reads back at once.
 void settleTiming(EngineState& s, BlockHooks& hooks) noexcept;
 
 // While the LFO follows the bars: its phase re-derived from the host's song position (when the
