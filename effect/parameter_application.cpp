@@ -62,6 +62,10 @@ void runTail(RuleContext& c, float v) noexcept {
 
 }  // namespace
 
+void RuleBlockHooks::postFeedbackTooShort(int32_t tap) noexcept {
+    hooks_.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+}
+
 void storeWorkingProgram(const EngineState& s, ParameterHooks& hooks) noexcept {
     for (int32_t k = 0; k < kNumParams; ++k) hooks.storeProgramValue(k, workingValue(s, k));
 }

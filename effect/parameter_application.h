@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "effect/dsp/block_hooks.h"
 #include "effect/dsp/engine_state.h"
 
 namespace tapestrine::effect {
@@ -62,6 +63,24 @@ public:
     // Reverb set-up after a change of type, switch or variation, and its damping coefficients.
     virtual void setupReverb() = 0;
     virtual void calcReverbCoefficients() = 0;
+};
+
+// The block start's bookkeeping (effect/dsp/block_start.h) as the engine's owner runs it between
+// changes, through the rules' hooks: the host's tempo as the owner asked it (none asked: nothing is
+// taken over, the next block start asks), the program store, and a tap's feedback switched off
+// through the rules.
+class RuleBlockHooks final : public dsp::BlockHooks {
+public:
+    explicit RuleBlockHooks(ParameterHooks& hooks) noexcept : hooks_(hooks) {}
+
+    bool applyingPreset() const noexcept override { return hooks_.applyingPreset(); }
+    bool hostTempo(float& bpm) noexcept override { return hooks_.hostTempo(bpm) == ParameterHooks::HostTempo::kReported; }
+    void storeProgramValue(int32_t index, float value) noexcept override { hooks_.storeProgramValue(index, value); }
+    void reinitialise() noexcept override {}
+    void postFeedbackTooShort(int32_t tap) noexcept override;
+
+private:
+    ParameterHooks& hooks_;
 };
 
 // setParameterInternal: entry, rule, tail.

@@ -19,6 +19,14 @@ float reso(const EngineState& s, int tap) noexcept {
     return s.working[kResoBandFilter0 + tap];
 }
 
+// The Q of a filter kind at a resonance: BPF's over the wider range, every other kind's over the
+// narrower one. PEAK's does not depend on whether its gain cuts or boosts, so it is the same
+// whichever gain was in effect when its type or resonance was set (as when a program is loaded
+// over another): the narrower range, which a program loaded into a new instance has always had.
+float filterQFor(int32_t kind, float resonance) noexcept {
+    return kind == dsp::kKindBpf ? filterQWide(resonance) : filterQNarrow(resonance);
+}
+
 // The gain rule for the tap's current kind; PEAK moves between cut and boost at 0.5. LPF and
 // HPF keep their gain.
 void applyGainRule(EngineState& s, int tap, float v) noexcept {
@@ -53,33 +61,29 @@ void setUpFilterType(EngineState& s, int tap, int32_t type) noexcept {
         case dsp::kLpf:
         case dsp::kHpf:
             s.filterKind[tap] = type == dsp::kLpf ? dsp::kKindLpf : dsp::kKindHpf;
-            s.filterQ[tap] = filterQNarrow(reso(s, tap));
             break;
         case dsp::kBpf:
             s.filterKind[tap] = dsp::kKindBpf;
-            s.filterQ[tap] = filterQWide(reso(s, tap));
             s.filterGain[tap] = dbToGain(boostDb(gainValue));
             break;
         case dsp::kPeak:
             s.filterKind[tap] = dsp::kKindPeakCut;
             applyGainRule(s, tap, gainValue);
-            s.filterQ[tap] = filterQWide(reso(s, tap));
             break;
         case dsp::kLshb:
         case dsp::kHshb:
             s.filterKind[tap] = type == dsp::kLshb ? dsp::kKindLowShelfBoost : dsp::kKindHighShelfBoost;
-            s.filterQ[tap] = filterQNarrow(reso(s, tap));
             s.filterGain[tap] = dbToGain(boostDb(gainValue));
             break;
         case dsp::kLshc:
         case dsp::kHshc:
             s.filterKind[tap] = type == dsp::kLshc ? dsp::kKindLowShelfCut : dsp::kKindHighShelfCut;
-            s.filterQ[tap] = filterQNarrow(reso(s, tap));
             s.filterGain[tap] = dbToGain(cutDb(gainValue));
             break;
         default:
-            break;  // no such type: kind, Q and gain stay
+            return;  // no such type: kind, Q and gain stay
     }
+    s.filterQ[tap] = filterQFor(s.filterKind[tap], reso(s, tap));
 }
 
 void applyFilterType(RuleContext& c, int tap, float v) noexcept {
@@ -129,11 +133,10 @@ bool applyFilterRule(RuleContext& c, int32_t index, float v) noexcept {
         s.filterCutoffHz[tap] = cutoffHzFor(v);
     } else if ((tap = tapOf(index, kResoBandFilter0)) >= 0) {
         c.store(index, v);
-        const int32_t kind = s.filterKind[tap];
-        s.filterQ[tap] = kind == dsp::kKindBpf || kind == dsp::kKindPeakCut ? filterQWide(v) : filterQNarrow(v);
+        s.filterQ[tap] = filterQFor(s.filterKind[tap], v);
     } else if ((tap = tapOf(index, kGainFilter0)) >= 0) {
-        // Only the targets move; the block processors glide towards them. A PEAK filter keeps
-        // its Q when the gain moves it between cut and boost.
+        // Only the targets move; the block processors glide towards them. A PEAK filter's Q is
+        // the same for cut and boost.
         c.store(index, v);
         applyGainRule(s, tap, v);
         s.filterGainRoot[tap] = gainRoot(s.filterGain[tap]);

@@ -81,8 +81,14 @@ bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
                 c.hooks.setParameterInternal(kDenomModGhost, workingValue(s, kDenomMod));
             } else {
                 // Off, however it was switched off: no synced rate, as after a NumMod or DenomMod
-                // change with sync off (what a restore of the program shows).
+                // change with sync off, and no bar sync, which needs tempo sync (what a restore of
+                // the program shows).
                 s.syncedLfoRate = dsp::kNoSyncedLfoRate;
+                if (s.working[kSynchroMod] != 0.0f) {
+                    s.lfoBarSync = 0.0f;
+                    s.working[kSynchroMod] = 0.0f;
+                    c.hooks.editorSetParameter(kSynchroMod, 0.0f);
+                }
             }
             return true;
         case kNumMod: {

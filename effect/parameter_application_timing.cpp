@@ -3,6 +3,7 @@
 // tempo_state.h, engine_timing.h); here it is sequenced with the host tempo query and the editor.
 #include <cmath>
 
+#include "effect/dsp/block_start.h"
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/tempo.h"
 #include "effect/dsp/tempo_state.h"
@@ -71,6 +72,13 @@ void applyTimeMode(RuleContext& c, float v) noexcept {
     EngineState& s = c.s;
     const bool applying = c.hooks.applyingPreset();
     const float mode = v <= 0.25f ? 0.0f : (v < 0.75f ? 0.5f : 1.0f);
+    // Time mode keeps the delays in use. Leaving Tempo or Sync for it, they (and the zoom) are first
+    // fitted as a block start fits them, so that their values say what plays: a program loaded just
+    // before, whose delays no block has fitted yet, switches as if a block had come between.
+    if (!applying && mode == 0.0f && !dsp::isTimeMode(s)) {
+        RuleBlockHooks blockHooks(c.hooks);
+        dsp::fitNoteDelays(s, blockHooks);
+    }
     c.store(kTimeTempoSync, v, mode);
     s.timeMode = mode;
     if (dsp::isSyncMode(s) && !applying) queryHostTempo(c);

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <thread>
 
-#include "effect/dsp/block_hooks.h"
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/host_tempo.h"
@@ -77,27 +76,6 @@ private:
     VEK417& effect;
     const bool wholePass;
     bool programStoreOwed = false;
-};
-
-// The block start's bookkeeping as the engine's owner runs it between changes: the host's tempo as
-// the owner asked it before it entered (none asked: nothing taken over, the next block start asks),
-// the program store, and a tap's feedback switched off through the rules.
-class OwnerBlockHooks final : public tapestrine::dsp::BlockHooks {
-public:
-    explicit OwnerBlockHooks(VEK417& effect) noexcept : effect(effect) {}
-
-    bool applyingPreset() const noexcept override { return effect.isApplyingPreset(); }
-    bool hostTempo(float& bpm) noexcept override {
-        return effect.hostTempoForRules(bpm) == tapestrine::effect::ParameterHooks::HostTempo::kReported;
-    }
-    void storeProgramValue(int32_t index, float value) noexcept override {
-        effect.CPresetSystemEffect::setParameter(index, value);
-    }
-    void reinitialise() noexcept override {}
-    void postFeedbackTooShort(int32_t tap) noexcept override { effect.applyAsOwner(kAmtPostTap0Ghost + tap, 0.0f); }
-
-private:
-    VEK417& effect;
 };
 
 using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
@@ -205,8 +183,9 @@ void VEK417::applyChange(VstInt32 index, float value) noexcept {
 void VEK417::settleAsABlockStartWould() noexcept {
     // A program's own delays are fitted by its first block, as the program stores them.
     if (isApplyingPreset()) return;
-    OwnerBlockHooks hooks(*this);
-    tapestrine::dsp::settleTiming(engine, hooks);
+    EffectParameterHooks hooks(*this);
+    tapestrine::effect::RuleBlockHooks blockHooks(hooks);
+    tapestrine::dsp::settleTiming(engine, blockHooks);
 }
 
 float VEK417::getParameter(VstInt32 index) {

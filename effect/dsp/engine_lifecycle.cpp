@@ -1,7 +1,7 @@
 // See engine_lifecycle.h.
 #include "effect/dsp/engine_lifecycle.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/reverb_setup.h"
@@ -13,13 +13,14 @@
 namespace tapestrine::dsp {
 namespace {
 
-// Every glide starts at its target: the input, wet, dry and reverb levels, each tap's gain,
-// balance, filter gain and cutoff, and the master feedback filter's cutoff (unmodulated). A resumed
-// instance then sounds as set from its first sample, whatever its glides had reached before: the
-// first resume of a new instance (whose glides would otherwise rise from 0 or a start value) like
-// any later one, and an instance like a new one restored from its save. Targets are the rules'
-// copies, the latest values.
-void settleGlides(EngineState& state) noexcept {
+// Every glide starts as it does in a new instance that a program was loaded into, whatever it
+// had reached before, so a resumed instance sounds as one restored from its save: the input, wet,
+// dry and reverb levels and each tap's gain and balance at their targets (heard as set from the
+// first sample, the first resume of a new instance, whose level glides would otherwise rise from
+// 0, like any later one); each tap's filter gain from 0 dB, where a program's filter types are set
+// up before its gains; the cutoffs from their start value. Targets are the rules' copies, the
+// latest values.
+void startGlides(EngineState& state) noexcept {
     LevelState& levels = state;
     levels.levelVectorSmoothed = state.levelVector;
     TapBankState& taps = state;
@@ -27,16 +28,13 @@ void settleGlides(EngineState& state) noexcept {
     taps.tapBalanceASmoothed = state.tapBalanceA;
     taps.tapBalanceBSmoothed = state.tapBalanceB;
     TapFilterState& filters = state;
-    filters.filterGainSmoothed = filters.filterGain;
-    filters.filterGainRootSmoothed = filters.filterGainRoot;
+    filters.filterGainSmoothed.fill(1.0f);
+    filters.filterGainRootSmoothed.fill(std::sqrt(2.0f));
     TapCutoffState& cutoffs = state;
-    for (size_t t = 0; t < size_t(kTapCount); ++t) {
-        const float hz = std::clamp(cutoffs.filterCutoffHz[t], kMinCutoffHz, kMaxCutoffHz);
-        cutoffs.tapCutoffTarget[t] = hz;
-        cutoffs.tapCutoffSmoothed[t] = hz;
-    }
-    cutoffs.fbCutoffTarget = std::clamp(cutoffs.fbFilterCutoffHz, kMinCutoffHz, kMaxCutoffHz);
-    cutoffs.fbCutoffSmoothed = cutoffs.fbCutoffTarget;
+    cutoffs.tapCutoffTarget.fill(kStartCutoffHz);
+    cutoffs.tapCutoffSmoothed.fill(kStartCutoffHz);
+    cutoffs.fbCutoffTarget = kStartCutoffHz;
+    cutoffs.fbCutoffSmoothed = kStartCutoffHz;
 }
 
 // Every value that follows from the rate: the bar arithmetic and the taps' delays for it (as in
@@ -93,7 +91,7 @@ void resumeEngine(EngineState& state, float speedEf) noexcept {
     resetReadPositions(state);
     state.midiLearnFlag = 0.0f;
     state.learnedCc = 128;
-    settleGlides(state);
+    startGlides(state);
 
     if (rateBuffersPresent(state)) {
         state.effectReady = 1;

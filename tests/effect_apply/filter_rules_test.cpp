@@ -28,7 +28,7 @@ TEST_F(FilterRules, TypeChoosesKindQAndGain) {
     const float qNarrow = db(27.0f * 0.5f - 3.0f);
     const Case cases[] = {
         {1, 1, qWide, db(9.0f)},     // BPF
-        {3, 4, qWide, db(9.0f)},     // PEAK boost
+        {3, 4, qNarrow, db(9.0f)},   // PEAK boost
         {4, 5, qNarrow, db(9.0f)},   // LSHB
         {5, 6, qNarrow, db(-9.0f)},  // LSHC
         {6, 7, qNarrow, db(9.0f)},   // HSHB
@@ -49,24 +49,29 @@ TEST_F(FilterRules, TypeChoosesKindQAndGain) {
     }
 }
 
-TEST_F(FilterRules, PeakQDependsOnWhichParameterCameLast) {
+// PEAK's Q follows its resonance on the narrow curve, for cut and boost alike, whichever of type,
+// resonance and gain came last: the same program sounds the same whatever was loaded before it.
+TEST_F(FilterRules, PeakQIsTheSameWhicheverParameterCameLast) {
+    const float qNarrow = db(27.0f * 0.5f - 3.0f);
     set(kResoBandFilter0, 0.5f);
     set(kGainFilter0, 0.25f);  // cut
     set(kTypeFilter0, type(3));
     ASSERT_EQ(s.filterKind[0], 3);
-    const float qWide = db(43.0f * 0.5f - 3.0f);
-    EXPECT_NEAR(s.filterQ[0], qWide, 1e-3f);
+    EXPECT_NEAR(s.filterQ[0], qNarrow, 1e-4f);
     EXPECT_NEAR(s.filterGain[0], db(9.0f), 1e-4f);  // cut by 9 dB, held as its magnitude
 
-    set(kGainFilter0, 0.875f);  // moves to boost (+13.5 dB): Q stays
+    set(kGainFilter0, 0.875f);  // moves to boost (+13.5 dB)
     EXPECT_EQ(s.filterKind[0], 4);
-    EXPECT_NEAR(s.filterQ[0], qWide, 1e-3f);
+    EXPECT_NEAR(s.filterQ[0], qNarrow, 1e-4f);
     EXPECT_NEAR(s.filterGain[0], db(13.5f), 1e-4f);
     // Only the targets move on a gain change; the smoothed gain keeps gliding from where it was.
     EXPECT_NEAR(s.filterGainSmoothed[0], db(9.0f), 1e-4f);
 
-    set(kResoBandFilter0, 0.5f);  // a boosting PEAK takes the narrow curve
-    EXPECT_NEAR(s.filterQ[0], db(27.0f * 0.5f - 3.0f), 1e-4f);
+    set(kResoBandFilter0, 0.5f);
+    EXPECT_NEAR(s.filterQ[0], qNarrow, 1e-4f);
+    set(kGainFilter0, 0.125f);  // back to cut, then the resonance again
+    set(kResoBandFilter0, 0.5f);
+    EXPECT_NEAR(s.filterQ[0], qNarrow, 1e-4f);
 }
 
 TEST_F(FilterRules, TypeAndSwitchClearOnlyTheirTapsState) {
