@@ -137,8 +137,7 @@ class OnePass : public EffectTest {
 protected:
     void start(const Pass& pass) {
         closeEffect();
-        waiting = new WaitingEffect(host.callback());
-        effect = waiting;
+        createEffect();
         setHostTempo(pass.hostBpm, pass.rate);
         if (pass.hostBpm == 0.0) host.setTimeInfo(VstTimeInfo{});
         dispatch(effSetSampleRate, 0, 0, nullptr, pass.rate);
@@ -223,8 +222,6 @@ protected:
         if (!sound.empty()) found.push_back(sound);
         return found;
     }
-
-    WaitingEffect* waiting = nullptr;
 };
 
 class OnePassAtRate : public OnePass, public ::testing::WithParamInterface<float> {};
