@@ -26,7 +26,9 @@ namespace {
 
 // Seeds per rate in a test run, and how many faults get their first seed shortened. The sanitizer
 // builds, many times slower, run a few seeds to look for memory and thread faults along the way.
-#ifdef TAPESTRINE_SANITIZED
+#if defined(TAPESTRINE_THREAD_SANITIZED)
+constexpr uint32_t kSequences = 2;
+#elif defined(TAPESTRINE_SANITIZED)
 constexpr uint32_t kSequences = 3;
 #else
 constexpr uint32_t kSequences = 40;
