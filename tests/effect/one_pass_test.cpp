@@ -35,10 +35,12 @@ namespace {
 
 using effecttest::EffectView;
 
+// Passes per rate in a test run (each renders two instances for eight seconds); longer runs choose
+// their seeds from the environment. The sanitizer build, many times slower, runs a few.
 #ifdef TAPESTRINE_SANITIZED
-constexpr uint32_t kPasses = 8;
+constexpr uint32_t kPasses = 4;
 #else
-constexpr uint32_t kPasses = 200;
+constexpr uint32_t kPasses = 60;
 #endif
 constexpr VstInt32 kBlock = 512;
 constexpr double kRenderSeconds = 8.2;
