@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/random_check.h"
+
 namespace editortest {
 
 enum class StepKind : uint8_t {
@@ -63,10 +65,7 @@ struct Step {
 };
 
 // Learned controllers of every sequence: controller and the parameter it drives.
-struct LearnedController {
-    int32_t controller;
-    int32_t parameter;
-};
+using randomcheck::LearnedController;
 extern const LearnedController kLearnedControllers[];
 extern const int kLearnedControllerCount;
 

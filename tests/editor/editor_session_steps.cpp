@@ -43,8 +43,7 @@ SessionRun::SessionRun(guitest::HostWindow& window, const ProgramSource& program
     tapestrine::os::setClockForTesting(&audio);
     answerHostTempo(host, 120.0);
     live = createStartedEffect(host);
-    for (int i = 0; i < kLearnedControllerCount; ++i)
-        live->getMidiMap()->setEntry(kLearnedControllers[i].controller, uint8_t(kLearnedControllers[i].parameter));
+    randomcheck::teachControllers(*live->getMidiMap(), kLearnedControllers, kLearnedControllerCount);
     // Blocks run from here on, as in a host that plays.
     block(0);
     block(0);

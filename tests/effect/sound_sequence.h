@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/effect/program_loads.h"
+#include "tests/support/random_check.h"
 
 namespace soundtest {
 
@@ -53,10 +54,7 @@ struct Step {
 };
 
 // Learned controllers of every sequence: controller and the parameter it drives.
-struct LearnedController {
-    int32_t controller;
-    int32_t parameter;
-};
+using randomcheck::LearnedController;
 extern const LearnedController kLearnedControllers[];
 extern const int kLearnedControllerCount;
 

@@ -72,8 +72,7 @@ public:
         reportTempo(host, hostBpm, rate);
         live = static_cast<VEK417*>(createEffectInstance(host.callback()));
         watched = live;
-        for (int i = 0; i < kLearnedControllerCount; ++i)
-            live->getMidiMap()->setEntry(kLearnedControllers[i].controller, uint8_t(kLearnedControllers[i].parameter));
+        randomcheck::teachControllers(*live->getMidiMap(), kLearnedControllers, kLearnedControllerCount);
         dispatch(*live, effSetSampleRate, 0, 0, nullptr, rate);
         dispatch(*live, effSetBlockSize, 0, blockSize);
         if (sequence.resumed) dispatch(*live, effMainsChanged, 0, 1);

@@ -14,6 +14,18 @@
 
 namespace randomcheck {
 
+// A learned controller of a check's sequences: controller and the parameter it drives.
+struct LearnedController {
+    int32_t controller;
+    int32_t parameter;
+};
+
+// Teaches a map every controller of a list, as a user's learning would have.
+template <typename MidiMap>
+void teachControllers(MidiMap& map, const LearnedController* list, int count) {
+    for (int i = 0; i < count; ++i) map.setEntry(list[i].controller, uint8_t(list[i].parameter));
+}
+
 // The seeds of a run: `count` of them from `first`.
 struct Seeds {
     uint32_t first;
