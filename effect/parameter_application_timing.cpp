@@ -49,7 +49,7 @@ void setZoom(RuleContext& c, float zoom) noexcept {
 void retimeAllTaps(EngineState& s) noexcept {
     for (int tap = 0; tap < kTapCount; ++tap) {
         dsp::retimeTapFromNoteUnits(s, tap, s.activeRate);
-        s.tapDelayValue[tap] = dsp::delayValueForSamples(s.tapDelaySamples[tap], s.bufferLength);
+        s.tapDelayValue[tap] = s.tapDelayFraction[tap];  // the value that restores the re-timed delay
     }
 }
 

@@ -28,8 +28,9 @@ void startGlides(EngineState& state) noexcept {
     taps.tapBalanceASmoothed = state.tapBalanceA;
     taps.tapBalanceBSmoothed = state.tapBalanceB;
     TapFilterState& filters = state;
-    filters.filterGainSmoothed.fill(1.0f);
-    filters.filterGainRootSmoothed.fill(std::sqrt(2.0f));
+    constexpr float kUnityGain = 1.0f;  // 0 dB
+    filters.filterGainSmoothed.fill(kUnityGain);
+    filters.filterGainRootSmoothed.fill(std::sqrt(2.0f * kUnityGain));  // its root, sqrt(2 g)
     TapCutoffState& cutoffs = state;
     cutoffs.tapCutoffTarget.fill(kStartCutoffHz);
     cutoffs.tapCutoffSmoothed.fill(kStartCutoffHz);
