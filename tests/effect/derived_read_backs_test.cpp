@@ -10,6 +10,7 @@
 #include "effect/display_probe.h"
 #include "effect/dsp/engine_hold.h"
 #include "tests/effect/effect_fixture.h"
+#include "tests/effect/host_chunk.h"
 
 namespace {
 
@@ -59,12 +60,6 @@ protected:
         dispatch(effGetParamDisplay, index, 0, text);
         return text;
     }
-    std::vector<uint8_t> bankChunk() {
-        void* data = nullptr;
-        const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
-        if (size <= 0 || !data) return {};
-        return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    }
 };
 
 TEST_F(DerivedReadBacks, ReadBackAtOnceAsTheTextShowsAndAReloadReads) {
@@ -99,7 +94,7 @@ TEST_F(DerivedReadBacks, ReadBackAtOnceAsTheTextShowsAndAReloadReads) {
                 const float readBack = hostValue(d.derived);
                 EXPECT_EQ(textOf(d.derived, readBack), text) << "the read-back " << readBack << " is not what shows";
                 EXPECT_EQ(effect->getParameterInternal(d.derived), readBack);
-                const std::vector<uint8_t> bank = bankChunk();
+                const std::vector<uint8_t> bank = effecttest::chunkOf(effect->getAeffect());
                 ASSERT_FALSE(bank.empty());
 
                 effect = openInstance(d.hostTempo);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/effect/effect_fixture.h"
+#include "tests/effect/host_chunk.h"
 
 namespace {
 
@@ -157,8 +158,6 @@ TEST_F(EchoTiming, OneMissingOutputStillGetsTheOtherWritten) {
     }
 }
 
-}  // namespace
-
 // A host may process a new instance without ever resuming it (outside VST 2.4's order, but the
 // plug-in plays): what depends on the rate is derived as the rate arrives, so a note-locked delay
 // plays, shows and saves at every rate what it does after a resume, and what a reload plays.
@@ -200,9 +199,7 @@ TEST_F(EchoTiming, AtEveryRateTheFirstBlocksPlayAlikeWithOrWithoutAResume) {
                 char text[64] = {};
                 e->dispatcher(e, effGetParamDisplay, kDelayTimeTap0 + kTap6, 0, text, 0.0f);
                 heard.text = text;
-                void* data = nullptr;
-                const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
-                if (size > 0) heard.bank.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+                heard.bank = effecttest::chunkOf(e);
                 return heard;
             };
             SCOPED_TRACE(std::to_string(int(rate)) + " Hz, DelayT6 " + std::to_string(delay));
@@ -217,3 +214,5 @@ TEST_F(EchoTiming, AtEveryRateTheFirstBlocksPlayAlikeWithOrWithoutAResume) {
         }
     }
 }
+
+}  // namespace

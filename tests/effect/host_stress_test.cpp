@@ -16,6 +16,7 @@
 
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/audio_thread.h"
+#include "tests/effect/host_chunk.h"
 #include "tests/effect/midi_fixture.h"
 
 namespace {
@@ -52,13 +53,6 @@ std::vector<Op> stepSchedule(std::mt19937& random) {
         steps.push_back(kRate);
     }
     return steps;
-}
-
-std::vector<uint8_t> chunkOf(AEffect* e, bool program) {
-    void* data = nullptr;
-    const VstIntPtr size = e->dispatcher(e, effGetChunk, program ? 1 : 0, 0, &data, 0.0f);
-    if (size <= 0 || !data) return {};
-    return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
 
 // The audio thread: a learned controller and a note before each block, output checked as it comes.
@@ -148,7 +142,7 @@ protected:
 void HostStress::stress(bool setParameters) {
     AEffect* e = effect->getAeffect();
     // Two banks and a program to swap in: the factory state and one with every tap and stage on.
-    const std::vector<uint8_t> factoryBank = chunkOf(e, false);
+    const std::vector<uint8_t> factoryBank = effecttest::chunkOf(e, false);
     for (VstInt32 t = 0; t < 8; ++t) {
         e->setParameter(e, kOnOffTap0 + t, 1.0f);
         e->setParameter(e, kActiveFilter0 + t, 1.0f);
@@ -157,8 +151,8 @@ void HostStress::stress(bool setParameters) {
     e->setParameter(e, kActiveRev, 1.0f);
     e->setParameter(e, kActiveMod, 1.0f);
     e->setParameter(e, kModeFB, 2.0f);
-    const std::vector<uint8_t> busyBank = chunkOf(e, false);
-    const std::vector<uint8_t> busyProgram = chunkOf(e, true);
+    const std::vector<uint8_t> busyBank = effecttest::chunkOf(e, false);
+    const std::vector<uint8_t> busyProgram = effecttest::chunkOf(e, true);
     ASSERT_FALSE(factoryBank.empty());
     ASSERT_FALSE(busyProgram.empty());
 
@@ -187,7 +181,7 @@ void HostStress::stress(bool setParameters) {
                 break;
             }
             case kSave:
-                EXPECT_FALSE(chunkOf(e, std::uniform_int_distribution<int>(0, 1)(random) == 0).empty());
+                EXPECT_FALSE(effecttest::chunkOf(e, std::uniform_int_distribution<int>(0, 1)(random) == 0).empty());
                 break;
             case kDisplay: {
                 char text[kVstMaxParamStrLen * 4] = {};
@@ -215,10 +209,10 @@ void HostStress::stress(bool setParameters) {
 
     // Whatever the storm left behind loads back and processes.
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-    const std::vector<uint8_t> finalBank = chunkOf(e, false);
+    const std::vector<uint8_t> finalBank = effecttest::chunkOf(e, false);
     std::vector<uint8_t> reload = finalBank;
     EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, VstIntPtr(reload.size()), reload.data(), 0.0f), 0);
-    EXPECT_TRUE(chunkOf(e, false) == finalBank);
+    EXPECT_TRUE(effecttest::chunkOf(e, false) == finalBank);
     AudioThread after(e, 64);
     after.waitBlocks(4);
     after.stop();

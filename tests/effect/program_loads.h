@@ -15,6 +15,7 @@
 
 #include "editor/vek417_editor.h"
 #include "effect/vek417.h"
+#include "tests/effect/host_chunk.h"
 #include "tests/support/recording_host.h"
 
 enum class ProgramLoad { kBankChunk, kProgramChunk, kChosenProgram, kBankFile, kPresetFile };
@@ -47,8 +48,8 @@ public:
     // The chunks and files of the effect's bank, whose current program is the one to load.
     void saveFrom(VEK417& effect) {
         program_ = effect.getCurrentPresetIndex();
-        bankChunk_ = chunkOf(effect, false);
-        programChunk_ = chunkOf(effect, true);
+        bankChunk_ = effecttest::chunkOf(effect.getAeffect(), false);
+        programChunk_ = effecttest::chunkOf(effect.getAeffect(), true);
         VEK417Editor& editor = editorOf(effect);
         bankFile_ = blobOf([&](void** blob) { return editor.saveBankBlob(blob); });
         presetFile_ = blobOf([&](void** blob) { return editor.savePresetBlob(blob); });
@@ -81,13 +82,6 @@ public:
 
 private:
     static VEK417Editor& editorOf(VEK417& effect) { return *static_cast<VEK417Editor*>(effect.getEffectEditor()); }
-    static Bytes chunkOf(VEK417& effect, bool program) {
-        AEffect* e = effect.getAeffect();
-        void* data = nullptr;
-        const VstIntPtr size = e->dispatcher(e, effGetChunk, program, 0, &data, 0.0f);
-        if (size <= 0 || !data) return {};
-        return Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    }
     // A blob the editor wrote (as its bank or preset file holds it), freed once copied.
     template <typename Write>
     static Bytes blobOf(Write write) {

@@ -9,6 +9,7 @@
 #include "platform/os/registry.h"
 #include "platform/os/registry_memory_store.h"
 #include "tests/effect/effect_view.h"
+#include "tests/effect/host_chunk.h"
 #include "tests/effect/host_lock_watch.h"
 #include "tests/effect/midi_fixture.h"
 #include "tests/support/lockstep_audio.h"
@@ -39,13 +40,6 @@ void reportTempo(RecordingHost& host, double bpm, float rate) {
         info.flags = kVstTempoValid;
     }
     host.setTimeInfo(info);
-}
-
-std::vector<uint8_t> bankChunkOf(VEK417& effect) {
-    void* data = nullptr;
-    const VstIntPtr size = dispatch(effect, effGetChunk, 0, 0, &data);
-    if (size <= 0 || !data) return {};
-    return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 }
 
 Finding::Kind kindOf(effecttest::ViewDifference::Kind kind) {
@@ -138,7 +132,7 @@ public:
                 }
                 break;
             case StepKind::kSave:
-                bankChunkOf(*live);
+                effecttest::chunkOf(live->getAeffect());
                 break;
         }
         blocks(step.blocksAfter);
@@ -147,7 +141,7 @@ public:
     // The live effect against a new one restored from its bank chunk; with `sought`, stops at the
     // first finding like it.
     std::vector<Finding> check(const Finding* sought) {
-        const std::vector<uint8_t> bank = bankChunkOf(*live);
+        const std::vector<uint8_t> bank = effecttest::chunkOf(live->getAeffect());
         restored = static_cast<VEK417*>(createEffectInstance(host.callback()));
         dispatch(*restored, effSetSampleRate, 0, 0, nullptr, rate);
         dispatch(*restored, effSetBlockSize, 0, blockSize);

@@ -10,6 +10,7 @@
 
 #include "tests/effect/audio_thread.h"
 #include "tests/effect/effect_fixture.h"
+#include "tests/effect/host_chunk.h"
 
 using namespace tapestrine;
 
@@ -30,11 +31,6 @@ public:
     uint8_t status() { return effect->getStatus(); }
 
 protected:
-    static std::vector<uint8_t> chunkOf(AEffect* e) {
-        void* data = nullptr;
-        const VstIntPtr size = e->dispatcher(e, effGetChunk, 0, 0, &data, 0.0f);
-        return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    }
     static VstIntPtr load(AEffect* e, std::vector<uint8_t> chunk) {
         return e->dispatcher(e, effSetChunk, 0, VstIntPtr(chunk.size()), chunk.data(), 0.0f);
     }
@@ -131,10 +127,10 @@ TEST_F(ThreadHandover, EveryChunkLoadTakesWhileProcessing) {
     e->setParameter(e, kDelayTimeTap0, 0.25f);
     e->setParameter(e, kOnOffTap0 + 2, 1.0f);
     e->setParameter(e, kDelayTimeTap0 + 2, 0.6f);
-    const std::vector<uint8_t> bankA = chunkOf(e);
+    const std::vector<uint8_t> bankA = effecttest::chunkOf(e);
     e->setParameter(e, kDelayTimeTap0, 0.05f);
     e->setParameter(e, kDelayTimeTap0 + 2, 0.3f);
-    const std::vector<uint8_t> bankB = chunkOf(e);
+    const std::vector<uint8_t> bankB = effecttest::chunkOf(e);
     std::vector<float> expected[2];
     for (int b = 0; b < 2; ++b) {
         ASSERT_EQ(load(e, b ? bankB : bankA), 0);
@@ -199,7 +195,7 @@ TEST_F(ThreadHandover, EveryParameterSurvivesAChunkRoundTripWithTheAudioRunning)
          std::initializer_list<VstInt32>{kActiveFilter0 + 1, kActiveRev, kActiveMod, kTapToFB0 + 1, kLinkTap0 + 6})
         saver->setParameter(saver, k, 1.0f);
     process(saver, 2);
-    const std::vector<uint8_t> saved = chunkOf(saver);
+    const std::vector<uint8_t> saved = effecttest::chunkOf(saver);
     const Preset savedProgram = *effect->getCurrentPreset();
     EXPECT_EQ(savedProgram.values[kAmtPostTap0], 0.0f) << "tap 1 became too short for it";
     EXPECT_EQ(savedProgram.values[kAmtPostTap0 + 1], 1.0f);
@@ -214,7 +210,7 @@ TEST_F(ThreadHandover, EveryParameterSurvivesAChunkRoundTripWithTheAudioRunning)
     const Preset& restored = *effect->getCurrentPreset();
     for (VstInt32 k = 0; k < kNumParams; ++k)
         EXPECT_EQ(restored.values[k], savedProgram.values[k]) << parameterIndexName(k);
-    EXPECT_TRUE(chunkOf(e) == saved);
+    EXPECT_TRUE(effecttest::chunkOf(e) == saved);
 }
 
 }  // namespace
