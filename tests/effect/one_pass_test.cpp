@@ -5,10 +5,12 @@
 // come, one by one.
 //
 // A seeded random check over passes of two or three timing changes (TimeMode, Tempo, Note, ZoomDel,
-// the LFO's sync, NumMod, FreqMod, DelayT6) made on one of four paths: from the host's thread before
+// the LFO's sync, NumMod, FreqMod, DelayT6) made on one of seven paths: from the host's thread before
 // one block, as learned controllers in one event list, while suspended, and left for a block that
-// does not come (the host stops calling process) and applied by its save. The reference instance
-// gets the same changes from the host's thread with a block after each. Both start from a factory
+// does not come (the host stops calling process) and applied by its save or by a read of a text once
+// processing counts as paused, before one block with a read of the program's name among them, and
+// before a change to the next program, which applies them first. The reference instance gets the
+// same changes from the host's thread with a block after each (and then the same program change). Both start from a factory
 // program at the same rate, with the host at a tempo of its own or none. TAPESTRINE_PASS_FIRST_SEED
 // and TAPESTRINE_PASS_SEQUENCES choose the seeds for longer runs.
 //
@@ -25,8 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "effect/dsp/engine_hold.h"
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
+#include "tests/effect/host_chunk.h"
 #include "tests/effect/effect_view.h"
 #include "tests/effect/midi_fixture.h"
 #include "tests/support/random_check.h"
@@ -46,8 +50,18 @@ constexpr VstInt32 kBlock = 512;
 constexpr double kRenderSeconds = 8.2;
 constexpr VstInt32 kDelayT6 = kDelayTimeTap0 + 5;
 
-enum class Path { kBeforeOneBlock, kOneEventList, kSuspended, kPausedThenSaved };
-constexpr Path kPaths[] = {Path::kBeforeOneBlock, Path::kOneEventList, Path::kSuspended, Path::kPausedThenSaved};
+enum class Path {
+    kBeforeOneBlock,
+    kOneEventList,
+    kSuspended,
+    kPausedThenSaved,
+    kBesideANameRead,
+    kPausedThenTextRead,
+    kThenAProgramChange
+};
+constexpr Path kPaths[] = {Path::kBeforeOneBlock,     Path::kOneEventList,        Path::kSuspended,
+                           Path::kPausedThenSaved,    Path::kBesideANameRead, Path::kPausedThenTextRead,
+                           Path::kThenAProgramChange};
 
 const char* nameOf(Path path) {
     switch (path) {
@@ -59,6 +73,12 @@ const char* nameOf(Path path) {
             return "while suspended";
         case Path::kPausedThenSaved:
             return "left for a block that does not come, applied by the host's save";
+        case Path::kBesideANameRead:
+            return "from the host's thread before one block, a read of the program's name among them";
+        case Path::kPausedThenTextRead:
+            return "left for a block that does not come, applied by a text read once processing counts as paused";
+        case Path::kThenAProgramChange:
+            return "from the host's thread, then a change to the next program before any block";
     }
     return "";
 }
@@ -89,7 +109,7 @@ Pass passOf(uint32_t seed, float rate) {
     Pass pass;
     pass.rate = rate;
     pass.path = kPaths[seed % std::size(kPaths)];
-    pass.program = between(0, 258);
+    pass.program = between(0, tapestrine::kNumPresets - 1);
     const int modes[] = {0, 64, 127};
     pass.startMode = modes[between(0, 2)];
     pass.hostBpm = between(0, 4) == 0 ? 0.0 : double(between(700, 1600)) / 10.0;
@@ -127,8 +147,8 @@ std::vector<Change> latestOf(const std::vector<Change>& changes) {
     return latest;
 }
 
-// What an instance ends with: what it shows and reads back, its current program (what a save
-// writes), and what it plays.
+// What an instance ends with: what it shows and reads back, the program the changes were made on
+// (what a save writes), and what it plays.
 struct Outcome {
     EffectView view;
     std::vector<float> program;
@@ -152,11 +172,14 @@ protected:
         processBlocks(10, kBlock);
     }
 
-    Outcome end() {
+    // The program a pass ends on: the next one where the pass ends with a program change.
+    static VstInt32 nextProgram(const Pass& pass) { return (pass.program + 1) % tapestrine::kNumPresets; }
+
+    Outcome end(const Pass& pass) {
         processBlocks(2, kBlock);
         Outcome outcome;
         outcome.view = effecttest::viewOf(*effect);
-        const tapestrine::Preset& stored = *effect->getCurrentPreset();
+        const tapestrine::Preset& stored = effect->getPresetBank()->presets[pass.program];
         for (VstInt32 k = 0; k < kNumParams; ++k) outcome.program.push_back(stored.sharedValue(k));
         outcome.sound = effecttest::renderImpulse(*effect, effect->getSampleRate(), kBlock, kRenderSeconds,
                                                   [](const std::function<void()>& job) { job(); });
@@ -187,24 +210,42 @@ protected:
                 break;
             case Path::kPausedThenSaved: {
                 for (const Change& c : pass.changes) set(c.index, c.value());
-                void* data = nullptr;
-                EXPECT_GT(dispatch(effGetChunk, 0, 0, &data), 0);
+                EXPECT_FALSE(effecttest::chunkOf(effect->getAeffect()).empty());
                 break;
             }
+            case Path::kBesideANameRead:
+                for (const Change& c : pass.changes) {
+                    set(c.index, c.value());
+                    char name[64] = {};
+                    dispatch(effGetProgramName, 0, 0, name);
+                }
+                break;
+            case Path::kPausedThenTextRead: {
+                for (const Change& c : pass.changes) set(c.index, c.value());
+                clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, pass.rate) + 1;
+                char text[64] = {};
+                dispatch(effGetParamDisplay, kDelayT6, 0, text);
+                break;
+            }
+            case Path::kThenAProgramChange:
+                for (const Change& c : pass.changes) set(c.index, c.value());
+                dispatch(effSetProgram, 0, nextProgram(pass));
+                break;
         }
-        return end();
+        return end(pass);
     }
 
     // The reference: changes that wait for the owner are taken as each index at its latest value;
     // a learned controller and a change made while suspended are applied one by one as they come.
     Outcome eachFollowedByABlock(const Pass& pass) {
         start(pass);
-        const bool waiting = pass.path == Path::kBeforeOneBlock || pass.path == Path::kPausedThenSaved;
+        const bool waiting = pass.path != Path::kOneEventList && pass.path != Path::kSuspended;
         for (const Change& c : waiting ? latestOf(pass.changes) : pass.changes) {
             set(c.index, c.value());
             processBlocks(1, kBlock);
         }
-        return end();
+        if (pass.path == Path::kThenAProgramChange) dispatch(effSetProgram, 0, nextProgram(pass));
+        return end(pass);
     }
 
     // What differs, in words; empty when the two end alike.
@@ -299,10 +340,8 @@ TEST_F(OnePass, TheEchoIsWhereTheTextAndAReloadSay) {
             char text[64] = {};
             dispatch(effGetParamDisplay, kDelayT6, 0, text);
             const int shownMs = std::atoi(text);
-            void* data = nullptr;
-            const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
-            ASSERT_GT(size, 0);
-            const std::vector<uint8_t> bank(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            const std::vector<uint8_t> bank = effecttest::chunkOf(effect->getAeffect());
+            ASSERT_FALSE(bank.empty());
             const std::vector<float> sound = effecttest::renderImpulse(
                 *effect, rate, kBlock, kRenderSeconds, [](const std::function<void()>& job) { job(); });
             // The echo: the first frame after the impulse's own that is not silent.
