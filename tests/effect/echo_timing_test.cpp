@@ -9,6 +9,7 @@
 
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/host_chunk.h"
+#include "tests/effect/supported_rates.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(EchoTiming, OneMissingOutputStillGetsTheOtherWritten) {
 // plays, shows and saves at every rate what it does after a resume, and what a reload plays.
 TEST_F(EchoTiming, AtEveryRateTheFirstBlocksPlayAlikeWithOrWithoutAResume) {
     constexpr VstInt32 kTap6 = 5;
-    for (float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f}) {
+    for (float rate : effecttest::kSupportedRates) {
         for (float delay : {0.35f, 0.1f}) {
             struct Heard {
                 long echo;

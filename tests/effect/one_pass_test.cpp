@@ -33,6 +33,7 @@
 #include "tests/effect/host_chunk.h"
 #include "tests/effect/effect_view.h"
 #include "tests/effect/midi_fixture.h"
+#include "tests/effect/supported_rates.h"
 #include "tests/support/random_check.h"
 
 namespace {
@@ -291,12 +292,8 @@ TEST_P(OnePassAtRate, EndsAsTheSameChangesEachFollowedByABlock) {
     EXPECT_EQ(failed, 0) << "of " << count << " passes at " << rate << " Hz from seed " << first << report.str();
 }
 
-std::string rateName(const ::testing::TestParamInfo<float>& info) {
-    return std::to_string(int(info.param)) + "Hz";
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryRate, OnePassAtRate,
-                         ::testing::Values(44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f), rateName);
+                         ::testing::ValuesIn(effecttest::kSupportedRates), effecttest::rateName);
 
 // The cases as a user meets them: tap 6 alone, Mix full, an impulse; in Tempo mode a delay or a Note
 // change and a switch to Time mode in one pass, and the reverse order (Time mode, then the change

@@ -107,7 +107,7 @@ private:
                 paused = false;
                 break;
             case StepKind::kRate:
-                s.value = kRates[between(0, int(std::size(kRates)) - 1)];
+                s.value = effecttest::kSupportedRates[between(0, int(std::size(effecttest::kSupportedRates)) - 1)];
                 break;
             case StepKind::kPause:
                 // Longer than any stall limit; then the host reads one text (or none).

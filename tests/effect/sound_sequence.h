@@ -16,12 +16,10 @@
 #include <vector>
 
 #include "tests/effect/program_loads.h"
+#include "tests/effect/supported_rates.h"
 #include "tests/support/random_check.h"
 
 namespace soundtest {
-
-// The rates the plug-in supports, each run by its own test case.
-inline constexpr float kRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f};
 
 enum class StepKind : uint8_t {
     kSets,         // `sets`, one after another with no block between them; on the audio thread when audioThread

@@ -95,11 +95,8 @@ TEST_P(SoundSequenceTest, ARestoredInstancePlaysAndShowsWhatTheLiveOneDoes) {
                          << reportOf(faults, rate);
 }
 
-std::string rateName(const ::testing::TestParamInfo<float>& info) {
-    return std::to_string(int(info.param)) + "Hz";
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryRate, SoundSequenceTest, ::testing::ValuesIn(kRates), rateName);
+INSTANTIATE_TEST_SUITE_P(EveryRate, SoundSequenceTest, ::testing::ValuesIn(effecttest::kSupportedRates),
+                         effecttest::rateName);
 
 }  // namespace
 }  // namespace soundtest
