@@ -57,7 +57,7 @@ void EngineGate::unlock() noexcept {
 void EngineGate::applyWaitingOnce() noexcept {
     // One pass over what waits when we look; what arrives later waits for the next owner or block
     // start, so a thread that keeps leaving changes never keeps this one here.
-    if (!waiting_.changesWaiting() || dsp::blocksRunning(engine_)) return;
+    if (!waiting_.changesWaiting() || dsp::blocksTakeChanges(engine_)) return;
     // Nothing of ours is held: the host may be asked now, for the rules of the pass.
     const HostTempoAnswer asked = waiting_.askHostTempoForWaitingChanges();
     // Another thread took the gate meanwhile: it makes the pass as it lets go.

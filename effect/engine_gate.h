@@ -16,32 +16,34 @@
 // tryHold() takes the gate and a quiet hold without waiting, or nothing; while blocks run it takes
 // nothing, so a block is never kept out for a parameter change.
 //
-// Changes a thread could not apply wait in WaitingChanges. While no block has started since the
-// last resume or suspend, they are applied by whoever comes next: a reader or loader of the programs
-// before it takes the gate (lockAfterWaitingChanges), a quiet hold before it lets go, an outermost
-// unlock after it has let go. Their rules may need the host's tempo, which is never asked with the
-// gate held: a pass that is not already under a holder who asked is made with nothing of ours held,
-// after asking, through a try-hold (a quiet hold that did not ask leaves its pass for after it has
-// let go). While blocks run, the next block start applies them. Whoever applies them makes one pass
-// over what waits when it looks, never more: changes left meanwhile wait for the next owner or block
-// start, so a call on the host's audio thread does a bounded amount of work however fast other
-// threads leave changes. No mutex; nothing here allocates.
+// Changes a thread could not apply wait in WaitingChanges. While no block takes them (none has
+// started since the last resume or suspend, or processing counts as paused, dsp::blocksTakeChanges),
+// they are applied by whoever comes next: a reader or loader of the programs before it takes the
+// gate (lockAfterWaitingChanges), a quiet hold before it lets go, an outermost unlock after it has
+// let go, a reader that shows values (applyWaitingIfProcessingPaused). Their rules may need the
+// host's tempo, which is never asked with the gate held: a pass that is not already under a holder
+// who asked is made with nothing of ours held, after asking, through a try-hold (a quiet hold that
+// did not ask leaves its pass for after it has let go). While blocks take them, the next block start
+// applies them. Whoever applies them makes one pass over what waits when it looks, never more:
+// changes left meanwhile wait for the next owner or block start, so a call on the host's audio
+// thread does a bounded amount of work however fast other threads leave changes. No mutex; nothing
+// here allocates.
 //
 // A host may stop calling process without suspending: then no block start comes, and what waits
-// for one would wait for ever. A save (lockAfterEveryWaitingChange) waits until the changes left
-// before it are published; when no block start comes within the stall limit
-// (effect/block_start_watch.h), it takes processing as paused, as before the first block after a
-// resume (the next block raises blocks running again), and makes the pass itself. Readers that
-// show values and must not wait (applyWaitingIfProcessingPaused) do the same once the count has
-// stood still for the stall limit. A block that arrives during such a pass gets the held engine's
-// pass-through, as during a program load.
+// for one would wait for ever. Processing counts as paused once no block has started for the stall
+// limit, counted from the last block start's own stamp (dsp::blocksTakeChanges), whichever thread
+// looks: from then until the next block start, a change is applied as it comes, as while
+// suspended, and the first reader, saver or unlock applies what was left before. A save
+// (lockAfterEveryWaitingChange) waits until the changes left before it are published, by the next
+// block start or by its own pass once processing counts as paused. A block that arrives during such
+// a pass gets the held engine's pass-through, as during a program load, and marks the blocks running
+// again.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
-#include "effect/block_start_watch.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/host_tempo.h"
 
@@ -99,12 +101,12 @@ public:
     // pass under the gate. A block stalled in progress is waited for no longer than the stall
     // limit and kBlockWaitLimit; what it keeps waits for the next block start. Nested calls on one
     // thread pass at once.
-    void lockAfterEveryWaitingChange(BlockStartWatch& watch);
-    // Never waits (a reader that shows values: the host's display texts, the editor's idle): when
-    // changes wait, blocks run and the block-start count has stood still for the stall limit,
-    // takes processing as paused and makes one pass, as an unlock does with no block running.
-    // Nothing while this thread holds the gate.
-    void applyWaitingIfProcessingPaused(BlockStartWatch& watch) noexcept;
+    void lockAfterEveryWaitingChange();
+    // Never waits (a reader that shows values: the host's read-backs and display texts, the
+    // editor's idle): when changes wait and no block takes them (processing paused, or none since
+    // the last resume or suspend), makes one pass, as an unlock does. Nothing while this thread
+    // holds the gate.
+    void applyWaitingIfProcessingPaused() noexcept;
     // lock() without waiting: false when another thread holds the gate (nothing taken then).
     bool tryLock() noexcept;
     // The outermost unlock applies waiting changes, once, while no block runs to take them.

@@ -8,28 +8,24 @@
 namespace tapestrine::effect {
 namespace {
 
-// Between two looks at the changes and the block-start count: far shorter than any stall limit.
+// Between two looks at the changes and the last block start: far shorter than any stall limit.
 constexpr uint32_t kPollMs = 1;
 
 }  // namespace
 
-void EngineGate::lockAfterEveryWaitingChange(BlockStartWatch& watch) {
+void EngineGate::lockAfterEveryWaitingChange() {
     if (heldByThisThread()) {
         lock();
         return;
     }
     const uint32_t place = waiting_.nextChangePlace();
     const uint32_t began = os::tickCountMs();
-    const uint32_t limit = watch.stallLimit() + uint32_t(dsp::kBlockWaitLimit.count());
+    const uint32_t limit = engine_.stallLimitMs.load(std::memory_order_relaxed) + uint32_t(dsp::kBlockWaitLimit.count());
     while (waiting_.changesShowingBefore(place) && !os::ticksElapsedMoreThan(os::tickCountMs(), began, limit)) {
-        if (dsp::blocksRunning(engine_)) {
+        if (dsp::blocksTakeChanges(engine_)) {
             // The next block start applies them and the block's end publishes them; with no block
             // start for the stall limit, processing is paused and the pass is this thread's.
-            if (watch.stalled(dsp::blockStartCount(engine_), os::tickCountMs())) {
-                dsp::markBlocksStopped(engine_);
-            } else {
-                os::sleepMs(kPollMs);
-            }
+            os::sleepMs(kPollMs);
             continue;
         }
         // Nothing of ours is held: the host may be asked now, for the rules of the pass, which
@@ -38,18 +34,15 @@ void EngineGate::lockAfterEveryWaitingChange(BlockStartWatch& watch) {
         lock();
         if (passUnderTryHold(asked) && !waiting_.changesShowingBefore(place)) return;
         leave(false);
-        // A block in progress (one that entered before the pause was taken) ends soon, or raises
-        // blocks running again.
+        // A block in progress (one that entered before the pause was taken) ends soon, or marks
+        // the blocks running again.
         os::sleepMs(kPollMs);
     }
     lock();
 }
 
-void EngineGate::applyWaitingIfProcessingPaused(BlockStartWatch& watch) noexcept {
-    if (!waiting_.changesWaiting() || !dsp::blocksRunning(engine_) || heldByThisThread()) return;
-    if (!watch.stalled(dsp::blockStartCount(engine_), os::tickCountMs())) return;
-    dsp::markBlocksStopped(engine_);
-    applyWaitingOnce();
+void EngineGate::applyWaitingIfProcessingPaused() noexcept {
+    if (!heldByThisThread()) applyWaitingOnce();
 }
 
 }  // namespace tapestrine::effect

@@ -98,11 +98,11 @@ void VEK417::setParameter(VstInt32 index, float value) {
         applyChange(index, value);
         return;
     }
-    // No block yet since the last resume or suspend: this thread becomes the owner for one pass over
-    // the waiting changes, this one among them as the latest of its index. Anything else leaves the
-    // change for the owner.
+    // No block takes it (none since the last resume or suspend, or processing counts as paused):
+    // this thread becomes the owner for one pass over the waiting changes, this one among them as
+    // the latest of its index. Anything else leaves the change for the owner.
     const bool heldHere = gate.heldByThisThread();
-    if (heldHere || !tapestrine::dsp::blocksRunning(engine)) {
+    if (heldHere || !tapestrine::dsp::blocksTakeChanges(engine)) {
         // The host is asked now, while this thread holds nothing of ours, for the rules to come.
         HostTempoAnswer asked;
         if (!heldHere && (usesHostTempo(index) || timingChangeWaiting())) asked = askHostTempo();
@@ -189,6 +189,8 @@ void VEK417::settleAsABlockStartWould() noexcept {
 }
 
 float VEK417::getParameter(VstInt32 index) {
+    // A value a rule derives from a change left before processing paused reads back as it will be.
+    applyChangesIfProcessingPaused();
     // A change still waiting for the owner, or whose outcome the owner has not yet published, is the
     // host's latest: it reads that back, never the older value the engine shows until then (a block's
     // end mirrors those meanwhile).
@@ -237,7 +239,7 @@ void VEK417::mirrorParameters() {
 
 void VEK417::restartTapFade(VstInt32 index) {
     if (index < kDelayTimeTap0 || index >= kDelayTimeTap0 + tapestrine::dsp::kTapCount) return;
-    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksRunning(engine)) && gate.tryHold()) {
+    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksTakeChanges(engine)) && gate.tryHold()) {
         tapestrine::effect::restartTapFade(engine, index);
         gate.release();
         return;

@@ -18,6 +18,7 @@ VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor) 
     // (constructed). Only these two AEffect functions scale ZoomDel for the host.
     cEffect.setParameter = setParameterClass;
     cEffect.getParameter = getParameterClass;
+    updateStallLimit();
 
     // Without buffers this leaves the effect not ready with status 1; it sets the timing for the
     // start tempo, withdraws any reset request and asks the host for MIDI.

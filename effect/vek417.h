@@ -28,7 +28,6 @@
 #include <cstdint>
 
 #include "effect/asking_threads.h"
-#include "effect/block_start_watch.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
@@ -75,9 +74,10 @@ public:
     // getParameter, getParameterInternal and the texts read the values the engine's owner last
     // published (effect/shown_values.h); the host's own values are read as they were stored, or as
     // the host set them while the change waits for the owner.
-    // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the engine (a
-    // program load, a resume), or before the first block after a resume or while suspended when
-    // it can take a quiet hold at once, the rules run here and read-backs follow at once.
+    // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the
+    // engine (a program load, a resume), or while no block takes changes (before the first block
+    // after a resume, while suspended, while processing counts as paused) when it can take a quiet
+    // hold at once, the rules run here and read-backs follow at once.
     // Otherwise the host value is stored and the change waits for the engine's owner: the next
     // block start, which applies the waiting changes in the order they were made, or the gate's
     // holder. When TimeMode or Tempo, whose rules use the host's tempo, is to be applied here, the
@@ -97,14 +97,13 @@ public:
     VstPlugCategory getPlugCategory() override;
 
     // Changes left for the next block start while the host has stopped calling processReplacing
-    // without suspending (a stopped transport, a track put to sleep): when changes wait, blocks
-    // have run since the last resume and no block has started for the stall limit (a few of the
-    // host's block periods), processing counts as paused (as before the first block after a
-    // resume) and the changes are applied here, once, so that texts, read-backs and the editor
-    // show them. Called by getParameterDisplay (host threads) and the
-    // editor's idle (GUI thread), as often as they like: never waits, takes no lock that waits,
-    // allocates nothing; may ask the host for its tempo first (with nothing of ours held) when a
-    // timing change waits. Not for the audio thread.
+    // without suspending (a stopped transport, a track put to sleep): when changes wait and no
+    // block has started for the stall limit (a few of the host's block periods), processing counts
+    // as paused (as before the first block after a resume) and the changes are applied here, once,
+    // so that texts, read-backs and the editor show them. Called by getParameter and
+    // getParameterDisplay (any thread the host reads from) and the editor's idle (GUI thread), as
+    // often as they like: never waits, takes no lock that waits, allocates nothing; may ask the
+    // host for its tempo first (with nothing of ours held) when a timing change waits.
     void applyChangesIfProcessingPaused() noexcept;
     // Returns once every change left waiting before the call has been applied and published: by the
     // next block, or by this thread once processing is found paused, as a save waits for them. The
@@ -242,6 +241,9 @@ protected:
     // before its values, what other threads leave during it after them (as the hold lets go).
     void holdProcessing() override;
     void releaseProcessing() override;
+    // How long without a block start before processing counts as paused follows the host's block
+    // size and rate (the constructor, setSampleRate, setBlockSize).
+    void updateStallLimit() noexcept;
     // A rate change or a resume under a quiet hold, once its values for the rate are derived: the
     // owner settles the delays as the next block start would.
     void settleAfterLifecycle() noexcept;
@@ -251,7 +253,10 @@ protected:
     void unlockPrograms() override { gate.unlock(); }
     // A save waits until what other threads left before it is applied: by the next block start,
     // or, when the host has stopped calling process, by the saving thread itself.
-    void lockProgramsForSave() override { gate.lockAfterEveryWaitingChange(blockStartWatch); }
+    void lockProgramsForSave() override { gate.lockAfterEveryWaitingChange(); }
+    // A load applies what waits before its values (holdProcessing) with the rules' answer of the
+    // host's tempo asked here, before the gate is taken, as a block asks it before it enters.
+    void lockProgramsForLoad() override;
 
     // Learned controllers' changes for the host, told once the events have let go of the engine.
     struct HostAutomations {
@@ -299,12 +304,14 @@ protected:
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
     tapestrine::effect::ShownValues shown;
-    // Whether the host has stopped calling process; its stall limit follows the block size and rate.
-    tapestrine::effect::BlockStartWatch blockStartWatch{tapestrine::dsp::blockStallLimitMs(blockSize, sampleRate)};
 
     // The host's tempo as the engine's current owner asked it before it entered (see
     // takeHostTempoAnswer). Read and written by the owner only.
     tapestrine::effect::HostTempoAnswer ownerTempo;
+    // The host's tempo as a program load asked it before it took the gate, for the changes its hold
+    // applies before the program's values (lockProgramsForLoad, holdProcessing). The gate's holder
+    // only.
+    tapestrine::effect::HostTempoAnswer loadTempo;
     // The threads inside askHostTempo.
     tapestrine::effect::AskingThreads askingThreads;
 

@@ -29,7 +29,7 @@ using tapestrine::effect::GateHold;
 
 void VEK417::setSampleRate(float newSampleRate) {
     AudioEffect::setSampleRate(newSampleRate);
-    blockStartWatch.setStallLimit(tapestrine::dsp::blockStallLimitMs(blockSize, newSampleRate));
+    updateStallLimit();
     const GateHold hold(gate);
     tapestrine::dsp::releaseRetiredLines(engine);
     if (!hold.quiet()) {
@@ -44,16 +44,20 @@ void VEK417::setSampleRate(float newSampleRate) {
 
 void VEK417::setBlockSize(VstInt32 newBlockSize) {
     AudioEffect::setBlockSize(newBlockSize);
-    blockStartWatch.setStallLimit(tapestrine::dsp::blockStallLimitMs(newBlockSize, sampleRate));
+    updateStallLimit();
+}
+
+void VEK417::updateStallLimit() noexcept {
+    tapestrine::dsp::setStallLimit(engine, tapestrine::dsp::blockStallLimitMs(blockSize, sampleRate));
 }
 
 void VEK417::applyChangesMadeBefore() {
-    gate.lockAfterEveryWaitingChange(blockStartWatch);
+    gate.lockAfterEveryWaitingChange();
     gate.unlock();
 }
 
 void VEK417::applyChangesIfProcessingPaused() noexcept {
-    gate.applyWaitingIfProcessingPaused(blockStartWatch);
+    gate.applyWaitingIfProcessingPaused();
 }
 
 void VEK417::resume() {
@@ -110,10 +114,28 @@ void VEK417::reinitDsp() {
     tapestrine::dsp::reinitialiseEngine(engine);
 }
 
+void VEK417::lockProgramsForLoad() {
+    const bool nested = gate.heldByThisThread();
+    // Nothing of ours is held yet: the host may be asked.
+    const tapestrine::effect::HostTempoAnswer asked = nested ? tapestrine::effect::HostTempoAnswer{}
+                                                             : askHostTempoForWaitingChanges();
+    gate.lockAfterWaitingChanges();
+    if (!nested) loadTempo = asked;
+}
+
 void VEK417::holdProcessing() {
-    // Changes made before the load belong before it (a host that sets, then loads, gets the load);
-    // those made during it wait for the hold's release and come after the whole program.
-    if (gate.hold()) applyPendingChanges();
+    // Changes made before the load belong before it (a host that sets, then loads, gets the load),
+    // and end as they would with a block after them: their rules get the host's tempo as the load
+    // asked it. Those made during the load wait for the hold's release and come after the whole
+    // program, whose own rules get no answer (a program's values stay as stored until its first
+    // block).
+    const bool quiet = gate.hold();
+    if (quiet) {
+        takeHostTempoAnswer(loadTempo);
+        applyPendingChanges();
+        forgetHostTempoAnswer();
+    }
+    loadTempo = {};
 }
 
 void VEK417::releaseProcessing() {

@@ -109,7 +109,7 @@ void CPresetSystemEffect::selectPreset(VstInt32 index) {
 }
 
 void CPresetSystemEffect::beginProgramLoad() {
-    lockPrograms();
+    lockProgramsForLoad();
     // The hold comes first: what other threads changed before the load is applied as it begins,
     // as ordinary changes of the program they were made on.
     holdProcessing();

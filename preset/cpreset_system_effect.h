@@ -112,6 +112,9 @@ public:
     // change made before it is in the programs. The derived effect may wait for its audio thread
     // for that; the program names keep lockPrograms, which hosts call all the time.
     virtual void lockProgramsForSave() { lockPrograms(); }
+    // A load's turn (beginProgramLoad): lockPrograms; the derived effect first asks the host what
+    // the rules of the changes it applies before the load (holdProcessing) need.
+    virtual void lockProgramsForLoad() { lockPrograms(); }
     class ProgramsLock {
     public:
         explicit ProgramsLock(CPresetSystemEffect& effect) : effect_(effect) { effect_.lockPrograms(); }

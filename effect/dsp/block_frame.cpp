@@ -38,7 +38,6 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
         settleTiming(s, hooks);
         syncLfoToSongPosition(s, hooks);
     }
-    countBlockStart(s);
     placeReadPositions(s);
     {
         const os::ScopedMxcsrBits floatMode(s.mxcsrMask);

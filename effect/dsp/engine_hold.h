@@ -12,10 +12,10 @@
 // Whoever is inside (a block or its events let in, or the thread whose hold found no block running)
 // owns the engine's state until it leaves; nobody else writes it meanwhile.
 //
-// enterBlock, enterEvents, leaveBlock, countBlockStart and passInputThrough: audio thread, noexcept, no
-// allocation, no lock, no system call. holdProcessing, tryHoldProcessing and releaseProcessing: host
-// or GUI threads only (the wait yields and sleeps); callers serialise their holds among themselves
-// (effect/engine_gate.h).
+// enterBlock, enterEvents, leaveBlock and passInputThrough: audio thread, noexcept, no allocation, no
+// lock, no system call that can block (enterBlock reads the tick count once). holdProcessing,
+// tryHoldProcessing and releaseProcessing: host or GUI threads only (the wait yields and sleeps);
+// callers serialise their holds among themselves (effect/engine_gate.h).
 #pragma once
 
 #include <chrono>
@@ -29,13 +29,18 @@ namespace tapestrine::dsp {
 // How long a hold waits for a block in progress before it gives up: far longer than any block.
 constexpr std::chrono::milliseconds kBlockWaitLimit{1000};
 
-// How long without a block start before a thread takes processing as paused (the host stopped
-// calling process without suspending): four of the host's block periods, at least 50 ms, at most
+// How long without a block start before processing counts as paused (the host stopped calling
+// process without suspending): four of the host's block periods, at least 50 ms, at most
 // kBlockWaitLimit (also when the block size or the rate is not known).
 uint32_t blockStallLimitMs(int32_t blockSize, float sampleRate) noexcept;
+// The host's block size or rate changed (host thread): the stall limit that follows from them.
+inline void setStallLimit(EngineState& s, uint32_t ms) noexcept {
+    s.stallLimitMs.store(ms, std::memory_order_relaxed);
+}
 
-// Start of a block (it marks the blocks as running, see blocksRunning). False when the engine is held: the caller runs no block, only the pass-through,
-// and still calls leaveBlock.
+// Start of a block: marks the blocks as running and stamps the block's start, in one store, with the
+// tick count read once (see blocksTakeChanges). False when the engine is held: the caller runs no
+// block, only the pass-through, and still calls leaveBlock.
 bool enterBlock(EngineState& s) noexcept;
 // Start of the events that come with a block (processEvents): the same hand-over, without marking
 // that processing has started. False when the engine is held: the caller applies none of them, and
@@ -43,25 +48,27 @@ bool enterBlock(EngineState& s) noexcept;
 bool enterEvents(EngineState& s) noexcept;
 void leaveBlock(EngineState& s) noexcept;
 
-// Blocks run (since the last resume or suspend): they take the parameter changes of other threads.
-inline bool blocksRunning(const EngineState& s) noexcept {
-    return s.blocksRunning.load(std::memory_order_acquire) != 0;
-}
-// Resume and suspend, under the hold, and a thread that found no block start for the stall limit:
-// until the next block, changes run the rules at once (a block that was already entering raises it
-// again at the following one).
-inline void markBlocksStopped(EngineState& s) noexcept {
-    s.blocksRunning.store(0, std::memory_order_release);
-}
+// Bit 0 of EngineState::blockStart.
+inline constexpr uint64_t kBlocksRunning = 1;
 
-// The end of a block start's bookkeeping (audio thread, one relaxed store): other threads tell
-// from a count that stands still that no block comes (effect/block_start_watch.h).
-inline void countBlockStart(EngineState& s) noexcept {
-    s.blockStarts.store(s.blockStarts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+// Blocks run: one has started since the last resume or suspend, and processing has not been found
+// paused since. They take the parameter changes of other threads.
+inline bool blocksRunning(const EngineState& s) noexcept {
+    return (s.blockStart.load(std::memory_order_acquire) & kBlocksRunning) != 0;
 }
-inline uint32_t blockStartCount(const EngineState& s) noexcept {
-    return s.blockStarts.load(std::memory_order_relaxed);
+// Resume and suspend, under the hold: until the next block, changes run the rules at once (a block
+// that was already entering marks the blocks running again at the following one).
+inline void markBlocksStopped(EngineState& s) noexcept {
+    s.blockStart.fetch_and(~kBlocksRunning, std::memory_order_acq_rel);
 }
+// Whether the next block start is to take a change made now (any thread but the audio thread inside
+// a block): blocks run and the last one started less than the stall limit ago. Otherwise the host
+// has stopped calling process without suspending (a stopped transport, a track put to sleep), and
+// processing counts as paused from the stall limit after the last block start, whoever asks and
+// whether or not anyone asked before: the blocks are marked stopped (unless a block started
+// meanwhile) until the next block start, and changes are applied as they come, as while
+// suspended. Reads the tick count; never waits, no allocation.
+bool blocksTakeChanges(EngineState& s) noexcept;
 
 // The block of a held engine: input to output, nothing else read or written.
 void passInputThrough(const BlockIo& io) noexcept;

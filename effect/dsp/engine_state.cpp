@@ -2,6 +2,7 @@
 #include "effect/dsp/engine_state.h"
 
 #include "effect/dsp/engine_buffers.h"
+#include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_timing.h"
 #include "effect/dsp/lookup_tables.h"
 #include "effect/dsp/prepared_lines.h"
@@ -53,6 +54,7 @@ EngineState::EngineState() noexcept {
         biquadTanTable[i] = 0.0f;
     }
 
+    stallLimitMs.store(blockStallLimitMs(0, 0.0f), std::memory_order_relaxed);
     computeSmoothing(*this, activeRate);
     lfoPhaseStep = lfoPhaseStepFor(lfoRateHz, activeRate);
     computeEnvelopeCoefficients(*this, activeRate, kStartEnvelopeTime);

@@ -78,13 +78,15 @@ struct alignas(16) EngineState : DelayLineState,
     std::atomic<uint8_t> processingBusy{0};
     std::atomic<uint8_t> engineHeld{0};  // a host or GUI thread owns the engine: no block runs (engine_hold.h)
     std::atomic<uint8_t> processingStarted{0};
-    // A block has started since the last resume or suspend: from here on parameter changes of
-    // other threads wait for the next block start instead of running the rules themselves.
-    std::atomic<uint8_t> blocksRunning{0};
-    // Block starts that have finished their bookkeeping (the waiting changes, the host's tempo, the
-    // note fit), counted by the audio thread alone: a count that stands still tells other threads
-    // that the host has stopped calling process.
-    std::atomic<uint32_t> blockStarts{0};
+    // Whether blocks run, and when the last one started, in one word the audio thread stores once
+    // per block (engine_hold.h): bit 0 set while blocks run (one has started since the last resume
+    // or suspend, and processing has not been found paused since), so that parameter changes of
+    // other threads wait for the next block start instead of running the rules themselves; the
+    // block start's tick count (platform/os/clock.h) in the high half.
+    std::atomic<uint64_t> blockStart{0};
+    // How long without a block start before processing counts as paused (blockStallLimitMs; the
+    // longest until the host's block size and rate are known).
+    std::atomic<uint32_t> stallLimitMs{0};
     std::atomic<uint8_t> reinitPending{0};
     std::atomic<uint8_t> muteRequest{0};
     std::atomic<uint8_t> upperTapsOn{0};

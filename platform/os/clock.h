@@ -8,6 +8,7 @@
 // instead of waiting.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace tapestrine::os {
@@ -30,17 +31,18 @@ public:
     virtual void sleepMs(uint32_t ms) = 0;
 };
 
-// A clock that moves only when told to; sleepMs advances it at once.
+// A clock that moves only when told to; sleepMs advances it at once. Atomic: every block start
+// reads it on the audio thread while a test's thread moves it.
 class ManualClock final : public ClockSource {
 public:
     explicit ManualClock(uint32_t start = 0) : now_(start) {}
-    uint32_t tickCountMs() noexcept override { return now_; }
-    void sleepMs(uint32_t ms) override { now_ += ms; }
-    void advance(uint32_t ms) { now_ += ms; }
-    void set(uint32_t now) { now_ = now; }
+    uint32_t tickCountMs() noexcept override { return now_.load(); }
+    void sleepMs(uint32_t ms) override { now_.fetch_add(ms); }
+    void advance(uint32_t ms) { now_.fetch_add(ms); }
+    void set(uint32_t now) { now_.store(now); }
 
 private:
-    uint32_t now_;
+    std::atomic<uint32_t> now_;
 };
 
 // nullptr restores the system clock. The caller keeps ownership.
