@@ -1,7 +1,11 @@
 // A value that a rule derives reads back at once as its text shows it and as a reload of the save
-// reads it, while no block runs: suspended, and resumed with the host no longer calling process. In
-// Sync with the LFO synced, NumMod derives FreqMod; with a host that reports no tempo, Tempo re-times
-// the delays (DelayT1) and the synced rate. Ten rounds of each, every round another value.
+// reads it, while no block runs: suspended; resumed with the host no longer calling process, a change
+// made right after the last block (it waits for the next one until the stall limit has passed, and a
+// look then shows it); and a change made after a long pause, read once right after it (the first
+// read shows it, whether a text or a read-back). In Sync with the LFO synced, NumMod derives FreqMod;
+// with a host that reports no tempo, Tempo re-times the delays (DelayT1) and the synced rate. Ten
+// rounds of each, every round another value, at several block sizes and rates: the stall limit
+// follows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +18,19 @@
 
 namespace {
 
-enum class Stopped { kSuspended, kPaused };
+enum class Stopped { kSuspended, kPausedAfterTheChange, kPausedBeforeTheChange };
+
+const char* nameOf(Stopped stopped) {
+    switch (stopped) {
+        case Stopped::kSuspended:
+            return "suspended";
+        case Stopped::kPausedAfterTheChange:
+            return "no block since just before the change, looked at until the stall limit";
+        case Stopped::kPausedBeforeTheChange:
+            return "no block for a long pause before the change, read once";
+    }
+    return "";
+}
 
 struct Derivation {
     const char* name;
@@ -31,20 +47,29 @@ const Derivation kDerivations[] = {
      {0.35f, 0.1f, 0.62f, 0.2f, 0.9f, 0.05f, 0.4f, 0.75f, 0.27f, 0.5f}},
 };
 
+// Block sizes and rates whose stall limits run from the floor (50 ms) to far above it.
+struct Processing {
+    VstInt32 block;
+    float rate;
+};
+const Processing kProcessings[] = {{256, 44100.0f}, {512, 48000.0f}, {2048, 48000.0f}, {8192, 44100.0f},
+                                   {1024, 96000.0f}};
+
+// The long pauses before a change: the host stopped a while ago (200 ms, 1 s), or only just longer
+// than the stall limit (0).
+const uint32_t kPausesMs[] = {200, 1000, 0};
+
 class DerivedReadBacks : public EffectTest {
 protected:
-    static constexpr VstInt32 kBlock = 512;
-    static constexpr float kRate = 48000.0f;
-
-    VEK417* openInstance(bool hostTempo) {
+    VEK417* openInstance(bool hostTempo, const Processing& p) {
         if (hostTempo) {
-            setHostTempo(97.0, kRate);
+            setHostTempo(97.0, p.rate);
         } else {
             host.setTimeInfo(VstTimeInfo{});
         }
         createEffect();
-        dispatch(effSetSampleRate, 0, 0, nullptr, kRate);
-        dispatch(effSetBlockSize, 0, kBlock);
+        dispatch(effSetSampleRate, 0, 0, nullptr, p.rate);
+        dispatch(effSetBlockSize, 0, p.block);
         dispatch(effMainsChanged, 0, 1);
         return effect;
     }
@@ -63,49 +88,63 @@ protected:
 };
 
 TEST_F(DerivedReadBacks, ReadBackAtOnceAsTheTextShowsAndAReloadReads) {
-    const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(kBlock, kRate);
     int failing = 0;
     int rounds = 0;
-    for (Stopped stopped : {Stopped::kSuspended, Stopped::kPaused}) {
-        for (const Derivation& d : kDerivations) {
-            VEK417* live = openInstance(d.hostTempo);
-            set(kTimeTempoSync, 1.0f);
-            set(kSyncMod, 1.0f);
-            set(kDelayTimeTap0, 0.0132031f);
-            processBlocks(10, kBlock);
-            if (stopped == Stopped::kSuspended) dispatch(effMainsChanged, 0, 0);
-            for (float value : d.values) {
-                SCOPED_TRACE(std::string(d.name) + (stopped == Stopped::kSuspended ? ", suspended" : ", paused") +
-                             ", " + std::to_string(value));
-                const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
-                const int failuresBefore = result.total_part_count();
-                ++rounds;
-                effect = live;
-                // The host plays a moment, then stops calling process.
-                if (stopped == Stopped::kPaused) processBlocks(1, kBlock);
-                set(d.set, value);
-                // A host that stopped calling process shows the change once no block came for the
-                // stall limit: its display, polled meanwhile, shows it then.
-                if (stopped == Stopped::kPaused) {
-                    display(d.derived);
-                    clock.now += stallLimit;
-                }
-                const std::string text = display(d.derived);
-                const float readBack = hostValue(d.derived);
-                EXPECT_EQ(textOf(d.derived, readBack), text) << "the read-back " << readBack << " is not what shows";
-                EXPECT_EQ(effect->getParameterInternal(d.derived), readBack);
-                const std::vector<uint8_t> bank = effecttest::chunkOf(effect->getAeffect());
-                ASSERT_FALSE(bank.empty());
+    for (const Processing& p : kProcessings) {
+        const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(p.block, p.rate);
+        for (Stopped stopped : {Stopped::kSuspended, Stopped::kPausedAfterTheChange, Stopped::kPausedBeforeTheChange}) {
+            for (const Derivation& d : kDerivations) {
+                VEK417* live = openInstance(d.hostTempo, p);
+                set(kTimeTempoSync, 1.0f);
+                set(kSyncMod, 1.0f);
+                set(kDelayTimeTap0, 0.0132031f);
+                processBlocks(10, p.block);
+                if (stopped == Stopped::kSuspended) dispatch(effMainsChanged, 0, 0);
+                for (size_t round = 0; round < std::size(d.values); ++round) {
+                    const float value = d.values[round];
+                    SCOPED_TRACE(std::string(d.name) + ", " + nameOf(stopped) + ", blocks of " +
+                                 std::to_string(p.block) + " at " + std::to_string(int(p.rate)) + " Hz, " +
+                                 std::to_string(value));
+                    const testing::TestResult& result =
+                        *testing::UnitTest::GetInstance()->current_test_info()->result();
+                    const int failuresBefore = result.total_part_count();
+                    ++rounds;
+                    effect = live;
+                    // The host plays a moment, then stops calling process.
+                    if (stopped != Stopped::kSuspended) processBlocks(1, p.block);
+                    if (stopped == Stopped::kPausedBeforeTheChange)
+                        clock.now += stallLimit + kPausesMs[round % std::size(kPausesMs)];
+                    set(d.set, value);
+                    // Made right after a block, the change waits for the next one; a host that has
+                    // stopped shows it once no block came for the stall limit: its display, polled
+                    // meanwhile, shows it then.
+                    if (stopped == Stopped::kPausedAfterTheChange) {
+                        display(d.derived);
+                        clock.now += stallLimit;
+                    }
+                    // After a long pause the first read, a read-back or a text, is right at once.
+                    const bool readBackFirst = round % 2 == 0;
+                    const float firstReadBack = readBackFirst ? hostValue(d.derived) : 0.0f;
+                    const std::string text = display(d.derived);
+                    const float readBack = hostValue(d.derived);
+                    if (readBackFirst) EXPECT_EQ(firstReadBack, readBack) << "the first read-back";
+                    EXPECT_EQ(textOf(d.derived, readBack), text) << "the read-back " << readBack << " is not what shows";
+                    EXPECT_EQ(effect->getParameterInternal(d.derived), readBack);
+                    const std::string ownText = display(d.set);
+                    const std::vector<uint8_t> bank = effecttest::chunkOf(effect->getAeffect());
+                    ASSERT_FALSE(bank.empty());
 
-                effect = openInstance(d.hostTempo);
-                ASSERT_EQ(dispatch(effSetChunk, 0, VstIntPtr(bank.size()), const_cast<uint8_t*>(bank.data())), 0);
-                EXPECT_EQ(hostValue(d.derived), readBack) << "a reload reads back otherwise";
-                EXPECT_EQ(display(d.derived), text);
+                    effect = openInstance(d.hostTempo, p);
+                    ASSERT_EQ(dispatch(effSetChunk, 0, VstIntPtr(bank.size()), const_cast<uint8_t*>(bank.data())), 0);
+                    EXPECT_EQ(hostValue(d.derived), readBack) << "a reload reads back otherwise";
+                    EXPECT_EQ(display(d.derived), text);
+                    EXPECT_EQ(display(d.set), ownText) << "the set parameter's own text";
+                    closeEffect();
+                    if (result.total_part_count() != failuresBefore) ++failing;
+                }
+                effect = live;
                 closeEffect();
-                if (result.total_part_count() != failuresBefore) ++failing;
             }
-            effect = live;
-            closeEffect();
         }
     }
     EXPECT_EQ(failing, 0) << "of " << rounds << " rounds";

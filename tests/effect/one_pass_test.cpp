@@ -5,14 +5,16 @@
 // come, one by one.
 //
 // A seeded random check over passes of two or three timing changes (TimeMode, Tempo, Note, ZoomDel,
-// the LFO's sync, NumMod, FreqMod, DelayT6) made on one of seven paths: from the host's thread before
+// the LFO's sync, NumMod, FreqMod, DelayT6) made on one of nine paths: from the host's thread before
 // one block, as learned controllers in one event list, while suspended, and left for a block that
 // does not come (the host stops calling process) and applied by its save or by a read of a text once
-// processing counts as paused, before one block with a read of the program's name among them, and
-// before a change to the next program, which applies them first. The reference instance gets the
-// same changes from the host's thread with a block after each (and then the same program change). Both start from a factory
-// program at the same rate, with the host at a tempo of its own or none. TAPESTRINE_PASS_FIRST_SEED
-// and TAPESTRINE_PASS_SEQUENCES choose the seeds for longer runs.
+// processing counts as paused, before one block with a read of the program's name among them,
+// before the next program is chosen in the preset system or arrives as a program chunk from the
+// host (either applies them first), and after a pause longer than the stall limit (the host's audio
+// thread comes late once), then a block. The reference instance gets the same changes from the
+// host's thread with a block after each (and then the same program change). Both start from a
+// factory program at the same rate, with the host at a tempo of its own or none.
+// TAPESTRINE_PASS_FIRST_SEED and TAPESTRINE_PASS_SEQUENCES choose the seeds for longer runs.
 //
 // Beside it, the cases the check grew from: DelayT6 or Note followed by TimeMode in one pass, and
 // the reverse order, at 44.1 and 48 kHz, heard where the text and a reload say.
@@ -33,6 +35,7 @@
 #include "tests/effect/host_chunk.h"
 #include "tests/effect/effect_view.h"
 #include "tests/effect/midi_fixture.h"
+#include "tests/effect/program_loads.h"
 #include "tests/effect/supported_rates.h"
 #include "tests/support/random_check.h"
 
@@ -58,11 +61,13 @@ enum class Path {
     kPausedThenSaved,
     kBesideANameRead,
     kPausedThenTextRead,
-    kThenAProgramChange
+    kThenAProgramChosen,
+    kThenAProgramChunk,
+    kAfterALongPause
 };
-constexpr Path kPaths[] = {Path::kBeforeOneBlock,     Path::kOneEventList,        Path::kSuspended,
-                           Path::kPausedThenSaved,    Path::kBesideANameRead, Path::kPausedThenTextRead,
-                           Path::kThenAProgramChange};
+constexpr Path kPaths[] = {Path::kBeforeOneBlock,      Path::kOneEventList,        Path::kSuspended,
+                           Path::kPausedThenSaved,     Path::kBesideANameRead,     Path::kPausedThenTextRead,
+                           Path::kThenAProgramChosen,  Path::kThenAProgramChunk,   Path::kAfterALongPause};
 
 const char* nameOf(Path path) {
     switch (path) {
@@ -78,8 +83,12 @@ const char* nameOf(Path path) {
             return "from the host's thread before one block, a read of the program's name among them";
         case Path::kPausedThenTextRead:
             return "left for a block that does not come, applied by a text read once processing counts as paused";
-        case Path::kThenAProgramChange:
-            return "from the host's thread, then a change to the next program before any block";
+        case Path::kThenAProgramChosen:
+            return "from the host's thread, then the next program chosen in the preset system before any block";
+        case Path::kThenAProgramChunk:
+            return "from the host's thread, then the next program as a program chunk from the host before any block";
+        case Path::kAfterALongPause:
+            return "after no block for longer than the stall limit, then one block (the audio thread comes late)";
     }
     return "";
 }
@@ -94,6 +103,7 @@ struct Pass {
     float rate = 44100.0f;
     Path path = Path::kBeforeOneBlock;
     VstInt32 program = 0;
+    uint32_t pauseMs = 0;  // beyond the stall limit, on the path after a long pause
     int startMode = 64;  // TimeMode before the pass, as a controller value
     double hostBpm = 0.0;
     bool lfoSynced = false;
@@ -115,6 +125,7 @@ Pass passOf(uint32_t seed, float rate) {
     pass.startMode = modes[between(0, 2)];
     pass.hostBpm = between(0, 4) == 0 ? 0.0 : double(between(700, 1600)) / 10.0;
     pass.lfoSynced = between(0, 1) == 1;
+    pass.pauseMs = uint32_t(between(0, 1200));
     for (int i = between(2, 3); i > 0; --i) {
         const VstInt32 index = kTimingParameters[between(0, int(std::size(kTimingParameters)) - 1)];
         // Time modes, switches and zoom ranges mostly at their own steps.
@@ -131,7 +142,9 @@ std::string describe(const Pass& pass) {
     text << pass.rate << " Hz, program " << pass.program << ", TimeMode " << pass.startMode << "/127"
          << (pass.lfoSynced ? ", the LFO synced" : "") << ", the host "
          << (pass.hostBpm > 0.0 ? "at " + std::to_string(pass.hostBpm) + " BPM" : "reporting no tempo") << "; "
-         << nameOf(pass.path) << ":";
+         << nameOf(pass.path);
+    if (pass.path == Path::kAfterALongPause) text << " (" << pass.pauseMs << " ms beyond it)";
+    text << ":";
     for (const Change& c : pass.changes) text << " " << parameterIndexName(c.index) << " = " << c.value();
     return text.str();
 }
@@ -158,6 +171,10 @@ struct Outcome {
 
 class OnePass : public EffectTest {
 protected:
+    // The next programs' loads, made ahead of the passes that use them (prepare): choosing a
+    // program pauses on the clock, which a pass must not see.
+    ProgramSource programs{host};
+
     void start(const Pass& pass) {
         closeEffect();
         createEffect();
@@ -175,6 +192,26 @@ protected:
 
     // The program a pass ends on: the next one where the pass ends with a program change.
     static VstInt32 nextProgram(const Pass& pass) { return (pass.program + 1) % tapestrine::kNumPresets; }
+
+    // The program change a pass ends with, as users and hosts make one: the next program chosen in
+    // the preset system (the editor's program menu), or its program chunk from the host, which
+    // replaces the current program. The plug-in shows the host one program, so the host's own
+    // program number changes nothing. Fails the pass when the program did not change.
+    void changeProgram(const Pass& pass) {
+        const VstInt32 next = nextProgram(pass);
+        if (pass.path == Path::kThenAProgramChosen) {
+            programs.loadsOf(next).load(*effect, ProgramLoad::kChosenProgram);
+            EXPECT_EQ(effect->getCurrentPresetIndex(), next) << "the chosen program is not the current one";
+        } else if (pass.path == Path::kThenAProgramChunk) {
+            programs.loadsOf(next).load(*effect, ProgramLoad::kProgramChunk);
+            const tapestrine::Preset& current = *effect->getCurrentPreset();
+            const tapestrine::Preset& factory = effect->getPresetBank()->presets[next];
+            EXPECT_EQ(std::string(current.name, sizeof current.name), std::string(factory.name, sizeof factory.name));
+            for (VstInt32 k = 0; k < kNumParams; ++k)
+                EXPECT_TRUE(effecttest::sameBits(current.sharedValue(k), factory.sharedValue(k)))
+                    << "the program chunk's " << parameterIndexName(k) << " is not in the current program";
+        }
+    }
 
     Outcome end(const Pass& pass) {
         processBlocks(2, kBlock);
@@ -228,24 +265,31 @@ protected:
                 dispatch(effGetParamDisplay, kDelayT6, 0, text);
                 break;
             }
-            case Path::kThenAProgramChange:
+            case Path::kThenAProgramChosen:
+            case Path::kThenAProgramChunk:
                 for (const Change& c : pass.changes) set(c.index, c.value());
-                dispatch(effSetProgram, 0, nextProgram(pass));
+                changeProgram(pass);
+                break;
+            case Path::kAfterALongPause:
+                clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, pass.rate) + pass.pauseMs;
+                for (const Change& c : pass.changes) set(c.index, c.value());
                 break;
         }
         return end(pass);
     }
 
     // The reference: changes that wait for the owner are taken as each index at its latest value;
-    // a learned controller and a change made while suspended are applied one by one as they come.
+    // a learned controller and a change made while suspended or while processing counts as paused
+    // are applied one by one as they come.
     Outcome eachFollowedByABlock(const Pass& pass) {
         start(pass);
-        const bool waiting = pass.path != Path::kOneEventList && pass.path != Path::kSuspended;
+        const bool waiting = pass.path != Path::kOneEventList && pass.path != Path::kSuspended &&
+                             pass.path != Path::kAfterALongPause;
         for (const Change& c : waiting ? latestOf(pass.changes) : pass.changes) {
             set(c.index, c.value());
             processBlocks(1, kBlock);
         }
-        if (pass.path == Path::kThenAProgramChange) dispatch(effSetProgram, 0, nextProgram(pass));
+        changeProgram(pass);
         return end(pass);
     }
 
@@ -280,6 +324,7 @@ TEST_P(OnePassAtRate, EndsAsTheSameChangesEachFollowedByABlock) {
     std::ostringstream report;
     for (uint32_t seed = first; seed < first + count; ++seed) {
         const Pass pass = passOf(seed, rate);
+        programs.prepare(nextProgram(pass));
         const Outcome onePass = inOnePass(pass);
         const Outcome reference = eachFollowedByABlock(pass);
         const std::vector<std::string> found = differencesOf(onePass, reference, rate);

@@ -1,8 +1,9 @@
 // Every save holds the changes whose read-back the host saw before it, as they are in effect (a
 // change still waiting for a block reads back as set until the save applies it). The
 // host's bank and program chunks, the editor's bank and preset files and its memory A, each taken
-// while blocks run, after the host has stopped calling process without suspending (ten blocks in),
-// and while suspended. A change is made on the host's thread and read back, then saved; loaded into
+// while blocks run, after the host has stopped calling process without suspending (a change made
+// right after its last block, which waits for the next one, or a change made once no block has come
+// for longer than the stall limit, in effect at once), and while suspended. A change is made on the host's thread and read back, then saved; loaded into
 // a second instance, the save reads back that value, shows the first instance's text, and sounds as
 // the first instance does. The host's texts and the editor's idle show such a change too, without
 // waiting, once no block has come for the stall limit.
@@ -42,15 +43,18 @@ const char* nameOf(SaveKind kind) {
     return "";
 }
 
-enum class Processing { kBlocksRunning, kPaused, kSuspended };
-constexpr Processing kProcessings[] = {Processing::kBlocksRunning, Processing::kPaused, Processing::kSuspended};
+enum class Processing { kBlocksRunning, kPausedJustAfterABlock, kPausedForLong, kSuspended };
+constexpr Processing kProcessings[] = {Processing::kBlocksRunning, Processing::kPausedJustAfterABlock,
+                                       Processing::kPausedForLong, Processing::kSuspended};
 
 const char* nameOf(Processing processing) {
     switch (processing) {
         case Processing::kBlocksRunning:
             return "blocks running";
-        case Processing::kPaused:
-            return "resumed, process no longer called after ten blocks";
+        case Processing::kPausedJustAfterABlock:
+            return "resumed, the change right after a block, process no longer called";
+        case Processing::kPausedForLong:
+            return "resumed, process no longer called for longer than the stall limit before the change";
         case Processing::kSuspended:
             return "suspended";
     }
@@ -172,6 +176,7 @@ protected:
     // back and show and play it alike. Each round's value differs from the last, so a save without
     // its change holds another. Answers the rounds that failed.
     int runRounds(const Change& change) {
+        const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(kBlock, 48000.0f);
         setHostTempo(kHostBpm, 48000.0);
         VEK417* first = openInstance();
         set(kTimeTempoSync, change.timeMode);
@@ -189,6 +194,8 @@ protected:
                 // Blocks have run since the last resume (the first instance's last render).
                 effect = first;
                 if (processing == Processing::kSuspended) dispatch(effMainsChanged, 0, 0);
+                if (processing == Processing::kPausedJustAfterABlock) processBlocks(1, kBlock);
+                if (processing == Processing::kPausedForLong) clock.now += stallLimit + 300;
                 if (change.how == How::kSet) {
                     set(change.index, change.values[round]);
                 } else {
@@ -201,7 +208,7 @@ protected:
                 const Bytes saved = save(kind);
                 // What the save ran: the value set, or a rule's result where the rule changed it.
                 const float ran = hostValue(change.index);
-                if (processing == Processing::kPaused && change.how == How::kSet) {
+                if (processing == Processing::kPausedJustAfterABlock && change.how == How::kSet) {
                     // The change waits for a block that does not come: the host reads it back as
                     // set until the save applies it.
                     EXPECT_FLOAT_EQ(readBack, change.values[round]) << "read back before the save";

@@ -63,14 +63,15 @@ private:
             weights[int(StepKind::kPause)] = 0;
             weights[int(StepKind::kMidi)] = 0;  // a host sends no events while suspended
         }
-        if (paused) weights[int(StepKind::kPause)] = 0;
         std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
         Step s;
         s.kind = static_cast<StepKind>(pick(random));
         switch (s.kind) {
             case StepKind::kSets:
                 for (int i = chance(0.55f) ? 1 : between(2, 4); i > 0; --i) s.sets.push_back(set());
-                s.audioThread = !suspended && !paused && chance(0.4f);
+                // During a pause, sets on the audio thread are its own, come late: its blocks follow.
+                s.audioThread = !suspended && chance(paused ? 0.25f : 0.4f);
+                if (s.audioThread) paused = false;
                 break;
             case StepKind::kMidi:
                 for (int i = between(1, 4); i > 0; --i) {
@@ -110,8 +111,10 @@ private:
                 s.value = effecttest::kSupportedRates[between(0, int(std::size(effecttest::kSupportedRates)) - 1)];
                 break;
             case StepKind::kPause:
-                // Longer than any stall limit; then the host reads one text (or none).
-                s.count = 1100;
+                // Mostly longer than any stall limit, sometimes within the limits of long blocks or
+                // of every block size (a later step may lengthen it); then the host reads one text
+                // (or none).
+                s.count = chance(0.6f) ? 1100 : (chance(0.5f) ? 250 : 30);
                 s.index = chance(0.3f) ? -1 : (chance(0.6f) ? oneOf(kTimingParameters) : between(0, kNumParams - 1));
                 paused = true;
                 break;
@@ -119,7 +122,7 @@ private:
                 break;
         }
         if (!suspended && !paused && s.kind != StepKind::kBlocks && chance(0.6f)) s.blocksAfter = between(1, 3);
-        if (s.kind == StepKind::kMidi) s.blocksAfter = std::max(s.blocksAfter, 1);
+        if (s.kind == StepKind::kMidi || s.audioThread) s.blocksAfter = std::max(s.blocksAfter, 1);
         return s;
     }
 

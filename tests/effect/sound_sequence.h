@@ -3,8 +3,9 @@
 // controller surface recalling a scene, a host writing many automated values at one position),
 // learned MIDI controllers in one event list, programs loaded by the host's chunks, the editor's
 // files and a program chosen from the bank, the host's own tempo (or none), suspend, a new rate and
-// resume, blocks, and a host that stops calling process without suspending (and then reads a text or
-// saves). Most sets move the timing parameters (TimeMode, Tempo, Note, ZoomDel, the delays) and the
+// resume, blocks, and a host that stops calling process without suspending, for less or more than
+// the stall limit (and then reads a text or saves, makes changes, or its audio thread comes late and
+// sets before its blocks). Most sets move the timing parameters (TimeMode, Tempo, Note, ZoomDel, the delays) and the
 // LFO's tempo lock (its switch, NumMod, DenomMod, FreqMod); a few any host parameter.
 //
 // A step says what it does in words (describe), so a failing sequence reads as what happened.
@@ -23,6 +24,7 @@ namespace soundtest {
 
 enum class StepKind : uint8_t {
     kSets,         // `sets`, one after another with no block between them; on the audio thread when audioThread
+                   // (during a pause: the host's audio thread come late, its blocks after them)
     kMidi,         // `sets` as learned controllers (index: controller, value: 0..127) in one event list
     kProgramLoad,  // program `index`, brought by `load`
     kHostTempo,    // value: the tempo the host reports in BPM; 0: it reports none
@@ -30,7 +32,8 @@ enum class StepKind : uint8_t {
     kSuspend,
     kResume,
     kRate,         // value: the new rate
-    kPause,        // the host stops calling process for `count` ms, then reads the text of `index`
+    kPause,        // the host stops calling process (or goes on not calling it) for `count` ms, then reads
+                   // the text of `index` (none: -1)
     kSave,         // the host saves the bank chunk
 };
 
