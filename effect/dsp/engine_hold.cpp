@@ -27,7 +27,7 @@ uint32_t blockStallLimitMs(int32_t blockSize, float sampleRate) noexcept {
 bool enterBlock(EngineState& s) noexcept {
     s.processingStarted.store(1, std::memory_order_relaxed);
     if (!enterEvents(s)) return false;
-    s.blockStart.store((uint64_t(os::tickCountMs()) << 32) | kBlocksRunning, std::memory_order_release);
+    s.blockStart.store((uint64_t(os::coarseTickCountMs()) << 32) | kBlocksRunning, std::memory_order_release);
     return true;
 }
 
@@ -35,8 +35,8 @@ bool blocksTakeChanges(EngineState& s) noexcept {
     uint64_t start = s.blockStart.load(std::memory_order_acquire);
     for (;;) {
         if ((start & kBlocksRunning) == 0) return false;
-        // The tick is read after the stamp, so it is never earlier than the stamp.
-        const uint32_t since = os::ticksSince(os::tickCountMs(), uint32_t(start >> 32));
+        // The tick is read after the stamp, from the same clock, so it is never earlier than the stamp.
+        const uint32_t since = os::ticksSince(os::coarseTickCountMs(), uint32_t(start >> 32));
         if (since < s.stallLimitMs.load(std::memory_order_relaxed)) return true;
         // A block that starts meanwhile stamps the word anew: then it is looked at again.
         if (s.blockStart.compare_exchange_weak(start, start & ~kBlocksRunning, std::memory_order_acq_rel,

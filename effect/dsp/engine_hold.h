@@ -13,9 +13,9 @@
 // owns the engine's state until it leaves; nobody else writes it meanwhile.
 //
 // enterBlock, enterEvents, leaveBlock and passInputThrough: audio thread, noexcept, no allocation, no
-// lock, no system call that can block (enterBlock reads the tick count once). holdProcessing,
-// tryHoldProcessing and releaseProcessing: host or GUI threads only (the wait yields and sleeps);
-// callers serialise their holds among themselves (effect/engine_gate.h).
+// lock, no system call (enterBlock reads the coarse tick count once, platform/os/clock.h).
+// holdProcessing, tryHoldProcessing and releaseProcessing: host or GUI threads only (the wait yields
+// and sleeps); callers serialise their holds among themselves (effect/engine_gate.h).
 #pragma once
 
 #include <chrono>
@@ -39,7 +39,7 @@ inline void setStallLimit(EngineState& s, uint32_t ms) noexcept {
 }
 
 // Start of a block: marks the blocks as running and stamps the block's start, in one store, with the
-// tick count read once (see blocksTakeChanges). False when the engine is held: the caller runs no
+// coarse tick count read once (see blocksTakeChanges). False when the engine is held: the caller runs no
 // block, only the pass-through, and still calls leaveBlock.
 bool enterBlock(EngineState& s) noexcept;
 // Start of the events that come with a block (processEvents): the same hand-over, without marking
@@ -67,7 +67,7 @@ inline void markBlocksStopped(EngineState& s) noexcept {
 // processing counts as paused from the stall limit after the last block start, whoever asks and
 // whether or not anyone asked before: the blocks are marked stopped (unless a block started
 // meanwhile) until the next block start, and changes are applied as they come, as while
-// suspended. Reads the tick count; never waits, no allocation.
+// suspended. Reads the coarse tick count; never waits, no allocation.
 bool blocksTakeChanges(EngineState& s) noexcept;
 
 // The block of a held engine: input to output, nothing else read or written.

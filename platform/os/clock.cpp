@@ -15,6 +15,11 @@ uint32_t tickCountMs() noexcept {
     return platform::tickCountMs();
 }
 
+uint32_t coarseTickCountMs() noexcept {
+    if (ClockSource* clock = testClock.get()) return clock->tickCountMs();
+    return platform::coarseTickCountMs();
+}
+
 void sleepMs(uint32_t ms) {
     if (ClockSource* clock = testClock.get())
         clock->sleepMs(ms);

@@ -14,6 +14,11 @@
 namespace tapestrine::os {
 
 uint32_t tickCountMs() noexcept;
+// The same count as of the system's last timer tick (a few ms behind at most; GetTickCount itself on
+// Windows), read without the hardware clock: a few nanoseconds, never a system call. For what the
+// audio thread stamps at every block start and what is compared with it. A test's clock answers it
+// with its tickCountMs.
+uint32_t coarseTickCountMs() noexcept;
 void sleepMs(uint32_t ms);
 
 // Unsigned 32-bit difference: correct across the wrap as long as less than 49.7 days passed.

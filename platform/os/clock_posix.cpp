@@ -6,11 +6,25 @@
 
 namespace tapestrine::os::platform {
 
-uint32_t tickCountMs() noexcept {
+namespace {
+
+uint32_t millisecondsOf(clockid_t clock) noexcept {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     const uint64_t ms = uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u;
     return uint32_t(ms);  // wraps like GetTickCount
+}
+
+}  // namespace
+
+uint32_t tickCountMs() noexcept {
+    return millisecondsOf(CLOCK_MONOTONIC);
+}
+
+// The monotonic clock as of the last timer tick: read from the vDSO's data page alone, never
+// through a system call, whatever the machine's clock source.
+uint32_t coarseTickCountMs() noexcept {
+    return millisecondsOf(CLOCK_MONOTONIC_COARSE);
 }
 
 void sleepMs(uint32_t ms) {

@@ -9,6 +9,11 @@ uint32_t tickCountMs() noexcept {
     return GetTickCount();
 }
 
+// GetTickCount is already the count as of the last timer tick.
+uint32_t coarseTickCountMs() noexcept {
+    return GetTickCount();
+}
+
 void sleepMs(uint32_t ms) {
     Sleep(ms);
 }

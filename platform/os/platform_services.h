@@ -16,6 +16,7 @@ void showMessageBox(void* owner, std::u16string_view text, std::u16string_view c
 void showMessageBoxA(void* owner, std::string_view text, std::string_view caption, MessageBoxIcon icon);
 intptr_t shellOpen(void* owner, std::u16string_view target);
 uint32_t tickCountMs() noexcept;
+uint32_t coarseTickCountMs() noexcept;
 void sleepMs(uint32_t ms);
 void* alignedAlloc(std::size_t bytes) noexcept;
 void alignedFree(void* block) noexcept;
