@@ -20,7 +20,8 @@ void EngineGate::lockAfterEveryWaitingChange() {
     }
     const uint32_t place = waiting_.nextChangePlace();
     const uint32_t began = os::tickCountMs();
-    const uint32_t limit = engine_.stallLimitMs.load(std::memory_order_relaxed) + uint32_t(dsp::kBlockWaitLimit.count());
+    const uint32_t limit =
+        engine_.stallLimitMs.load(std::memory_order_relaxed) + uint32_t(dsp::kBlockWaitLimit.count());
     while (waiting_.changesShowingBefore(place) && !os::ticksElapsedMoreThan(os::tickCountMs(), began, limit)) {
         if (dsp::blocksTakeChanges(engine_)) {
             // The next block start applies them and the block's end publishes them; with no block
@@ -42,7 +43,7 @@ void EngineGate::lockAfterEveryWaitingChange() {
 }
 
 void EngineGate::applyWaitingIfProcessingPaused() noexcept {
-    if (!heldByThisThread()) applyWaitingOnce();
+    if (waiting_.changesWaiting() && !heldByThisThread()) applyWaitingOnce();
 }
 
 }  // namespace tapestrine::effect

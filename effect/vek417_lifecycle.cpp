@@ -117,8 +117,8 @@ void VEK417::reinitDsp() {
 void VEK417::lockProgramsForLoad() {
     const bool nested = gate.heldByThisThread();
     // Nothing of ours is held yet: the host may be asked.
-    const tapestrine::effect::HostTempoAnswer asked = nested ? tapestrine::effect::HostTempoAnswer{}
-                                                             : askHostTempoForWaitingChanges();
+    const tapestrine::effect::HostTempoAnswer asked =
+        nested ? tapestrine::effect::HostTempoAnswer{} : askHostTempoForWaitingChanges();
     gate.lockAfterWaitingChanges();
     if (!nested) loadTempo = asked;
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "effect/display_probe.h"
 #include "effect/dsp/engine_hold.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/host_chunk.h"
@@ -52,8 +51,8 @@ struct Processing {
     VstInt32 block;
     float rate;
 };
-const Processing kProcessings[] = {{256, 44100.0f}, {512, 48000.0f}, {2048, 48000.0f}, {8192, 44100.0f},
-                                   {1024, 96000.0f}};
+const Processing kProcessings[] = {
+    {256, 44100.0f}, {512, 48000.0f}, {2048, 48000.0f}, {8192, 44100.0f}, {1024, 96000.0f}};
 
 // The long pauses before a change: the host stopped a while ago (200 ms, 1 s), or only just longer
 // than the stall limit (0).
@@ -72,18 +71,6 @@ protected:
         dispatch(effSetBlockSize, 0, p.block);
         dispatch(effMainsChanged, 0, 1);
         return effect;
-    }
-    std::string display(VstInt32 index) {
-        char text[kVstMaxParamStrLen * 4] = {};
-        dispatch(effGetParamDisplay, index, 0, text);
-        return text;
-    }
-    // The text of a value as the host would be shown it, whatever is in effect.
-    std::string textOf(VstInt32 index, float value) {
-        char text[kVstMaxParamStrLen * 4] = {};
-        tapestrine::effect::writeDisplayProbe(text, value);
-        dispatch(effGetParamDisplay, index, 0, text);
-        return text;
     }
 };
 
@@ -128,7 +115,8 @@ TEST_F(DerivedReadBacks, ReadBackAtOnceAsTheTextShowsAndAReloadReads) {
                     const std::string text = display(d.derived);
                     const float readBack = hostValue(d.derived);
                     if (readBackFirst) EXPECT_EQ(firstReadBack, readBack) << "the first read-back";
-                    EXPECT_EQ(textOf(d.derived, readBack), text) << "the read-back " << readBack << " is not what shows";
+                    EXPECT_EQ(textOf(d.derived, readBack), text)
+                        << "the read-back " << readBack << " is not what shows";
                     EXPECT_EQ(effect->getParameterInternal(d.derived), readBack);
                     const std::string ownText = display(d.set);
                     const std::vector<uint8_t> bank = effecttest::chunkOf(effect->getAeffect());

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/vek417_editor.h"
+#include "effect/display_probe.h"
 #include "effect/vek417.h"
 #include "platform/os/clock.h"
 #include "platform/os/registry_memory_store.h"
@@ -93,6 +95,19 @@ protected:
     float hostValue(VstInt32 index) {
         AEffect* e = effect->getAeffect();
         return e->getParameter(e, index);
+    }
+    // The host's display text of a parameter.
+    std::string display(VstInt32 index) {
+        char text[kVstMaxParamStrLen * 4] = {};
+        dispatch(effGetParamDisplay, index, 0, text);
+        return text;
+    }
+    // The text a value of the parameter would show, whatever is in effect.
+    std::string textOf(VstInt32 index, float value) {
+        char text[kVstMaxParamStrLen * 4] = {};
+        tapestrine::effect::writeDisplayProbe(text, value);
+        dispatch(effGetParamDisplay, index, 0, text);
+        return text;
     }
     EffectState state() {
         EffectState seen;

@@ -65,9 +65,9 @@ enum class Path {
     kThenAProgramChunk,
     kAfterALongPause
 };
-constexpr Path kPaths[] = {Path::kBeforeOneBlock,      Path::kOneEventList,        Path::kSuspended,
-                           Path::kPausedThenSaved,     Path::kBesideANameRead,     Path::kPausedThenTextRead,
-                           Path::kThenAProgramChosen,  Path::kThenAProgramChunk,   Path::kAfterALongPause};
+constexpr Path kPaths[] = {Path::kBeforeOneBlock,     Path::kOneEventList,      Path::kSuspended,
+                           Path::kPausedThenSaved,    Path::kBesideANameRead,   Path::kPausedThenTextRead,
+                           Path::kThenAProgramChosen, Path::kThenAProgramChunk, Path::kAfterALongPause};
 
 const char* nameOf(Path path) {
     switch (path) {
@@ -283,8 +283,8 @@ protected:
     // are applied one by one as they come.
     Outcome eachFollowedByABlock(const Pass& pass) {
         start(pass);
-        const bool waiting = pass.path != Path::kOneEventList && pass.path != Path::kSuspended &&
-                             pass.path != Path::kAfterALongPause;
+        const bool waiting =
+            pass.path != Path::kOneEventList && pass.path != Path::kSuspended && pass.path != Path::kAfterALongPause;
         for (const Change& c : waiting ? latestOf(pass.changes) : pass.changes) {
             set(c.index, c.value());
             processBlocks(1, kBlock);

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "effect/display_probe.h"
 #include "effect/dsp/engine_hold.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/effect_view.h"
@@ -28,17 +27,6 @@ protected:
         dispatch(effSetBlockSize, 0, kFrames);
         dispatch(effMainsChanged, 0, 1);
         return effect;
-    }
-    std::string display(VstInt32 index) {
-        char text[kVstMaxParamStrLen * 4] = {};
-        dispatch(effGetParamDisplay, index, 0, text);
-        return text;
-    }
-    std::string textOf(VstInt32 index, float value) {
-        char text[kVstMaxParamStrLen * 4] = {};
-        tapestrine::effect::writeDisplayProbe(text, value);
-        dispatch(effGetParamDisplay, index, 0, text);
-        return text;
     }
 };
 
@@ -124,7 +112,8 @@ TEST_F(PauseThreads, ChangesWhileTheAudioThreadStaysAwayAreInEffectAtOnceAndNone
     VEK417* restored = openInstance();
     ASSERT_EQ(dispatch(effSetChunk, 0, VstIntPtr(bank.size()), const_cast<uint8_t*>(bank.data())), 0);
     processBlocks(2, kFrames);
-    for (const effecttest::ViewDifference& d : effecttest::differences(seen, effecttest::viewOf(*restored), "a restore"))
+    for (const effecttest::ViewDifference& d :
+         effecttest::differences(seen, effecttest::viewOf(*restored), "a restore"))
         ADD_FAILURE() << d.text;
     closeEffect();
     effect = live;

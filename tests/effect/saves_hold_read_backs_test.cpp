@@ -144,12 +144,6 @@ protected:
         }
     }
 
-    std::string display(VstInt32 index) {
-        char text[kVstMaxParamStrLen * 4] = {};
-        dispatch(effGetParamDisplay, index, 0, text);
-        return text;
-    }
-
     // What the instance plays from here: from silent lines, an impulse and a quiet tone, long
     // enough for tap 1's echo.
     std::vector<float> render() {
