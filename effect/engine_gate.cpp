@@ -45,8 +45,8 @@ void EngineGate::lock() {
     }
 }
 
-void EngineGate::lockAfterWaitingChanges() {
-    if (!heldByThisThread()) applyWaitingOnce();
+void EngineGate::lockAfterWaitingChanges(const HostTempoAnswer* asked) {
+    if (!heldByThisThread()) applyWaitingOnce(asked);
     lock();
 }
 
@@ -54,15 +54,15 @@ void EngineGate::unlock() noexcept {
     leave(true);
 }
 
-void EngineGate::applyWaitingOnce() noexcept {
+void EngineGate::applyWaitingOnce(const HostTempoAnswer* asked) noexcept {
     // One pass over what waits when we look; what arrives later waits for the next owner or block
     // start, so a thread that keeps leaving changes never keeps this one here.
     if (!waiting_.changesWaiting() || dsp::blocksTakeChanges(engine_)) return;
     // Nothing of ours is held: the host may be asked now, for the rules of the pass.
-    const HostTempoAnswer asked = waiting_.askHostTempoForWaitingChanges();
+    const HostTempoAnswer answer = asked ? *asked : waiting_.askHostTempoForWaitingChanges();
     // Another thread took the gate meanwhile: it makes the pass as it lets go.
     if (!tryLock()) return;
-    if (holdDepth_ == 0) passUnderTryHold(asked);
+    if (holdDepth_ == 0) passUnderTryHold(answer);
     letGo();
 }
 

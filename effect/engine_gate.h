@@ -92,9 +92,9 @@ public:
     // Waits for the other threads; nested calls on one thread pass at once.
     void lock();
     // lock(), after one pass over the waiting changes when no block runs and this thread holds
-    // nothing yet (the host asked first, as at an unlock): what the holder then reads or replaces
-    // comes after every change made before it.
-    void lockAfterWaitingChanges();
+    // nothing yet (the host asked first, as at an unlock, unless the caller hands over what it
+    // asked): what the holder then reads or replaces comes after every change made before it.
+    void lockAfterWaitingChanges(const HostTempoAnswer* asked = nullptr);
     // For a save (a host or GUI thread, which may wait): lock(), once every change left before the
     // call is applied, stored and published: by the owner that takes it (the next block start, a
     // hold), or, with processing paused (no block start for the stall limit), by this thread's own
@@ -134,8 +134,9 @@ public:
 
 private:
     // Once the gate is let go: the waiting changes, applied once under a try-hold after the host
-    // was asked what their rules need, when no block runs to take them.
-    void applyWaitingOnce() noexcept;
+    // was asked what their rules need (or with `asked`, asked by the caller), when no block runs to
+    // take them.
+    void applyWaitingOnce(const HostTempoAnswer* asked = nullptr) noexcept;
     // Holding the gate (and no hold): the pass under a try-hold with the answer asked before the
     // gate was taken. False when blocks run or a block is in progress (nothing applied then).
     bool passUnderTryHold(const HostTempoAnswer& asked) noexcept;

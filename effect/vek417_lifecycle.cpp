@@ -115,12 +115,15 @@ void VEK417::reinitDsp() {
 }
 
 void VEK417::lockProgramsForLoad() {
-    const bool nested = gate.heldByThisThread();
-    // Nothing of ours is held yet: the host may be asked.
-    const tapestrine::effect::HostTempoAnswer asked =
-        nested ? tapestrine::effect::HostTempoAnswer{} : askHostTempoForWaitingChanges();
-    gate.lockAfterWaitingChanges();
-    if (!nested) loadTempo = asked;
+    if (gate.heldByThisThread()) {
+        gate.lock();
+        return;
+    }
+    // Nothing of ours is held yet: the host is asked once, for the pass the gate makes before it
+    // is taken (no block takes the changes) or for the hold's (blocks do).
+    const tapestrine::effect::HostTempoAnswer asked = askHostTempoForWaitingChanges();
+    gate.lockAfterWaitingChanges(&asked);
+    loadTempo = asked;
 }
 
 void VEK417::holdProcessing() {
