@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
+#include "parameters/parameter_index.h"
 #include "platform/vst/aeffect.h"
 
 // False when the host gives no time info or no valid tempo. A tempo far outside any accepted range
@@ -46,5 +48,21 @@ struct HostTempoAnswer {
         return answer;
     }
 };
+
+// The parameters whose rules read the host's tempo: TimeMode (switching to Sync takes it over) and
+// Tempo (in Sync the tempo in use is the host's).
+constexpr int32_t kRulesReadingHostTempo[] = {kTimeTempoSync, kCurrentTempo};
+
+// index's place in kRulesReadingHostTempo; -1 when its rule does not read the host's tempo.
+constexpr int hostTempoRuleSlot(int32_t index) noexcept {
+    for (int slot = 0; slot < int(std::size(kRulesReadingHostTempo)); ++slot) {
+        if (kRulesReadingHostTempo[slot] == index) return slot;
+    }
+    return -1;
+}
+
+inline bool ruleReadsHostTempo(int32_t index) noexcept {
+    return hostTempoRuleSlot(index) >= 0;
+}
 
 }  // namespace tapestrine::effect

@@ -80,11 +80,7 @@ private:
 
 using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
 using tapestrine::effect::HostTempoAnswer;
-
-// The rules of TimeMode and Tempo use the host's tempo.
-bool usesHostTempo(VstInt32 index) {
-    return index == kTimeTempoSync || index == kCurrentTempo;
-}
+using tapestrine::effect::ruleReadsHostTempo;
 
 }  // namespace
 
@@ -102,18 +98,20 @@ void VEK417::setParameter(VstInt32 index, float value) {
     // this thread becomes the owner for one pass over the waiting changes, this one among them as
     // the latest of its index. Anything else leaves the change for the owner.
     const bool heldHere = gate.heldByThisThread();
-    if (heldHere || !tapestrine::dsp::blocksTakeChanges(engine)) {
-        // The host is asked now, while this thread holds nothing of ours, for the rules to come.
-        HostTempoAnswer asked;
-        if (!heldHere && (usesHostTempo(index) || timingChangeWaiting())) asked = askHostTempo();
-        if (gate.tryHold()) {
-            takeHostTempoAnswer(asked);
-            pendingChanges.leave(index, value);
-            gate.release();
-            return;
-        }
+    const bool mayApply = heldHere || !tapestrine::dsp::blocksTakeChanges(engine);
+    // The host is asked now, while this thread holds nothing of ours: a TimeMode or Tempo change
+    // keeps the answer (the tempo of its arrival) for its rules, whoever applies it, and a pass made
+    // here gives it to the changes that wait without one.
+    HostTempoAnswer asked;
+    if (!heldHere && (ruleReadsHostTempo(index) || (mayApply && pendingChanges.unansweredTempoRuleWaiting())))
+        asked = askHostTempo();
+    if (mayApply && gate.tryHold()) {
+        takeHostTempoAnswer(asked);
+        pendingChanges.leave(index, value, &asked);
+        gate.release();
+        return;
     }
-    handOverChange(index, value);
+    handOverChange(index, value, &asked);
 }
 
 HostTempoAnswer VEK417::askHostTempo() noexcept {
@@ -133,20 +131,17 @@ HostTempo VEK417::hostTempoForRules(float& bpm) noexcept {
     return ownerTempo.reported ? HostTempo::kReported : HostTempo::kNone;
 }
 
-bool VEK417::timingChangeWaiting() const noexcept {
-    return pendingChanges.waitingAt(kTimeTempoSync) || pendingChanges.waitingAt(kCurrentTempo);
-}
-
 bool VEK417::needsHostTempoAnswer(VstInt32 index) const noexcept {
-    return ownerTempo.asked == HostTempoAnswer::Asked::kNo && (usesHostTempo(index) || timingChangeWaiting());
+    return ownerTempo.asked == HostTempoAnswer::Asked::kNo &&
+           (ruleReadsHostTempo(index) || pendingChanges.unansweredTempoRuleWaiting());
 }
 
 bool VEK417::waitingChangesNeedHostTempo() const noexcept {
-    return ownerTempo.asked == HostTempoAnswer::Asked::kNo && timingChangeWaiting();
+    return ownerTempo.asked == HostTempoAnswer::Asked::kNo && pendingChanges.unansweredTempoRuleWaiting();
 }
 
 HostTempoAnswer VEK417::askHostTempoForWaitingChanges() noexcept {
-    return timingChangeWaiting() ? askHostTempo() : HostTempoAnswer{};
+    return pendingChanges.unansweredTempoRuleWaiting() ? askHostTempo() : HostTempoAnswer{};
 }
 
 void VEK417::applyWaitingChanges(const HostTempoAnswer* asked) noexcept {
@@ -159,11 +154,11 @@ void VEK417::ownerLetsGo() noexcept {
     publishShown();
 }
 
-void VEK417::handOverChange(VstInt32 index, float value) noexcept {
+void VEK417::handOverChange(VstInt32 index, float value, const HostTempoAnswer* asked) noexcept {
     // The host reads it back at once, from the waiting change (getParameter); the host values and
     // the program receive it from the rules, when the owner applies it: a program load on another
     // thread may be choosing the current program right now.
-    pendingChanges.leave(index, value);
+    pendingChanges.leave(index, value, asked);
 }
 
 void VEK417::setParameterInternal(VstInt32 index, float value) {
@@ -177,7 +172,14 @@ void VEK417::applyAsOwner(VstInt32 index, float value) noexcept {
 
 void VEK417::applyChange(VstInt32 index, float value) noexcept {
     applyAsOwner(index, value);
-    settleAsABlockStartWould();
+    fitDelaysAsABlockStartWould();
+}
+
+void VEK417::fitDelaysAsABlockStartWould() noexcept {
+    if (isApplyingPreset()) return;
+    EffectParameterHooks hooks(*this);
+    tapestrine::effect::RuleBlockHooks blockHooks(hooks);
+    tapestrine::dsp::fitNoteDelays(engine, blockHooks);
 }
 
 void VEK417::settleAsABlockStartWould() noexcept {
@@ -247,9 +249,9 @@ void VEK417::restartTapFade(VstInt32 index) {
     pendingChanges.leaveFadeRestarts(1u << (index - kDelayTimeTap0));
 }
 
-void VEK417::changeFromEvents(VstInt32 index, float value, bool owner) noexcept {
+void VEK417::changeFromEvents(VstInt32 index, float value, bool owner, const HostTempoAnswer& asked) noexcept {
     if (!owner) {
-        handOverChange(index, value);
+        handOverChange(index, value, &asked);
         return;
     }
     applyPendingChanges();  // older values first
@@ -259,9 +261,15 @@ void VEK417::changeFromEvents(VstInt32 index, float value, bool owner) noexcept 
 void VEK417::applyPendingChanges() noexcept {
     EffectParameterHooks hooks(*this, true);
     const bool applied = pendingChanges.take(
-        [&](int32_t index, float value) {
+        [&](int32_t index, float value, const HostTempoAnswer* arrival) {
+            // Each as it would have been applied at once when it was made: a TimeMode or Tempo rule
+            // with the host's tempo of then, and with the engine's tempo as it stands; the host's
+            // newer tempo is the block start's to take over, after the whole pass.
+            const HostTempoAnswer owners = ownerTempo;
+            if (arrival) ownerTempo = *arrival;
             tapestrine::effect::applyParameter(engine, hooks, index, value);
-            settleAsABlockStartWould();
+            ownerTempo = owners;
+            fitDelaysAsABlockStartWould();
         },
         [this](uint32_t taps) {
             for (int t = 0; t < tapestrine::dsp::kTapCount; ++t) {

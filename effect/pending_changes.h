@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effect/arrival_answers.h"
+#include "effect/host_tempo.h"
 #include "effect/private_indices.h"
 #include "platform/os/float_word.h"
 
@@ -39,10 +41,13 @@ public:
     PendingChanges(const PendingChanges&) = delete;
     PendingChanges& operator=(const PendingChanges&) = delete;
 
-    // The value waits for the next turn at the rules; indices outside the effect's are ignored.
-    void leave(int32_t index, float value) noexcept {
+    // The value waits for the next turn at the rules; indices outside the effect's are ignored. A
+    // TimeMode or Tempo change keeps the host's tempo as its maker asked it (`asked`; none when it
+    // could not ask), for its rules whoever applies it.
+    void leave(int32_t index, float value, const HostTempoAnswer* asked = nullptr) noexcept {
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
         const uint32_t place = nextPlace_.fetch_add(1, std::memory_order_relaxed);
+        arrivalAnswers_.keep(index, place, asked);
         slots_[index].store(os::packFloatWord(value, place), std::memory_order_release);
         any_.store(true, std::memory_order_seq_cst);
     }
@@ -60,6 +65,18 @@ public:
         if (index < 0 || index >= kSlots) return false;
         const uint64_t word = slots_[index].load(std::memory_order_relaxed);
         return word != kEmpty && word != applied_[index].load(std::memory_order_relaxed);
+    }
+    // A TimeMode or Tempo change waits without the host's tempo of its arrival (its maker could not
+    // ask): its rules take the owner's answer (any thread; a hint, like waitingAt).
+    bool unansweredTempoRuleWaiting() const noexcept {
+        HostTempoAnswer ignored;
+        for (const int32_t index : kRulesReadingHostTempo) {
+            const uint64_t word = slots_[index].load(std::memory_order_acquire);
+            if (word != kEmpty && word != applied_[index].load(std::memory_order_relaxed) &&
+                !arrivalAnswers_.answerOf(index, os::numberOfWord(word), ignored))
+                return true;
+        }
+        return false;
     }
     // Where the next change left will stand among all changes (any thread): every change left
     // before the call stands before it.
@@ -87,10 +104,11 @@ public:
         return true;
     }
 
-    // Each waiting value, once, through apply(index, value), in the order of the changes; then the
-    // waiting fade restarts, once, through restart(taps). A change replaced by a newer one before its
-    // turn is skipped: the newer one waits for the next take (its leave raised the flag again). The
-    // owner only; answers whether it applied any change.
+    // Each waiting value, once, through apply(index, value, arrival), in the order of the changes
+    // (arrival: the host's tempo its maker asked, or null); then the waiting fade restarts, once,
+    // through restart(taps). A change replaced by a newer one before its turn is skipped: the newer
+    // one waits for the next take (its leave raised the flag again). The owner only; answers whether
+    // it applied any change.
     template <typename Apply, typename Restart>
     bool take(Apply&& apply, Restart&& restart) noexcept {
         if (!any_.exchange(false, std::memory_order_acquire)) return false;
@@ -108,8 +126,10 @@ public:
         bool applied = false;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t k = taken[i].index;
+            HostTempoAnswer arrival;
+            const bool answered = arrivalAnswers_.answerOf(k, os::numberOfWord(taken[i].word), arrival);
             if (slots_[k].load(std::memory_order_acquire) != taken[i].word) continue;
-            apply(k, os::floatOfWord(taken[i].word));
+            apply(k, os::floatOfWord(taken[i].word), answered ? &arrival : nullptr);
             if (applied_[k].exchange(taken[i].word, std::memory_order_relaxed) == kEmpty) appliedIndices_[appliedCount_++] = k;
             applied = true;
         }
@@ -148,6 +168,7 @@ private:
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;
     std::atomic<uint32_t> nextPlace_{0};
+    ArrivalAnswers arrivalAnswers_;
     std::atomic<uint32_t> fadeRestarts_{0};
     std::atomic<bool> any_{false};
 

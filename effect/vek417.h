@@ -198,19 +198,26 @@ public:
     // One run of the rules; the rules' own re-dispatch comes back here.
     void applyAsOwner(VstInt32 index, float value) noexcept;
     // A change as the owner applies one that reached it (a set under its hold, a learned controller,
-    // each change of a pass over those that wait): its rules, then what the next block start would
-    // do before any sample (settleAsABlockStartWould), so that changes meeting in one pass end as
-    // the same changes each followed by a block.
+    // each change of a pass over those that wait): its rules, then the fitting of the delays that the
+    // next block start would do before any sample (fitDelaysAsABlockStartWould), so that changes
+    // meeting in one pass end as the same changes each applied at once as they were made, with the
+    // engine's tempo as it stood; the block start takes the host's newer tempo over after them.
     void applyChange(VstInt32 index, float value) noexcept;
-    // The block start's taking over of the host's tempo (as this owner asked it) and fitting of the
-    // note-locked delays and the zoom to the bars; nothing while a program is being applied.
+    // The block start's fitting of the note-locked delays and the zoom to the bars; nothing while a
+    // program is being applied.
+    void fitDelaysAsABlockStartWould() noexcept;
+    // The block start's taking over of the host's tempo (as this owner asked it), then its fitting
+    // (a rate change or a resume); nothing while a program is being applied.
     void settleAsABlockStartWould() noexcept;
     // The changes other threads left, in the order they were made, then the waiting fade restarts;
-    // the program stores what each change's rule stores, in that order.
+    // the program stores what each change's rule stores, in that order. A TimeMode or Tempo change
+    // runs its rules with the host's tempo its maker asked, where it could ask.
     void applyPendingChanges() noexcept;
     // A learned controller (audio thread, processEvents): applied at once when the events own the
-    // engine, after the changes left before it; otherwise left for the owner.
-    void changeFromEvents(VstInt32 index, float value, bool owner) noexcept;
+    // engine, after the changes left before it; otherwise left for the owner, with the host's tempo
+    // the events asked (`asked`).
+    void changeFromEvents(VstInt32 index, float value, bool owner,
+                          const tapestrine::effect::HostTempoAnswer& asked) noexcept;
     bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
     uint32_t nextChangePlace() const noexcept override { return pendingChanges.nextPlace(); }
     bool changesShowingBefore(uint32_t place) const noexcept override { return pendingChanges.showingBefore(place); }
@@ -270,8 +277,10 @@ protected:
         bool full() const noexcept { return count == kCapacity; }
         void add(VstInt32 index, float value) noexcept { changes[count++] = {index, value}; }
     };
-    // One turn of processEvents: where it ended, and why before the end.
+    // One turn of processEvents: the host's tempo as the events asked it, where the turn ended, and
+    // why before the end.
     struct EventsTurn {
+        tapestrine::effect::HostTempoAnswer asked;
         HostAutomations told;         // each change the host hears of
         bool needsHostTempo = false;  // stopped before a change whose rules need the host's tempo
     };
@@ -283,15 +292,14 @@ protected:
 
     // The owner: applying index now, with what waits, needs an answer it has not asked.
     bool needsHostTempoAnswer(VstInt32 index) const noexcept;
-    // Any thread: a TimeMode or Tempo change waits for the owner.
-    bool timingChangeWaiting() const noexcept;
     // Any thread holding nothing of ours: the host's tempo, asked once per thread at a time (a host
     // that sets TimeMode or Tempo from inside its answer is not asked again on that thread).
     tapestrine::effect::HostTempoAnswer askHostTempo() noexcept;
 
     // A change of another thread while blocks run: the host value at once, the rules (and with
-    // them the program's value) at the next block start.
-    void handOverChange(VstInt32 index, float value) noexcept;
+    // them the program's value) at the next block start; a TimeMode or Tempo change with the host's
+    // tempo its maker asked (`asked`).
+    void handOverChange(VstInt32 index, float value, const tapestrine::effect::HostTempoAnswer* asked) noexcept;
     // The gate's holder applies what other threads left, under a quiet hold (effect/engine_gate.h).
     bool waitingChangesNeedHostTempo() const noexcept override;
     tapestrine::effect::HostTempoAnswer askHostTempoForWaitingChanges() noexcept override;

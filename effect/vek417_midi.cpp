@@ -58,6 +58,7 @@ VstInt32 VEK417::processEvents(VstEvents* events) {
     tapestrine::effect::HostTempoAnswer asked;
     for (VstInt32 next = 0; next < count;) {
         EventsTurn turn;
+        turn.asked = asked;
         const bool owner = tapestrine::dsp::enterEvents(engine);
         if (owner) takeHostTempoAnswer(asked);
         next = applyMidiEvents(events, next, count, owner, turn);
@@ -97,8 +98,10 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
             cc.valid && !learning && cc.controller < kFirstChannelModeCc ? midiCcMap.target(cc.controller) : -1;
         const bool applies = target >= 0 && target != edited;
         // The host's tempo is asked before the events enter the engine: this event starts the next
-        // turn, which has the answer.
-        if (applies && owner && needsHostTempoAnswer(target)) {
+        // turn, which has the answer (a TimeMode or Tempo change left for the owner keeps it too).
+        const bool unasked = turn.asked.asked == tapestrine::effect::HostTempoAnswer::Asked::kNo;
+        if (applies && unasked &&
+            (owner ? needsHostTempoAnswer(target) : tapestrine::effect::ruleReadsHostTempo(target))) {
             turn.needsHostTempo = true;
             return i;
         }
@@ -114,17 +117,17 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
         }
         if (!applies) continue;
         if (target == kTapPad) {
-            changeFromEvents(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f, owner);
+            changeFromEvents(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f, owner, turn.asked);
         } else if (target == kZoomDelay) {
             // ZoomDel is held 0..18 inside while the host sees 0..1, as at the AEffect boundary.
             const float hostValue = static_cast<float>(cc.value) / kMaxData;
-            changeFromEvents(kZoomDelay, hostValue * zoomDelayScale, owner);
+            changeFromEvents(kZoomDelay, hostValue * zoomDelayScale, owner, turn.asked);
             told.add(kZoomDelay, hostValue);
         } else {
             // The host hears of the change as these events end, also when it waits for the next
             // block start.
             const float value = static_cast<float>(cc.value) / kMaxData;
-            changeFromEvents(target, value, owner);
+            changeFromEvents(target, value, owner, turn.asked);
             told.add(target, value);
         }
         if (editor) editor->markMidiChange();
