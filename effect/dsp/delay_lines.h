@@ -35,6 +35,16 @@ inline int32_t ringFrames(int32_t bufferLength) noexcept {
 }
 
 struct DelayLineState {
+    DelayLineState() = default;
+    DelayLineState(const DelayLineState&) = delete;
+    // A copy of another state's values takes the length and the write position, never the lines:
+    // each state keeps (and frees) its own.
+    DelayLineState& operator=(const DelayLineState& other) noexcept {
+        bufferLength = other.bufferLength;
+        writePosition = other.writePosition;
+        return *this;
+    }
+
     DelayLineFrame* delayBuffers[kDelayLineCount] = {};  // ringFrames(bufferLength) frames each
     int32_t bufferLength = 352800;                       // frames of each line before its guard frame
     int32_t writePosition = 0;

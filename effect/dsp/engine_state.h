@@ -56,16 +56,46 @@ constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-
 
 struct PreparedLines;
 
-struct alignas(16) EngineState : DelayLineState,
-                                 LevelState,
-                                 TapBankState,
-                                 TapFilterState,
-                                 TapDriveState,
-                                 TapCutoffState,
-                                 LfoState,
-                                 EnvelopeState,
-                                 FeedbackState,
-                                 TimingState {
+// The engine's values: every stage's state, the rate and the parameter values, all that the rules,
+// the block start and the read-backs read or write, without the flags that hand the engine between
+// threads, the reverb stage and the tables. Copyable, so that another EngineState given an engine's
+// values (restoreValues, with the few flags the rules read) runs the rules and reads back as the
+// engine would, without touching the engine (effect/change_preview.h). Each state keeps its own
+// delay lines: a copy takes their length and write position, never the lines. Pointers from one of
+// a state's fields to another (the feedback routing, the envelope follower's input) are copied as
+// they are; a copy that only runs rules never reads through them.
+struct alignas(16) EngineValues : DelayLineState,
+                                  LevelState,
+                                  TapBankState,
+                                  TapFilterState,
+                                  TapDriveState,
+                                  TapCutoffState,
+                                  LfoState,
+                                  EnvelopeState,
+                                  FeedbackState,
+                                  TimingState {
+    // ---- Rate ----
+    float activeRate = 44100.0f;  // the last accepted rate: every rate-dependent value is for it
+    // activeRate as texts and read-backs show it (with the line length that follows from it,
+    // bufferLengthForRate): one value, published by every rate change, read by any thread while
+    // another changes the rate.
+    SharedFloat shownRate{44100.0f};
+    uint32_t mxcsrMask = kDefaultMxcsrMask;
+
+    // ---- Parameter values (one per host parameter), handed to the end of each block ----
+    SharedFloat hostValues[kNumParams];  // what the host reads back
+    SharedFloat working[kNumParams];     // the effect's own values; start values in the constructor
+
+    // ---- One-pole smoothing coefficients for the rate, the same in all four lanes ----
+    Lanes4 slowSmoothPole{};  // 7.5 Hz: levels, tap gains, balances, filter gains
+    Lanes4 slowSmoothGain{};
+    Lanes4 fastSmoothPole{};  // 62.5 Hz: filter cutoffs
+    Lanes4 fastSmoothGain{};
+
+    SharedFloat meterMode{0.5f};  // the rules write it, the editor reads it back
+};
+
+struct alignas(16) EngineState : EngineValues {
     EngineState() noexcept;
     // Releases any line still allocated (the effect normally does so first, in freeBuffers).
     ~EngineState();
@@ -105,28 +135,11 @@ struct alignas(16) EngineState : DelayLineState,
 
     // ---- Rate ----
     SharedFloat sampleRate{44100.0f};  // the host's last rate, also when refused
-    float activeRate = 44100.0f;       // the last accepted rate: every rate-dependent value is for it
-    // activeRate as texts and read-backs show it (with the line length that follows from it,
-    // bufferLengthForRate): one value, published by every rate change, read by any thread while
-    // another changes the rate.
-    SharedFloat shownRate{44100.0f};
-    uint32_t mxcsrMask = kDefaultMxcsrMask;
-
-    // ---- Parameter values (one per host parameter), handed to the end of each block ----
-    SharedFloat hostValues[kNumParams];  // what the host reads back
-    SharedFloat working[kNumParams];     // the effect's own values; start values in the constructor
-
-    // ---- One-pole smoothing coefficients for the rate, the same in all four lanes ----
-    Lanes4 slowSmoothPole{};  // 7.5 Hz: levels, tap gains, balances, filter gains
-    Lanes4 slowSmoothGain{};
-    Lanes4 fastSmoothPole{};  // 62.5 Hz: filter cutoffs
-    Lanes4 fastSmoothGain{};
 
     // ---- Reverb: lines, network, requests and switches (reverb_state.h) ----
     ReverbState reverb;
 
-    // ---- Meters and MIDI learn (editor) ----
-    SharedFloat meterMode{0.5f};  // the rules write it, the editor reads it back
+    // ---- MIDI learn (editor) ----
     // MIDI learn crosses threads: the flag is set on the GUI thread and read by processEvents on
     // the audio thread, which writes the last controller heard and the time of the last event.
     std::atomic<float> midiLearnFlag{0.0f};

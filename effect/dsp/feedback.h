@@ -9,8 +9,10 @@
 // with no branch per tap and the mode costs nothing per sample. A pointer is replaced whole, and
 // every target lives as long as the state: a sample reads either the old or the new routing.
 //
-// Ownership and threads: one per effect instance, part of the engine; not copyable (the pointers
-// point into it). The parameter side here is what the feedback rules set; the signals are the
+// Ownership and threads: one per effect instance, part of the engine. A copy (the engine's values
+// for rules run elsewhere, rule_copy.h) keeps the routing pointing into the state it was copied
+// from: only a state that runs no samples is ever given one. The parameter side here is what the
+// feedback rules set; the signals are the
 // block processors'. Both are written only by the engine's owner (engine_state.h), so a new master
 // filter type or the filter switch clears the signals directly. Nothing here allocates.
 #pragma once
@@ -56,8 +58,6 @@ constexpr float kFeedbackLimit = 16.0f;  // the master module's output stays wit
 
 struct FeedbackState {
     FeedbackState() noexcept;
-    FeedbackState(const FeedbackState&) = delete;
-    FeedbackState& operator=(const FeedbackState&) = delete;
 
     // ---- Parameter side ----
     int32_t feedbackMode = kTapestrine;
@@ -99,7 +99,7 @@ struct FeedbackState {
     float selectedTapSignal[2] = {};
     Lanes4 masterFeedbackSignal{};  // lanes 0 and 2 left, 1 and 3 right
     Lanes4 fbFilterState[kFeedbackFilterSlots]{};
-    const float zeroSource = 0.0f;
+    float zeroSource = 0.0f;  // what a silent routing reads; never written
 };
 
 // Where tap j's pre and post signals live.

@@ -35,6 +35,15 @@ enum MeterLane : int {
 // plainly. Lock-free; raise retries only while the editor takes the same lane.
 class MeterPeaks {
 public:
+    MeterPeaks() = default;
+    MeterPeaks(const MeterPeaks&) = delete;
+    // A copy of another state's values holds the same peaks.
+    MeterPeaks& operator=(const MeterPeaks& other) noexcept {
+        for (int lane = 0; lane < 4; ++lane)
+            lanes_[lane].store(other.lanes_[lane].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
+
     // Audio thread, at a block's end.
     void raise(const Lanes4& blockPeaks) noexcept {
         for (int lane = 0; lane < 4; ++lane) {
