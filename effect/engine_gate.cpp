@@ -55,15 +55,19 @@ void EngineGate::unlock() noexcept {
 }
 
 void EngineGate::applyWaitingOnce(const HostTempoAnswer* asked) noexcept {
-    // One pass over what waits when we look; what arrives later waits for the next owner or block
-    // start, so a thread that keeps leaving changes never keeps this one here.
+    // What waits when we look; what arrives later waits for the next one, so a thread that keeps
+    // leaving changes never keeps this one here.
     if (!waiting_.changesWaiting() || dsp::blocksTakeChanges(engine_)) return;
     // Nothing of ours is held: the host may be asked now, for the rules of the pass.
     const HostTempoAnswer answer = asked ? *asked : waiting_.askHostTempoForWaitingChanges();
-    // Another thread took the gate meanwhile: it makes the pass as it lets go.
+    // Another thread took the gate meanwhile: it shows them as it lets go.
     if (!tryLock()) return;
-    if (holdDepth_ == 0) passUnderTryHold(answer);
+    if (holdDepth_ == 0) showWaiting(answer);
     letGo();
+}
+
+bool EngineGate::showWaiting(const HostTempoAnswer& asked) noexcept {
+    return waiting_.blocksMayCome() ? waiting_.previewWaitingChanges(asked) : passUnderTryHold(asked);
 }
 
 bool EngineGate::passUnderTryHold(const HostTempoAnswer& asked) noexcept {

@@ -16,28 +16,29 @@
 // tryHold() takes the gate and a quiet hold without waiting, or nothing; while blocks run it takes
 // nothing, so a block is never kept out for a parameter change.
 //
-// Changes a thread could not apply wait in WaitingChanges. While no block takes them (none has
-// started since the last resume or suspend, or processing counts as paused, dsp::blocksTakeChanges),
-// they are applied by whoever comes next: a reader or loader of the programs before it takes the
-// gate (lockAfterWaitingChanges), a quiet hold before it lets go, an outermost unlock after it has
-// let go, a reader that shows values (applyWaitingIfProcessingPaused). Their rules may need the
-// host's tempo, which is never asked with the gate held: a pass that is not already under a holder
-// who asked is made with nothing of ours held, after asking, through a try-hold (a quiet hold that
-// did not ask leaves its pass for after it has let go). While blocks take them, the next block start
-// applies them. Whoever applies them makes one pass over what waits when it looks, never more:
-// changes left meanwhile wait for the next owner or block start, so a call on the host's audio
-// thread does a bounded amount of work however fast other threads leave changes. No mutex; nothing
-// here allocates.
+// Changes a thread could not apply wait in WaitingChanges for the next block start, which applies
+// them. While no block takes them (none has started since the last resume, or processing counts as
+// paused, dsp::blocksTakeChanges), whoever comes next shows them: a reader or loader of the programs
+// before it takes the gate (lockAfterWaitingChanges), an outermost unlock after it has let go, a
+// reader that shows values (applyWaitingIfProcessingPaused). Once the host has resumed, blocks may
+// come at any moment, and a block that met a hold would pass its input through: the engine is the
+// blocks', so showing them means working out and publishing what they do on a copy of the engine's
+// values (previewWaitingChanges), for the next block to apply the same. While suspended no block
+// comes: they are applied to the engine itself, through a try-hold, as a quiet hold applies what
+// waits before it lets go. Their rules may need the host's tempo, which is never asked with the gate
+// held: a pass or preview that is not already under a holder who asked is made with nothing of ours
+// held, after asking (a quiet hold that did not ask leaves its pass for after it has let go). Whoever
+// shows them takes what waits when it looks, never more: changes left meanwhile wait for the next
+// one, so a call on the host's audio thread does a bounded amount of work however fast other
+// threads leave changes. No mutex; nothing here allocates.
 //
 // A host may stop calling process without suspending: then no block start comes, and what waits
 // for one would wait for ever. Processing counts as paused once no block has started for the stall
 // limit, counted from the last block start's own stamp (dsp::blocksTakeChanges), whichever thread
-// looks: from then until the next block start, a change is applied as it comes, as while
-// suspended, and the first reader, saver or unlock applies what was left before. A save
-// (lockAfterEveryWaitingChange) waits until the changes left before it are published, by the next
-// block start or by its own pass once processing counts as paused. A block that arrives during such
-// a pass gets the held engine's pass-through, as during a program load, and marks the blocks running
-// again.
+// looks: from then until the next block start, a change shows as it comes, and the first reader,
+// saver or unlock shows what was left before. A save (lockAfterEveryWaitingChange) waits until the
+// changes left before it show, published by the next block or, once processing counts as paused, by
+// its own preview, which the save then writes (the effect's bankForSave).
 #pragma once
 
 #include <atomic>
@@ -71,6 +72,14 @@ public:
     virtual void applyWaitingChanges(const HostTempoAnswer* asked) noexcept = 0;
     // Called by a quiet hold's holder as it lets go: publishes what texts and read-backs show.
     virtual void ownerLetsGo() noexcept = 0;
+    // Blocks may come (any thread): the host has resumed the effect and not suspended it since. Then
+    // the engine is the blocks': no other thread holds it for a parameter change.
+    virtual bool blocksMayCome() const noexcept = 0;
+    // Called by the gate's holder while blocks may come and none takes the waiting changes: what they
+    // do is worked out and published without the engine (effect/change_preview.h), for the next block
+    // to apply; the rules of a change whose maker could not ask the host's tempo read `asked`. True
+    // once what it published holds every change it found waiting.
+    virtual bool previewWaitingChanges(const HostTempoAnswer& asked) noexcept = 0;
 };
 
 // What a test sees of the gate: every outermost lock() (also through hold() and
@@ -96,17 +105,18 @@ public:
     // asked): what the holder then reads or replaces comes after every change made before it.
     void lockAfterWaitingChanges(const HostTempoAnswer* asked = nullptr);
     // For a save (a host or GUI thread, which may wait): lock(), once every change left before the
-    // call is applied, stored and published: by the owner that takes it (the next block start, a
-    // hold), or, with processing paused (no block start for the stall limit), by this thread's own
-    // pass under the gate. A block stalled in progress is waited for no longer than the stall
-    // limit and kBlockWaitLimit; what it keeps waits for the next block start. Nested calls on one
-    // thread pass at once.
+    // call shows: applied, stored and published by the owner that takes it (the next block start, a
+    // hold), or, with processing paused (no block start for the stall limit) or suspended, by this
+    // thread under the gate (its preview, or its pass while suspended). A block stalled in progress
+    // is waited for no longer than the stall limit and kBlockWaitLimit; what it keeps waits for the
+    // next block start. Nested calls on one thread pass at once.
     void lockAfterEveryWaitingChange();
     // Never waits (a reader that shows values: the host's read-backs and display texts, the
     // editor's idle): when changes wait and no block takes them (processing paused, or none since
-    // the last resume or suspend), makes one pass, as an unlock does. Nothing while this thread
-    // holds the gate.
-    void applyWaitingIfProcessingPaused() noexcept;
+    // the last resume or suspend), shows them once, as an unlock does, with the answer of the host's
+    // tempo the caller asked (`asked`; else asked here when a waiting change needs it). Nothing while
+    // this thread holds the gate.
+    void applyWaitingIfProcessingPaused(const HostTempoAnswer* asked = nullptr) noexcept;
     // lock() without waiting: false when another thread holds the gate (nothing taken then).
     bool tryLock() noexcept;
     // The outermost unlock applies waiting changes, once, while no block runs to take them.
@@ -140,6 +150,9 @@ private:
     // Holding the gate (and no hold): the pass under a try-hold with the answer asked before the
     // gate was taken. False when blocks run or a block is in progress (nothing applied then).
     bool passUnderTryHold(const HostTempoAnswer& asked) noexcept;
+    // Holding the gate (and no hold), no block taking the waiting changes: while blocks may come, the
+    // preview of them; while suspended, the pass under a try-hold. True once they show.
+    bool showWaiting(const HostTempoAnswer& asked) noexcept;
     // unlock(), the outermost one applying the waiting changes only when asked (a holder that has
     // just made its own pass does not make a second one).
     void leave(bool applyWaiting) noexcept;

@@ -25,15 +25,16 @@ void EngineGate::lockAfterEveryWaitingChange() {
     while (waiting_.changesShowingBefore(place) && !os::ticksElapsedMoreThan(os::tickCountMs(), began, limit)) {
         if (dsp::blocksTakeChanges(engine_)) {
             // The next block start applies them and the block's end publishes them; with no block
-            // start for the stall limit, processing is paused and the pass is this thread's.
+            // start for the stall limit, processing is paused and showing them is this thread's.
             os::sleepMs(kPollMs);
             continue;
         }
-        // Nothing of ours is held: the host may be asked now, for the rules of the pass, which
-        // is made with the gate held, so that no other thread's turn comes between it and the save.
+        // Nothing of ours is held: the host may be asked now, for the rules of the preview or pass,
+        // which is made with the gate held, so that no other thread's turn comes between it and the
+        // save.
         const HostTempoAnswer asked = waiting_.askHostTempoForWaitingChanges();
         lock();
-        if (passUnderTryHold(asked) && !waiting_.changesShowingBefore(place)) return;
+        if (showWaiting(asked) && !waiting_.changesShowingBefore(place)) return;
         leave(false);
         // A block in progress (one that entered before the pause was taken) ends soon, or marks
         // the blocks running again.
@@ -42,8 +43,8 @@ void EngineGate::lockAfterEveryWaitingChange() {
     lock();
 }
 
-void EngineGate::applyWaitingIfProcessingPaused() noexcept {
-    if (waiting_.changesWaiting() && !heldByThisThread()) applyWaitingOnce();
+void EngineGate::applyWaitingIfProcessingPaused(const HostTempoAnswer* asked) noexcept {
+    if (waiting_.changesWaiting() && !heldByThisThread()) applyWaitingOnce(asked);
 }
 
 }  // namespace tapestrine::effect

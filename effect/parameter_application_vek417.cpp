@@ -20,64 +20,12 @@
 #include "effect/parameter_application.h"
 #include "effect/private_indices.h"
 #include "effect/vek417.h"
+#include "effect/vek417_rule_hooks.h"
 #include "parameters/parameter_table.h"
 
 namespace {
 
-// The rules' view of the effect object, its editor, the current program and the host. It exists
-// only while its caller owns the engine's state, so the rules' own re-dispatch applies at once.
-class EffectParameterHooks final : public tapestrine::effect::ParameterHooks {
-public:
-    // `wholePass`: the hooks of a pass over the waiting changes, which stores the program once at
-    // its end (storeOwedProgram).
-    explicit EffectParameterHooks(VEK417& effect, bool wholePass = false) : effect(effect), wholePass(wholePass) {}
-
-    bool deferWorkingProgramStore() noexcept override {
-        programStoreOwed = programStoreOwed || wholePass;
-        return wholePass;
-    }
-    void storeOwedProgram(const tapestrine::dsp::EngineState& engine) noexcept {
-        if (programStoreOwed) tapestrine::effect::storeWorkingProgram(engine, *this);
-        programStoreOwed = false;
-    }
-
-    bool applyingPreset() const override { return effect.isApplyingPreset(); }
-    bool editorExists() const override { return effect.getEffectEditor() != nullptr; }
-
-    void setParameterInternal(int32_t index, float value) override { effect.applyAsOwner(index, value); }
-    void setParameter(int32_t index, float value) override { effect.applyAsOwner(index, value); }
-
-    void editorSetParameter(int32_t index, float value) override {
-        if (EffectEditor* editor = effect.getEffectEditor()) editor->setParameter(index, value);
-    }
-    void editorRefreshLfoRate() override {
-        if (EffectEditor* editor = effect.getEffectEditor()) editor->refreshLfoRate();
-    }
-    void editorRefreshGraphBars() override {
-        if (EffectEditor* editor = effect.getEffectEditor()) editor->refreshGraphBars();
-    }
-    void editorShowTempoDigits(float tempoValue) override {
-        if (EffectEditor* editor = effect.getEffectEditor()) editor->showTempoDigits(tempoValue);
-    }
-    void editorInvalidateZoom() override {
-        if (EffectEditor* editor = effect.getEffectEditor()) editor->invalidateZoomReadout();
-    }
-
-    void storeProgramValue(int32_t index, float value) override {
-        effect.CPresetSystemEffect::setParameter(index, value);
-    }
-
-    HostTempo hostTempo(float& bpm) override { return effect.hostTempoForRules(bpm); }
-
-    void setupReverb() override { effect.setupReverb(); }
-    void calcReverbCoefficients() override { effect.calcReverbCoefficients(); }
-
-private:
-    VEK417& effect;
-    const bool wholePass;
-    bool programStoreOwed = false;
-};
-
+using tapestrine::effect::EngineRuleHooks;
 using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
 using tapestrine::effect::HostTempoAnswer;
 using tapestrine::effect::ruleReadsHostTempo;
@@ -94,18 +42,35 @@ void VEK417::setParameter(VstInt32 index, float value) {
         applyChange(index, value);
         return;
     }
-    // No block takes it (none since the last resume or suspend, or processing counts as paused):
-    // this thread becomes the owner for one pass over the waiting changes, this one among them as
-    // the latest of its index. Anything else leaves the change for the owner.
     const bool heldHere = gate.heldByThisThread();
-    const bool mayApply = heldHere || !tapestrine::dsp::blocksTakeChanges(engine);
     // The host is asked now, while this thread holds nothing of ours: a TimeMode or Tempo change
-    // keeps the answer (the tempo of its arrival) for its rules, whoever applies it, and a pass made
-    // here gives it to the changes that wait without one.
+    // keeps the answer (the tempo of its arrival) for its rules, whoever applies them.
     HostTempoAnswer asked;
-    if (!heldHere && (ruleReadsHostTempo(index) || (mayApply && pendingChanges.unansweredTempoRuleWaiting())))
+    if (blocksMayCome()) {
+        // Resumed: the engine is the blocks', and a block that met a hold would pass its input
+        // through. The change waits for the next block start; while no block takes it (none since
+        // the resume, or processing counts as paused), what it does shows at once, worked out
+        // without the engine.
+        // The answer also serves, once, the changes that wait without one.
+        const bool showNow = !tapestrine::dsp::blocksTakeChanges(engine);
+        if (!heldHere && (ruleReadsHostTempo(index) || (showNow && pendingChanges.unansweredTempoRuleWaiting())))
+            asked = askHostTempo();
+        handOverChange(index, value, &asked);
+        if (showNow) {
+            if (heldHere) {
+                previewWaitingChanges(asked);
+            } else {
+                gate.applyWaitingIfProcessingPaused(&asked);
+            }
+        }
+        return;
+    }
+    // Suspended: no block comes. This thread becomes the owner for one pass over the waiting changes,
+    // this one among them as the latest of its index, when it can take a quiet hold at once; the
+    // pass gives its answer to the changes that wait without one.
+    if (!heldHere && (ruleReadsHostTempo(index) || pendingChanges.unansweredTempoRuleWaiting()))
         asked = askHostTempo();
-    if (mayApply && gate.tryHold()) {
+    if (gate.tryHold()) {
         takeHostTempoAnswer(asked);
         pendingChanges.leave(index, value, &asked);
         gate.release();
@@ -126,9 +91,7 @@ HostTempoAnswer VEK417::askHostTempo() noexcept {
 }
 
 HostTempo VEK417::hostTempoForRules(float& bpm) noexcept {
-    if (ownerTempo.asked != HostTempoAnswer::Asked::kYes) return HostTempo::kNotAsked;
-    bpm = ownerTempo.bpm;
-    return ownerTempo.reported ? HostTempo::kReported : HostTempo::kNone;
+    return tapestrine::effect::rulesViewOf(ownerTempo, bpm);
 }
 
 bool VEK417::needsHostTempoAnswer(VstInt32 index) const noexcept {
@@ -166,7 +129,7 @@ void VEK417::setParameterInternal(VstInt32 index, float value) {
 }
 
 void VEK417::applyAsOwner(VstInt32 index, float value) noexcept {
-    EffectParameterHooks hooks(*this);
+    EngineRuleHooks hooks(*this);
     tapestrine::effect::applyParameter(engine, hooks, index, value);
 }
 
@@ -177,7 +140,7 @@ void VEK417::applyChange(VstInt32 index, float value) noexcept {
 
 void VEK417::fitDelaysAsABlockStartWould() noexcept {
     if (isApplyingPreset()) return;
-    EffectParameterHooks hooks(*this);
+    EngineRuleHooks hooks(*this);
     tapestrine::effect::RuleBlockHooks blockHooks(hooks);
     tapestrine::dsp::fitNoteDelays(engine, blockHooks);
 }
@@ -185,7 +148,7 @@ void VEK417::fitDelaysAsABlockStartWould() noexcept {
 void VEK417::settleAsABlockStartWould() noexcept {
     // A program's own delays are fitted by its first block, as the program stores them.
     if (isApplyingPreset()) return;
-    EffectParameterHooks hooks(*this);
+    EngineRuleHooks hooks(*this);
     tapestrine::effect::RuleBlockHooks blockHooks(hooks);
     tapestrine::dsp::settleTiming(engine, blockHooks);
 }
@@ -193,35 +156,47 @@ void VEK417::settleAsABlockStartWould() noexcept {
 float VEK417::getParameter(VstInt32 index) {
     // A value a rule derives from a change left before processing paused reads back as it will be.
     applyChangesIfProcessingPaused();
-    // A change still waiting for the owner, or whose outcome the owner has not yet published, is the
-    // host's latest: it reads that back, never the older value the engine shows until then (a block's
-    // end mirrors those meanwhile).
-    float waiting = 0.0f;
-    if (index >= 0 && index < kNumParams && pendingChanges.showingValue(index, waiting))
-        return clampToParameterRange(index, waiting);
+    if (index >= 0 && index < kNumParams) {
+        // A change still waiting for the owner, or whose outcome the owner has not yet published, is
+        // the host's latest: it reads that back (as the preview worked it out, when that holds it),
+        // never the older value the engine shows until then (a block's end mirrors those meanwhile).
+        tapestrine::effect::PendingChanges::Change waiting{};
+        const bool showing = pendingChanges.showingChange(index, waiting);
+        if (previewShows() && (!showing || preview.holds(index, waiting.word))) return preview.value(index);
+        if (showing) return clampToParameterRange(index, waiting.value());
+    }
     return tapestrine::effect::hostValueOf(engine, index, [this](int32_t k) { return getParameterInternal(k); });
 }
 
 float VEK417::getParameterInternal(VstInt32 index) {
     // The owner reads its own values (the editor, told of a change on this thread, reads the
-    // values that go with it while the rules still run); other threads the published set.
+    // values that go with it while the rules still run), and so does the preview's worker; other
+    // threads the published set: the preview's while it shows, else the engine's.
     if (tapestrine::effect::readBackIsLive(index) || gate.ownedByThisThread())
         return tapestrine::effect::internalValue(engine, index);
-    return shown.value(index);
+    if (previewRunsHere()) return tapestrine::effect::internalValue(preview.state(), index);
+    return previewShows() ? preview.value(index) : shown.value(index);
 }
 
 void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
-    if (!gate.ownedByThisThread()) {
-        shown.read(set);
+    const bool owned = gate.ownedByThisThread();
+    if (owned || previewRunsHere()) {
+        const tapestrine::dsp::EngineState& s = owned ? engine : preview.state();
+        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k) set.values[k] = tapestrine::effect::internalValue(s, k);
+        set.rate = s.shownRate;
         return;
     }
-    for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k)
-        set.values[k] = tapestrine::effect::internalValue(engine, k);
-    set.rate = engine.shownRate;
+    if (previewShows()) {
+        preview.read(set);
+    } else {
+        shown.read(set);
+    }
 }
 
 float VEK417::shownRate() noexcept {
-    return gate.ownedByThisThread() ? static_cast<float>(engine.shownRate) : shown.rate();
+    if (gate.ownedByThisThread()) return static_cast<float>(engine.shownRate);
+    if (previewRunsHere()) return static_cast<float>(preview.state().shownRate);
+    return previewShows() ? preview.rate() : shown.rate();
 }
 
 void VEK417::publishShown() noexcept {
@@ -231,6 +206,12 @@ void VEK417::publishShown() noexcept {
     if (engine.mirrorPending.load(std::memory_order_acquire) != 0) tapestrine::effect::mirrorParameters(engine);
     engine.shownChanged = false;
     shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); }, engine.shownRate);
+    // The engine's values as published, for the preview of changes the blocks have not yet taken;
+    // from now on readers take this set over any preview worked out on an older one.
+    uint32_t generation = publishedGeneration.load(std::memory_order_relaxed) + 1;
+    if (generation == 0) generation = 1;  // 0 stands for none
+    snapshots.publish(engine, pendingChanges, generation);
+    publishedGeneration.store(generation, std::memory_order_release);
     // What the applied changes did is visible now: the host reads it back instead of the changes.
     pendingChanges.releaseApplied();
 }
@@ -241,7 +222,8 @@ void VEK417::mirrorParameters() {
 
 void VEK417::restartTapFade(VstInt32 index) {
     if (index < kDelayTimeTap0 || index >= kDelayTimeTap0 + tapestrine::dsp::kTapCount) return;
-    if ((gate.heldByThisThread() || !tapestrine::dsp::blocksTakeChanges(engine)) && gate.tryHold()) {
+    // Only while suspended at once: once resumed, the engine is the blocks'.
+    if (!blocksMayCome() && gate.tryHold()) {
         tapestrine::effect::restartTapFade(engine, index);
         gate.release();
         return;
@@ -259,7 +241,7 @@ void VEK417::changeFromEvents(VstInt32 index, float value, bool owner, const Hos
 }
 
 void VEK417::applyPendingChanges() noexcept {
-    EffectParameterHooks hooks(*this, true);
+    EngineRuleHooks hooks(*this, true);
     const bool applied = pendingChanges.take(
         [&](int32_t index, float value, const HostTempoAnswer* arrival) {
             // Each as it would have been applied at once when it was made: a TimeMode or Tempo rule

@@ -14,7 +14,7 @@
 //
 // A change stays in its slot after its rules have run, until the owner has published what they
 // changed (releaseApplied, as the owner's turn ends): until then the host reads back the change as
-// it set it (showingValue), from then on what the published set and the host values hold, never
+// it set it (showingChange), from then on what the published set and the host values hold, never
 // the older value in between. Lock-free, allocation-free; one member of the effect.
 #pragma once
 
@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "effect/arrival_answers.h"
 #include "effect/host_tempo.h"
@@ -34,9 +35,21 @@ class PendingChanges {
 public:
     static constexpr int32_t kSlots = kLastEffectIndex + 1;
 
+    // A change as it stands in its slot: the value, and its place among all changes.
+    struct Change {
+        int32_t index;
+        uint64_t word;
+        float value() const noexcept { return os::floatOfWord(word); }
+        uint32_t place() const noexcept { return os::numberOfWord(word); }
+    };
+    // No change: a slot that holds none, or an owner that has applied none of its index. No change
+    // packs to this word: its value half is a NaN, which is never left.
+    static constexpr uint64_t kNoChange = ~uint64_t{0};
+
     PendingChanges() noexcept {
-        for (auto& slot : slots_) slot.store(kEmpty, std::memory_order_relaxed);
-        for (auto& word : applied_) word.store(kEmpty, std::memory_order_relaxed);
+        for (auto& slot : slots_) slot.store(kNoChange, std::memory_order_relaxed);
+        for (auto& word : applied_) word.store(kNoChange, std::memory_order_relaxed);
+        std::fill(std::begin(lastApplied_), std::end(lastApplied_), kNoChange);
     }
     PendingChanges(const PendingChanges&) = delete;
     PendingChanges& operator=(const PendingChanges&) = delete;
@@ -48,8 +61,16 @@ public:
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
         const uint32_t place = nextPlace_.fetch_add(1, std::memory_order_relaxed);
         arrivalAnswers_.keep(index, place, asked);
+        // Counted before the slot holds it: whoever finds the slot finds the count. A delay set
+        // outright voids the steps of it left before: they stepped a delay it replaces.
+        if (isStepCommand(index)) stepsLeft_[index - kFirstStepCommand].fetch_add(1, std::memory_order_relaxed);
+        for (int32_t s = 0; s < kStepCommandCount; ++s) {
+            if (stepCommandTarget(kFirstStepCommand + s) == index)
+                stepsVoided_[s].store(stepsLeft_[s].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        }
         slots_[index].store(os::packFloatWord(value, place), std::memory_order_release);
         any_.store(true, std::memory_order_seq_cst);
+        left_.fetch_add(1, std::memory_order_seq_cst);
     }
 
     // The fade of tap 0..31's bit restarts from silence (bits past the taps are ignored).
@@ -59,12 +80,15 @@ public:
     }
 
     bool waiting() const noexcept { return any_.load(std::memory_order_seq_cst); }
+    // How many changes have been left so far, each counted once its slot holds it (any thread): a
+    // reader of the slots that read this count first finds every change it counts.
+    uint32_t leftSoFar() const noexcept { return left_.load(std::memory_order_seq_cst); }
     // A change of index waits to be applied (any thread; a hint that may be out of date by the time
     // it is used).
     bool waitingAt(int32_t index) const noexcept {
         if (index < 0 || index >= kSlots) return false;
         const uint64_t word = slots_[index].load(std::memory_order_relaxed);
-        return word != kEmpty && word != applied_[index].load(std::memory_order_relaxed);
+        return word != kNoChange && word != applied_[index].load(std::memory_order_relaxed);
     }
     // A TimeMode or Tempo change waits without the host's tempo of its arrival (its maker could not
     // ask): its rules take the owner's answer (any thread; a hint, like waitingAt).
@@ -72,7 +96,7 @@ public:
         HostTempoAnswer ignored;
         for (const int32_t index : kRulesReadingHostTempo) {
             const uint64_t word = slots_[index].load(std::memory_order_acquire);
-            if (word != kEmpty && word != applied_[index].load(std::memory_order_relaxed) &&
+            if (word != kNoChange && word != applied_[index].load(std::memory_order_relaxed) &&
                 !arrivalAnswers_.answerOf(index, os::numberOfWord(word), ignored))
                 return true;
         }
@@ -86,51 +110,92 @@ public:
     // program and published (what the owner wrote is then visible to the caller), or replaced by
     // a newer one.
     bool showingBefore(uint32_t place) const noexcept {
-        for (const auto& slot : slots_) {
-            const uint64_t word = slot.load(std::memory_order_acquire);
-            // Places count up and wrap: place - 1 - p is small for a place p before `place`.
-            if (word != kEmpty && place - 1u - os::numberOfWord(word) < kHalfOfPlaces) return true;
+        for (int32_t k = 0; k < kSlots; ++k) {
+            const uint64_t word = slots_[k].load(std::memory_order_acquire);
+            if (word != kNoChange && madeBefore(Change{k, word}, place)) return true;
         }
         return false;
     }
+    // The change stands before `place`: places count up and wrap, so place - 1 - p is small for a
+    // place p before it.
+    static bool madeBefore(const Change& change, uint32_t place) noexcept {
+        return place - 1u - change.place() < kHalfOfPlaces;
+    }
     // What the host reads back for index while a change of it waits or its rules' outcome is not yet
-    // published: that change's value. False otherwise (any thread); then what the owner published
-    // (before it released the change) is visible to the caller.
-    bool showingValue(int32_t index, float& value) const noexcept {
+    // published: that change. False otherwise (any thread); then what the owner published (before it
+    // released the change) is visible to the caller.
+    bool showingChange(int32_t index, Change& change) const noexcept {
         if (index < 0 || index >= kSlots) return false;
         const uint64_t word = slots_[index].load(std::memory_order_acquire);
-        if (word == kEmpty) return false;
-        value = os::floatOfWord(word);
+        if (word == kNoChange) return false;
+        change = {index, word};
         return true;
     }
 
-    // Each waiting value, once, through apply(index, value, arrival), in the order of the changes
-    // (arrival: the host's tempo its maker asked, or null); then the waiting fade restarts, once,
-    // through restart(taps). A change replaced by a newer one before its turn is skipped: the newer
-    // one waits for the next take (its leave raised the flag again). The owner only; answers whether
-    // it applied any change.
-    template <typename Apply, typename Restart>
-    bool take(Apply&& apply, Restart&& restart) noexcept {
-        if (!any_.exchange(false, std::memory_order_acquire)) return false;
-        Taken taken[kSlots];
+    // Every change in its slot now, waiting or applied but not yet published, in the order they were
+    // made, into changes (kSlots of them); answers how many. Any thread (the preview of a paused
+    // host's changes reads them without taking them).
+    int32_t inSlots(Change* changes) const noexcept {
         int32_t count = 0;
         for (int32_t k = 0; k < kSlots; ++k) {
             const uint64_t word = slots_[k].load(std::memory_order_acquire);
-            if (word != kEmpty && word != applied_[k].load(std::memory_order_relaxed)) taken[count++] = {k, word};
+            if (word != kNoChange) changes[count++] = {k, word};
         }
-        // Places count up and wrap: measured back from the newest one, a larger age is older.
-        const uint32_t newest = nextPlace_.load(std::memory_order_relaxed);
-        std::sort(taken, taken + count, [newest](const Taken& a, const Taken& b) {
-            return newest - os::numberOfWord(a.word) > newest - os::numberOfWord(b.word);
-        });
+        inOrderMade(changes, count);
+        return count;
+    }
+    // The host's tempo kept with a change (ArrivalAnswers); false when none was.
+    bool arrivalAnswerOf(const Change& change, HostTempoAnswer& answer) const noexcept {
+        return arrivalAnswers_.answerOf(change.index, change.place(), answer);
+    }
+    // A step command's slot stands for every step left since `applied` of them (how many its taker
+    // had applied) and since its delay was last set outright: how many those are (any thread; the
+    // index must be a step command).
+    uint32_t stepsSince(int32_t index, uint32_t applied) const noexcept {
+        const int32_t s = index - kFirstStepCommand;
+        const uint32_t left = stepsLeft_[s].load(std::memory_order_acquire);
+        const uint32_t voided = stepsVoided_[s].load(std::memory_order_relaxed);
+        // Counts only grow (and wrap): the later of the two marks is the nearer one.
+        return std::min(left - applied, left - voided);
+    }
+    // The owner: the change of each slot it applied last (kNoChange: none yet), also once released,
+    // and how many of each step command it has applied, so that a copy of the engine's values says
+    // which changes it holds.
+    void copyLastApplied(uint64_t (&words)[kSlots], uint32_t (&steps)[kStepCommandCount]) const noexcept {
+        std::copy(std::begin(lastApplied_), std::end(lastApplied_), std::begin(words));
+        std::copy(std::begin(stepsApplied_), std::end(stepsApplied_), std::begin(steps));
+    }
+
+    // Each waiting value, once, through apply(index, value, arrival), in the order of the changes
+    // (arrival: the host's tempo its maker asked, or null), a step command once for every step left
+    // since the last take; then the waiting fade restarts, once, through restart(taps). A change
+    // replaced by a newer one before its turn is skipped: the newer one waits for the next take (its
+    // leave raised the flag again). The owner only; answers whether it applied any change.
+    template <typename Apply, typename Restart>
+    bool take(Apply&& apply, Restart&& restart) noexcept {
+        if (!any_.exchange(false, std::memory_order_acquire)) return false;
+        Change taken[kSlots];
+        int32_t count = 0;
+        for (int32_t k = 0; k < kSlots; ++k) {
+            const uint64_t word = slots_[k].load(std::memory_order_acquire);
+            if (word != kNoChange && word != applied_[k].load(std::memory_order_relaxed)) taken[count++] = {k, word};
+        }
+        inOrderMade(taken, count);
         bool applied = false;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t k = taken[i].index;
             HostTempoAnswer arrival;
-            const bool answered = arrivalAnswers_.answerOf(k, os::numberOfWord(taken[i].word), arrival);
+            const bool answered = arrivalAnswerOf(taken[i], arrival);
             if (slots_[k].load(std::memory_order_acquire) != taken[i].word) continue;
-            apply(k, os::floatOfWord(taken[i].word), answered ? &arrival : nullptr);
-            if (applied_[k].exchange(taken[i].word, std::memory_order_relaxed) == kEmpty) appliedIndices_[appliedCount_++] = k;
+            uint32_t times = 1;
+            if (isStepCommand(k)) {
+                uint32_t& applied = stepsApplied_[k - kFirstStepCommand];
+                times = stepsSince(k, applied);
+                applied += times;
+            }
+            for (uint32_t t = 0; t < times; ++t) apply(k, taken[i].value(), answered ? &arrival : nullptr);
+            if (applied_[k].exchange(taken[i].word, std::memory_order_relaxed) == kNoChange) appliedIndices_[appliedCount_++] = k;
+            lastApplied_[k] = taken[i].word;
             applied = true;
         }
         const uint32_t taps = fadeRestarts_.exchange(0, std::memory_order_relaxed);
@@ -144,33 +209,38 @@ public:
         for (int32_t i = 0; i < appliedCount_; ++i) {
             const int32_t k = appliedIndices_[i];
             uint64_t word = applied_[k].load(std::memory_order_relaxed);
-            slots_[k].compare_exchange_strong(word, kEmpty, std::memory_order_release, std::memory_order_relaxed);
-            applied_[k].store(kEmpty, std::memory_order_relaxed);
+            slots_[k].compare_exchange_strong(word, kNoChange, std::memory_order_release, std::memory_order_relaxed);
+            applied_[k].store(kNoChange, std::memory_order_relaxed);
         }
         appliedCount_ = 0;
     }
 
 private:
-    struct Taken {
-        int32_t index;
-        uint64_t word;
-    };
-
-    // No change packs to this word: its value half is a NaN, which is never left.
-    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    // Places count up and wrap: measured back from the newest one, a larger age is older.
+    void inOrderMade(Change* changes, int32_t count) const noexcept {
+        const uint32_t newest = nextPlace_.load(std::memory_order_relaxed);
+        std::sort(changes, changes + count, [newest](const Change& a, const Change& b) {
+            return newest - a.place() > newest - b.place();
+        });
+    }
     // Far more places than changes ever wait at once.
     static constexpr uint32_t kHalfOfPlaces = 0x80000000u;
 
     std::atomic<uint64_t> slots_[kSlots];
-    // The owner's: the change of each slot applied but not yet released (kEmpty: none), read by any
+    // The owner's: the change of each slot applied but not yet released (kNoChange: none), read by any
     // thread's waitingAt, and the slots that hold one.
     std::atomic<uint64_t> applied_[kSlots];
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;
+    uint64_t lastApplied_[kSlots];  // the owner's
+    std::atomic<uint32_t> stepsLeft_[kStepCommandCount] = {};
+    std::atomic<uint32_t> stepsVoided_[kStepCommandCount] = {};  // stepsLeft_ as its delay was last set
+    uint32_t stepsApplied_[kStepCommandCount] = {};  // the owner's
     std::atomic<uint32_t> nextPlace_{0};
     ArrivalAnswers arrivalAnswers_;
     std::atomic<uint32_t> fadeRestarts_{0};
     std::atomic<bool> any_{false};
+    std::atomic<uint32_t> left_{0};
 
     static_assert(std::atomic<uint64_t>::is_always_lock_free, "leaving a change must never take a lock");
 };

@@ -11,7 +11,8 @@
 #include "platform/os/debug_trace.h"
 #include "preset/preset_types.h"
 
-VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor) : CPresetSystemEffect(audioMaster) {
+VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor)
+    : CPresetSystemEffect(audioMaster), saveBank(std::make_unique<tapestrine::PresetBank>()) {
     // The 32-bit build sets denormals-are-zero only where the processor and the system run SSE2.
     if (tapestrine::kBuildChecksProcessor) engine.mxcsrMask = tapestrine::denormalModeMask();
     // The engine state has been built with its start values, flags cleared and status 4

@@ -27,11 +27,15 @@
 #include <atomic>
 #include <cstdint>
 
+#include <memory>
+
 #include "effect/asking_threads.h"
+#include "effect/change_preview.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
+#include "effect/engine_snapshots.h"
 #include "effect/host_tempo.h"
 #include "effect/midi_cc_map.h"
 #include "effect/parameter_application.h"
@@ -75,13 +79,14 @@ public:
     // published (effect/shown_values.h); the host's own values are read as they were stored, or as
     // the host set them while the change waits for the owner.
     // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the
-    // engine (a program load, a resume), or while no block takes changes (before the first block
-    // after a resume, while suspended, while processing counts as paused) when it can take a quiet
-    // hold at once, the rules run here and read-backs follow at once.
-    // Otherwise the host value is stored and the change waits for the engine's owner: the next
-    // block start, which applies the waiting changes in the order they were made, or the gate's
-    // holder. When TimeMode or Tempo, whose rules use the host's tempo, is to be applied here, the
-    // host is asked before the gate is taken (the host is never called with the gate held).
+    // engine (a program load, a resume), or while suspended when it can take a quiet hold at once,
+    // the rules run here and read-backs follow at once. Otherwise the change waits for the engine's
+    // owner: the next block start, which applies the waiting changes in the order they were made, or
+    // the gate's holder; while no block takes it (before the first block after a resume, or while
+    // processing counts as paused), what it does is worked out at once without the engine
+    // (effect/change_preview.h) and read back, shown and saved from there until that block. A
+    // TimeMode or Tempo change, whose rules use the host's tempo, asks the host first (never with a
+    // lock of ours held) and keeps the answer for its rules, whoever applies them.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* label) override;
@@ -99,17 +104,19 @@ public:
     // Changes left for the next block start while the host has stopped calling processReplacing
     // without suspending (a stopped transport, a track put to sleep): when changes wait and no
     // block has started for the stall limit (a few of the host's block periods), processing counts
-    // as paused (as before the first block after a resume) and the changes are applied here, once,
-    // so that texts, read-backs and the editor show them. Called by getParameter and
-    // getParameterDisplay (any thread the host reads from) and the editor's idle (GUI thread), as
-    // often as they like: never waits, takes no lock that waits, allocates nothing; may ask the
-    // host for its tempo first (with nothing of ours held) when a timing change waits.
+    // as paused (as before the first block after a resume) and what the changes do is shown here,
+    // once: worked out without the engine (effect/change_preview.h), so that texts, read-backs and
+    // the editor show them while the next block still applies them (while suspended, applied here).
+    // Called by getParameter and getParameterDisplay (any thread the host reads from) and the
+    // editor's idle (GUI thread), as often as they like: never waits, takes no lock that waits,
+    // allocates nothing; may ask the host for its tempo first (with nothing of ours held) when a
+    // timing change waits without it.
     void applyChangesIfProcessingPaused() noexcept;
-    // Returns once every change left waiting before the call has been applied and published: by the
-    // next block, or by this thread once processing is found paused, as a save waits for them. The
-    // editor's open, so its window is built with every change the host made before it. Host and GUI
-    // threads; waits (at most the stall limit and a block's wait) and may ask the host for its tempo
-    // with nothing of ours held. Not for the audio thread.
+    // Returns once every change left waiting before the call shows: published by the next block, or
+    // by this thread once processing is found paused, as a save waits for them. The editor's open,
+    // so its window is built with every change the host made before it. Host and GUI threads; waits
+    // (at most the stall limit and a block's wait) and may ask the host for its tempo with nothing
+    // of ours held. Not for the audio thread.
     void applyChangesMadeBefore();
 
     // ---- Hints (GUI thread) ----
@@ -185,6 +192,12 @@ public:
     // The calling thread holds the effect's lock (the engine gate): it must not call the host now.
     bool lockedByThisThread() const noexcept { return gate.heldByThisThread(); }
 
+    // Tests only (nullptr ends it): told midway through each preview of waiting changes, once its
+    // rules have run and before it publishes (effect/change_preview.h).
+    void watchPreviewForTesting(tapestrine::effect::PreviewWatch* watch) noexcept {
+        previewWatch.store(watch, std::memory_order_release);
+    }
+
     // The effect's editor object; exists from construction to destruction when a factory was given.
     EffectEditor* getEffectEditor();
     // Engine state, for the editor's read-backs and the tests.
@@ -218,9 +231,9 @@ public:
     // the events asked (`asked`).
     void changeFromEvents(VstInt32 index, float value, bool owner,
                           const tapestrine::effect::HostTempoAnswer& asked) noexcept;
-    bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
+    bool changesWaiting() const noexcept override;
     uint32_t nextChangePlace() const noexcept override { return pendingChanges.nextPlace(); }
-    bool changesShowingBefore(uint32_t place) const noexcept override { return pendingChanges.showingBefore(place); }
+    bool changesShowingBefore(uint32_t place) const noexcept override;
     // What texts and read-backs show, published for the other threads (effect/shown_values.h), with
     // the host's values brought up to date first; the changes applied since the last one then leave
     // the host's read-back to it.
@@ -248,12 +261,19 @@ protected:
     // before its values, what other threads leave during it after them (as the hold lets go).
     void holdProcessing() override;
     void releaseProcessing() override;
+    // Under this thread's new quiet hold (a program load, a rate change, a resume, a suspend): the
+    // changes made before it, applied first with the host's tempo asked before the hold was taken.
+    void applyChangesBeforeHold(const tapestrine::effect::HostTempoAnswer& asked) noexcept;
     // How long without a block start before processing counts as paused follows the host's block
     // size and rate (the constructor, setSampleRate, setBlockSize).
     void updateStallLimit() noexcept;
     // A rate change or a resume under a quiet hold, once its values for the rate are derived: the
     // owner settles the delays as the next block start would.
     void settleAfterLifecycle() noexcept;
+    // Under the save lock: the bank as a save writes it. While the preview of changes made with no
+    // block taking them shows, a copy whose current program holds them (the next block stores them
+    // into the bank itself); otherwise the bank.
+    const tapestrine::PresetBank* bankForSave() override;
     // Chunks, blobs and names take the engine gate, as program loads do (never the audio thread).
     // What other threads left waiting is applied first, so a load or a name comes after them.
     void lockPrograms() override { gate.lockAfterWaitingChanges(); }
@@ -305,13 +325,33 @@ protected:
     tapestrine::effect::HostTempoAnswer askHostTempoForWaitingChanges() noexcept override;
     void applyWaitingChanges(const tapestrine::effect::HostTempoAnswer* asked) noexcept override;
     void ownerLetsGo() noexcept override;
+    bool blocksMayCome() const noexcept override;
+    bool previewWaitingChanges(const tapestrine::effect::HostTempoAnswer& asked) noexcept override;
     float shownRate() noexcept;
+    // The preview's published set shows what is in effect (any thread).
+    bool previewShows() const noexcept;
+    // This thread is running the preview's rules (its editor calls read the preview's own values).
+    bool previewRunsHere() const noexcept { return gate.heldByThisThread() && previewRunning; }
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
     tapestrine::effect::ShownValues shown;
+    // The owner's publications: counted, and the engine's values of each for the preview.
+    std::atomic<uint32_t> publishedGeneration{0};
+    tapestrine::effect::EngineSnapshots snapshots;
+    tapestrine::effect::ChangePreview preview;
+    bool previewRunning = false;  // the gate's holder, while the preview's rules run
+    // Where the last preview looked: the changes left so far and the engine's publication then (a
+    // hint for changesWaiting; every change counted and published by then shows).
+    std::atomic<uint32_t> previewLeft{~0u};
+    std::atomic<uint32_t> previewBase{~0u};
+    std::atomic<tapestrine::effect::PreviewWatch*> previewWatch{nullptr};
+    // 1 from suspend to resume: no block comes, and changes are applied to the engine at once.
+    std::atomic<uint8_t> suspended{0};
+    // The bank a save writes while the preview shows (bankForSave); the save lock's holder's.
+    std::unique_ptr<tapestrine::PresetBank> saveBank;
 
     // The host's tempo as the engine's current owner asked it before it entered (see
     // takeHostTempoAnswer). Read and written by the owner only.

@@ -4,6 +4,9 @@
 // (effect/dsp/reverb_setup.h).
 //
 // setSampleRate, setBlockSize, resume, suspend, freeBuffers and clearReverb run on the host thread;
+// a rate change, a resume and a suspend apply the changes made before them first, as a program load
+// does, so that they come before it (once resumed, changes wait for a block, and a resume derives
+// its glides and delays from what is set);
 // applyChangesIfProcessingPaused on the host's and the GUI thread, never waiting, and
 // applyChangesMadeBefore there, waiting as a save waits; reinitDsp
 // (and the resetDspState inside it) on the audio thread, inside a bypassed block. Only
@@ -26,11 +29,14 @@
 #include "effect/vek417.h"
 
 using tapestrine::effect::GateHold;
+using tapestrine::effect::HostTempoAnswer;
 
 void VEK417::setSampleRate(float newSampleRate) {
     AudioEffect::setSampleRate(newSampleRate);
     updateStallLimit();
+    const HostTempoAnswer asked = askHostTempoForWaitingChanges();
     const GateHold hold(gate);
+    if (hold.quiet()) applyChangesBeforeHold(asked);
     tapestrine::dsp::releaseRetiredLines(engine);
     if (!hold.quiet()) {
         // The running block keeps its lines; the next block start takes the new ones over.
@@ -63,8 +69,13 @@ void VEK417::applyChangesIfProcessingPaused() noexcept {
 void VEK417::resume() {
     tapestrine::dsp::haltProcessing(engine);
     AudioEffectX::resume();  // asks the host for MIDI when it can send it
+    const HostTempoAnswer asked = askHostTempoForWaitingChanges();
     const GateHold hold(gate);
+    if (hold.quiet()) applyChangesBeforeHold(asked);
     tapestrine::dsp::markBlocksStopped(engine);
+    // Blocks may come from here on: changes of other threads wait for them (this hold's release
+    // applies what waits now).
+    suspended.store(0, std::memory_order_release);
     if (!hold.quiet()) {
         // The next block start resumes, after any rate change that waits for it.
         engine.resumeWaiting.store(1, std::memory_order_release);
@@ -87,10 +98,14 @@ void VEK417::settleAfterLifecycle() noexcept {
 }
 
 void VEK417::suspend() {
+    const HostTempoAnswer asked = askHostTempoForWaitingChanges();
     const GateHold hold(gate);
+    if (hold.quiet()) applyChangesBeforeHold(asked);
     tapestrine::dsp::haltProcessing(engine);
     tapestrine::dsp::markBlocksStopped(engine);
     engine.effectStatus = tapestrine::dsp::kStatusSuspended;
+    // No block comes until the next resume: changes are applied to the engine as they come.
+    suspended.store(1, std::memory_order_release);
     engine.resumeWaiting.store(0, std::memory_order_relaxed);  // a resume still waiting is undone
     if (!hold.quiet()) return;
     tapestrine::dsp::completeWaitingLifecycle(engine, engine.working[kSpeedMod]);
@@ -132,13 +147,14 @@ void VEK417::holdProcessing() {
     // asked it. Those made during the load wait for the hold's release and come after the whole
     // program, whose own rules get no answer (a program's values stay as stored until its first
     // block).
-    const bool quiet = gate.hold();
-    if (quiet) {
-        takeHostTempoAnswer(loadTempo);
-        applyPendingChanges();
-        forgetHostTempoAnswer();
-    }
+    if (gate.hold()) applyChangesBeforeHold(loadTempo);
     loadTempo = {};
+}
+
+void VEK417::applyChangesBeforeHold(const HostTempoAnswer& asked) noexcept {
+    takeHostTempoAnswer(asked);
+    applyPendingChanges();
+    forgetHostTempoAnswer();
 }
 
 void VEK417::releaseProcessing() {

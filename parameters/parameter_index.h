@@ -46,6 +46,18 @@ enum ParameterIndex : int32_t {
 // Taps of the effect: every per-tap family of the list has one row per tap.
 inline constexpr int32_t kTapFamilySize = kDelayTimeTap7 - kDelayTimeTap0 + 1;
 
+// The editor's tap delay steppers (DelayT1-8 one step down, then up): each is a command that steps
+// from the delay in effect, so every one counts, where a value set replaces the one before it.
+inline constexpr int32_t kFirstStepCommand = kDelayTimeTap0Down;
+inline constexpr int32_t kStepCommandCount = kDelayTimeTap7Up - kDelayTimeTap0Down + 1;
+inline constexpr bool isStepCommand(int32_t index) noexcept {
+    return index >= kFirstStepCommand && index < kFirstStepCommand + kStepCommandCount;
+}
+// The delay a step command steps (DelayT1-8).
+inline constexpr int32_t stepCommandTarget(int32_t stepCommand) noexcept {
+    return kDelayTimeTap0 + (stepCommand - kFirstStepCommand) % kTapFamilySize;
+}
+
 // Enumerator name of `index` for 0..428 ("kOnOff" .. "kAllParams"); "" for any other value, so a
 // caller may print the result unchecked.
 const char* parameterIndexName(int32_t index) noexcept;

@@ -57,7 +57,7 @@ int32_t handOutBank(CPresetSystemEffect* owner, void** blob, BlobSizeOf sizeOf, 
     const ParameterSet stored = storedParameters(*owner);
     const CPresetSystemEffect::SaveLock lock(*owner);
     return handOut(blob, sizeOf(stored),
-                   [&](uint8_t* out, size_t size) { return write(*owner->getPresetBank(), out, size, stored); });
+                   [&](uint8_t* out, size_t size) { return write(*lock.bank(), out, size, stored); });
 }
 
 // A stored name may fill all 24 bytes without a NUL: show and store it from a terminated copy.

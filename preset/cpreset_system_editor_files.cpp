@@ -223,7 +223,7 @@ bool CPresetSystemEditor::exportFactoryHeader(const char* path) {
     {
         // A save like the others: every change made before it, and no load on another thread halfway.
         const CPresetSystemEffect::SaveLock lock(*owner);
-        text = factoryHeaderText(*owner->getPresetBank(), [owner](int32_t k) {
+        text = factoryHeaderText(*lock.bank(), [owner](int32_t k) {
             char name[64] = {};
             owner->getParameterName(k, name);
             return std::string(name);

@@ -125,10 +125,15 @@ public:
     private:
         CPresetSystemEffect& effect_;
     };
+    // Under the save lock: the bank as a save writes it (null without one). The derived effect may
+    // hand a copy whose current program holds changes it has not yet stored into the bank itself.
+    virtual const PresetBank* bankForSave() { return presetBank; }
     class SaveLock {
     public:
         explicit SaveLock(CPresetSystemEffect& effect) : effect_(effect) { effect_.lockProgramsForSave(); }
         ~SaveLock() { effect_.unlockPrograms(); }
+        // The bank this save writes (bankForSave), while the lock is held.
+        const PresetBank* bank() const { return effect_.bankForSave(); }
         SaveLock(const SaveLock&) = delete;
         SaveLock& operator=(const SaveLock&) = delete;
 

@@ -45,7 +45,7 @@ VstInt32 CPresetSystemEffect::getChunk(void** data, bool isPreset) {
     const SaveLock lock(*this);
     uint8_t* buffer = chunkBuffers.bufferForThisThread();
     if (!buffer) return 0;
-    const size_t size = buildHostChunk(*presetBank, buffer, chunkBuffers.capacity(), stored);
+    const size_t size = buildHostChunk(*lock.bank(), buffer, chunkBuffers.capacity(), stored);
     if (size == 0) return 0;
     *data = buffer;
     return VstInt32(size);

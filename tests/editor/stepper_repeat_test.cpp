@@ -173,6 +173,8 @@ TEST_F(StepperRepeat, AHeldTapDelayStepperRepeatsByTheModesUnit) {
 }
 
 TEST_F(StepperRepeat, WhileATapDelayStepperIsHeldTheTapFadesInAgainInEveryPass) {
+    // Suspended, each restart reaches the engine at once (resumed, the next block takes it).
+    effect->suspend();
     auto& fades = effect->getEngine().tapFadeGains;
     constexpr int kTap = 5;
     setDelayMs(kTap, 500.0f);

@@ -93,11 +93,11 @@ TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
         }));
         // The host reads its value back at once in every case.
         EXPECT_EQ(e->getParameter(e, kGainTap0 + 2), 0.7f);
-        // Without blocks the thread that had the gate applied it as it let go; with blocks the
-        // next one does.
+        // Without blocks the thread that had the gate showed it as it let go (the next block applies
+        // it); with blocks the next one applies it.
         if (row.blocksRan) processBlock();
         EXPECT_EQ(effect->getParameterInternal(kGainTap0 + 2), 0.7f);
-        EXPECT_EQ(effect->getCurrentPreset()->values[kGainTap0 + 2], 0.7f);
+        EXPECT_EQ(savedProgram()[kGainTap0 + 2], 0.7f);
         closeEffect();
     }
 }

@@ -111,13 +111,22 @@ protected:
     }
     EffectState state() {
         EffectState seen;
-        const tapestrine::Preset& program = *effect->getCurrentPreset();
         for (VstInt32 k = 0; k < kNumParams; ++k) {
             seen.hostValues.push_back(hostValue(k));
             seen.working.push_back(effect->getParameterInternal(k));
-            seen.program.push_back(program.sharedValue(k));
         }
+        seen.program = savedProgram();
         return seen;
+    }
+    // The current program as a save writes it (before the next block, changes made while no block
+    // takes them are in what a save writes, not yet in the bank).
+    std::vector<float> savedProgram() {
+        const tapestrine::CPresetSystemEffect::SaveLock lock(*effect);
+        const tapestrine::PresetBank& bank = *lock.bank();
+        const tapestrine::Preset& program = bank.presets[bank.currentPresetIndex];
+        std::vector<float> values;
+        for (VstInt32 k = 0; k < kNumParams; ++k) values.push_back(program.sharedValue(k));
+        return values;
     }
     // Blocks of a quiet constant signal, as the host's audio thread sends them.
     void processBlocks(int blocks, VstInt32 frames = 64) {

@@ -31,7 +31,6 @@ protected:
         createEffect();
         dispatch(effSetSampleRate, 0, 0, nullptr, c.rate);
         dispatch(effSetBlockSize, 0, kBlock);
-        dispatch(effMainsChanged, 0, 1);
         set(kOutputMix, 1.0f);  // wet only: the taps' sum is all that is heard
         for (int t = 0; t < 8; ++t) {
             set(kOnOffTap0 + t, 1.0f);
@@ -58,6 +57,8 @@ protected:
         set(kSaturationDrvFB, 1.0f);
         set(kActiveDrvFB, 1.0f);
         set(kActiveFB, 1.0f);
+        // The resume applies them to the engine before anything else.
+        dispatch(effMainsChanged, 0, 1);
     }
 
     static constexpr VstInt32 kBlock = 512;

@@ -135,9 +135,10 @@ protected:
         gated = new GateEffect(host.callback());
         effect = gated;
         dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        // Set before the resume, which applies it to the engine: the holds below find it there.
+        effect->setParameter(kAmtTap3, 0.25f);
         dispatch(effMainsChanged, 0, 1);
         effect->getMidiMap()->setEntry(kDrivingCc, kAmtTap3);
-        effect->setParameter(kAmtTap3, 0.25f);
     }
 
     // processEvents with one message of the driving controller, on a thread of its own (the host's

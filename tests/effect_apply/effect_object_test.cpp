@@ -16,16 +16,20 @@ class EffectParameters : public EffectTest {};
 TEST_F(EffectParameters, HostChangesReachTheEngineAndTheCurrentProgram) {
     createEffect();
     AEffect* e = effect->getAeffect();
-    // No block runs: the change is applied at once and the host reads back the value in effect.
+    // No block has run since the resume: the host reads back the value in effect at once; the
+    // engine and the current program take it at the next block start.
     e->setParameter(e, kNumMod, 0.6f);
     EXPECT_EQ(effect->getParameter(kNumMod), 0.5f);
     EXPECT_EQ(effect->getParameterInternal(kNumMod), 0.5f);
-    EXPECT_EQ(effect->getCurrentPreset()->values[kNumMod], 0.5f);
-
     e->setParameter(e, kWidthTap0 + 1, 0.0f);
     EXPECT_NEAR(effect->getParameterInternal(kSideTap0 + 1), -1.995262f, 1e-5f);
     EXPECT_EQ(effect->getParameter(-1), 0.0f);
     EXPECT_EQ(effect->getParameter(kTapPad), 0.0f);
+
+    processBlocks(1);
+    EXPECT_EQ(effect->getCurrentPreset()->values[kNumMod], 0.5f);
+    EXPECT_EQ(tapestrine::effect::internalValue(effect->getEngine(), kNumMod), 0.5f);
+    EXPECT_NEAR(tapestrine::effect::internalValue(effect->getEngine(), kSideTap0 + 1), -1.995262f, 1e-5f);
 }
 
 TEST_F(EffectParameters, SelectingAProgramLeavesTheBankAsItWas) {
@@ -42,12 +46,17 @@ TEST_F(EffectParameters, SelectingAProgramLeavesTheBankAsItWas) {
 TEST_F(EffectParameters, DelayReadBackShowsTheValueInTimeAndTheDelayInTempo) {
     createEffect();
     effect->setSampleRate(96000.0f);
-    effect->resume();
     // Time mode shows the value the host set; Tempo the delay the taps snapped to.
     for (float mode : {0.0f, 0.5f}) {
+        effect->resume();  // no block since: the changes show before the block that applies them
         effect->setParameter(kTimeTempoSync, mode);
         for (int tap = 0; tap < 8; ++tap) effect->setParameter(kDelayTimeTap0 + tap, 0.11f * (tap + 1));
+        // What shows before the next block is what that block plays.
+        std::vector<float> shownBefore;
+        for (int tap = 0; tap < 8; ++tap) shownBefore.push_back(effect->getParameterInternal(kDelayDisplay0 + tap));
+        processBlocks(1);
         for (int tap = 0; tap < 8; ++tap) {
+            EXPECT_EQ(effect->getParameterInternal(kDelayDisplay0 + tap), shownBefore[size_t(tap)]) << tap;
             const float shown = effect->getParameterInternal(kDelayDisplay0 + tap);
             if (mode == 0.0f) {
                 EXPECT_EQ(shown, 0.11f * (tap + 1)) << tap;

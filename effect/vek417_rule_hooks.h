@@ -1,0 +1,113 @@
+// The rules' hooks as VEK417 gives them: on the engine (EngineRuleHooks), whose owner runs them, and
+// on the preview of changes made while no block takes them (PreviewRuleHooks, effect/change_preview.h),
+// which the engine gate's holder runs on a copy of the engine's values. Both tell the effect's editor
+// what the rules tell it; they differ in where the rules re-dispatch, where the program's values go,
+// whose answer of the host's tempo the rules read and whether the reverb is set up.
+//
+// Effect-internal (parameter_application_vek417.cpp, vek417_preview.cpp). Each object lives on its
+// caller's stack for one change or one pass; nothing here allocates.
+#pragma once
+
+#include "effect/change_preview.h"
+#include "effect/host_tempo.h"
+#include "effect/parameter_application.h"
+#include "effect/vek417.h"
+
+namespace tapestrine::effect {
+
+// An answer of the host's tempo as the rules read it: none asked (or a recursion refused) leaves the
+// question to the next block start.
+inline ParameterHooks::HostTempo rulesViewOf(const HostTempoAnswer& answer, float& bpm) noexcept {
+    if (answer.asked != HostTempoAnswer::Asked::kYes) return ParameterHooks::HostTempo::kNotAsked;
+    bpm = answer.bpm;
+    return answer.reported ? ParameterHooks::HostTempo::kReported : ParameterHooks::HostTempo::kNone;
+}
+
+// What both share: the effect's editor and program application, and a pass's single program store.
+class EffectRuleHooks : public ParameterHooks {
+public:
+    // `wholePass`: the hooks of a pass over the waiting changes, which stores the program once at
+    // its end (storeOwedProgram).
+    EffectRuleHooks(VEK417& effect, bool wholePass) noexcept : effect_(effect), wholePass_(wholePass) {}
+
+    bool deferWorkingProgramStore() noexcept override {
+        programStoreOwed_ = programStoreOwed_ || wholePass_;
+        return wholePass_;
+    }
+    void storeOwedProgram(const dsp::EngineState& state) noexcept {
+        if (programStoreOwed_) storeWorkingProgram(state, *this);
+        programStoreOwed_ = false;
+    }
+
+    bool applyingPreset() const override { return effect_.isApplyingPreset(); }
+    bool editorExists() const override { return effect_.getEffectEditor() != nullptr; }
+
+    void editorSetParameter(int32_t index, float value) override {
+        if (EffectEditor* editor = told()) editor->setParameter(index, value);
+    }
+    void editorRefreshLfoRate() override {
+        if (EffectEditor* editor = told()) editor->refreshLfoRate();
+    }
+    void editorRefreshGraphBars() override {
+        if (EffectEditor* editor = told()) editor->refreshGraphBars();
+    }
+    void editorShowTempoDigits(float tempoValue) override {
+        if (EffectEditor* editor = told()) editor->showTempoDigits(tempoValue);
+    }
+    void editorInvalidateZoom() override {
+        if (EffectEditor* editor = told()) editor->invalidateZoomReadout();
+    }
+
+    // Whether the rules' editor calls reach the editor (they do unless told otherwise).
+    void tellEditor(bool tell) noexcept { tellEditor_ = tell; }
+
+protected:
+    VEK417& effect_;
+
+private:
+    EffectEditor* told() const { return tellEditor_ ? effect_.getEffectEditor() : nullptr; }
+
+    const bool wholePass_;
+    bool programStoreOwed_ = false;
+    bool tellEditor_ = true;
+};
+
+// The engine's: only while the caller owns the engine's state, so the rules' own re-dispatch applies
+// at once; the current program receives the values, the rules read the owner's answer of the host's
+// tempo, and the reverb is set up for the next block.
+class EngineRuleHooks final : public EffectRuleHooks {
+public:
+    explicit EngineRuleHooks(VEK417& effect, bool wholePass = false) noexcept : EffectRuleHooks(effect, wholePass) {}
+
+    void setParameterInternal(int32_t index, float value) override { effect_.applyAsOwner(index, value); }
+    void setParameter(int32_t index, float value) override { effect_.applyAsOwner(index, value); }
+    void storeProgramValue(int32_t index, float value) override {
+        effect_.CPresetSystemEffect::setParameter(index, value);
+    }
+    HostTempo hostTempo(float& bpm) override { return effect_.hostTempoForRules(bpm); }
+    void setupReverb() override { effect_.setupReverb(); }
+    void calcReverbCoefficients() override { effect_.calcReverbCoefficients(); }
+};
+
+// The preview's: the rules re-dispatch on the preview's state, its own copy of the program receives
+// the values, the rules read the answer handed to the pass (answerForRules), and nothing sets up the
+// reverb (the block that applies the same changes does).
+class PreviewRuleHooks final : public EffectRuleHooks {
+public:
+    PreviewRuleHooks(VEK417& effect, ChangePreview& preview) noexcept : EffectRuleHooks(effect, true), preview_(preview) {}
+
+    void setParameterInternal(int32_t index, float value) override { applyParameter(preview_.state(), *this, index, value); }
+    void setParameter(int32_t index, float value) override { applyParameter(preview_.state(), *this, index, value); }
+    void storeProgramValue(int32_t index, float value) override { preview_.storeProgramValue(index, value); }
+    HostTempo hostTempo(float& bpm) override { return rulesViewOf(answerForRules, bpm); }
+    void setupReverb() override {}
+    void calcReverbCoefficients() override {}
+
+    // The host's tempo for the change being applied: its maker's, or the one asked for the pass.
+    HostTempoAnswer answerForRules;
+
+private:
+    ChangePreview& preview_;
+};
+
+}  // namespace tapestrine::effect
