@@ -64,8 +64,8 @@ public:
         // Counted before the slot holds it: whoever finds the slot finds the count. A delay set
         // outright voids the steps of it left before: they stepped a delay it replaces.
         if (isStepCommand(index)) stepsLeft_[index - kFirstStepCommand].fetch_add(1, std::memory_order_relaxed);
-        for (int32_t s = 0; s < kStepCommandCount; ++s) {
-            if (stepCommandTarget(kFirstStepCommand + s) == index)
+        if (const int32_t down = firstStepCommandOf(index); down >= 0) {
+            for (const int32_t s : {down - kFirstStepCommand, down - kFirstStepCommand + kTapFamilySize})
                 stepsVoided_[s].store(stepsLeft_[s].load(std::memory_order_relaxed), std::memory_order_relaxed);
         }
         slots_[index].store(os::packFloatWord(value, place), std::memory_order_release);

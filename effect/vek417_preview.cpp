@@ -52,6 +52,7 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     tapestrine::effect::PreviewRuleHooks hooks(*this, preview);
     previewRunning = true;
     bool appliedAny = false;
+    bool appliedNew = false;  // a change no earlier look applied
     for (int32_t i = 0; i < count; ++i) {
         const PendingChanges::Change& change = changes[i];
         if (preview.appliedAt(change.index) == change.word) continue;
@@ -76,12 +77,13 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
         }
         preview.markApplied(change);
         appliedAny = true;
+        appliedNew = appliedNew || !toldBefore[i];
     }
     hooks.storeOwedProgram(preview.state());
     previewRunning = false;
-    // MIDI learning's flags cross threads as atomics: the changes leave them at once as the block's
+    // MIDI learning's flags cross threads as atomics: new changes leave them at once as the block's
     // rules will (learning on when the last change turned it on, else ended by any change).
-    if (appliedAny) {
+    if (appliedNew) {
         engine.midiLearnFlag.store(preview.state().midiLearnFlag.load(std::memory_order_relaxed), std::memory_order_relaxed);
         engine.learnedCc.store(preview.state().learnedCc.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }

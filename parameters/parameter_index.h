@@ -50,12 +50,15 @@ inline constexpr int32_t kTapFamilySize = kDelayTimeTap7 - kDelayTimeTap0 + 1;
 // from the delay in effect, so every one counts, where a value set replaces the one before it.
 inline constexpr int32_t kFirstStepCommand = kDelayTimeTap0Down;
 inline constexpr int32_t kStepCommandCount = kDelayTimeTap7Up - kDelayTimeTap0Down + 1;
+static_assert(kDelayTimeTap0Up == kDelayTimeTap0Down + kTapFamilySize, "each tap's up stepper follows the downs");
 inline constexpr bool isStepCommand(int32_t index) noexcept {
     return index >= kFirstStepCommand && index < kFirstStepCommand + kStepCommandCount;
 }
-// The delay a step command steps (DelayT1-8).
-inline constexpr int32_t stepCommandTarget(int32_t stepCommand) noexcept {
-    return kDelayTimeTap0 + (stepCommand - kFirstStepCommand) % kTapFamilySize;
+// The step commands of a delay: one step down (+ 0) and up (+ kTapFamilySize); -1 for an index that
+// is not DelayT1-8.
+inline constexpr int32_t firstStepCommandOf(int32_t delay) noexcept {
+    return delay >= kDelayTimeTap0 && delay < kDelayTimeTap0 + kTapFamilySize ? kFirstStepCommand + (delay - kDelayTimeTap0)
+                                                                              : -1;
 }
 
 // Enumerator name of `index` for 0..428 ("kOnOff" .. "kAllParams"); "" for any other value, so a
