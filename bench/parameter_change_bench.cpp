@@ -7,6 +7,7 @@
 // longer than the stall limit) is dealt with on the setting thread; the set alone is timed. A real
 // pause comes before every `lone` set, every 64 sets of `one_knob` (one parameter, a new value each
 // time) and every `distinct` round (64 parameters once each); the block that ends it is not timed.
+// Each case also reports the median of its timed calls (median_ns) beside the mean.
 //
 // eight_taps_stages with long delays (every tap's filter, drive and modulation running, so each
 // change reaches a live stage), warmed up as in plugin_process_bench.cpp. Another build of the
@@ -14,7 +15,9 @@
 // (taskset -c 2) and alternate builds to compare them. bench/change_count.cpp counts instructions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,6 +48,15 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+// The median of the timed calls, beside Google Benchmark's mean: on a busy machine a call that the
+// scheduler interrupts weighs on the mean alone.
+double medianNs(std::vector<double>& seconds) {
+    if (seconds.empty()) return 0.0;
+    auto middle = seconds.begin() + std::ptrdiff_t(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
+    return *middle * 1e9;
+}
+
 // As in plugin_process_bench.cpp: the instance of the case at hand is kept (warmed up once) while
 // Google Benchmark settles on an iteration count.
 PluginRunner* runnerFor(int id, int32_t block, std::string& error) {
@@ -73,6 +85,8 @@ void blockAfterChanges(benchmark::State& state, int id, int32_t block, int32_t c
     static uint64_t round = 0;
     double blockSeconds = 0.0;
     double setSeconds = 0.0;
+    std::vector<double> blocks;
+    blocks.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         changes.setAll(++round);
@@ -82,12 +96,14 @@ void blockAfterChanges(benchmark::State& state, int id, int32_t block, int32_t c
         benchmark::DoNotOptimize(runner->outLeft());
         benchmark::ClobberMemory();
         state.SetIterationTime(secondsBetween(set, end));
+        blocks.push_back(secondsBetween(set, end));
         blockSeconds += secondsBetween(set, end);
         setSeconds += secondsBetween(start, set);
     }
-    const double blocks = double(state.iterations());
-    state.counters["ns_per_sample"] = blockSeconds * 1e9 / (blocks * block);
-    if (count > 0) state.counters["ns_per_set"] = setSeconds * 1e9 / (blocks * count);
+    const double iterations = double(state.iterations());
+    state.counters["ns_per_sample"] = blockSeconds * 1e9 / (iterations * block);
+    state.counters["median_ns"] = medianNs(blocks);
+    if (count > 0) state.counters["ns_per_set"] = setSeconds * 1e9 / (iterations * count);
 }
 
 void setWhilePaused(benchmark::State& state, int id, PausedSets kind) {
@@ -100,8 +116,10 @@ void setWhilePaused(benchmark::State& state, int id, PausedSets kind) {
     }
     const int32_t perPause = kind == PausedSets::Lone ? 1 : kMaxChanges;
     static uint64_t pauses = 0;
-    static uint64_t sets = 0;
+    static uint64_t made = 0;
     int32_t left = 0;
+    std::vector<double> sets;
+    sets.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         if (left == 0) {
             // A block takes what the last pause left; then none comes for longer than the limit.
@@ -110,16 +128,18 @@ void setWhilePaused(benchmark::State& state, int id, PausedSets kind) {
             ++pauses;
             left = perPause;
         }
-        ++sets;
+        ++made;
         // One knob moves on with every set; the others take each pause's values.
         const int32_t which = kind == PausedSets::Distinct ? perPause - left : 0;
-        const uint64_t round = kind == PausedSets::OneKnob ? sets : pauses;
+        const uint64_t round = kind == PausedSets::OneKnob ? made : pauses;
         const Clock::time_point start = Clock::now();
         changes.setOne(which, round);
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
+        sets.push_back(secondsBetween(start, end));
         --left;
     }
+    state.counters["median_ns"] = medianNs(sets);
 }
 
 const bool kRegistered = [] {
