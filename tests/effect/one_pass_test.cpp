@@ -1,8 +1,8 @@
 // Changes that meet before one block (a controller surface recalling a scene, a host writing several
 // automated values at one position) end, in sound, text, read-back and save, as the same changes
-// each followed by a block: changes that wait for the block as each index at its latest value, in
-// the order of those latest changes; learned controllers and changes made while suspended as they
-// come, one by one.
+// each applied at once as they arrived: changes that wait for the block as each index at its latest
+// value, in the order of those latest changes; learned controllers and changes made while suspended
+// as they come, one by one.
 //
 // A seeded random check over passes of two or three timing changes (TimeMode, Tempo, Note, ZoomDel,
 // the LFO's sync, NumMod, FreqMod, DelayT6) made on one of nine paths: from the host's thread before
@@ -11,9 +11,16 @@
 // processing counts as paused, before one block with a read of the program's name among them,
 // before the next program is chosen in the preset system or arrives as a program chunk from the
 // host (either applies them first), and after a pause longer than the stall limit (the host's audio
-// thread comes late once), then a block. The reference instance gets the same changes from the
-// host's thread with a block after each (and then the same program change). Both start from a
-// factory program at the same rate, with the host at a tempo of its own or none.
+// thread comes late once), then a block. Both instances start from a factory program at the same
+// rate, with the host at a tempo of its own or none. In two passes of three the host's tempo changes
+// once (to another tempo, or from or to none): before the pass's changes, between two of them or
+// after them, before whatever applies them. The reference instance gets the same changes from the
+// host's thread: without a tempo change each followed by a block; with one, each applied at once
+// while suspended, with the host reporting the tempo it reported when that change was made, then the
+// host's last tempo, taken over by the blocks after the resume (a change's rules run with the host's
+// tempo of its making and the engine's tempo as it stood; the host's newer tempo is the block
+// start's to take over); changes made while suspended meet the same changes made once processing
+// counts as paused instead. Then the same program change.
 // TAPESTRINE_PASS_FIRST_SEED and TAPESTRINE_PASS_SEQUENCES choose the seeds for longer runs.
 //
 // Beside it, the cases the check grew from: DelayT6 or Note followed by TimeMode in one pass, and
@@ -23,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -95,7 +103,8 @@ const char* nameOf(Path path) {
 
 struct Change {
     VstInt32 index;
-    int controllerValue;  // 0..127: every path sets exactly value / 127
+    int controllerValue;   // 0..127: every path sets exactly value / 127
+    double hostBpm = 0.0;  // what the host reports as the change is made (0: no tempo)
     float value() const { return float(controllerValue) / 127.0f; }
 };
 
@@ -108,6 +117,12 @@ struct Pass {
     double hostBpm = 0.0;
     bool lfoSynced = false;
     std::vector<Change> changes;
+    // The host's tempo changes to laterBpm (0: none) once tempoChangeAt of the changes are made
+    // (0: before them all; all of them: after them, before whatever applies them); -1: no change.
+    int tempoChangeAt = -1;
+    double laterBpm = 0.0;
+    bool tempoChanges() const { return tempoChangeAt >= 0; }
+    double lastBpm() const { return tempoChanges() ? laterBpm : hostBpm; }
 };
 
 const VstInt32 kTimingParameters[] = {kTimeTempoSync, kCurrentTempo, kCurrentNote, kZoomDelay,
@@ -134,7 +149,22 @@ Pass passOf(uint32_t seed, float rate) {
         if (index == kSyncMod && between(0, 2) > 0) value = between(0, 1) * 127;
         pass.changes.push_back({index, value});
     }
+    // Drawn after the rest, so a seed's pass without a tempo change is what it always was.
+    if (between(0, 2) > 0) {
+        const int count = int(pass.changes.size());
+        // One event list is one moment: the tempo changes before it or after it.
+        pass.tempoChangeAt = pass.path == Path::kOneEventList ? between(0, 1) * count : between(0, count);
+        do {
+            pass.laterBpm = pass.hostBpm > 0.0 && between(0, 5) == 0 ? 0.0 : double(between(600, 2000)) / 10.0;
+        } while (pass.laterBpm == pass.hostBpm);
+    }
+    for (size_t i = 0; i < pass.changes.size(); ++i)
+        pass.changes[i].hostBpm = pass.tempoChanges() && int(i) >= pass.tempoChangeAt ? pass.laterBpm : pass.hostBpm;
     return pass;
+}
+
+std::string tempoText(double bpm) {
+    return bpm > 0.0 ? std::to_string(bpm) + " BPM" : "no tempo";
 }
 
 std::string describe(const Pass& pass) {
@@ -145,7 +175,11 @@ std::string describe(const Pass& pass) {
          << nameOf(pass.path);
     if (pass.path == Path::kAfterALongPause) text << " (" << pass.pauseMs << " ms beyond it)";
     text << ":";
-    for (const Change& c : pass.changes) text << " " << parameterIndexName(c.index) << " = " << c.value();
+    for (size_t i = 0; i <= pass.changes.size(); ++i) {
+        if (int(i) == pass.tempoChangeAt) text << " [the host's tempo becomes " << tempoText(pass.laterBpm) << "]";
+        if (i < pass.changes.size())
+            text << " " << parameterIndexName(pass.changes[i].index) << " = " << pass.changes[i].value();
+    }
     return text.str();
 }
 
@@ -175,11 +209,19 @@ protected:
     // program pauses on the clock, which a pass must not see.
     ProgramSource programs{host};
 
+    // The host's transport: a tempo, or none (0).
+    void hostReports(double bpm, float rate) {
+        if (bpm > 0.0) {
+            setHostTempo(bpm, rate);
+        } else {
+            host.setTimeInfo(VstTimeInfo{});
+        }
+    }
+
     void start(const Pass& pass) {
         closeEffect();
         createEffect();
-        setHostTempo(pass.hostBpm, pass.rate);
-        if (pass.hostBpm == 0.0) host.setTimeInfo(VstTimeInfo{});
+        hostReports(pass.hostBpm, pass.rate);
         dispatch(effSetSampleRate, 0, 0, nullptr, pass.rate);
         dispatch(effSetBlockSize, 0, kBlock);
         dispatch(effMainsChanged, 0, 1);
@@ -224,11 +266,23 @@ protected:
         return outcome;
     }
 
+    // Changes from the host's thread, each made while the host reports the tempo it had then; the
+    // host is left at its last tempo. afterEach runs after every change.
+    void makeChanges(const Pass& pass, const std::vector<Change>& changes,
+                     const std::function<void()>& afterEach = {}) {
+        for (const Change& c : changes) {
+            hostReports(c.hostBpm, pass.rate);
+            set(c.index, c.value());
+            if (afterEach) afterEach();
+        }
+        hostReports(pass.lastBpm(), pass.rate);
+    }
+
     Outcome inOnePass(const Pass& pass) {
         start(pass);
         switch (pass.path) {
             case Path::kBeforeOneBlock:
-                for (const Change& c : pass.changes) set(c.index, c.value());
+                makeChanges(pass, pass.changes);
                 break;
             case Path::kOneEventList: {
                 std::vector<MidiBytes> messages;
@@ -238,28 +292,29 @@ protected:
                     messages.push_back({0xB0, uint8_t(controller), uint8_t(pass.changes[i].controllerValue)});
                 }
                 EventList events(messages);
+                hostReports(pass.changes.front().hostBpm, pass.rate);
                 dispatch(effProcessEvents, 0, 0, events.list());
+                hostReports(pass.lastBpm(), pass.rate);
                 break;
             }
             case Path::kSuspended:
                 dispatch(effMainsChanged, 0, 0);
-                for (const Change& c : pass.changes) set(c.index, c.value());
+                makeChanges(pass, pass.changes);
                 dispatch(effMainsChanged, 0, 1);
                 break;
             case Path::kPausedThenSaved: {
-                for (const Change& c : pass.changes) set(c.index, c.value());
+                makeChanges(pass, pass.changes);
                 EXPECT_FALSE(effecttest::chunkOf(effect->getAeffect()).empty());
                 break;
             }
             case Path::kBesideANameRead:
-                for (const Change& c : pass.changes) {
-                    set(c.index, c.value());
+                makeChanges(pass, pass.changes, [&] {
                     char name[64] = {};
                     dispatch(effGetProgramName, 0, 0, name);
-                }
+                });
                 break;
             case Path::kPausedThenTextRead: {
-                for (const Change& c : pass.changes) set(c.index, c.value());
+                makeChanges(pass, pass.changes);
                 clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, pass.rate) + 1;
                 char text[64] = {};
                 dispatch(effGetParamDisplay, kDelayT6, 0, text);
@@ -267,12 +322,12 @@ protected:
             }
             case Path::kThenAProgramChosen:
             case Path::kThenAProgramChunk:
-                for (const Change& c : pass.changes) set(c.index, c.value());
+                makeChanges(pass, pass.changes);
                 changeProgram(pass);
                 break;
             case Path::kAfterALongPause:
                 clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, pass.rate) + pass.pauseMs;
-                for (const Change& c : pass.changes) set(c.index, c.value());
+                makeChanges(pass, pass.changes);
                 break;
         }
         return end(pass);
@@ -280,14 +335,29 @@ protected:
 
     // The reference: changes that wait for the owner are taken as each index at its latest value;
     // a learned controller and a change made while suspended or while processing counts as paused
-    // are applied one by one as they come.
-    Outcome eachFollowedByABlock(const Pass& pass) {
+    // are applied one by one as they come. With the host's tempo steady each is followed by a block.
+    // Where it changes, a block between two changes would take the host's newer tempo over before
+    // the later one: instead each is applied at once, while suspended, as the host reported it when
+    // the change was made, and the blocks after the resume take the host's last tempo over. Changes
+    // made while suspended are that already: they meet the same changes made once processing counts
+    // as paused (applied at once too), and the block after them.
+    Outcome eachAppliedAtOnce(const Pass& pass) {
         start(pass);
         const bool waiting =
             pass.path != Path::kOneEventList && pass.path != Path::kSuspended && pass.path != Path::kAfterALongPause;
-        for (const Change& c : waiting ? latestOf(pass.changes) : pass.changes) {
-            set(c.index, c.value());
-            processBlocks(1, kBlock);
+        const std::vector<Change> changes = waiting ? latestOf(pass.changes) : pass.changes;
+        if (pass.tempoChanges() && pass.path == Path::kSuspended) {
+            clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, pass.rate) + 1;
+            makeChanges(pass, changes);
+        } else if (pass.tempoChanges()) {
+            dispatch(effMainsChanged, 0, 0);
+            makeChanges(pass, changes);
+            dispatch(effMainsChanged, 0, 1);
+        } else {
+            for (const Change& c : changes) {
+                set(c.index, c.value());
+                processBlocks(1, kBlock);
+            }
         }
         changeProgram(pass);
         return end(pass);
@@ -297,13 +367,13 @@ protected:
     static std::vector<std::string> differencesOf(const Outcome& pass, const Outcome& reference, float rate) {
         std::vector<std::string> found;
         for (const effecttest::ViewDifference& d :
-             effecttest::differences(pass.view, reference.view, "the same changes each followed by a block"))
+             effecttest::differences(pass.view, reference.view, "the same changes each applied at once"))
             found.push_back(d.text);
         for (VstInt32 k = 0; k < kNumParams; ++k) {
             if (!effecttest::sameBits(pass.program[size_t(k)], reference.program[size_t(k)]))
                 found.push_back(std::string("the save holds ") + parameterIndexName(k) + " = " +
-                                std::to_string(pass.program[size_t(k)]) + " where the same changes each followed " +
-                                "by a block save " + std::to_string(reference.program[size_t(k)]));
+                                std::to_string(pass.program[size_t(k)]) + " where the same changes each applied " +
+                                "at once save " + std::to_string(reference.program[size_t(k)]));
         }
         const std::string sound =
             effecttest::soundDifference(pass.sound, reference.sound, rate);
@@ -314,7 +384,7 @@ protected:
 
 class OnePassAtRate : public OnePass, public ::testing::WithParamInterface<float> {};
 
-TEST_P(OnePassAtRate, EndsAsTheSameChangesEachFollowedByABlock) {
+TEST_P(OnePassAtRate, EndsAsTheSameChangesEachAppliedAtOnce) {
     const float rate = GetParam();
     const randomcheck::Seeds seeds = randomcheck::seedsFromEnvironment(
         "TAPESTRINE_PASS_SEED", "TAPESTRINE_PASS_FIRST_SEED", "TAPESTRINE_PASS_SEQUENCES", kPasses);
@@ -326,7 +396,7 @@ TEST_P(OnePassAtRate, EndsAsTheSameChangesEachFollowedByABlock) {
         const Pass pass = passOf(seed, rate);
         programs.prepare(nextProgram(pass));
         const Outcome onePass = inOnePass(pass);
-        const Outcome reference = eachFollowedByABlock(pass);
+        const Outcome reference = eachAppliedAtOnce(pass);
         const std::vector<std::string> found = differencesOf(onePass, reference, rate);
         if (found.empty()) continue;
         if (++failed <= 6) {

@@ -5,7 +5,8 @@
 // next block by a host that then stops calling process, and applied by its save. With
 // the host's tempo away from the plug-in's own, each case ends with the same host values, the same
 // stored program and the same sound on every path. Made by another thread while a program load
-// pushes its program, the changes end as the same changes made once the load is done.
+// pushes its program, the changes end as the same changes made once the load is done. Made after the
+// host's tempo changed and before the block that takes it over, changes end alike in either order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "effect/dsp/engine_hold.h"
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/midi_fixture.h"
@@ -316,6 +318,95 @@ TEST_F(TimingPaths, ATempoThenADelayInOneGapFitTheDelayAtTheHostsTempo) {
         processBlocks(2);
         EXPECT_EQ(effect->getParameterInternal(kDelayT2Ms), 5375.0f);
         EXPECT_FLOAT_EQ(hostValue(kCurrentTempo), 90.0f / 320.0f);
+    }
+}
+
+// In Sync the host's tempo changes, then two delays are set before the block that takes the new
+// tempo over: each is fitted to the notes at the tempo in use when it is set, and the block re-times
+// both. Were the second one fitted at the host's new tempo once the first had taken it over, the two
+// taps would end in another rhythm in one order than in the other. Every path and order ends with
+// the read-backs and texts given, and alike in host values, stored program and sound.
+TEST_F(TimingPaths, DelaysSetAsTheHostsTempoChangesEndAlikeInEitherOrder) {
+    constexpr VstInt32 kDelayT4 = kDelayTimeTap0 + 3;
+    constexpr VstInt32 kDelayT5 = kDelayTimeTap0 + 4;
+    struct Shown {
+        VstInt32 index;
+        float readBack;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        double hostBpm;   // through the blocks before the changes
+        double laterBpm;  // from just before the changes
+        Writes writes;    // made in this order and in the reverse one
+        std::vector<Shown> after;
+    };
+    const Case cases[] = {
+        {"program 0, 182.291 BPM then 188.699, DelayT4 and DelayT5",
+         182.291,
+         188.699,
+         {{kDelayT4, 67}, {kDelayT5, 60}},
+         {{kDelayT4, 0.506758f, "4054"}, {kDelayT5, 0.457076f, "3657"}}},
+    };
+    enum class Way { kBetweenBlocks, kInEvents, kSuspended, kAfterALongPause, kBesideASave };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::kBetweenBlocks, "between blocks"},
+        {Way::kInEvents, "learned controllers in one event list"},
+        {Way::kSuspended, "while suspended, then resumed"},
+        {Way::kAfterALongPause, "after no block for longer than the stall limit"},
+        {Way::kBesideASave, "between blocks, a save made before the next one"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Outcome> outcomes;
+        for (const bool reversed : {false, true}) {
+            Writes writes = c.writes;
+            if (reversed) std::reverse(writes.begin(), writes.end());
+            for (const auto& [way, name] : ways) {
+                SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed, " : ", ") + name);
+                start(c.hostBpm, 0);
+                set(kTimeTempoSync, 1.0f);
+                processBlocks(4);
+                setHostTempo(c.laterBpm);
+                switch (way) {
+                    case Way::kBetweenBlocks:
+                        for (const auto& [index, value] : writes) set(index, cc(value));
+                        break;
+                    case Way::kInEvents: {
+                        std::vector<MidiBytes> messages;
+                        for (size_t i = 0; i < writes.size(); ++i) {
+                            effect->getMidiMap()->learn(writes[i].first, 20 + static_cast<int>(i));
+                            messages.push_back({0xB0, uint8_t(20 + i), uint8_t(writes[i].second)});
+                        }
+                        EventList events(messages);
+                        dispatch(effProcessEvents, 0, 0, events.list());
+                        break;
+                    }
+                    case Way::kSuspended:
+                        dispatch(effMainsChanged, 0, 0);
+                        for (const auto& [index, value] : writes) set(index, cc(value));
+                        dispatch(effMainsChanged, 0, 1);
+                        break;
+                    case Way::kAfterALongPause:
+                        clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, 48000.0f) + 1;
+                        for (const auto& [index, value] : writes) set(index, cc(value));
+                        break;
+                    case Way::kBesideASave:
+                        for (const auto& [index, value] : writes) set(index, cc(value));
+                        saveAndReadName();
+                        break;
+                }
+                processBlocks(1);
+                for (const Shown& shown : c.after) {
+                    EXPECT_NEAR(hostValue(shown.index), shown.readBack, 1e-6f) << parameterIndexName(shown.index);
+                    EXPECT_EQ(display(shown.index), shown.text) << parameterIndexName(shown.index);
+                }
+                // The taps set are heard in the sound compared, also where the program has them off.
+                for (const auto& [index, value] : writes) set(kOnOffTap0 + (index - kDelayTimeTap0), 1.0f);
+                processBlocks(1);
+                outcomes.push_back(observe());
+                if (outcomes.size() > 1) expectAlike(outcomes.back(), outcomes.front(), false);
+            }
+        }
     }
 }
 
