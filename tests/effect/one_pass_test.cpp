@@ -1,17 +1,17 @@
 // Changes that meet before one block (a controller surface recalling a scene, a host writing several
 // automated values at one position) end, in sound, text, read-back and save, as the same changes
-// each applied at once as they arrived: changes that wait for the block as each index at its latest
-// value, in the order of those latest changes; learned controllers and changes made while suspended
-// as they come, one by one.
+// each applied at once as they arrived: changes that wait for the block (also those made while no
+// block takes them, shown at once until it comes) as each index at its latest value, in the order of
+// those latest changes; learned controllers and changes made while suspended as they come, one by one.
 //
 // A seeded random check over passes of two or three timing changes (TimeMode, Tempo, Note, ZoomDel,
-// the LFO's sync, NumMod, FreqMod, DelayT6) made on one of nine paths: from the host's thread before
+// the LFO's sync, NumMod, FreqMod, DelayT6) made on one of ten paths: from the host's thread before
 // one block, as learned controllers in one event list, while suspended, and left for a block that
 // does not come (the host stops calling process) and applied by its save or by a read of a text once
 // processing counts as paused, before one block with a read of the program's name among them,
 // before the next program is chosen in the preset system or arrives as a program chunk from the
-// host (either applies them first), and after a pause longer than the stall limit (the host's audio
-// thread comes late once), then a block. Both instances start from a factory program at the same
+// host (either applies them first), after a pause longer than the stall limit (the host's audio
+// thread comes late once) and right after a resume, then a block. Both instances start from a factory program at the same
 // rate, with the host at a tempo of its own or none. In two passes of three the host's tempo changes
 // once (to another tempo, or from or to none): before the pass's changes, between two of them or
 // after them, before whatever applies them. The reference instance gets the same changes from the
@@ -19,8 +19,8 @@
 // while suspended, with the host reporting the tempo it reported when that change was made, then the
 // host's last tempo, taken over by the blocks after the resume (a change's rules run with the host's
 // tempo of its making and the engine's tempo as it stood; the host's newer tempo is the block
-// start's to take over); changes made while suspended meet the same changes made once processing
-// counts as paused instead. Then the same program change.
+// start's to take over); changes made while suspended meet the same changes as learned controllers
+// instead, one event list each. Then the same program change.
 // TAPESTRINE_PASS_FIRST_SEED and TAPESTRINE_PASS_SEQUENCES choose the seeds for longer runs.
 //
 // Beside it, the cases the check grew from: DelayT6 or Note followed by TimeMode in one pass, and
@@ -71,11 +71,13 @@ enum class Path {
     kPausedThenTextRead,
     kThenAProgramChosen,
     kThenAProgramChunk,
-    kAfterALongPause
+    kAfterALongPause,
+    kRightAfterAResume
 };
-constexpr Path kPaths[] = {Path::kBeforeOneBlock,     Path::kOneEventList,      Path::kSuspended,
-                           Path::kPausedThenSaved,    Path::kBesideANameRead,   Path::kPausedThenTextRead,
-                           Path::kThenAProgramChosen, Path::kThenAProgramChunk, Path::kAfterALongPause};
+constexpr Path kPaths[] = {Path::kBeforeOneBlock,     Path::kOneEventList,       Path::kSuspended,
+                           Path::kPausedThenSaved,    Path::kBesideANameRead,    Path::kPausedThenTextRead,
+                           Path::kThenAProgramChosen, Path::kThenAProgramChunk,  Path::kAfterALongPause,
+                           Path::kRightAfterAResume};
 
 const char* nameOf(Path path) {
     switch (path) {
@@ -97,6 +99,8 @@ const char* nameOf(Path path) {
             return "from the host's thread, then the next program as a program chunk from the host before any block";
         case Path::kAfterALongPause:
             return "after no block for longer than the stall limit, then one block (the audio thread comes late)";
+        case Path::kRightAfterAResume:
+            return "right after a resume, before its first block (the host's transport starting)";
     }
     return "";
 }
@@ -329,26 +333,36 @@ protected:
                 clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, pass.rate) + pass.pauseMs;
                 makeChanges(pass, pass.changes);
                 break;
+            case Path::kRightAfterAResume:
+                dispatch(effMainsChanged, 0, 0);
+                dispatch(effMainsChanged, 0, 1);
+                makeChanges(pass, pass.changes);
+                break;
         }
         return end(pass);
     }
 
-    // The reference: changes that wait for the owner are taken as each index at its latest value;
-    // a learned controller and a change made while suspended or while processing counts as paused
-    // are applied one by one as they come. With the host's tempo steady each is followed by a block.
-    // Where it changes, a block between two changes would take the host's newer tempo over before
-    // the later one: instead each is applied at once, while suspended, as the host reported it when
-    // the change was made, and the blocks after the resume take the host's last tempo over. Changes
-    // made while suspended are that already: they meet the same changes made once processing counts
-    // as paused (applied at once too), and the block after them.
+    // The reference: changes that wait for the next block (made while blocks run, while processing
+    // counts as paused or before the first block after a resume) are taken as each index at its
+    // latest value; a learned controller and a change made while suspended are applied one by one as
+    // they come. With the host's tempo steady each is followed by a block. Where it changes, a block
+    // between two changes would take the host's newer tempo over before the later one: instead each
+    // is applied at once, while suspended, as the host reported it when the change was made, and the
+    // blocks after the resume take the host's last tempo over. Changes made while suspended are that
+    // already: they meet the same changes as learned controllers, one event list each (applied at
+    // once too, with the host's tempo as each list arrives), and the block after them.
     Outcome eachAppliedAtOnce(const Pass& pass) {
         start(pass);
-        const bool waiting =
-            pass.path != Path::kOneEventList && pass.path != Path::kSuspended && pass.path != Path::kAfterALongPause;
+        const bool waiting = pass.path != Path::kOneEventList && pass.path != Path::kSuspended;
         const std::vector<Change> changes = waiting ? latestOf(pass.changes) : pass.changes;
         if (pass.tempoChanges() && pass.path == Path::kSuspended) {
-            clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, pass.rate) + 1;
-            makeChanges(pass, changes);
+            for (const Change& c : changes) {
+                hostReports(c.hostBpm, pass.rate);
+                effect->getMidiMap()->setEntry(20, uint8_t(c.index));
+                EventList events({{0xB0, 20, uint8_t(c.controllerValue)}});
+                dispatch(effProcessEvents, 0, 0, events.list());
+            }
+            hostReports(pass.lastBpm(), pass.rate);
         } else if (pass.tempoChanges()) {
             dispatch(effMainsChanged, 0, 0);
             makeChanges(pass, changes);
