@@ -1,8 +1,9 @@
 // A value that a rule derives reads back at once as its text shows it and as a reload of the save
 // reads it, while no block runs: suspended; resumed with the host no longer calling process, a change
 // made right after the last block (it waits for the next one until the stall limit has passed, and a
-// look then shows it); and a change made after a long pause, read once right after it (the first
-// read shows it, whether a text or a read-back). In Sync with the LFO synced, NumMod derives FreqMod;
+// look then shows it); a change made after a long pause, and one made right after a resume before
+// any block, each read once right after it (the first read shows it, whether a text or a
+// read-back). In Sync with the LFO synced, NumMod derives FreqMod;
 // Tempo re-times the delays (DelayT1) and the synced rate. Ten rounds of each, every round another
 // value, at several block sizes and rates: the stall limit follows them.
 //
@@ -24,7 +25,7 @@
 
 namespace {
 
-enum class Stopped { kSuspended, kPausedAfterTheChange, kPausedBeforeTheChange };
+enum class Stopped { kSuspended, kPausedAfterTheChange, kPausedBeforeTheChange, kRightAfterAResume };
 
 const char* nameOf(Stopped stopped) {
     switch (stopped) {
@@ -34,6 +35,8 @@ const char* nameOf(Stopped stopped) {
             return "no block since just before the change, looked at until the stall limit";
         case Stopped::kPausedBeforeTheChange:
             return "no block for a long pause before the change, read once";
+        case Stopped::kRightAfterAResume:
+            return "resumed just before the change, no block since, read once";
     }
     return "";
 }
@@ -99,7 +102,8 @@ TEST_F(DerivedReadBacks, ReadBackAtOnceAsTheTextShowsAndAReloadReads) {
     int rounds = 0;
     for (const Processing& p : kProcessings) {
         const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(p.block, p.rate);
-        for (Stopped stopped : {Stopped::kSuspended, Stopped::kPausedAfterTheChange, Stopped::kPausedBeforeTheChange}) {
+        for (Stopped stopped : {Stopped::kSuspended, Stopped::kPausedAfterTheChange, Stopped::kPausedBeforeTheChange,
+                                Stopped::kRightAfterAResume}) {
             for (const Derivation& d : kDerivations) {
                 // Each round's set is made again at once, on the save from just before it, in a second
                 // instance: it has played, as the live one has (a Tempo set in Sync takes the host's
@@ -129,6 +133,11 @@ TEST_F(DerivedReadBacks, ReadBackAtOnceAsTheTextShowsAndAReloadReads) {
                     if (stopped != Stopped::kSuspended) processBlocks(1, p.block);
                     if (stopped == Stopped::kPausedBeforeTheChange)
                         clock.now += stallLimit + kPausesMs[round % std::size(kPausesMs)];
+                    // Or it starts its transport again: the change comes before the first block.
+                    if (stopped == Stopped::kRightAfterAResume) {
+                        dispatch(effMainsChanged, 0, 0);
+                        dispatch(effMainsChanged, 0, 1);
+                    }
                     hostReports(tempos.atTheSet, p);
                     const std::vector<uint8_t> bankBefore = effecttest::chunkOf(effect->getAeffect());
                     ASSERT_FALSE(bankBefore.empty());
