@@ -1,8 +1,10 @@
 // PendingChanges: parameter changes that wait for the engine's owner, one value per parameter,
-// and the taps whose fade waits to restart: those of host and GUI threads while blocks run, while
-// another thread holds the engine or while a stalled block keeps it, and learned controllers that
-// arrived while a host or GUI thread held the engine. The owner takes them: the next block start,
-// or a quiet hold of the engine gate while no block runs (effect/engine_gate.h).
+// and the taps whose fade waits to restart: those of host and GUI threads once the host has resumed
+// (while blocks run, before the first block, while processing counts as paused), while another
+// thread holds the engine or while a stalled block keeps it, and learned controllers that arrived
+// while a host or GUI thread held the engine. The owner takes them: the next block start, or a
+// quiet hold of the engine gate (effect/engine_gate.h). While no block takes them, the preview of
+// them (effect/change_preview.h) reads them where they are, without taking them.
 //
 // Any thread leaves; the owner takes. Each slot is one atomic word holding the value and the place
 // of the change among all changes left (a sequence number), so a reader never pairs a value with
@@ -10,7 +12,8 @@
 // are read, so a value left during a take is found by that take or the next. The last value left
 // for a parameter wins, at the place of that last change: the owner applies the parameters in the
 // order the host made their latest changes (coupled parameters end as they would with every change
-// applied at once), then the fade restarts.
+// applied at once), then the fade restarts. A step command's steps all count (effect/step_counts.h),
+// and a TimeMode or Tempo change keeps the host's tempo its maker asked (effect/arrival_answers.h).
 //
 // A change stays in its slot after its rules have run, until the owner has published what they
 // changed (releaseApplied, as the owner's turn ends): until then the host reads back the change as
@@ -27,6 +30,7 @@
 #include "effect/arrival_answers.h"
 #include "effect/host_tempo.h"
 #include "effect/private_indices.h"
+#include "effect/step_counts.h"
 #include "platform/os/float_word.h"
 
 namespace tapestrine::effect {
@@ -61,13 +65,7 @@ public:
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
         const uint32_t place = nextPlace_.fetch_add(1, std::memory_order_relaxed);
         arrivalAnswers_.keep(index, place, asked);
-        // Counted before the slot holds it: whoever finds the slot finds the count. A delay set
-        // outright voids the steps of it left before: they stepped a delay it replaces.
-        if (isStepCommand(index)) stepsLeft_[index - kFirstStepCommand].fetch_add(1, std::memory_order_relaxed);
-        if (const int32_t down = firstStepCommandOf(index); down >= 0) {
-            for (const int32_t s : {down - kFirstStepCommand, down - kFirstStepCommand + kTapFamilySize})
-                stepsVoided_[s].store(stepsLeft_[s].load(std::memory_order_relaxed), std::memory_order_relaxed);
-        }
+        steps_.leaving(index);
         slots_[index].store(os::packFloatWord(value, place), std::memory_order_release);
         any_.store(true, std::memory_order_seq_cst);
         left_.fetch_add(1, std::memory_order_seq_cst);
@@ -148,22 +146,15 @@ public:
     bool arrivalAnswerOf(const Change& change, HostTempoAnswer& answer) const noexcept {
         return arrivalAnswers_.answerOf(change.index, change.place(), answer);
     }
-    // A step command's slot stands for every step left since `applied` of them (how many its taker
-    // had applied) and since its delay was last set outright: how many those are (any thread; the
-    // index must be a step command).
-    uint32_t stepsSince(int32_t index, uint32_t applied) const noexcept {
-        const int32_t s = index - kFirstStepCommand;
-        const uint32_t left = stepsLeft_[s].load(std::memory_order_acquire);
-        const uint32_t voided = stepsVoided_[s].load(std::memory_order_relaxed);
-        // Counts only grow (and wrap): the later of the two marks is the nearer one.
-        return std::min(left - applied, left - voided);
-    }
+    // A step command's slot stands for every step left since `applied` of them (how many a copy of
+    // the engine's values holds) and since its delay was last set outright (effect/step_counts.h).
+    uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept { return steps_.since(stepCommand, applied); }
     // The owner: the change of each slot it applied last (kNoChange: none yet), also once released,
     // and how many of each step command it has applied, so that a copy of the engine's values says
     // which changes it holds.
     void copyLastApplied(uint64_t (&words)[kSlots], uint32_t (&steps)[kStepCommandCount]) const noexcept {
         std::copy(std::begin(lastApplied_), std::end(lastApplied_), std::begin(words));
-        std::copy(std::begin(stepsApplied_), std::end(stepsApplied_), std::begin(steps));
+        steps_.copyApplied(steps);
     }
 
     // Each waiting value, once, through apply(index, value, arrival), in the order of the changes
@@ -187,12 +178,7 @@ public:
             HostTempoAnswer arrival;
             const bool answered = arrivalAnswerOf(taken[i], arrival);
             if (slots_[k].load(std::memory_order_acquire) != taken[i].word) continue;
-            uint32_t times = 1;
-            if (isStepCommand(k)) {
-                uint32_t& applied = stepsApplied_[k - kFirstStepCommand];
-                times = stepsSince(k, applied);
-                applied += times;
-            }
+            const uint32_t times = isStepCommand(k) ? steps_.take(k) : 1;
             for (uint32_t t = 0; t < times; ++t) apply(k, taken[i].value(), answered ? &arrival : nullptr);
             if (applied_[k].exchange(taken[i].word, std::memory_order_relaxed) == kNoChange) appliedIndices_[appliedCount_++] = k;
             lastApplied_[k] = taken[i].word;
@@ -233,9 +219,7 @@ private:
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;
     uint64_t lastApplied_[kSlots];  // the owner's
-    std::atomic<uint32_t> stepsLeft_[kStepCommandCount] = {};
-    std::atomic<uint32_t> stepsVoided_[kStepCommandCount] = {};  // stepsLeft_ as its delay was last set
-    uint32_t stepsApplied_[kStepCommandCount] = {};  // the owner's
+    StepCounts steps_;
     std::atomic<uint32_t> nextPlace_{0};
     ArrivalAnswers arrivalAnswers_;
     std::atomic<uint32_t> fadeRestarts_{0};

@@ -1,13 +1,16 @@
 // Changes a host makes between two blocks wait for the next block start, which applies them in the
 // order the host made them (each parameter at its latest change). So coupled parameters, whose rules
 // change each other, end as the same writes end with a block after each one: the values the host
-// reads back, the working values and the program that a save stores.
+// reads back, the working values and the program that a save stores. A tap delay stepper's steps are
+// commands, not values: every one counts, in every processing state, and a delay set outright
+// replaces the steps of it made before.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "effect/dsp/engine_hold.h"
 #include "tests/effect/effect_fixture.h"
 
 namespace {
@@ -92,6 +95,53 @@ TEST_F(WaitingChangesOrder, TheLatestCoupledWriteHolds) {
     EXPECT_EQ(effect->getCurrentPreset()->sharedValue(kOutputMix), 0.6f);
     EXPECT_EQ(effect->getCurrentPreset()->sharedValue(kCurrentTempo), 0.5f);
     EXPECT_EQ(hostValue(kCurrentTempo), 0.5f);
+}
+
+// Tap 2 in Time mode at 1000 ms; steps of 1 ms and sets outright, with no block between them, in each
+// state a host may be in; after the next block, what each made reads back as it did before it.
+TEST_F(WaitingChangesOrder, EveryStepOfAStepperCountsAndASetReplacesTheStepsBeforeIt) {
+    constexpr VstInt32 kDelayT2 = kDelayTimeTap0 + 1;
+    constexpr VstInt32 kUp = kDelayTimeTap0Up + 1, kDown = kDelayTimeTap0Down + 1;
+    constexpr VstInt32 kMs = kDelayTimeTap0Proces_ms + 1;
+    constexpr float k1000Ms = 0.125f;  // of the eight-second line
+    struct Case {
+        const char* name;
+        std::vector<VstInt32> steps;  // then, where setAfter, the delay set to 1000 ms and three steps up
+        bool setAfter;
+        float ms;
+    };
+    const Case cases[] = {
+        {"ten up", std::vector<VstInt32>(10, kUp), false, 1010.0f},
+        {"three up, five down", {kUp, kUp, kUp, kDown, kDown, kDown, kDown, kDown}, false, 998.0f},
+        {"ten up, then a set and three up", std::vector<VstInt32>(10, kUp), true, 1003.0f},
+    };
+    enum class State { kBlocksRunning, kPaused, kRightAfterAResume, kSuspended };
+    for (const State state : {State::kBlocksRunning, State::kPaused, State::kRightAfterAResume, State::kSuspended}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (state == State::kBlocksRunning ? ", blocks running"
+                                                : state == State::kPaused      ? ", processing paused"
+                                                : state == State::kSuspended   ? ", suspended"
+                                                                               : ", right after a resume"));
+            closeEffect();
+            start();
+            set(kTimeTempoSync, 0.0f);
+            set(kDelayT2, k1000Ms);
+            processBlock();
+            if (state == State::kPaused) clock.now += tapestrine::dsp::blockStallLimitMs(0, 0.0f) + 1;
+            if (state == State::kRightAfterAResume || state == State::kSuspended) dispatch(effMainsChanged, 0, 0);
+            if (state == State::kRightAfterAResume) dispatch(effMainsChanged, 0, 1);
+            for (const VstInt32 step : c.steps) set(step, 1.0f);
+            if (c.setAfter) {
+                set(kDelayT2, k1000Ms);
+                for (int i = 0; i < 3; ++i) set(kUp, 1.0f);
+            }
+            // Where no block takes them they show at once; a block then plays the same.
+            if (state != State::kBlocksRunning) EXPECT_EQ(effect->getParameterInternal(kMs), c.ms);
+            if (state == State::kSuspended) dispatch(effMainsChanged, 0, 1);
+            processBlock();
+            EXPECT_EQ(effect->getParameterInternal(kMs), c.ms);
+        }
+    }
 }
 
 }  // namespace
