@@ -14,7 +14,7 @@
 // quiet when no block runs any more. A hold that gave up waiting for a stalled block keeps blocks
 // out but owns nothing: its caller leaves what it would write for the next block start.
 // tryHold() takes the gate and a quiet hold without waiting, or nothing; while blocks run it takes
-// nothing, so a block is never kept out for a parameter change.
+// nothing. The effect takes one for a parameter change only while suspended, when no block comes.
 //
 // Changes a thread could not apply wait in WaitingChanges for the next block start, which applies
 // them. While no block takes them (none has started since the last resume, or processing counts as

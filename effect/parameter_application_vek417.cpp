@@ -5,12 +5,13 @@
 // Callers: the host (any thread it sets or reads parameters from), the editor (GUI thread), the
 // preset system's program application, and the audio thread (learned MIDI controllers, the block
 // start). Only the engine's owner runs the rules (applyAsOwner; effect/engine_gate.h). setParameter
-// never waits and takes no lock: under this thread's quiet hold, or through a try-hold while no
-// block has started since the last resume or suspend, it applies the change at once (with one pass
-// over the changes that wait); otherwise it leaves it for the owner (the next block start, or the
-// gate's holder). Every owner hands the rules the host's tempo as it asked it before it entered
-// (ownerTempo), so the rules never call the host. No allocation; the hooks object lives on the
-// caller's stack.
+// never waits and takes no lock: under this thread's quiet hold, or through a try-hold while
+// suspended, it applies the change at once (with one pass over the changes that wait); otherwise it
+// leaves it for the owner (the next block start, or the gate's holder), and while no block takes it
+// the preview shows it (effect/vek417_preview.cpp). Every owner hands the rules the host's tempo as
+// it asked it before it entered (ownerTempo), or as a change's maker asked it, so the rules never
+// call the host. No allocation; the hooks objects live on the caller's stack
+// (effect/vek417_rule_hooks.h).
 #include <cmath>
 #include <thread>
 
