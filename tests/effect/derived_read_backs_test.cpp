@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "effect/dsp/engine_hold.h"
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/host_chunk.h"
 
@@ -66,13 +67,18 @@ const Derivation kDerivations[] = {
      {{0, 0}, {0, 120}, {120, 120}, {0, 0}, {0, 97}, {140, 140}, {140, 0}, {0, 0}, {90, 160}, {160, 160}}},
 };
 
-// Block sizes and rates whose stall limits run from the floor (50 ms) to far above it.
+// Block sizes and rates whose stall limits run from the floor (50 ms) to far above it. The sanitizer
+// builds, many times slower, take the floor, one in between and the longest.
 struct Processing {
     VstInt32 block;
     float rate;
 };
+#ifdef TAPESTRINE_SANITIZED
+const Processing kProcessings[] = {{256, 44100.0f}, {2048, 48000.0f}, {8192, 44100.0f}};
+#else
 const Processing kProcessings[] = {
     {256, 44100.0f}, {512, 48000.0f}, {2048, 48000.0f}, {8192, 44100.0f}, {1024, 96000.0f}};
+#endif
 
 // The long pauses before a change: the host stopped a while ago (200 ms, 1 s), or only just longer
 // than the stall limit (0).
