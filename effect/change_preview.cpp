@@ -21,7 +21,7 @@ void ChangePreview::publish() noexcept {
     const dsp::EngineState& s = *state_;
     shown_.publish([&s](int32_t index) { return internalValue(s, index); }, s.shownRate);
     for (int32_t k = 0; k < PendingChanges::kSlots; ++k) held_[k].store(applied_[k], std::memory_order_release);
-    shownBase_.store(holdsChanges_ ? base_ : 0, std::memory_order_release);
+    shownBase_.store(holdsChanges_ ? base() : 0, std::memory_order_release);
 }
 
 }  // namespace tapestrine::effect

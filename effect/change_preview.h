@@ -52,11 +52,14 @@ public:
         dsp::restoreForRules(*state_, snapshot.engine);
         for (int32_t k = 0; k < kNumParams; ++k) program_[k] = programValue(k);
         for (uint64_t& word : applied_) word = PendingChanges::kNoChange;
-        base_ = snapshot.generation;
+        base_.store(snapshot.generation, std::memory_order_release);
         holdsChanges_ = false;
     }
     // The engine's publication the state was copied from (0: none yet).
-    uint32_t base() const noexcept { return base_; }
+    uint32_t base() const noexcept { return base_.load(std::memory_order_relaxed); }
+    // After each look: it found every change counted in `left` (PendingChanges::leftSoFar, read
+    // before it looked at the slots).
+    void looked(uint32_t left) noexcept { lookedLeft_.store(left, std::memory_order_release); }
     // The change of index applied on top of the copy (PendingChanges::kNoChange: none).
     uint64_t appliedAt(int32_t index) const noexcept { return applied_[index]; }
     void markApplied(const PendingChanges::Change& change) noexcept {
@@ -74,6 +77,11 @@ public:
     const float* program() const noexcept { return program_; }
 
     // ---- Any thread ----
+    // The last look found every change left so far (`left`) on the engine's publication `latest`:
+    // nothing new to work out (a hint; a look made meanwhile may make it stale).
+    bool upToDate(uint32_t left, uint32_t latest) const noexcept {
+        return lookedLeft_.load(std::memory_order_acquire) == left && base_.load(std::memory_order_acquire) == latest;
+    }
     // The published set shows what is in effect: it was worked out on the engine's publication
     // `latest`, the engine's latest one, and holds changes.
     bool shows(uint32_t latest) const noexcept {
@@ -83,15 +91,15 @@ public:
     bool holds(int32_t index, uint64_t word) const noexcept {
         return index >= 0 && index < PendingChanges::kSlots && held_[index].load(std::memory_order_acquire) == word;
     }
-    float value(int32_t index) const noexcept { return shown_.value(index); }
-    float rate() const noexcept { return shown_.rate(); }
-    void read(ShownSet& set) const noexcept { shown_.read(set); }
+    // The published set.
+    const ShownValues& shown() const noexcept { return shown_; }
 
 private:
     std::unique_ptr<dsp::EngineState> state_;
     float program_[kNumParams] = {};
     uint64_t applied_[PendingChanges::kSlots];
-    uint32_t base_ = 0;
+    std::atomic<uint32_t> base_{0};        // written by the gate's holder, read by upToDate too
+    std::atomic<uint32_t> lookedLeft_{~0u};  // none yet
     bool holdsChanges_ = false;
 
     ShownValues shown_;

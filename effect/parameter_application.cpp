@@ -1,9 +1,11 @@
 // setParameterInternal's frame: entry, clamping, dispatch to the rule families, ghost aliases and
-// the common tail; mirrorParameters and restartTapFade. See parameter_application.h.
+// the common tail; the fitting after a change, mirrorParameters and restartTapFade. See
+// parameter_application.h.
 #include "effect/parameter_application.h"
 
 #include <cmath>
 
+#include "effect/dsp/block_start.h"
 #include "effect/parameter_application_rules.h"
 #include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
@@ -64,6 +66,12 @@ void runTail(RuleContext& c, float v) noexcept {
 
 void RuleBlockHooks::postFeedbackTooShort(int32_t tap) noexcept {
     hooks_.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
+}
+
+void fitAsABlockStartWould(EngineState& s, ParameterHooks& hooks) noexcept {
+    if (hooks.applyingPreset()) return;
+    RuleBlockHooks blockHooks(hooks);
+    dsp::fitNoteDelays(s, blockHooks);
 }
 
 void storeWorkingProgram(const EngineState& s, ParameterHooks& hooks) noexcept {

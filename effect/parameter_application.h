@@ -85,6 +85,10 @@ private:
 
 // setParameterInternal: entry, rule, tail.
 void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
+// What a block start fits before any sample (the note-locked delays and the zoom to the bars), as
+// whoever applies a change runs it after the change; nothing while a program is being applied (its
+// first block fits its delays).
+void fitAsABlockStartWould(dsp::EngineState& s, ParameterHooks& hooks) noexcept;
 // The tail's store: every host parameter's working value into the current program.
 void storeWorkingProgram(const dsp::EngineState& s, ParameterHooks& hooks) noexcept;
 // True when the change of index skips the common tail (the editor's setParameter and the store of

@@ -140,10 +140,8 @@ void VEK417::applyChange(VstInt32 index, float value) noexcept {
 }
 
 void VEK417::fitDelaysAsABlockStartWould() noexcept {
-    if (isApplyingPreset()) return;
     EngineRuleHooks hooks(*this);
-    tapestrine::effect::RuleBlockHooks blockHooks(hooks);
-    tapestrine::dsp::fitNoteDelays(engine, blockHooks);
+    tapestrine::effect::fitAsABlockStartWould(engine, hooks);
 }
 
 void VEK417::settleAsABlockStartWould() noexcept {
@@ -163,7 +161,7 @@ float VEK417::getParameter(VstInt32 index) {
         // never the older value the engine shows until then (a block's end mirrors those meanwhile).
         tapestrine::effect::PendingChanges::Change waiting{};
         const bool showing = pendingChanges.showingChange(index, waiting);
-        if (previewShows() && (!showing || preview.holds(index, waiting.word))) return preview.value(index);
+        if (previewShows() && (!showing || preview.holds(index, waiting.word))) return preview.shown().value(index);
         if (showing) return clampToParameterRange(index, waiting.value());
     }
     return tapestrine::effect::hostValueOf(engine, index, [this](int32_t k) { return getParameterInternal(k); });
@@ -172,32 +170,24 @@ float VEK417::getParameter(VstInt32 index) {
 float VEK417::getParameterInternal(VstInt32 index) {
     // The owner reads its own values (the editor, told of a change on this thread, reads the
     // values that go with it while the rules still run), and so does the preview's worker; other
-    // threads the published set: the preview's while it shows, else the engine's.
-    if (tapestrine::effect::readBackIsLive(index) || gate.ownedByThisThread())
-        return tapestrine::effect::internalValue(engine, index);
-    if (previewRunsHere()) return tapestrine::effect::internalValue(preview.state(), index);
-    return previewShows() ? preview.value(index) : shown.value(index);
+    // threads the published set.
+    if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::internalValue(engine, index);
+    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) return tapestrine::effect::internalValue(*s, index);
+    return publishedShown().value(index);
 }
 
 void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
-    const bool owned = gate.ownedByThisThread();
-    if (owned || previewRunsHere()) {
-        const tapestrine::dsp::EngineState& s = owned ? engine : preview.state();
-        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k) set.values[k] = tapestrine::effect::internalValue(s, k);
-        set.rate = s.shownRate;
+    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) {
+        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k) set.values[k] = tapestrine::effect::internalValue(*s, k);
+        set.rate = s->shownRate;
         return;
     }
-    if (previewShows()) {
-        preview.read(set);
-    } else {
-        shown.read(set);
-    }
+    publishedShown().read(set);
 }
 
 float VEK417::shownRate() noexcept {
-    if (gate.ownedByThisThread()) return static_cast<float>(engine.shownRate);
-    if (previewRunsHere()) return static_cast<float>(preview.state().shownRate);
-    return previewShows() ? preview.rate() : shown.rate();
+    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) return s->shownRate;
+    return publishedShown().rate();
 }
 
 void VEK417::publishShown() noexcept {

@@ -81,15 +81,9 @@ public:
     // How many changes have been left so far, each counted once its slot holds it (any thread): a
     // reader of the slots that read this count first finds every change it counts.
     uint32_t leftSoFar() const noexcept { return left_.load(std::memory_order_seq_cst); }
-    // A change of index waits to be applied (any thread; a hint that may be out of date by the time
-    // it is used).
-    bool waitingAt(int32_t index) const noexcept {
-        if (index < 0 || index >= kSlots) return false;
-        const uint64_t word = slots_[index].load(std::memory_order_relaxed);
-        return word != kNoChange && word != applied_[index].load(std::memory_order_relaxed);
-    }
     // A TimeMode or Tempo change waits without the host's tempo of its arrival (its maker could not
-    // ask): its rules take the owner's answer (any thread; a hint, like waitingAt).
+    // ask): its rules take the owner's answer (any thread; a hint that may be out of date by the time
+    // it is used).
     bool unansweredTempoRuleWaiting() const noexcept {
         HostTempoAnswer ignored;
         for (const int32_t index : kRulesReadingHostTempo) {
@@ -107,17 +101,17 @@ public:
     // rules did (any thread). False once each such change has been applied, stored into the
     // program and published (what the owner wrote is then visible to the caller), or replaced by
     // a newer one.
-    bool showingBefore(uint32_t place) const noexcept {
+    // A change that shows already elsewhere (shownElsewhere(change) true: the preview of changes no
+    // block takes yet holds it) does not count.
+    template <typename ShownElsewhere>
+    bool showingBefore(uint32_t place, ShownElsewhere&& shownElsewhere) const noexcept {
         for (int32_t k = 0; k < kSlots; ++k) {
-            const uint64_t word = slots_[k].load(std::memory_order_acquire);
-            if (word != kNoChange && madeBefore(Change{k, word}, place)) return true;
+            const Change change{k, slots_[k].load(std::memory_order_acquire)};
+            // Places count up and wrap: place - 1 - p is small for a place p before `place`.
+            if (change.word != kNoChange && place - 1u - change.place() < kHalfOfPlaces && !shownElsewhere(change))
+                return true;
         }
         return false;
-    }
-    // The change stands before `place`: places count up and wrap, so place - 1 - p is small for a
-    // place p before it.
-    static bool madeBefore(const Change& change, uint32_t place) noexcept {
-        return place - 1u - change.place() < kHalfOfPlaces;
     }
     // What the host reads back for index while a change of it waits or its rules' outcome is not yet
     // published: that change. False otherwise (any thread); then what the owner published (before it
@@ -214,7 +208,7 @@ private:
 
     std::atomic<uint64_t> slots_[kSlots];
     // The owner's: the change of each slot applied but not yet released (kNoChange: none), read by any
-    // thread's waitingAt, and the slots that hold one.
+    // thread's unansweredTempoRuleWaiting, and the slots that hold one.
     std::atomic<uint64_t> applied_[kSlots];
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;

@@ -26,7 +26,6 @@
 
 #include <atomic>
 #include <cstdint>
-
 #include <memory>
 
 #include "effect/asking_threads.h"
@@ -330,8 +329,12 @@ protected:
     float shownRate() noexcept;
     // The preview's published set shows what is in effect (any thread).
     bool previewShows() const noexcept;
-    // This thread is running the preview's rules (its editor calls read the preview's own values).
-    bool previewRunsHere() const noexcept { return gate.heldByThisThread() && previewRunning; }
+    // What texts and read-backs read on a thread that neither owns the engine nor runs the preview:
+    // the preview's published set while it shows, else the engine's (any thread).
+    const tapestrine::effect::ShownValues& publishedShown() const noexcept;
+    // The state whose own values this thread reads: the engine to its owner, the preview's state to
+    // the thread running its rules (their editor calls read the values that go with them); else null.
+    const tapestrine::dsp::EngineState* stateOfThisThread() noexcept;
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine, *this};
@@ -343,10 +346,6 @@ protected:
     tapestrine::effect::EngineSnapshots snapshots;
     tapestrine::effect::ChangePreview preview;
     bool previewRunning = false;  // the gate's holder, while the preview's rules run
-    // Where the last preview looked: the changes left so far and the engine's publication then (a
-    // hint for changesWaiting; every change counted and published by then shows).
-    std::atomic<uint32_t> previewLeft{~0u};
-    std::atomic<uint32_t> previewBase{~0u};
     std::atomic<tapestrine::effect::PreviewWatch*> previewWatch{nullptr};
     // 1 from suspend to resume: no block comes, and changes are applied to the engine at once.
     std::atomic<uint8_t> suspended{0};

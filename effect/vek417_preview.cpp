@@ -6,11 +6,10 @@
 //
 // previewWaitingChanges runs on the engine gate's holder (a host or GUI thread, or the host's audio
 // thread setting between blocks): never waits, allocates nothing, calls no host. The readers
-// (previewShows, changesWaiting, changesShowingBefore) run on any thread; bankForSave under the save
-// lock.
+// (previewShows, changesWaiting, changesShowingBefore, publishedShown, stateOfThisThread) run on any
+// thread; bankForSave under the save lock.
 #include <cstring>
 
-#include "effect/dsp/block_start.h"
 #include "effect/vek417.h"
 #include "effect/vek417_rule_hooks.h"
 
@@ -70,10 +69,7 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
                 : 1;
         for (uint32_t t = 0; t < times; ++t) {
             tapestrine::effect::applyParameter(preview.state(), hooks, change.index, change.value());
-            if (!isApplyingPreset()) {
-                tapestrine::effect::RuleBlockHooks blockHooks(hooks);
-                tapestrine::dsp::fitNoteDelays(preview.state(), blockHooks);
-            }
+            tapestrine::effect::fitAsABlockStartWould(preview.state(), hooks);
         }
         preview.markApplied(change);
         appliedAny = true;
@@ -91,8 +87,7 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
         if (tapestrine::effect::PreviewWatch* watch = previewWatch.load(std::memory_order_acquire)) watch->midway();
         preview.publish();
     }
-    previewLeft.store(left, std::memory_order_release);
-    previewBase.store(snapshot->generation, std::memory_order_release);
+    preview.looked(left);
     return true;
 }
 
@@ -101,20 +96,24 @@ bool VEK417::changesWaiting() const noexcept {
     if (!blocksMayCome()) return true;
     // What waits for the next block already shows, unless a change came or the engine published
     // since the last preview looked.
-    return previewLeft.load(std::memory_order_acquire) != pendingChanges.leftSoFar() ||
-           previewBase.load(std::memory_order_acquire) != publishedGeneration.load(std::memory_order_acquire);
+    return !preview.upToDate(pendingChanges.leftSoFar(), publishedGeneration.load(std::memory_order_acquire));
 }
 
 bool VEK417::changesShowingBefore(uint32_t place) const noexcept {
-    if (!pendingChanges.showingBefore(place)) return false;
-    if (!previewShows()) return true;
-    PendingChanges::Change changes[PendingChanges::kSlots];
-    const int32_t count = pendingChanges.inSlots(changes);
-    for (int32_t i = 0; i < count; ++i) {
-        if (PendingChanges::madeBefore(changes[i], place) && !preview.holds(changes[i].index, changes[i].word))
-            return true;
-    }
-    return false;
+    const bool previewing = previewShows();
+    return pendingChanges.showingBefore(place, [&](const PendingChanges::Change& change) {
+        return previewing && preview.holds(change.index, change.word);
+    });
+}
+
+const tapestrine::effect::ShownValues& VEK417::publishedShown() const noexcept {
+    return previewShows() ? preview.shown() : shown;
+}
+
+const tapestrine::dsp::EngineState* VEK417::stateOfThisThread() noexcept {
+    if (gate.ownedByThisThread()) return &engine;
+    if (gate.heldByThisThread() && previewRunning) return &preview.state();
+    return nullptr;
 }
 
 const tapestrine::PresetBank* VEK417::bankForSave() {

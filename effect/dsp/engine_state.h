@@ -59,9 +59,9 @@ struct PreparedLines;
 // The engine's values: every stage's state, the rate and the parameter values, all that the rules,
 // the block start and the read-backs read or write, without the flags that hand the engine between
 // threads, the reverb stage and the tables. Copyable, so that another EngineState given an engine's
-// values (restoreValues, with the few flags the rules read) runs the rules and reads back as the
-// engine would, without touching the engine (effect/change_preview.h). Each state keeps its own
-// delay lines: a copy takes their length and write position, never the lines. Pointers from one of
+// values (restoreForRules, rule_copy.h, with the few flags the rules read) runs the rules and reads
+// back as the engine would, without touching the engine (effect/change_preview.h). Each state keeps
+// its own delay lines: a copy takes their length and write position, never the lines. Pointers from one of
 // a state's fields to another (the feedback routing, the envelope follower's input) are copied as
 // they are; a copy that only runs rules never reads through them.
 struct alignas(16) EngineValues : DelayLineState,

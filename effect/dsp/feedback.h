@@ -12,9 +12,9 @@
 // Ownership and threads: one per effect instance, part of the engine. A copy (the engine's values
 // for rules run elsewhere, rule_copy.h) keeps the routing pointing into the state it was copied
 // from: only a state that runs no samples is ever given one. The parameter side here is what the
-// feedback rules set; the signals are the
-// block processors'. Both are written only by the engine's owner (engine_state.h), so a new master
-// filter type or the filter switch clears the signals directly. Nothing here allocates.
+// feedback rules set; the signals are the block processors'. Both are written only by the engine's
+// owner (engine_state.h), so a new master filter type or the filter switch clears the signals
+// directly. Nothing here allocates.
 #pragma once
 
 #include <cstddef>

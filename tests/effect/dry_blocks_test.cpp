@@ -104,20 +104,24 @@ TEST_F(DryBlocks, BlocksThatMeetAChangeStoppedMidwayProcess) {
         StoppingWatch watch;
         effect->watchPreviewForTesting(&watch);
         watch.armed.store(true);
+        std::atomic<bool> hostDone{false};
         std::thread host([&] {
             e->setParameter(e, kDelayT2, 0.04f);
             if (c.byARead) {
                 clock.now += stallLimit(kFrames) + 1;
                 display(kDelayT2);
             }
+            hostDone.store(true);
         });
-        while (!watch.reached.load()) std::this_thread::yield();
+        while (!watch.reached.load() && !hostDone.load()) std::this_thread::yield();
         // The host thread is midway through what its change does: the blocks go on.
+        const bool midway = watch.reached.load();
         int dry = 0;
         for (int b = 0; b < 8; ++b) dry += blocks.dry(e) ? 1 : 0;
         watch.released.store(true);
         host.join();
         effect->watchPreviewForTesting(nullptr);
+        EXPECT_TRUE(midway) << "the change showed without working out what it does";
         EXPECT_EQ(dry, 0) << "of 8 blocks played while another thread's change was midway";
         // What shows after a pause is what the next block plays.
         clock.now += stallLimit(kFrames) + 1;
