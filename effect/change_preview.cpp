@@ -8,9 +8,87 @@
 
 namespace tapestrine::effect {
 
-ChangePreview::ChangePreview() : state_(std::make_unique<dsp::EngineState>()) {
-    std::fill(std::begin(applied_), std::end(applied_), PendingChanges::kNoChange);
+ChangePreview::ChangePreview()
+    : state_(std::make_unique<dsp::EngineState>()), checkpoint_(std::make_unique<Checkpoint>()) {
+    on_.startAt(0);
+    std::fill(std::begin(toldPast_), std::end(toldPast_), PendingChanges::kNoChange);
     for (auto& word : held_) word.store(PendingChanges::kNoChange, std::memory_order_relaxed);
+}
+
+void ChangePreview::OnTop::startAt(uint32_t position) noexcept {
+    std::fill(std::begin(applied), std::end(applied), PendingChanges::kNoChange);
+    std::fill(std::begin(pastApplied), std::end(pastApplied), PendingChanges::kNoChange);
+    journalPosition = position;
+    any = false;
+}
+
+bool ChangePreview::continuesWith(const Change* past, int32_t count) const noexcept {
+    int32_t stillThere = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint64_t applied = on_.pastApplied[past[i].index];
+        if (applied == past[i].word) {
+            ++stillThere;
+        } else if (applied != PendingChanges::kNoChange ||
+                   (on_.any && !PendingChanges::isBefore(on_.lastPlace, past[i].place()))) {
+            return false;
+        }
+    }
+    // Every change past the journal the copy applied is still the latest of its index.
+    int32_t appliedCount = 0;
+    for (const uint64_t word : on_.pastApplied) appliedCount += word != PendingChanges::kNoChange ? 1 : 0;
+    return appliedCount == stillThere;
+}
+
+bool ChangePreview::restartFromCheckpoint(const Change* past, int32_t count) noexcept {
+    if (!checkpointKept_) return false;
+    const Checkpoint& kept = *checkpoint_;
+    for (int32_t i = 0; i < count; ++i) {
+        if (kept.on.any && !PendingChanges::isBefore(kept.on.lastPlace, past[i].place())) return false;
+    }
+    dsp::restoreForRules(*state_, kept.values);
+    on_ = kept.on;
+    return true;
+}
+
+int32_t ChangePreview::notApplied(Change* past, int32_t count) const noexcept {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (on_.pastApplied[past[i].index] != past[i].word) past[kept++] = past[i];
+    }
+    return kept;
+}
+
+void ChangePreview::keepCheckpoint() noexcept {
+    dsp::copyForRules(checkpoint_->values, *state_);
+    checkpoint_->on = on_;
+    checkpointKept_ = true;
+}
+
+void ChangePreview::markApplied(const Taken& taken) noexcept {
+    const int32_t k = taken.change.index;
+    on_.applied[k] = taken.change.word;
+    if (taken.pastJournal) {
+        on_.pastApplied[k] = taken.change.word;
+    } else {
+        on_.journalPosition = taken.position + 1;
+    }
+    on_.lastPlace = taken.change.place();
+    on_.any = true;
+}
+
+bool ChangePreview::toldBefore(const Taken& taken) noexcept {
+    if (taken.pastJournal) {
+        const bool told = toldPast_[taken.change.index] == taken.change.word;
+        toldPast_[taken.change.index] = taken.change.word;
+        return told;
+    }
+    // Journal positions count up and wrap: one less than half of them behind the mark was heard.
+    const bool told = toldAny_ && toldThrough_ - taken.position - 1u < 0x80000000u;
+    if (!told) {
+        toldThrough_ = taken.position + 1;
+        toldAny_ = true;
+    }
+    return told;
 }
 
 void ChangePreview::publish() noexcept {
@@ -20,8 +98,8 @@ void ChangePreview::publish() noexcept {
     // read once it is published: until then the engine's own set is newer than the old one).
     const dsp::EngineState& s = *state_;
     shown_.publish([&s](int32_t index) { return internalValue(s, index); }, s.shownRate);
-    for (int32_t k = 0; k < PendingChanges::kSlots; ++k) held_[k].store(applied_[k], std::memory_order_release);
-    shownBase_.store(holdsChanges_ ? base() : 0, std::memory_order_release);
+    for (int32_t k = 0; k < PendingChanges::kSlots; ++k) held_[k].store(on_.applied[k], std::memory_order_release);
+    shownBase_.store(on_.any ? base() : 0, std::memory_order_release);
 }
 
 }  // namespace tapestrine::effect

@@ -5,16 +5,18 @@
 // to it, in the same order and with the same answers of the host's tempo, and publishes the same
 // values (then takes the host's newer tempo over, as after any change).
 //
-// The copy starts from the engine's last publication (effect/engine_snapshots.h) and takes the
-// waiting changes that publication does not hold, in the order they were made, as one pass over them
-// would; later changes are applied on top while no publication of the engine comes between, and the
-// copy starts again when one does or when an index it has applied changes again. Its published set
-// shows what is in effect while it was worked out from the engine's latest publication and holds
-// changes; from the engine's next publication on, the engine's own set does.
+// The copy starts from the engine's last publication (effect/engine_snapshots.h) and walks the waiting
+// changes from where that publication stands, as the owner's next pass will (PendingChanges::walk);
+// each later look walks on from where the last one stopped, so every change is applied once, in the
+// order made, also where an index is set again. The copy starts again only when the engine publishes,
+// and, for changes past the journal (each index at its latest change), from a checkpoint kept before
+// the first of them when one it applied is replaced. Its published set shows what is in effect while
+// it was worked out from the engine's latest publication and holds changes; from the engine's next
+// publication on, the engine's own set does.
 //
 // Threads: the engine gate's holder works it out (effect/vek417_preview.cpp) and publishes it (a
 // sequence lock, as ShownValues); any thread reads the published set. The constructor allocates the
-// copy's state (the effect's constructor); nothing else allocates.
+// copy's state and its checkpoint (the effect's constructor); nothing else allocates.
 #pragma once
 
 #include <atomic>
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "effect/dsp/engine_state.h"
+#include "effect/dsp/rule_copy.h"
 #include "effect/engine_snapshots.h"
 #include "effect/pending_changes.h"
 #include "effect/shown_values.h"
@@ -38,6 +41,9 @@ public:
 
 class ChangePreview {
 public:
+    using Change = PendingChanges::Change;
+    using Taken = PendingChanges::Taken;
+
     ChangePreview();
     ChangePreview(const ChangePreview&) = delete;
     ChangePreview& operator=(const ChangePreview&) = delete;
@@ -50,31 +56,45 @@ public:
     template <typename ProgramValue>
     void rebase(const EngineSnapshot& snapshot, ProgramValue&& programValue) noexcept {
         dsp::restoreForRules(*state_, snapshot.engine);
-        for (int32_t k = 0; k < kNumParams; ++k) program_[k] = programValue(k);
-        for (uint64_t& word : applied_) word = PendingChanges::kNoChange;
+        for (int32_t k = 0; k < kNumParams; ++k) on_.program[k] = programValue(k);
+        on_.startAt(snapshot.held.journal);
         base_.store(snapshot.generation, std::memory_order_release);
-        holdsChanges_ = false;
+        checkpointKept_ = false;
     }
     // The engine's publication the state was copied from (0: none yet).
     uint32_t base() const noexcept { return base_.load(std::memory_order_relaxed); }
     // After each look: it found every change counted in `left` (PendingChanges::leftSoFar, read
-    // before it looked at the slots).
+    // before it looked).
     void looked(uint32_t left) noexcept { lookedLeft_.store(left, std::memory_order_release); }
-    // The change of index applied on top of the copy (PendingChanges::kNoChange: none).
-    uint64_t appliedAt(int32_t index) const noexcept { return applied_[index]; }
-    void markApplied(const PendingChanges::Change& change) noexcept {
-        applied_[change.index] = change.word;
-        holdsChanges_ = true;
-    }
+
+    // Where the walk goes on: the next journal position the copy has not applied.
+    uint32_t journalPosition() const noexcept { return on_.journalPosition; }
+    // The changes past the journal now waiting (those the engine's publication does not hold, in the
+    // order made) follow what the copy applied: none it applied was replaced, and each it has not
+    // applied was made after the last change it applied.
+    bool continuesWith(const Change* past, int32_t count) const noexcept;
+    // Starts again from the checkpoint when it was kept and every change past the journal in `past`
+    // was made after it; false (nothing done) otherwise.
+    bool restartFromCheckpoint(const Change* past, int32_t count) noexcept;
+    // Keeps `past` to those the copy has not applied; answers how many.
+    int32_t notApplied(Change* past, int32_t count) const noexcept;
+    // Before the first change past the journal applied on this base: the copy as it stands (`program`
+    // holds its working values).
+    bool checkpointKept() const noexcept { return checkpointKept_; }
+    void keepCheckpoint() noexcept;
+    // The change was applied on top of the copy.
+    void markApplied(const Taken& taken) noexcept;
+    // The editor heard of the change already (when an earlier look applied it); marks it heard.
+    bool toldBefore(const Taken& taken) noexcept;
     // The rules' program store: one value of the copy's program (indices outside 0..215 ignored).
     void storeProgramValue(int32_t index, float value) noexcept {
-        if (index >= 0 && index < kNumParams) program_[index] = value;
+        if (index >= 0 && index < kNumParams) on_.program[index] = value;
     }
     // What the state shows now, for every thread: the published set, and which changes it holds.
     void publish() noexcept;
     // The program as the copy stores it: the current program's values a save writes while the
     // published set shows.
-    const float* program() const noexcept { return program_; }
+    const float* program() const noexcept { return on_.program; }
 
     // ---- Any thread ----
     // The last look found every change left so far (`left`) on the engine's publication `latest`:
@@ -95,12 +115,32 @@ public:
     const ShownValues& shown() const noexcept { return shown_; }
 
 private:
+    // What the copy holds on top of the engine's publication, and its program.
+    struct OnTop {
+        float program[kNumParams] = {};
+        uint64_t applied[PendingChanges::kSlots];  // the latest change applied of each index
+        uint64_t pastApplied[PendingChanges::kSlots];  // the change past the journal applied of each
+        uint32_t journalPosition = 0;
+        uint32_t lastPlace = 0;  // of the last change applied, while any is
+        bool any = false;
+        void startAt(uint32_t position) noexcept;
+    };
+    // The copy and what it holds, kept before its first change past the journal.
+    struct Checkpoint {
+        dsp::RuleCopy values;
+        OnTop on;
+    };
+
     std::unique_ptr<dsp::EngineState> state_;
-    float program_[kNumParams] = {};
-    uint64_t applied_[PendingChanges::kSlots];
+    OnTop on_;
+    std::unique_ptr<Checkpoint> checkpoint_;
+    bool checkpointKept_ = false;
     std::atomic<uint32_t> base_{0};        // written by the gate's holder, read by upToDate too
     std::atomic<uint32_t> lookedLeft_{~0u};  // none yet
-    bool holdsChanges_ = false;
+    // The editor heard of the journal's changes before this position, and of these past it.
+    uint32_t toldThrough_ = 0;
+    bool toldAny_ = false;
+    uint64_t toldPast_[PendingChanges::kSlots];
 
     ShownValues shown_;
     std::atomic<uint64_t> held_[PendingChanges::kSlots];

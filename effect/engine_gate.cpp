@@ -104,17 +104,23 @@ bool EngineGate::hold() {
 }
 
 bool EngineGate::tryHold() noexcept {
+    if (GateWatch* watch = watch_.load(std::memory_order_acquire)) watch->beforeTryHold();
     if (!tryLock()) return false;
     if (holdDepth_ > 0 && quiet_) {
         ++holdDepth_;
         return true;
     }
-    if (holdDepth_ == 0 && !dsp::blocksRunning(engine_) && dsp::tryHoldProcessing(engine_)) {
+    // Whether blocks may come is decided here, under the gate: a resume takes the gate before it lets
+    // blocks come, so none starts under this hold; once resumed, a block may start at any moment, and
+    // one that met the hold would pass its input through, whatever the caller saw before it came here.
+    if (holdDepth_ == 0 && !waiting_.blocksMayCome() && !dsp::blocksRunning(engine_) &&
+        dsp::tryHoldProcessing(engine_)) {
         holdDepth_ = 1;
         quiet_ = true;
         return true;
     }
-    unlock();
+    // Refused: nothing taken, nothing applied; the caller leaves its change for whoever comes next.
+    leave(false);
     return false;
 }
 

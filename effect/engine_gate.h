@@ -13,8 +13,9 @@
 // keeps blocks out of the engine, waiting (at most kBlockWaitLimit) for the block in progress:
 // quiet when no block runs any more. A hold that gave up waiting for a stalled block keeps blocks
 // out but owns nothing: its caller leaves what it would write for the next block start.
-// tryHold() takes the gate and a quiet hold without waiting, or nothing; while blocks run it takes
-// nothing. The effect takes one for a parameter change only while suspended, when no block comes.
+// tryHold() takes the gate and a quiet hold without waiting, or nothing; it takes one only while the
+// effect is suspended, as seen under the gate (a resume takes the gate before blocks may come), so no
+// block can start under it: once resumed, no thread but the audio thread takes the engine for a change.
 //
 // Changes a thread could not apply wait in WaitingChanges for the next block start, which applies
 // them. While no block takes them (none has started since the last resume, or processing counts as
@@ -82,14 +83,18 @@ public:
     virtual bool previewWaitingChanges(const HostTempoAnswer& asked) noexcept = 0;
 };
 
-// What a test sees of the gate: every outermost lock() (also through hold() and
-// lockAfterWaitingChanges()), on the thread that makes it. Such a take waits while another thread
-// holds the gate, so setParameter and the audio thread never make one; a test counts them instead
-// of timing the calls. The product installs none.
+// What a test sees of the gate, on the thread that does it: every outermost lock() (also through
+// hold() and lockAfterWaitingChanges()), and every tryHold() before it looks. Such a take waits while
+// another thread holds the gate, so setParameter and the audio thread never make one; a test counts
+// them instead of timing the calls, and may stop a try-hold to let another thread resume meanwhile.
+// The product installs none.
 class GateWatch {
 public:
     virtual ~GateWatch() = default;
     virtual void takeThatWaits() noexcept = 0;
+    // Each tryHold(), before it looks at the gate, on the thread that tries: a caller that saw the
+    // effect suspended and has not yet held anything.
+    virtual void beforeTryHold() noexcept {}
 };
 
 class EngineGate {
@@ -130,8 +135,9 @@ public:
     // block was still running after the wait limit (blocks stay out all the same, but the caller
     // owns nothing). Nested holds on one thread pass at once and report the first one's answer.
     bool hold();
-    // The gate and a quiet hold, without waiting, or nothing (false). Refused while another thread
-    // holds the gate, while blocks run (since the last resume or suspend), under this thread's own
+    // The gate and a quiet hold, without waiting, or nothing (false, with nothing applied). Refused
+    // while blocks may come (the host has resumed the effect and not suspended it since, as seen with
+    // the gate taken), while another thread holds the gate, while blocks run, under this thread's own
     // hold that is not quiet, and when a block is in progress. True pairs with release().
     bool tryHold() noexcept;
     // Ends a hold; the outermost quiet hold first applies the waiting changes, once (or, when their

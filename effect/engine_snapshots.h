@@ -20,10 +20,8 @@ namespace tapestrine::effect {
 
 struct EngineSnapshot {
     dsp::RuleCopy engine;
-    // The change of each slot of the pending changes that the engine last applied (those it holds),
-    // and how many of each step command it has applied.
-    uint64_t lastApplied[PendingChanges::kSlots];
-    uint32_t stepsApplied[kStepCommandCount] = {};
+    // Which of the pending changes the engine has applied.
+    PendingChanges::Held held;
     // Counts the owner's publications from 1; 0: none yet.
     uint32_t generation = 0;
 };
@@ -38,7 +36,7 @@ public:
     void publish(const dsp::EngineState& engine, const PendingChanges& changes, uint32_t generation) noexcept {
         EngineSnapshot& slot = slots_[back_];
         dsp::copyForRules(slot.engine, engine);
-        changes.copyLastApplied(slot.lastApplied, slot.stepsApplied);
+        changes.copyHeld(slot.held);
         slot.generation = generation;
         back_ = latest_.exchange(uint8_t(back_ | kFresh), std::memory_order_acq_rel) & kIndex;
     }

@@ -44,40 +44,36 @@ void VEK417::setParameter(VstInt32 index, float value) {
         return;
     }
     const bool heldHere = gate.heldByThisThread();
+    const bool suspendedBeforeAsking = !blocksMayCome();
+    // No block takes it: suspended, none since the resume, or processing counts as paused.
+    const bool showNow = !tapestrine::dsp::blocksTakeChanges(engine);
     // The host is asked now, while this thread holds nothing of ours: a TimeMode or Tempo change
-    // keeps the answer (the tempo of its arrival) for its rules, whoever applies them.
+    // keeps the answer (the tempo of its arrival) for its rules, whoever applies them; the answer also
+    // serves, once, the changes that wait without one.
     HostTempoAnswer asked;
-    if (blocksMayCome()) {
-        // Resumed: the engine is the blocks', and a block that met a hold would pass its input
-        // through. The change waits for the next block start; while no block takes it (none since
-        // the resume, or processing counts as paused), what it does shows at once, worked out
-        // without the engine.
-        // The answer also serves, once, the changes that wait without one.
-        const bool showNow = !tapestrine::dsp::blocksTakeChanges(engine);
-        if (!heldHere && (ruleReadsHostTempo(index) || (showNow && pendingChanges.unansweredTempoRuleWaiting())))
-            asked = askHostTempo();
-        handOverChange(index, value, &asked);
-        if (showNow) {
-            if (heldHere) {
-                previewWaitingChanges(asked);
-            } else {
-                gate.applyWaitingIfProcessingPaused(&asked);
-            }
-        }
-        return;
-    }
-    // Suspended: no block comes. This thread becomes the owner for one pass over the waiting changes,
-    // this one among them as the latest of its index, when it can take a quiet hold at once; the
-    // pass gives its answer to the changes that wait without one.
-    if (!heldHere && (ruleReadsHostTempo(index) || pendingChanges.unansweredTempoRuleWaiting()))
+    if (!heldHere && (ruleReadsHostTempo(index) || (showNow && pendingChanges.unansweredTempoRuleWaiting())))
         asked = askHostTempo();
-    if (gate.tryHold()) {
+    // Suspended: no block comes. This thread becomes the owner for one pass over the waiting changes,
+    // this one the last of them, when it can take a quiet hold at once. The try-hold looks again under
+    // the gate: a resume that came meanwhile (the host may have taken its time to answer) refuses it,
+    // and the change waits as any change does once resumed.
+    if (suspendedBeforeAsking && gate.tryHold()) {
         takeHostTempoAnswer(asked);
         pendingChanges.leave(index, value, &asked);
         gate.release();
         return;
     }
+    // Resumed: the engine is the blocks', and a block that met a hold would pass its input through.
+    // The change waits for the next block start; while no block takes it, what it does shows at once,
+    // worked out without the engine (or, suspended, by the gate's holder as it lets go).
     handOverChange(index, value, &asked);
+    if (!tapestrine::dsp::blocksTakeChanges(engine)) {
+        if (!heldHere) {
+            gate.applyWaitingIfProcessingPaused(&asked);
+        } else if (blocksMayCome()) {
+            previewWaitingChanges(asked);
+        }
+    }
 }
 
 HostTempoAnswer VEK417::askHostTempo() noexcept {
@@ -213,7 +209,8 @@ void VEK417::mirrorParameters() {
 
 void VEK417::restartTapFade(VstInt32 index) {
     if (index < kDelayTimeTap0 || index >= kDelayTimeTap0 + tapestrine::dsp::kTapCount) return;
-    // Only while suspended at once: once resumed, the engine is the blocks'.
+    // Only while suspended at once (the try-hold looks again under the gate): once resumed, the
+    // engine is the blocks'.
     if (!blocksMayCome() && gate.tryHold()) {
         tapestrine::effect::restartTapFade(engine, index);
         gate.release();

@@ -1,24 +1,28 @@
-// PendingChanges: parameter changes that wait for the engine's owner, one value per parameter,
-// and the taps whose fade waits to restart: those of host and GUI threads once the host has resumed
-// (while blocks run, before the first block, while processing counts as paused), while another
-// thread holds the engine or while a stalled block keeps it, and learned controllers that arrived
-// while a host or GUI thread held the engine. The owner takes them: the next block start, or a
-// quiet hold of the engine gate (effect/engine_gate.h). While no block takes them, the preview of
-// them (effect/change_preview.h) reads them where they are, without taking them.
+// PendingChanges: parameter changes that wait for the engine's owner, and the taps whose fade waits to
+// restart: those of host and GUI threads once the host has resumed (while blocks run, before the first
+// block, while processing counts as paused), while another thread holds the engine or while a stalled
+// block keeps it, and learned controllers that arrived while a host or GUI thread held the engine. The
+// owner takes them: the next block start, or a quiet hold of the engine gate (effect/engine_gate.h).
+// While no block takes them, the preview of them (effect/change_preview.h) walks them where they are,
+// without taking them.
 //
-// Any thread leaves; the owner takes. Each slot is one atomic word holding the value and the place
-// of the change among all changes left (a sequence number), so a reader never pairs a value with
-// another change's place. The flag is raised after the slot is stored and lowered before the slots
-// are read, so a value left during a take is found by that take or the next. The last value left
-// for a parameter wins, at the place of that last change: the owner applies the parameters in the
-// order the host made their latest changes (coupled parameters end as they would with every change
-// applied at once), then the fade restarts. A step command's steps all count (effect/step_counts.h),
-// and a TimeMode or Tempo change keeps the host's tempo its maker asked (effect/arrival_answers.h).
+// Every change is kept whole, in the order made, in the journal (effect/change_journal.h), and the
+// owner applies each one in that order: coupled parameters, whose rules change each other, end as with
+// every change applied at once as it arrived, also where one index is set twice. Only when more changes
+// wait for one owner than the journal holds do the later ones wait as the latest change of their index
+// ("past the journal"), taken in the order of those latest changes among the journal's; a step command's
+// steps past the journal all count (effect/step_counts.h), and such a TimeMode or Tempo change keeps the
+// host's tempo its maker asked (effect/arrival_answers.h), as a journal entry does.
 //
-// A change stays in its slot after its rules have run, until the owner has published what they
-// changed (releaseApplied, as the owner's turn ends): until then the host reads back the change as
-// it set it (showingChange), from then on what the published set and the host values hold, never
-// the older value in between. Lock-free, allocation-free; one member of the effect.
+// Beside them, a slot per index holds its latest change, which the host reads back until the owner has
+// published what its rules changed (releaseApplied, as the owner's turn ends): until then the host reads
+// back the change as it set it (showingChange), from then on what the published set and the host values
+// hold, never the older value in between. Each slot and word is one atomic word holding the value and
+// the place of the change among all changes, so a reader never pairs a value with another change's place.
+//
+// Any thread leaves; the owner takes. The flag is raised after a change is stored and lowered before
+// the owner looks, so a change left during a take is found by that take or the next. Lock-free,
+// allocation-free; one member of the effect.
 #pragma once
 
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include <iterator>
 
 #include "effect/arrival_answers.h"
+#include "effect/change_journal.h"
 #include "effect/host_tempo.h"
 #include "effect/private_indices.h"
 #include "effect/step_counts.h"
@@ -50,10 +55,30 @@ public:
     // packs to this word: its value half is a NaN, which is never left.
     static constexpr uint64_t kNoChange = ~uint64_t{0};
 
+    // One change as an owner takes it: from the journal (at `position`) or past it, with the host's
+    // tempo its maker asked where it asked (`answered`).
+    struct Taken {
+        Change change;
+        HostTempoAnswer arrival;
+        bool answered = false;
+        bool pastJournal = false;
+        uint32_t position = 0;
+    };
+
+    // What an owner has applied, for a copy of its values: every journal position before `journal`,
+    // the change past the journal it applied last of each index (kNoChange: none), and how many steps
+    // past the journal of each step command.
+    struct Held {
+        uint32_t journal = 0;
+        uint64_t pastJournal[kSlots];
+        uint32_t steps[kStepCommandCount] = {};
+    };
+
     PendingChanges() noexcept {
         for (auto& slot : slots_) slot.store(kNoChange, std::memory_order_relaxed);
+        for (auto& word : past_) word.store(kNoChange, std::memory_order_relaxed);
         for (auto& word : applied_) word.store(kNoChange, std::memory_order_relaxed);
-        std::fill(std::begin(lastApplied_), std::end(lastApplied_), kNoChange);
+        std::fill(std::begin(lastPast_), std::end(lastPast_), kNoChange);
     }
     PendingChanges(const PendingChanges&) = delete;
     PendingChanges& operator=(const PendingChanges&) = delete;
@@ -63,10 +88,23 @@ public:
     // could not ask), for its rules whoever applies it.
     void leave(int32_t index, float value, const HostTempoAnswer* asked = nullptr) noexcept {
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
-        const uint32_t place = nextPlace_.fetch_add(1, std::memory_order_relaxed);
-        arrivalAnswers_.keep(index, place, asked);
-        steps_.leaving(index);
-        slots_[index].store(os::packFloatWord(value, place), std::memory_order_release);
+        const ChangeJournal::Ticket ticket = journal_.claim();
+        const uint64_t word = os::packFloatWord(value, ticket.place);
+        // Read back from now on; stored before the change can be taken, so the owner's release finds it.
+        storeNewest(slots_[index], word);
+        if (ticket.journaled) {
+            ChangeJournal::Entry entry;
+            entry.index = index;
+            entry.word = word;
+            if (asked) entry.arrival = *asked;
+            if (unanswered(entry)) unansweredInJournal_.fetch_add(1, std::memory_order_relaxed);
+            journal_.write(ticket.position, entry);
+        } else {
+            arrivalAnswers_.keep(index, ticket.place, asked);
+            steps_.leaving(index);
+            storeNewest(past_[index], word);
+            pastAny_.store(true, std::memory_order_seq_cst);
+        }
         any_.store(true, std::memory_order_seq_cst);
         left_.fetch_add(1, std::memory_order_seq_cst);
     }
@@ -78,25 +116,24 @@ public:
     }
 
     bool waiting() const noexcept { return any_.load(std::memory_order_seq_cst); }
-    // How many changes have been left so far, each counted once its slot holds it (any thread): a
-    // reader of the slots that read this count first finds every change it counts.
+    // How many changes have been left so far, each counted once it is stored (any thread): a reader
+    // that read this count first finds every change it counts.
     uint32_t leftSoFar() const noexcept { return left_.load(std::memory_order_seq_cst); }
     // A TimeMode or Tempo change waits without the host's tempo of its arrival (its maker could not
     // ask): its rules take the owner's answer (any thread; a hint that may be out of date by the time
     // it is used).
     bool unansweredTempoRuleWaiting() const noexcept {
+        if (unansweredInJournal_.load(std::memory_order_relaxed) != 0) return true;
         HostTempoAnswer ignored;
         for (const int32_t index : kRulesReadingHostTempo) {
-            const uint64_t word = slots_[index].load(std::memory_order_acquire);
-            if (word != kNoChange && word != applied_[index].load(std::memory_order_relaxed) &&
-                !arrivalAnswers_.answerOf(index, os::numberOfWord(word), ignored))
-                return true;
+            const uint64_t word = past_[index].load(std::memory_order_acquire);
+            if (word != kNoChange && !arrivalAnswers_.answerOf(index, os::numberOfWord(word), ignored)) return true;
         }
         return false;
     }
     // Where the next change left will stand among all changes (any thread): every change left
     // before the call stands before it.
-    uint32_t nextPlace() const noexcept { return nextPlace_.load(std::memory_order_relaxed); }
+    uint32_t nextPlace() const noexcept { return journal_.next().place; }
     // A change that stands before `place` still waits, or the owner has not yet published what its
     // rules did (any thread). False once each such change has been applied, stored into the
     // program and published (what the owner wrote is then visible to the caller), or replaced by
@@ -107,9 +144,7 @@ public:
     bool showingBefore(uint32_t place, ShownElsewhere&& shownElsewhere) const noexcept {
         for (int32_t k = 0; k < kSlots; ++k) {
             const Change change{k, slots_[k].load(std::memory_order_acquire)};
-            // Places count up and wrap: place - 1 - p is small for a place p before `place`.
-            if (change.word != kNoChange && place - 1u - change.place() < kHalfOfPlaces && !shownElsewhere(change))
-                return true;
+            if (change.word != kNoChange && isBefore(change.place(), place) && !shownElsewhere(change)) return true;
         }
         return false;
     }
@@ -124,59 +159,87 @@ public:
         return true;
     }
 
-    // Every change in its slot now, waiting or applied but not yet published, in the order they were
-    // made, into changes (kSlots of them); answers how many. Any thread (the preview of a paused
-    // host's changes reads them without taking them).
-    int32_t inSlots(Change* changes) const noexcept {
+    // ---- What a walk over the waiting changes reads (the owner, and the preview on any thread) ----
+    // Changes past the journal may wait (a hint: false once an owner has taken every one).
+    bool pastJournalWaiting() const noexcept { return pastAny_.load(std::memory_order_acquire); }
+    // The changes past the journal now waiting that `held` (kSlots words; null: none) does not hold,
+    // in the order they were made, into changes (kSlots of them); answers how many.
+    int32_t pastJournal(Change* changes, const uint64_t* held) const noexcept {
         int32_t count = 0;
         for (int32_t k = 0; k < kSlots; ++k) {
-            const uint64_t word = slots_[k].load(std::memory_order_acquire);
-            if (word != kNoChange) changes[count++] = {k, word};
+            const uint64_t word = past_[k].load(std::memory_order_acquire);
+            if (word != kNoChange && (!held || held[k] != word)) changes[count++] = {k, word};
         }
-        inOrderMade(changes, count);
+        std::sort(changes, changes + count, [](const Change& a, const Change& b) { return isBefore(a.place(), b.place()); });
         return count;
     }
-    // The host's tempo kept with a change (ArrivalAnswers); false when none was.
-    bool arrivalAnswerOf(const Change& change, HostTempoAnswer& answer) const noexcept {
-        return arrivalAnswers_.answerOf(change.index, change.place(), answer);
+    // The changes an owner takes from journal position `from` on, in the order it applies them: each
+    // journal entry written whole so far, and the changes `past` (`count` of them, in the order made,
+    // as pastJournal gives them) among them by place; those past the journal made after the last
+    // journal entry only once every entry made before the walk began is taken. Calls visit(taken) for
+    // each; answers the journal position after the last entry visited.
+    template <typename Visit>
+    uint32_t walk(uint32_t from, const Change* past, int32_t count, Visit&& visit) const noexcept {
+        const ChangeJournal::Ticket end = journal_.next();
+        int32_t next = 0;
+        uint32_t position = from;
+        for (; position != end.position; ++position) {
+            ChangeJournal::Entry entry;
+            if (!journal_.read(position, entry)) break;
+            while (next < count && isBefore(past[next].place(), entry.place())) visit(pastTaken(past[next++]));
+            Taken taken;
+            taken.change = {entry.index, entry.word};
+            taken.arrival = entry.arrival;
+            taken.answered = entry.arrival.asked == HostTempoAnswer::Asked::kYes;
+            taken.position = position;
+            visit(taken);
+        }
+        if (position == end.position)
+            while (next < count && isBefore(past[next].place(), end.place)) visit(pastTaken(past[next++]));
+        return position;
     }
-    // A step command's slot stands for every step left since `applied` of them (how many a copy of
-    // the engine's values holds) and since its delay was last set outright (effect/step_counts.h).
+    // A step command past the journal stands for every step left past it since `applied` of them
+    // (how many a copy of the engine's values holds) and since its delay was last set outright.
     uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept { return steps_.since(stepCommand, applied); }
-    // The owner: the change of each slot it applied last (kNoChange: none yet), also once released,
-    // and how many of each step command it has applied, so that a copy of the engine's values says
-    // which changes it holds.
-    void copyLastApplied(uint64_t (&words)[kSlots], uint32_t (&steps)[kStepCommandCount]) const noexcept {
-        std::copy(std::begin(lastApplied_), std::end(lastApplied_), std::begin(words));
-        steps_.copyApplied(steps);
+    // The owner: what it has applied (for a copy of its values).
+    void copyHeld(Held& held) const noexcept {
+        held.journal = journal_.freed();
+        std::copy(std::begin(lastPast_), std::end(lastPast_), std::begin(held.pastJournal));
+        steps_.copyApplied(held.steps);
     }
 
-    // Each waiting value, once, through apply(index, value, arrival), in the order of the changes
-    // (arrival: the host's tempo its maker asked, or null), a step command once for every step left
-    // since the last take; then the waiting fade restarts, once, through restart(taps). A change
-    // replaced by a newer one before its turn is skipped: the newer one waits for the next take (its
-    // leave raised the flag again). The owner only; answers whether it applied any change.
+    // Every waiting change, once, through apply(index, value, arrival), in the order of walk (arrival:
+    // the host's tempo its maker asked, or null), a step command past the journal once for every step
+    // left since the last take; then the waiting fade restarts, once, through restart(taps). What is
+    // left meanwhile waits for the next take. The owner only; answers whether it applied any change.
     template <typename Apply, typename Restart>
     bool take(Apply&& apply, Restart&& restart) noexcept {
         if (!any_.exchange(false, std::memory_order_acquire)) return false;
-        Change taken[kSlots];
-        int32_t count = 0;
-        for (int32_t k = 0; k < kSlots; ++k) {
-            const uint64_t word = slots_[k].load(std::memory_order_acquire);
-            if (word != kNoChange && word != applied_[k].load(std::memory_order_relaxed)) taken[count++] = {k, word};
-        }
-        inOrderMade(taken, count);
+        Change past[kSlots];
+        const int32_t count = pastAny_.exchange(false, std::memory_order_acquire) ? pastJournal(past, nullptr) : 0;
+        int32_t takenPast = 0;
         bool applied = false;
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t k = taken[i].index;
-            HostTempoAnswer arrival;
-            const bool answered = arrivalAnswerOf(taken[i], arrival);
-            if (slots_[k].load(std::memory_order_acquire) != taken[i].word) continue;
-            const uint32_t times = isStepCommand(k) ? steps_.take(k) : 1;
-            for (uint32_t t = 0; t < times; ++t) apply(k, taken[i].value(), answered ? &arrival : nullptr);
-            if (applied_[k].exchange(taken[i].word, std::memory_order_relaxed) == kNoChange) appliedIndices_[appliedCount_++] = k;
-            lastApplied_[k] = taken[i].word;
+        const uint32_t end = walk(journal_.freed(), past, count, [&](const Taken& taken) {
+            const int32_t k = taken.change.index;
+            const uint32_t times = taken.pastJournal && isStepCommand(k) ? steps_.take(k) : 1;
+            for (uint32_t t = 0; t < times; ++t) apply(k, taken.change.value(), taken.answered ? &taken.arrival : nullptr);
+            if (taken.pastJournal) {
+                ++takenPast;
+                uint64_t word = taken.change.word;
+                past_[k].compare_exchange_strong(word, kNoChange, std::memory_order_acq_rel, std::memory_order_relaxed);
+                lastPast_[k] = taken.change.word;
+            } else if (unanswered(taken)) {
+                unansweredInJournal_.fetch_sub(1, std::memory_order_relaxed);
+            }
+            if (applied_[k].exchange(taken.change.word, std::memory_order_relaxed) == kNoChange)
+                appliedIndices_[appliedCount_++] = k;
             applied = true;
+        });
+        journal_.free(end);
+        if (takenPast < count) {
+            // Made after the journal's last entry while earlier entries were still being written: next time.
+            pastAny_.store(true, std::memory_order_seq_cst);
+            any_.store(true, std::memory_order_seq_cst);
         }
         const uint32_t taps = fadeRestarts_.exchange(0, std::memory_order_relaxed);
         if (taps != 0) restart(taps);
@@ -195,32 +258,56 @@ public:
         appliedCount_ = 0;
     }
 
+    // Places count up and wrap: `a` stands before `b` when b is less than half the places after it.
+    static bool isBefore(uint32_t a, uint32_t b) noexcept { return b - a - 1u < kHalfOfPlaces; }
+
 private:
-    // Places count up and wrap: measured back from the newest one, a larger age is older.
-    void inOrderMade(Change* changes, int32_t count) const noexcept {
-        const uint32_t newest = nextPlace_.load(std::memory_order_relaxed);
-        std::sort(changes, changes + count, [newest](const Change& a, const Change& b) {
-            return newest - a.place() > newest - b.place();
-        });
-    }
-    // Far more places than changes ever wait at once.
     static constexpr uint32_t kHalfOfPlaces = 0x80000000u;
 
+    // A word that only a newer change replaces, whichever of two threads stores last.
+    static void storeNewest(std::atomic<uint64_t>& slot, uint64_t word) noexcept {
+        uint64_t current = slot.load(std::memory_order_relaxed);
+        while (current == kNoChange || isBefore(os::numberOfWord(current), os::numberOfWord(word))) {
+            if (slot.compare_exchange_weak(current, word, std::memory_order_release, std::memory_order_relaxed)) return;
+        }
+    }
+
+    static bool unanswered(const ChangeJournal::Entry& entry) noexcept {
+        return ruleReadsHostTempo(entry.index) && entry.arrival.asked != HostTempoAnswer::Asked::kYes;
+    }
+    static bool unanswered(const Taken& taken) noexcept {
+        return ruleReadsHostTempo(taken.change.index) && !taken.answered;
+    }
+
+    Taken pastTaken(const Change& change) const noexcept {
+        Taken taken;
+        taken.change = change;
+        taken.answered = arrivalAnswers_.answerOf(change.index, change.place(), taken.arrival);
+        taken.pastJournal = true;
+        return taken;
+    }
+
+    ChangeJournal journal_;
     std::atomic<uint64_t> slots_[kSlots];
-    // The owner's: the change of each slot applied but not yet released (kNoChange: none), read by any
-    // thread's unansweredTempoRuleWaiting, and the slots that hold one.
+    // The latest change of each index past the journal (kNoChange: none).
+    std::atomic<uint64_t> past_[kSlots];
+    std::atomic<bool> pastAny_{false};
+    // The owner's: the change of each slot applied but not yet released (kNoChange: none), the slots
+    // that hold one, and the change past the journal it applied last of each index.
     std::atomic<uint64_t> applied_[kSlots];
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;
-    uint64_t lastApplied_[kSlots];  // the owner's
+    uint64_t lastPast_[kSlots];
     StepCounts steps_;
-    std::atomic<uint32_t> nextPlace_{0};
     ArrivalAnswers arrivalAnswers_;
+    // TimeMode and Tempo changes in the journal, not yet taken, whose maker could not ask the host.
+    std::atomic<uint32_t> unansweredInJournal_{0};
     std::atomic<uint32_t> fadeRestarts_{0};
     std::atomic<bool> any_{false};
     std::atomic<uint32_t> left_{0};
 
     static_assert(std::atomic<uint64_t>::is_always_lock_free, "leaving a change must never take a lock");
+    static_assert(kSlots <= 0xffff, "the journal keeps an index in 16 bits");
 };
 
 }  // namespace tapestrine::effect

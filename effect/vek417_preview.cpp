@@ -28,53 +28,56 @@ bool VEK417::previewShows() const noexcept {
 bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     const tapestrine::effect::EngineSnapshot* snapshot = snapshots.latest();
     if (!snapshot) return false;
-    // Counted before the slots are read: a change counted later may have been missed by this look.
+    // Counted before the changes are read: a change counted later may have been missed by this look.
     const uint32_t left = pendingChanges.leftSoFar();
-    PendingChanges::Change changes[PendingChanges::kSlots];
-    const int32_t inSlots = pendingChanges.inSlots(changes);
-    // The changes the engine's latest publication does not hold, in the order they were made. An index
-    // already applied on top of the copy that changed again starts the copy again, as the block's pass
-    // takes each index at its latest change, in the order of those changes.
-    bool again = preview.base() != snapshot->generation;
-    int32_t count = 0;
-    bool toldBefore[PendingChanges::kSlots];  // by position in changes: applied by an earlier look
-    for (int32_t i = 0; i < inSlots; ++i) {
-        const PendingChanges::Change& change = changes[i];
-        if (change.word == snapshot->lastApplied[change.index]) continue;
-        const uint64_t applied = preview.appliedAt(change.index);
-        if (applied != PendingChanges::kNoChange && applied != change.word) again = true;
-        toldBefore[count] = applied == change.word;
-        changes[count++] = change;
+    // The changes past the journal that the engine's latest publication does not hold.
+    PendingChanges::Change past[PendingChanges::kSlots];
+    int32_t pastCount =
+        pendingChanges.pastJournalWaiting() ? pendingChanges.pastJournal(past, snapshot->held.pastJournal) : 0;
+    // The copy walks on from where it stopped, as the owner's next pass will walk them all; it starts
+    // again from the engine's newer publication, or where a change past the journal it applied was
+    // replaced (each index past the journal at its latest change), from before the first of them.
+    bool again = false;
+    if (preview.base() != snapshot->generation) {
+        preview.rebase(*snapshot, [this](int32_t k) { return CPresetSystemEffect::getParameter(k); });
+        again = true;
+    } else if (!preview.continuesWith(past, pastCount)) {
+        if (!preview.restartFromCheckpoint(past, pastCount))
+            preview.rebase(*snapshot, [this](int32_t k) { return CPresetSystemEffect::getParameter(k); });
+        again = true;
     }
-    if (again) preview.rebase(*snapshot, [this](int32_t k) { return CPresetSystemEffect::getParameter(k); });
+    pastCount = preview.notApplied(past, pastCount);
 
     tapestrine::effect::PreviewRuleHooks hooks(*this, preview);
     previewRunning = true;
     bool appliedAny = false;
     bool appliedNew = false;  // a change no earlier look applied
-    for (int32_t i = 0; i < count; ++i) {
-        const PendingChanges::Change& change = changes[i];
-        if (preview.appliedAt(change.index) == change.word) continue;
-        // A change applied again on a fresh copy has told the editor already: the editor hears each
-        // change once, as it is made (its idle then takes whatever the whole preview shows).
-        hooks.tellEditor(!toldBefore[i]);
+    pendingChanges.walk(preview.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
+        const int32_t index = taken.change.index;
+        if (taken.pastJournal && !preview.checkpointKept()) {
+            // The program as it stands is kept with it.
+            hooks.storeOwedProgram(preview.state());
+            preview.keepCheckpoint();
+        }
+        // The editor hears each change once, as it is made (its idle then takes whatever the whole
+        // preview shows): not again when a fresh copy applies it again.
+        const bool told = preview.toldBefore(taken);
+        hooks.tellEditor(!told);
         // As the block start applies it: with the host's tempo its maker asked, then the delays fitted.
-        hooks.answerForRules = asked;
-        HostTempoAnswer arrival;
-        if (pendingChanges.arrivalAnswerOf(change, arrival)) hooks.answerForRules = arrival;
-        // A step command once for every step the engine's publication does not hold.
+        hooks.answerForRules = taken.answered ? taken.arrival : asked;
+        // A step command past the journal once for every step the engine's publication does not hold.
         const uint32_t times =
-            isStepCommand(change.index)
-                ? pendingChanges.stepsSince(change.index, snapshot->stepsApplied[change.index - kFirstStepCommand])
+            taken.pastJournal && isStepCommand(index)
+                ? pendingChanges.stepsSince(index, snapshot->held.steps[index - kFirstStepCommand])
                 : 1;
         for (uint32_t t = 0; t < times; ++t) {
-            tapestrine::effect::applyParameter(preview.state(), hooks, change.index, change.value());
+            tapestrine::effect::applyParameter(preview.state(), hooks, index, taken.change.value());
             tapestrine::effect::fitAsABlockStartWould(preview.state(), hooks);
         }
-        preview.markApplied(change);
+        preview.markApplied(taken);
         appliedAny = true;
-        appliedNew = appliedNew || !toldBefore[i];
-    }
+        appliedNew = appliedNew || !told;
+    });
     hooks.storeOwedProgram(preview.state());
     previewRunning = false;
     // MIDI learning's flags cross threads as atomics: new changes leave them at once as the block's

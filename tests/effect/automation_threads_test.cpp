@@ -104,15 +104,25 @@ TEST_F(AutomationThreads, SetParameterNeverWaitsForAnotherThreadAtTheEngine) {
 
 TEST_F(AutomationThreads, ATryHoldOwnsTheEngineOnlyWhenNoBlockCanRun) {
     // What setParameter tries before it runs the rules itself: the gate and a quiet hold without
-    // waiting. Refused, it takes nothing, and a block is never kept out by it.
-    enum class Before { Nothing, BlocksRan, OtherThreadHoldsTheGate, OwnQuietHold, OwnStalledHold, BlockInProgress };
+    // waiting, only while suspended (once resumed a block may start at any moment). Refused, it takes
+    // nothing, and a block is never kept out by it.
+    enum class Before {
+        Suspended,
+        Nothing,
+        BlocksRan,
+        OtherThreadHoldsTheGate,
+        OwnQuietHold,
+        OwnStalledHold,
+        BlockInProgress
+    };
     struct Case {
         const char* name;
         Before before;
         bool owns;
     };
     const Case cases[] = {
-        {"suspended or before the first block", Before::Nothing, true},
+        {"suspended", Before::Suspended, true},
+        {"resumed, before the first block", Before::Nothing, false},
         {"blocks running", Before::BlocksRan, false},
         {"another thread holds the gate", Before::OtherThreadHoldsTheGate, false},
         {"inside this thread's quiet hold", Before::OwnQuietHold, true},
@@ -128,6 +138,9 @@ TEST_F(AutomationThreads, ATryHoldOwnsTheEngineOnlyWhenNoBlockCanRun) {
         std::optional<std::thread> other;
         std::optional<GateHold> hold;
         switch (row.before) {
+            case Before::Suspended:
+                dispatch(effMainsChanged, 0, 0);
+                break;
             case Before::Nothing:
                 break;
             case Before::BlocksRan:

@@ -1,8 +1,7 @@
 // Changes that meet before one block (a controller surface recalling a scene, a host writing several
 // automated values at one position) end, in sound, text, read-back and save, as the same changes
-// each applied at once as they arrived: changes that wait for the block (also those made while no
-// block takes them, shown at once until it comes) as each index at its latest value, in the order of
-// those latest changes; learned controllers and changes made while suspended as they come, one by one.
+// each applied at once as they arrived, on every path: every one of them, in the order made, also
+// where one index is set twice (those made while no block takes them show at once until it comes).
 //
 // A seeded random check over passes of two or three timing changes (TimeMode, Tempo, Note, ZoomDel,
 // the LFO's sync, NumMod, FreqMod, DelayT6) made on one of ten paths: from the host's thread before
@@ -187,18 +186,6 @@ std::string describe(const Pass& pass) {
     return text.str();
 }
 
-// The changes of a pass as the owner applies them: each index at its latest value, in the order of
-// those latest changes.
-std::vector<Change> latestOf(const std::vector<Change>& changes) {
-    std::vector<Change> latest;
-    for (const Change& c : changes) {
-        latest.erase(std::remove_if(latest.begin(), latest.end(), [&](const Change& l) { return l.index == c.index; }),
-                     latest.end());
-        latest.push_back(c);
-    }
-    return latest;
-}
-
 // What an instance ends with: what it shows and reads back, the program the changes were made on
 // (what a save writes), and what it plays.
 struct Outcome {
@@ -342,10 +329,8 @@ protected:
         return end(pass);
     }
 
-    // The reference: changes that wait for the next block (made while blocks run, while processing
-    // counts as paused or before the first block after a resume) are taken as each index at its
-    // latest value; a learned controller and a change made while suspended are applied one by one as
-    // they come. With the host's tempo steady each is followed by a block. Where it changes, a block
+    // The reference: every change of the pass, one by one as it came. With the host's tempo steady
+    // each is followed by a block. Where it changes, a block
     // between two changes would take the host's newer tempo over before the later one: instead each
     // is applied at once, while suspended, as the host reported it when the change was made, and the
     // blocks after the resume take the host's last tempo over. Changes made while suspended are that
@@ -353,8 +338,7 @@ protected:
     // once too, with the host's tempo as each list arrives), and the block after them.
     Outcome eachAppliedAtOnce(const Pass& pass) {
         start(pass);
-        const bool waiting = pass.path != Path::kOneEventList && pass.path != Path::kSuspended;
-        const std::vector<Change> changes = waiting ? latestOf(pass.changes) : pass.changes;
+        const std::vector<Change>& changes = pass.changes;
         if (pass.tempoChanges() && pass.path == Path::kSuspended) {
             for (const Change& c : changes) {
                 hostReports(c.hostBpm, pass.rate);

@@ -1,0 +1,144 @@
+// ChangeJournal: the parameter changes other threads leave for the engine's owner, each kept whole and
+// in the order they were made, so that the owner applies every one of them (an index set twice with a
+// coupled change between ends as with each change applied at once), and the preview of changes no
+// block takes yet (effect/change_preview.h) works out the same sequence without taking it.
+//
+// A bounded ring. Every change takes a ticket: its place among all changes (what saves and read-backs
+// order by) and, while the ring has room, a position in it; a full ring gives the change no position
+// (the pending changes keep it as the latest of its index). Place and position come from one atomic
+// word, so the ring holds the changes in the order of their places. Any thread claims and writes its
+// own cell; the owner reads cells in order and frees them once applied; any other thread may read a
+// cell (a check on each side of the read tells whether it was reused meanwhile).
+//
+// Lock-free: a claim is a compare-and-swap loop that never waits for another thread; nothing
+// allocates. One member of PendingChanges.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+#include "effect/host_tempo.h"
+
+namespace tapestrine::effect {
+
+class ChangeJournal {
+public:
+    // Changes one owner's turn can take in order; beyond them, each index waits at its latest value.
+    static constexpr uint32_t kCapacity = 1024;
+
+    // A change as the ring keeps it: the index, the change's word (value and place, as the pending
+    // changes pack it) and the host's tempo its maker asked (asked == kNo: none).
+    struct Entry {
+        int32_t index = 0;
+        uint64_t word = 0;
+        HostTempoAnswer arrival;
+        uint32_t place() const noexcept { return static_cast<uint32_t>(word); }
+    };
+
+    // A change's ticket: its place, and its position in the ring when it has one.
+    struct Ticket {
+        uint32_t place = 0;
+        uint32_t position = 0;  // the next position, when the change has none
+        bool journaled = false;
+    };
+
+    ChangeJournal() noexcept {
+        for (uint32_t i = 0; i < kCapacity; ++i) cells_[i].tag.store(kEmpty, std::memory_order_relaxed);
+    }
+    ChangeJournal(const ChangeJournal&) = delete;
+    ChangeJournal& operator=(const ChangeJournal&) = delete;
+
+    // Any thread: the next place, and a position while the ring has room.
+    Ticket claim() noexcept {
+        uint64_t current = counter_.load(std::memory_order_relaxed);
+        for (;;) {
+            const Ticket next = ticketOf(current);
+            const bool room = next.position - freed_.load(std::memory_order_acquire) < kCapacity;
+            const uint64_t claimed = current + kOnePlace + (room ? 1u : 0u);
+            if (counter_.compare_exchange_weak(current, claimed, std::memory_order_acq_rel, std::memory_order_relaxed))
+                return {next.place, next.position, room};
+        }
+    }
+
+    // Any thread: the place and position the next claim would take.
+    Ticket next() const noexcept { return ticketOf(counter_.load(std::memory_order_acquire)); }
+
+    // The claimant of `position`: its change, whole once the tag is stored.
+    void write(uint32_t position, const Entry& entry) noexcept {
+        Cell& cell = cells_[position % kCapacity];
+        cell.tag.store(kEmpty, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        cell.word.store(entry.word, std::memory_order_relaxed);
+        cell.extra.store(extraOf(entry), std::memory_order_relaxed);
+        cell.tag.store(tagOf(position), std::memory_order_release);
+    }
+
+    // The change at `position`, once its claimant has written it whole; false before then, and (for a
+    // reader that is not the owner) when the cell has been freed and reused meanwhile.
+    bool read(uint32_t position, Entry& entry) const noexcept {
+        const Cell& cell = cells_[position % kCapacity];
+        if (cell.tag.load(std::memory_order_acquire) != tagOf(position)) return false;
+        const uint64_t word = cell.word.load(std::memory_order_relaxed);
+        const uint64_t extra = cell.extra.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (cell.tag.load(std::memory_order_relaxed) != tagOf(position)) return false;
+        entry = entryOf(word, extra);
+        return true;
+    }
+
+    // The owner: every position before `position` is applied; their cells may be claimed again.
+    void free(uint32_t position) noexcept { freed_.store(position, std::memory_order_release); }
+    uint32_t freed() const noexcept { return freed_.load(std::memory_order_acquire); }
+
+private:
+    // The counter: the next place in the high half, the next position in the low half (both wrap).
+    static constexpr uint64_t kOnePlace = uint64_t{1} << 32;
+    // A cell's tag: the position it holds, plus one; 0 while it is empty or being written.
+    static constexpr uint64_t kEmpty = 0;
+    static uint64_t tagOf(uint32_t position) noexcept { return uint64_t{position} + 1; }
+
+    static Ticket ticketOf(uint64_t counter) noexcept {
+        return {static_cast<uint32_t>(counter >> 32), static_cast<uint32_t>(counter), false};
+    }
+
+    // The extra word: the tempo's bits (low half), the index, whether asked and reported.
+    static constexpr uint64_t kAsked = uint64_t{1} << 62;
+    static constexpr uint64_t kReported = uint64_t{1} << 61;
+    static constexpr uint64_t kRefused = uint64_t{1} << 60;
+    static uint64_t extraOf(const Entry& entry) noexcept {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &entry.arrival.bpm, sizeof bits);
+        uint64_t extra = (uint64_t{static_cast<uint16_t>(entry.index)} << 32) | bits;
+        if (entry.arrival.asked == HostTempoAnswer::Asked::kYes) extra |= kAsked;
+        if (entry.arrival.asked == HostTempoAnswer::Asked::kRefused) extra |= kRefused;
+        if (entry.arrival.reported) extra |= kReported;
+        return extra;
+    }
+    static Entry entryOf(uint64_t word, uint64_t extra) noexcept {
+        Entry entry;
+        entry.word = word;
+        entry.index = static_cast<uint16_t>(extra >> 32);
+        const auto bits = static_cast<uint32_t>(extra);
+        std::memcpy(&entry.arrival.bpm, &bits, sizeof bits);
+        entry.arrival.reported = (extra & kReported) != 0;
+        entry.arrival.asked = (extra & kAsked) != 0     ? HostTempoAnswer::Asked::kYes
+                              : (extra & kRefused) != 0 ? HostTempoAnswer::Asked::kRefused
+                                                        : HostTempoAnswer::Asked::kNo;
+        return entry;
+    }
+
+    struct Cell {
+        std::atomic<uint64_t> tag;
+        std::atomic<uint64_t> word;
+        std::atomic<uint64_t> extra;
+    };
+    Cell cells_[kCapacity];
+    std::atomic<uint64_t> counter_{0};
+    std::atomic<uint32_t> freed_{0};
+
+    static_assert((kCapacity & (kCapacity - 1)) == 0, "positions wrap: the capacity divides 2^32");
+    static_assert(std::atomic<uint64_t>::is_always_lock_free, "a claim must never take a lock");
+};
+
+}  // namespace tapestrine::effect
