@@ -201,9 +201,11 @@ public:
     // A step command past the journal stands for every step left past it since `applied` of them
     // (how many a copy of the engine's values holds) and since its delay was last set outright.
     uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept { return steps_.since(stepCommand, applied); }
+    // Every journal position before it has been taken (any thread).
+    uint32_t takenThrough() const noexcept { return journal_.freed(); }
     // The owner: what it has applied (for a copy of its values).
     void copyHeld(Held& held) const noexcept {
-        held.journal = journal_.freed();
+        held.journal = takenThrough();
         std::copy(std::begin(lastPast_), std::end(lastPast_), std::begin(held.pastJournal));
         steps_.copyApplied(held.steps);
     }

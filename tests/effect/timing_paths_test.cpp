@@ -30,8 +30,7 @@ float cc(int value) {
     return static_cast<float>(value) / 127;
 }
 
-// Parameter and controller value. Between two blocks a parameter's latest change wins, so no case
-// writes one parameter twice.
+// Parameter and controller value. Every change counts on every path, also a parameter written twice.
 using Writes = std::vector<std::pair<VstInt32, int>>;
 
 struct TimingCase {
@@ -53,6 +52,8 @@ const TimingCase kCases[] = {
     {"back to Sync", {{kTimeTempoSync, 127}, {kTimeTempoSync, 0}}, {{kTimeTempoSync, 127}}},
     {"Tempo in Tempo mode then Sync", {{kTimeTempoSync, 64}}, {{kCurrentTempo, 20}, {kTimeTempoSync, 127}}},
     {"Note then Sync", {{kTimeTempoSync, 0}}, {{kCurrentNote, 40}, {kTimeTempoSync, 127}}},
+    {"Sync, then Time", {{kTimeTempoSync, 64}}, {{kTimeTempoSync, 127}, {kTimeTempoSync, 0}}},
+    {"Tempo, DelayT2, Tempo in Tempo mode", {{kTimeTempoSync, 64}}, {{kCurrentTempo, 25}, {kDelayT2, 38}, {kCurrentTempo, 76}}},
 };
 
 enum class Path {
@@ -167,15 +168,17 @@ protected:
                 saveAndReadName();
                 break;
             case Path::kInEvents: {
-                // Controllers 20, 21, ... drive the written parameters in turn.
+                // Controllers 20, 21, ... drive the written parameters in turn (a parameter written
+                // again by the controller that wrote it first).
                 std::vector<MidiBytes> messages;
                 for (size_t i = 0; i < writes.size(); ++i) {
-                    const int controller = 20 + static_cast<int>(i);
-                    effect->getMidiMap()->learn(writes[i].first, controller);
+                    size_t first = 0;
+                    while (writes[first].first != writes[i].first) ++first;
+                    const int controller = 20 + static_cast<int>(first);
+                    if (first == i) effect->getMidiMap()->learn(writes[i].first, controller);
+                    EXPECT_EQ(effect->getMidiMap()->target(controller), writes[i].first);
                     messages.push_back({0xB0, uint8_t(controller), uint8_t(writes[i].second)});
                 }
-                for (size_t i = 0; i < writes.size(); ++i)
-                    EXPECT_EQ(effect->getMidiMap()->target(20 + static_cast<int>(i)), writes[i].first);
                 EventList events(messages);
                 dispatch(effProcessEvents, 0, 0, events.list());
                 saveAndReadName();

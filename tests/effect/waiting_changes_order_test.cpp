@@ -1,9 +1,9 @@
-// Changes a host makes between two blocks wait for the next block start, which applies them in the
-// order the host made them (each parameter at its latest change). So coupled parameters, whose rules
-// change each other, end as the same writes end with a block after each one: the values the host
-// reads back, the working values and the program that a save stores. A tap delay stepper's steps are
-// commands, not values: every one counts, in every processing state, and a delay set outright
-// replaces the steps of it made before.
+// Changes a host makes between two blocks wait for the next block start, which applies every one of
+// them in the order the host made them. So coupled parameters, whose rules change each other, end as
+// the same writes end with a block after each one: the values the host reads back, the working values
+// and the program that a save stores. A tap delay stepper's steps are commands, not values: every one
+// counts, in every processing state, and a delay set outright replaces the steps of it made before.
+// Where no block takes them, see set_again_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
