@@ -1,25 +1,26 @@
-// Instruction counts of parameter changes: the cases of parameter_change_bench.cpp, a fixed number
-// of times each, with the measured calls alone inside countedBlock and countedSet, so that callgrind
-// collects those and nothing else (no warm-up, no pause, no block that ends a pause):
+// Instruction counts of parameter changes: the cases of parameter_change_bench.cpp
+// (bench/change_cases.h), a fixed number of times each, with the measured calls alone inside
+// countedBlock and countedSet, so that callgrind collects those and nothing else (no warm-up, no
+// pause, no set a case does not measure, no block that ends a pause):
 //
 //   valgrind --tool=callgrind --toggle-collect='*countedBlock*' --toggle-collect='*countedSet*'
 //       build/bench/change_count block 512 8 200     (one command line)
-//   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep counted
+//   callgrind_annotate --inclusive=yes --threshold=100 --auto=no callgrind.out.<pid> | grep counted
 //
-// and divide by the counts it prints. Cases:
-//   block <frames> <changes> <blocks>         blocks that each follow that many changes (0..64)
-//   paused lone|one_knob|distinct <pauses>    sets made while processing counts as paused
+// and divide by the counts it prints (bench/change_counts.sh runs every case so). Cases:
+//   block <frames> <changes> <blocks>    blocks that each follow that many changes (0..64)
+//   paused <case> <pauses>               sets made while processing counts as paused: lone, distinct,
+//                                        one_knob/<waiting>, every_twice/first|second
+//   list                                 every case as the two above take it, without the count
 // TAPESTRINE_BENCH_PLUGIN chooses the plug-in, as for the benchmarks.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "bench/configurations.h"
+#include "bench/change_cases.h"
 #include "bench/parameter_changes.h"
 #include "bench/plugin_runner.h"
 
@@ -30,8 +31,8 @@ namespace tapestrine::bench {
     runner.run(1);
 }
 
-[[gnu::noinline]] void countedSet(ParameterChanges& changes, int32_t which, uint64_t round) {
-    changes.setOne(which, round);
+[[gnu::noinline]] void countedSet(ParameterChanges& changes, int32_t which) {
+    changes.setOne(which);
 }
 
 }  // namespace tapestrine::bench
@@ -40,37 +41,33 @@ namespace {
 
 using namespace tapestrine::bench;
 
-constexpr double kRate = 48000.0;
-constexpr double kWarmUpSeconds = 9.0;
-constexpr int32_t kPausedBlock = 64;  // a 50 ms stall limit at 48 kHz
-constexpr auto kPause = std::chrono::milliseconds(60);
-
 int usage() {
     std::fprintf(stderr,
                  "usage: change_count block <frames> <changes> <blocks>\n"
-                 "       change_count paused lone|one_knob|distinct <pauses>\n");
+                 "       change_count paused <case> <pauses>\n"
+                 "       change_count list\n       cases:");
+    for (const PausedCase& c : pausedCases()) std::fprintf(stderr, " %s", c.name.c_str());
+    std::fprintf(stderr, "\n");
     return 2;
 }
 
 std::unique_ptr<PluginRunner> openWarm(int32_t block, int32_t changeCount, ParameterChanges& changes) {
     std::string error;
-    const std::vector<Configuration> list = configurations(Delays::Long);
-    const Configuration* config = findConfiguration(list, "eight_taps_stages");
-    std::unique_ptr<PluginRunner> runner = PluginRunner::open(ourPluginPath(), kRate, block, config->settings, error);
+    std::unique_ptr<PluginRunner> runner = openChangeRunner(block, error);
     if (!runner || !changes.open(runner->plugin(), changeCount, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return nullptr;
     }
-    runner->run(runner->blocksFor(kWarmUpSeconds));
     return runner;
 }
 
 int countBlocks(int32_t block, int32_t changeCount, int64_t blocks) {
+    if (block < 1 || changeCount < 0 || changeCount > kNamedChanges || blocks < 1) return usage();
     ParameterChanges changes;
     std::unique_ptr<PluginRunner> runner = openWarm(block, changeCount, changes);
     if (!runner) return 1;
     for (int64_t b = 0; b < blocks; ++b) {
-        for (int32_t which = 0; which < changeCount; ++which) countedSet(changes, which, uint64_t(b));
+        for (int32_t which = 0; which < changeCount; ++which) countedSet(changes, which);
         countedBlock(*runner);
     }
     std::printf("blocks: %lld, sets: %lld\n", static_cast<long long>(blocks),
@@ -78,31 +75,37 @@ int countBlocks(int32_t block, int32_t changeCount, int64_t blocks) {
     return 0;
 }
 
-int countPausedSets(const std::string& kind, int64_t pauses) {
-    const bool lone = kind == "lone";
-    const bool oneKnob = kind == "one_knob";
-    if (!lone && !oneKnob && kind != "distinct") return usage();
+int countPausedSets(const std::string& name, int64_t pauses) {
+    const PausedCase* c = findPausedCase(name);
+    if (!c || pauses < 1) return usage();
     ParameterChanges changes;
-    std::unique_ptr<PluginRunner> runner = openWarm(kPausedBlock, kMaxChanges, changes);
+    std::unique_ptr<PluginRunner> runner = openWarm(kPausedBlock, kEveryParameter, changes);
     if (!runner) return 1;
-    const int32_t perPause = lone ? 1 : kMaxChanges;
-    uint64_t sets = 0;
-    for (int64_t p = 1; p <= pauses; ++p) {
+    long long sets = 0;
+    for (int64_t p = 0; p < pauses; ++p) {
         std::this_thread::sleep_for(kPause);
-        for (int32_t k = 0; k < perPause; ++k) {
+        makePausedSets(*c, changes, [&](int32_t which) {
+            countedSet(changes, which);
             ++sets;
-            // As in the benchmark: one knob moves on with every set, the others with every pause.
-            countedSet(changes, oneKnob ? 0 : k, oneKnob ? sets : uint64_t(p));
-        }
+        });
         runner->run(1);  // takes what the pause left; not counted
     }
-    std::printf("pauses: %lld, sets: %llu\n", static_cast<long long>(pauses), static_cast<unsigned long long>(sets));
+    std::printf("pauses: %lld, sets: %lld\n", static_cast<long long>(pauses), sets);
+    return 0;
+}
+
+// Every case, one a line, as the command line takes it without its count (for change_counts.sh).
+int listCases() {
+    for (int32_t block : kChangeBlocks)
+        for (int32_t count : kChangesBeforeBlock) std::printf("block %d %d\n", int(block), int(count));
+    for (const PausedCase& c : pausedCases()) std::printf("paused %s\n", c.name.c_str());
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "list") == 0) return listCases();
     if (argc == 5 && std::strcmp(argv[1], "block") == 0)
         return countBlocks(std::atoi(argv[2]), std::atoi(argv[3]), std::atoll(argv[4]));
     if (argc == 4 && std::strcmp(argv[1], "paused") == 0) return countPausedSets(argv[2], std::atoll(argv[3]));

@@ -1,18 +1,20 @@
-// What parameter changes cost the plug-in, as a host sees it (bench/parameter_changes.h for which).
+// What parameter changes cost the plug-in, as a host sees it (bench/change_cases.h for the cases,
+// bench/parameter_changes.h for the changes).
 //
 // block_after_changes/48k/b<frames>/<n>: n changes made between blocks while blocks run wait for the
 // next block start, which applies them; the block alone is timed (n = 0: a plain block), and the
 // sets beside it, per set (ns_per_set).
-// set_while_paused/48k/b64/<kind>: a change made while processing counts as paused (no block for
-// longer than the stall limit) is dealt with on the setting thread; the set alone is timed. A real
-// pause comes before every `lone` set, every 64 sets of `one_knob` (one parameter, a new value each
-// time) and every `distinct` round (64 parameters once each); the block that ends it is not timed.
-// Each case also reports the median of its timed calls (median_ns) beside the mean.
+// set_while_paused/48k/b64/<case>: changes made while processing counts as paused (no block for
+// longer than the stall limit) are dealt with on the setting thread. Each iteration is one real
+// pause, ended by a block that takes what it left (not timed); what is timed is the case's measured
+// sets of that pause alone (the time column: all of them together, e.g. one pass over every
+// parameter; ns_per_set: per set). The case's other sets (changes left waiting before them, a second
+// pass after them) are made in the same pause, untimed.
+// Each case also reports the median of its timed calls (median_ns: a block, or a set) beside the mean.
 //
-// eight_taps_stages with long delays (every tap's filter, drive and modulation running, so each
-// change reaches a live stage), warmed up as in plugin_process_bench.cpp. Another build of the
-// plug-in is measured with TAPESTRINE_BENCH_PLUGIN=/path/to/plugin.so; pin the runs to one core
-// (taskset -c 2) and alternate builds to compare them. bench/change_count.cpp counts instructions.
+// Another build of the plug-in is measured with TAPESTRINE_BENCH_PLUGIN=/path/to/plugin.so; pin the
+// runs to one core (taskset -c 2) and alternate builds to compare them. bench/change_count.cpp counts
+// instructions of the same cases.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,10 +23,9 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
-#include "bench/configurations.h"
+#include "bench/change_cases.h"
 #include "bench/parameter_changes.h"
 #include "bench/plugin_runner.h"
 
@@ -33,16 +34,8 @@ namespace {
 using namespace tapestrine::bench;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kRate = 48000.0;
-constexpr double kWarmUpSeconds = 9.0;  // the eight-second line and a second more
-// Processing counts as paused after four block periods without a block start, and never before
-// 50 ms: 64 frames at 48 kHz give 50 ms. The pause outlasts it by more than the coarse clock's tick.
-constexpr int32_t kPausedBlock = 64;
-constexpr auto kPause = std::chrono::milliseconds(60);
 // Fixed: each pause sleeps, which Google Benchmark's own choice of a count would not allow for.
 constexpr int kPauses = 100;
-
-enum class PausedSets { Lone, OneKnob, Distinct };
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -57,43 +50,50 @@ double medianNs(std::vector<double>& seconds) {
     return *middle * 1e9;
 }
 
+struct Instance {
+    std::unique_ptr<PluginRunner> runner;
+    // Kept with the plug-in, so every set, over all the calls of a case, changes what the one
+    // before it left.
+    ParameterChanges changes;
+};
+
 // As in plugin_process_bench.cpp: the instance of the case at hand is kept (warmed up once) while
 // Google Benchmark settles on an iteration count.
-PluginRunner* runnerFor(int id, int32_t block, std::string& error) {
-    static std::unique_ptr<PluginRunner> runner;
+Instance* instanceFor(int id, int32_t block, int32_t changeCount, std::string& error) {
+    static Instance instance;
     static int caseId = -1;
-    if (caseId != id || !runner) {
-        runner.reset();
+    if (caseId != id || !instance.runner) {
+        instance.runner.reset();
         caseId = id;
-        const std::vector<Configuration> list = configurations(Delays::Long);
-        const Configuration* config = findConfiguration(list, "eight_taps_stages");
-        runner = PluginRunner::open(ourPluginPath(), kRate, block, config->settings, error);
-        if (runner) runner->run(runner->blocksFor(kWarmUpSeconds));
+        instance.runner = openChangeRunner(block, error);
+        if (!instance.runner) return nullptr;
+        if (!instance.changes.open(instance.runner->plugin(), changeCount, error)) {
+            instance.runner.reset();
+            return nullptr;
+        }
     }
-    return runner.get();
+    return &instance;
 }
 
 void blockAfterChanges(benchmark::State& state, int id, int32_t block, int32_t count) {
     std::string error;
-    PluginRunner* runner = runnerFor(id, block, error);
-    ParameterChanges changes;
-    if (!runner || !changes.open(runner->plugin(), count, error)) {
+    Instance* instance = instanceFor(id, block, count, error);
+    if (!instance) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Carried over the calls of a case, so no round repeats the values of the one before.
-    static uint64_t round = 0;
+    PluginRunner& runner = *instance->runner;
     double blockSeconds = 0.0;
     double setSeconds = 0.0;
     std::vector<double> blocks;
     blocks.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        changes.setAll(++round);
+        instance->changes.setAll();
         const Clock::time_point set = Clock::now();
-        runner->run(1);
+        runner.run(1);
         const Clock::time_point end = Clock::now();
-        benchmark::DoNotOptimize(runner->outLeft());
+        benchmark::DoNotOptimize(runner.outLeft());
         benchmark::ClobberMemory();
         state.SetIterationTime(secondsBetween(set, end));
         blocks.push_back(secondsBetween(set, end));
@@ -106,58 +106,47 @@ void blockAfterChanges(benchmark::State& state, int id, int32_t block, int32_t c
     if (count > 0) state.counters["ns_per_set"] = setSeconds * 1e9 / (iterations * count);
 }
 
-void setWhilePaused(benchmark::State& state, int id, PausedSets kind) {
+void setsWhilePaused(benchmark::State& state, int id, const PausedCase* c) {
     std::string error;
-    PluginRunner* runner = runnerFor(id, kPausedBlock, error);
-    ParameterChanges changes;
-    if (!runner || !changes.open(runner->plugin(), kMaxChanges, error)) {
+    Instance* instance = instanceFor(id, kPausedBlock, kEveryParameter, error);
+    if (!instance) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const int32_t perPause = kind == PausedSets::Lone ? 1 : kMaxChanges;
-    static uint64_t pauses = 0;
-    static uint64_t made = 0;
-    int32_t left = 0;
+    ParameterChanges& changes = instance->changes;
     std::vector<double> sets;
-    sets.reserve(size_t(state.max_iterations));
+    sets.reserve(size_t(state.max_iterations) * size_t(setsOf(c->measured, changes)));
+    double total = 0.0;
     for (auto _ : state) {
-        if (left == 0) {
-            // A block takes what the last pause left; then none comes for longer than the limit.
-            runner->run(1);
-            std::this_thread::sleep_for(kPause);
-            ++pauses;
-            left = perPause;
-        }
-        ++made;
-        // One knob moves on with every set; the others take each pause's values.
-        const int32_t which = kind == PausedSets::Distinct ? perPause - left : 0;
-        const uint64_t round = kind == PausedSets::OneKnob ? made : pauses;
-        const Clock::time_point start = Clock::now();
-        changes.setOne(which, round);
-        const Clock::time_point end = Clock::now();
-        state.SetIterationTime(secondsBetween(start, end));
-        sets.push_back(secondsBetween(start, end));
-        --left;
+        // A block takes what the last pause left; then none comes for longer than the limit.
+        instance->runner->run(1);
+        std::this_thread::sleep_for(kPause);
+        double pause = 0.0;
+        makePausedSets(*c, changes, [&](int32_t which) {
+            const Clock::time_point start = Clock::now();
+            changes.setOne(which);
+            const Clock::time_point end = Clock::now();
+            sets.push_back(secondsBetween(start, end));
+            pause += secondsBetween(start, end);
+        });
+        state.SetIterationTime(pause);
+        total += pause;
     }
+    if (!sets.empty()) state.counters["ns_per_set"] = total * 1e9 / double(sets.size());
     state.counters["median_ns"] = medianNs(sets);
 }
 
 const bool kRegistered = [] {
     int id = 0;
-    for (int32_t block : {512, 64}) {
-        for (int32_t count : {0, 8, 64}) {
+    for (int32_t block : kChangeBlocks) {
+        for (int32_t count : kChangesBeforeBlock) {
             const std::string name = "block_after_changes/48k/b" + std::to_string(block) + "/" + std::to_string(count);
             benchmark::RegisterBenchmark(name.c_str(), blockAfterChanges, id++, block, count)->UseManualTime();
         }
     }
-    const std::pair<PausedSets, const char*> kinds[] = {
-        {PausedSets::Lone, "lone"}, {PausedSets::OneKnob, "one_knob"}, {PausedSets::Distinct, "distinct"}};
-    for (const auto& [kind, kindName] : kinds) {
-        const int32_t perPause = kind == PausedSets::Lone ? 1 : kMaxChanges;
-        const std::string name = "set_while_paused/48k/b" + std::to_string(kPausedBlock) + "/" + kindName;
-        benchmark::RegisterBenchmark(name.c_str(), setWhilePaused, id++, kind)
-            ->UseManualTime()
-            ->Iterations(kPauses * perPause);
+    for (const PausedCase& c : pausedCases()) {
+        const std::string name = "set_while_paused/48k/b" + std::to_string(kPausedBlock) + "/" + c.name;
+        benchmark::RegisterBenchmark(name.c_str(), setsWhilePaused, id++, &c)->UseManualTime()->Iterations(kPauses);
     }
     return true;
 }();

@@ -1,5 +1,6 @@
 // ArrivalAnswers: the host's tempo as the thread that left a TimeMode or Tempo change asked it when it
-// made the change, kept beside the change (effect/pending_changes.h). Whoever applies the change
+// made the change, kept beside the change where it waits past the journal (effect/pending_changes.h;
+// the journal keeps it in the change's own entry). Whoever applies the change
 // later (the next block start, a hold, the preview of a paused host) runs its rules with the tempo of
 // its arrival, so it ends as if it had been applied at once, whichever path takes it and whatever the
 // host's tempo has become since: the block start then takes the host's newer tempo over, as after

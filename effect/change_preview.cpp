@@ -19,6 +19,7 @@ void ChangePreview::OnTop::startAt(uint32_t position) noexcept {
     std::fill(std::begin(applied), std::end(applied), PendingChanges::kNoChange);
     std::fill(std::begin(pastApplied), std::end(pastApplied), PendingChanges::kNoChange);
     journalPosition = position;
+    pastCount = 0;
     any = false;
 }
 
@@ -34,9 +35,7 @@ bool ChangePreview::continuesWith(const Change* past, int32_t count) const noexc
         }
     }
     // Every change past the journal the copy applied is still the latest of its index.
-    int32_t appliedCount = 0;
-    for (const uint64_t word : on_.pastApplied) appliedCount += word != PendingChanges::kNoChange ? 1 : 0;
-    return appliedCount == stillThere;
+    return on_.pastCount == stillThere;
 }
 
 bool ChangePreview::restartFromCheckpoint(const Change* past, int32_t count) noexcept {
@@ -68,6 +67,7 @@ void ChangePreview::markApplied(const Taken& taken) noexcept {
     const int32_t k = taken.change.index;
     on_.applied[k] = taken.change.word;
     if (taken.pastJournal) {
+        if (on_.pastApplied[k] == PendingChanges::kNoChange) ++on_.pastCount;
         on_.pastApplied[k] = taken.change.word;
     } else {
         on_.journalPosition = taken.position + 1;

@@ -122,6 +122,7 @@ private:
         uint64_t pastApplied[PendingChanges::kSlots];  // the change past the journal applied of each
         uint32_t journalPosition = 0;
         uint32_t lastPlace = 0;  // of the last change applied, while any is
+        int32_t pastCount = 0;   // indices with a change past the journal applied
         bool any = false;
         void startAt(uint32_t position) noexcept;
     };

@@ -1,7 +1,8 @@
-// StepCounts: the editor's tap delay steppers as counts. A step command steps from the delay in
-// effect, so every step counts where a value set replaces the one before it: the pending changes
-// (effect/pending_changes.h) keep one slot a command, at the place of its latest step, and this its
-// count. A delay set outright voids the steps of it made before: they stepped a delay it replaces.
+// StepCounts: the editor's tap delay steppers as counts, for the steps that wait past the journal. A
+// step command steps from the delay in effect, so every step counts where a value set replaces the one
+// before it: past the journal the pending changes (effect/pending_changes.h) keep one word a command,
+// at the place of its latest step, and this its count (in the journal each step is a change of its
+// own). A delay set outright voids the steps of it made before: they stepped a delay it replaces.
 //
 // Any thread leaves steps and sets; the engine's owner takes the steps of a slot it applies (and
 // counts what it has applied, for a copy of its values); the preview of changes made while no block

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Instruction counts of every case of bench/change_count.cpp under callgrind, one line each: for the
+# blocks after changes the instructions per block and per set, for the sets while paused those per
+# measured set and per pause (all the measured sets of one pause together, e.g. one pass over every
+# parameter). Callgrind collects the measured calls alone, so the counts repeat from run to run where
+# timings do not; each case takes a few seconds (the warm-up runs under callgrind too).
+# Usage: bench/change_counts.sh [build-dir] [plugin .so to count instead of the built one]
+# Environment: BLOCKS (blocks per block case, default 200), PAUSES (pauses per paused case, default 10).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+blocks=${BLOCKS:-200}
+pauses=${PAUSES:-10}
+ninja -C "$build" tapestrine_change_count >/dev/null
+if [ $# -ge 2 ]; then export TAPESTRINE_BENCH_PLUGIN="$2"; fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# The inclusive instructions of the counted function called $1 in callgrind's file $2 (0 when it never ran).
+inclusive() {
+  callgrind_annotate --inclusive=yes --auto=no --threshold=100 "$2" |
+    awk -v f="bench::$1(" '!n && index($0, f) { n = $1; gsub(",", "", n) } END { print n ? n : 0 }'
+}
+
+echo "plug-in: ${TAPESTRINE_BENCH_PLUGIN:-the one $build built}"
+printf '%-30s %10s %14s %14s %14s %14s\n' case calls per_block per_set per_pause sets_per_pause
+"$build/bench/change_count" list | while read -r kind rest; do
+  if [ "$kind" = block ]; then times=$blocks; else times=$pauses; fi
+  # shellcheck disable=SC2086 # rest is the case's arguments
+  valgrind --tool=callgrind --toggle-collect='*countedBlock*' --toggle-collect='*countedSet*' \
+    --callgrind-out-file="$out/callgrind.out" "$build/bench/change_count" "$kind" $rest "$times" \
+    >"$out/log" 2>"$out/err" || { cat "$out/err" >&2; exit 1; }
+  # "blocks: N, sets: M" or "pauses: N, sets: M"
+  read -r calls sets < <(sed -nE 's/^[a-z]+: ([0-9]+), sets: ([0-9]+)$/\1 \2/p' "$out/log")
+  block=$(inclusive countedBlock "$out/callgrind.out")
+  set=$(inclusive countedSet "$out/callgrind.out")
+  per_set=-
+  [ "$sets" -gt 0 ] && per_set=$((set / sets))
+  if [ "$kind" = block ]; then
+    printf '%-30s %10s %14s %14s %14s %14s\n' "block $rest" "$calls" $((block / calls)) "$per_set" - -
+  else
+    printf '%-30s %10s %14s %14s %14s %14s\n' "paused $rest" "$calls" - "$per_set" $((set / calls)) $((sets / calls))
+  fi
+done
