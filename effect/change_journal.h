@@ -67,10 +67,11 @@ public:
     // The claimant of `position`: its change, whole once the tag is stored.
     void write(uint32_t position, const Entry& entry) noexcept {
         Cell& cell = cells_[position % kCapacity];
+        // Emptied first: a reader that meets the new content (each store releases the ones before it)
+        // then finds the tag changed.
         cell.tag.store(kEmpty, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release);
-        cell.word.store(entry.word, std::memory_order_relaxed);
-        cell.extra.store(extraOf(entry), std::memory_order_relaxed);
+        cell.word.store(entry.word, std::memory_order_release);
+        cell.extra.store(extraOf(entry), std::memory_order_release);
         cell.tag.store(tagOf(position), std::memory_order_release);
     }
 
@@ -79,9 +80,8 @@ public:
     bool read(uint32_t position, Entry& entry) const noexcept {
         const Cell& cell = cells_[position % kCapacity];
         if (cell.tag.load(std::memory_order_acquire) != tagOf(position)) return false;
-        const uint64_t word = cell.word.load(std::memory_order_relaxed);
-        const uint64_t extra = cell.extra.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+        const uint64_t word = cell.word.load(std::memory_order_acquire);
+        const uint64_t extra = cell.extra.load(std::memory_order_acquire);
         if (cell.tag.load(std::memory_order_relaxed) != tagOf(position)) return false;
         entry = entryOf(word, extra);
         return true;
