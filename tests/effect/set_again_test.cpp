@@ -188,7 +188,9 @@ TEST_F(SetAgain, EveryPathWhereNoBlockTakesTheChangesEndsAsEachAppliedAtOnce) {
         const Run eachFollowed = run(c, Path::kEachFollowedByABlock);
         const Run suspended = run(c, Path::kSuspended);
         if (c.watched >= 0) {
-            if (c.readBack >= 0.0f) EXPECT_NEAR(eachFollowed.view.readBacks[size_t(c.watched)], c.readBack, 1e-6f);
+            if (c.readBack >= 0.0f) {
+                EXPECT_NEAR(eachFollowed.view.readBacks[size_t(c.watched)], c.readBack, 1e-6f);
+            }
             EXPECT_EQ(eachFollowed.view.texts[size_t(c.watched)], c.text);
         }
         expectAlike(suspended, eachFollowed, nameOf(Path::kEachFollowedByABlock));
