@@ -5,8 +5,10 @@
 //
 // A bounded ring. Every change takes a ticket: its place among all changes (what saves and read-backs
 // order by) and, while the ring has room, a position in it; a full ring gives the change no position
-// (the pending changes keep it as the latest of its index). Place and position come from one atomic
-// word, so the ring holds the changes in the order of their places. Any thread claims and writes its
+// (the pending changes keep it as the latest of its index), and so it gives every change after it
+// until the owner has taken each change past the ring (settlePast): a change past the ring is still
+// being stored for a while after its claim, and no entry of the ring may be taken before it. Place and
+// position come from one atomic word, so the ring holds the changes in the order of their places. Any thread claims and writes its
 // own cell; the owner reads cells in order and frees them once applied; any other thread may read a
 // cell (a check on each side of the read tells whether it was reused meanwhile).
 //
@@ -54,7 +56,8 @@ public:
         uint64_t current = counter_.load(std::memory_order_relaxed);
         for (;;) {
             const Ticket next = ticketOf(current);
-            const bool room = next.position - freed_.load(std::memory_order_acquire) < kCapacity;
+            const bool room = next.position - freed_.load(std::memory_order_acquire) < kCapacity &&
+                              pastClaims(next) == settledPast_.load(std::memory_order_acquire);
             const uint64_t claimed = current + kOnePlace + (room ? 1u : 0u);
             if (counter_.compare_exchange_weak(current, claimed, std::memory_order_acq_rel, std::memory_order_relaxed))
                 return {next.place, next.position, room};
@@ -63,6 +66,8 @@ public:
 
     // Any thread: the place and position the next claim would take.
     Ticket next() const noexcept { return ticketOf(counter_.load(std::memory_order_acquire)); }
+    // How many claims before `ticket` got no position (counting up and wrapping, as places do).
+    static uint32_t pastClaims(const Ticket& ticket) noexcept { return ticket.place - ticket.position; }
 
     // The claimant of `position`: its change, whole once the tag is stored.
     void write(uint32_t position, const Entry& entry) noexcept {
@@ -90,6 +95,10 @@ public:
     // The owner: every position before `position` is applied; their cells may be claimed again.
     void free(uint32_t position) noexcept { freed_.store(position, std::memory_order_release); }
     uint32_t freed() const noexcept { return freed_.load(std::memory_order_acquire); }
+    // The owner: the first `count` claims past the ring are all taken; claims may take positions again.
+    void settlePast(uint32_t count) noexcept {
+        if (settledPast_.load(std::memory_order_relaxed) != count) settledPast_.store(count, std::memory_order_release);
+    }
 
 private:
     // The counter: the next place in the high half, the next position in the low half (both wrap).
@@ -136,6 +145,7 @@ private:
     Cell cells_[kCapacity];
     std::atomic<uint64_t> counter_{0};
     std::atomic<uint32_t> freed_{0};
+    std::atomic<uint32_t> settledPast_{0};
 
     static_assert((kCapacity & (kCapacity - 1)) == 0, "positions wrap: the capacity divides 2^32");
     static_assert(std::atomic<uint64_t>::is_always_lock_free, "a claim must never take a lock");

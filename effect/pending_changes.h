@@ -9,8 +9,9 @@
 // Every change is kept whole, in the order made, in the journal (effect/change_journal.h), and the
 // owner applies each one in that order: coupled parameters, whose rules change each other, end as with
 // every change applied at once as it arrived, also where one index is set twice. Only when more changes
-// wait for one owner than the journal holds do the later ones wait as the latest change of their index
-// ("past the journal"), taken in the order of those latest changes among the journal's; a step command's
+// wait for one owner than the journal holds do the later ones (all of them, until the owner has taken
+// those) wait as the latest change of their index ("past the journal"), taken in the order of those
+// latest changes after the journal's; a step command's
 // steps past the journal all count (effect/step_counts.h), and such a TimeMode or Tempo change keeps the
 // host's tempo its maker asked (effect/arrival_answers.h), as a journal entry does.
 //
@@ -104,6 +105,8 @@ public:
             steps_.leaving(index);
             storeNewest(past_[index], word);
             pastAny_.store(true, std::memory_order_seq_cst);
+            // Counted last: an owner that reads the count finds the change and the flag.
+            pastStored_.fetch_add(1, std::memory_order_release);
         }
         any_.store(true, std::memory_order_seq_cst);
         left_.fetch_add(1, std::memory_order_seq_cst);
@@ -217,8 +220,16 @@ public:
     template <typename Apply, typename Restart>
     bool take(Apply&& apply, Restart&& restart) noexcept {
         if (!any_.exchange(false, std::memory_order_acquire)) return false;
+        const uint32_t stored = pastStored_.load(std::memory_order_acquire);
         Change past[kSlots];
-        const int32_t count = pastAny_.exchange(false, std::memory_order_acquire) ? pastJournal(past, nullptr) : 0;
+        int32_t count = 0;
+        if (pastAny_.exchange(false, std::memory_order_acquire)) {
+            count = pastJournal(past, nullptr);
+            // The look holds each index past the journal at its latest only when every change claimed
+            // past it so far had been stored before it began; else one still being stored may stand
+            // before those it found: none this time.
+            if (ChangeJournal::pastClaims(journal_.next()) != stored) count = 0;
+        }
         int32_t takenPast = 0;
         bool applied = false;
         const uint32_t end = walk(journal_.freed(), past, count, [&](const Taken& taken) {
@@ -238,8 +249,15 @@ public:
             applied = true;
         });
         journal_.free(end);
-        if (takenPast < count) {
-            // Made after the journal's last entry while earlier entries were still being written: next time.
+        // Every change past the journal is taken once each one claimed so far was stored before this
+        // take looked (stored) and all of those are taken; then the journal takes changes again.
+        const bool allPastTaken =
+            takenPast == count && ChangeJournal::pastClaims(journal_.next()) == stored;
+        if (allPastTaken) {
+            journal_.settlePast(stored);
+        } else {
+            // Made after the journal's last entry while earlier entries were still being written, or
+            // still being stored: next time.
             pastAny_.store(true, std::memory_order_seq_cst);
             any_.store(true, std::memory_order_seq_cst);
         }
@@ -294,6 +312,8 @@ private:
     // The latest change of each index past the journal (kNoChange: none).
     std::atomic<uint64_t> past_[kSlots];
     std::atomic<bool> pastAny_{false};
+    // How many changes past the journal have been stored (counting up and wrapping).
+    std::atomic<uint32_t> pastStored_{0};
     // The owner's: the change of each slot applied but not yet released (kNoChange: none), the slots
     // that hold one, and the change past the journal it applied last of each index.
     std::atomic<uint64_t> applied_[kSlots];

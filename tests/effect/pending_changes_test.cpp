@@ -156,12 +156,20 @@ TEST(PendingChanges, ThreadsLeavingBesideATakerAndAWalkerKeepEachThreadsOrder) {
 #endif
     auto changes = std::make_unique<PendingChanges>();
     std::atomic<int> leaving{kThreads};
-    std::atomic<long> torn{0}, walks{0};
+    std::atomic<long> torn{0}, walks{0}, takes{0};
+    auto waitFor = [&](long walksAtLeast, long takesAtLeast) {
+        while (walks.load() < walksAtLeast || takes.load() < takesAtLeast) std::this_thread::yield();
+    };
     std::vector<std::thread> leavers;
     for (int t = 0; t < kThreads; ++t) {
         leavers.emplace_back([&, t] {
-            // Each thread its own indices, in turn.
-            for (int n = 0; n < kPerThread; ++n) changes->leave(kGainTap0 + 2 * (n % 4) + t, valueOf(t, n));
+            // Each thread its own indices, in turn. Every eighth of the way each waits for one more walk
+            // and take, so both surely run while changes are still coming, however the threads are
+            // scheduled.
+            for (int n = 0; n < kPerThread; ++n) {
+                if (n % (kPerThread / 8) == 0) waitFor(walks.load() + 1, takes.load() + 1);
+                changes->leave(kGainTap0 + 2 * (n % 4) + t, valueOf(t, n));
+            }
             leaving.fetch_sub(1);
         });
     }
@@ -181,7 +189,7 @@ TEST(PendingChanges, ThreadsLeavingBesideATakerAndAWalkerKeepEachThreadsOrder) {
     // The owner: this thread. What each thread left is taken in the order it made it; past the
     // journal each index at its latest, so numbers may be skipped but never go back.
     int last[kThreads] = {-1, -1};
-    long outOfOrder = 0, takes = 0;
+    long outOfOrder = 0;
     auto takeOnce = [&] {
         changes->take([&](int32_t index, float value, const HostTempoAnswer*) {
             const int t = threadOf(value);
@@ -193,7 +201,7 @@ TEST(PendingChanges, ThreadsLeavingBesideATakerAndAWalkerKeepEachThreadsOrder) {
             last[t] = numberOf(value);
         }, [](uint32_t) {});
         changes->releaseApplied();
-        ++takes;
+        takes.fetch_add(1);
     };
     while (leaving.load() > 0) takeOnce();
     for (std::thread& leaver : leavers) leaver.join();
@@ -202,8 +210,8 @@ TEST(PendingChanges, ThreadsLeavingBesideATakerAndAWalkerKeepEachThreadsOrder) {
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(outOfOrder, 0);
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(last[t], kPerThread - 1) << "thread " << t << "'s last change";
-    EXPECT_GT(walks.load(), 0);
-    EXPECT_GT(takes, 1);
+    EXPECT_GE(walks.load(), 8);
+    EXPECT_GE(takes.load(), 9);
 }
 
 }  // namespace
