@@ -46,7 +46,7 @@ bool ParameterChanges::open(host::PluginInstance& plugin, int32_t count, std::st
         }
     }
     // Past the named ones, the rest as a host that writes every parameter meets them.
-    for (int32_t index = 0; index < plugin.numParams() && int32_t(indices_.size()) < count; ++index) {
+    for (int32_t index = 0; index < all && int32_t(indices_.size()) < count; ++index) {
         if (std::find(indices_.begin(), indices_.end(), index) == indices_.end()) indices_.push_back(index);
     }
     steps_.assign(indices_.size(), 0);

@@ -7,10 +7,11 @@
 // order by) and, while the ring has room, a position in it; a full ring gives the change no position
 // (the pending changes keep it as the latest of its index), and so it gives every change after it
 // until the owner has taken each change past the ring (settlePast): a change past the ring is still
-// being stored for a while after its claim, and no entry of the ring may be taken before it. Place and
-// position come from one atomic word, so the ring holds the changes in the order of their places. Any thread claims and writes its
-// own cell; the owner reads cells in order and frees them once applied; any other thread may read a
-// cell (a check on each side of the read tells whether it was reused meanwhile).
+// being stored for a while after its claim, and no entry of the ring may be taken before it. Place
+// and position come from one atomic word, so the ring holds the changes in the order of their places.
+// Any thread claims and writes its own cell; the owner reads cells in order and frees them once
+// applied; any other thread may read a cell (a check on each side of the read tells whether it was
+// reused meanwhile).
 //
 // Lock-free: a claim is a compare-and-swap loop that never waits for another thread; nothing
 // allocates. One member of PendingChanges.
