@@ -47,6 +47,11 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
         again = true;
     }
     pastCount = preview.notApplied(past, pastCount);
+    // Whether processing has run (a Tempo set in Sync takes the host's tempo once it has) as the
+    // engine has it now: its last publication may be older than its first block, when no block has
+    // changed a value since. A one-way flag, read alone.
+    preview.state().processingStarted.store(engine.processingStarted.load(std::memory_order_relaxed),
+                                            std::memory_order_relaxed);
 
     tapestrine::effect::PreviewRuleHooks hooks(*this, preview);
     previewRunning = true;

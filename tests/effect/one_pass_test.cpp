@@ -19,7 +19,9 @@
 // ZoomDel and DelayT6; on the save and text read paths processing then counts as paused from a
 // point among the changes (each made from then on shows as it comes), or only after them all.
 // Both instances start from a factory program at the same rate, the same way (before the first
-// resume: never resumed before the changes), with the host at a tempo of its own or none. In two
+// resume: never resumed before the changes; in half the other passes set up while suspended before
+// the resume, so that the engine's last publication comes before its first block), with the host at
+// a tempo of its own or none. In two
 // passes of three the host's tempo changes once (to another tempo, or from or to none): before the
 // pass's changes, between two of them or after them, before whatever applies them. The reference
 // instance gets the same changes from the host's thread: without a tempo change each followed by a
@@ -149,6 +151,9 @@ struct Pass {
     // made (-1: only after them all, as the path's save or read comes).
     int pausedBefore = -1;
     int startMode = 64;  // TimeMode before the pass, as a controller value
+    // The program and settings are made while suspended, before the resume, so that the blocks after
+    // it publish nothing new: what the engine last published is from before its first block.
+    bool setUpBeforePlaying = false;
     double hostBpm = 0.0;
     bool lfoSynced = false;
     std::vector<Change> changes;
@@ -186,6 +191,8 @@ Pass passOf(uint32_t seed, float rate) {
     Pass pass;
     pass.rate = rate;
     pass.path = kPaths[seed % std::size(kPaths)];
+    // From the seed, not drawn: every draw below is what it always was.
+    pass.setUpBeforePlaying = (seed / std::size(kPaths)) % 2 == 1;
     pass.program = between(0, tapestrine::kNumPresets - 1);
     const int modes[] = {0, 64, 127};
     pass.startMode = modes[between(0, 2)];
@@ -253,7 +260,9 @@ std::string describe(const Pass& pass) {
     std::ostringstream text;
     text << pass.rate << " Hz, program " << pass.program << ", TimeMode " << pass.startMode << "/127"
          << (pass.lfoSynced ? ", the LFO synced" : "") << ", the host "
-         << (pass.hostBpm > 0.0 ? "at " + std::to_string(pass.hostBpm) + " BPM" : "reporting no tempo") << "; "
+         << (pass.hostBpm > 0.0 ? "at " + std::to_string(pass.hostBpm) + " BPM" : "reporting no tempo")
+         << (pass.setUpBeforePlaying && pass.path != Path::kBeforeTheFirstResume ? ", set up before the resume" : "")
+         << "; "
          << nameOf(pass.path);
     if (pass.path == Path::kAfterALongPause) text << " (" << pass.pauseMs << " ms beyond it)";
     text << ":";
@@ -341,11 +350,12 @@ protected:
         dispatch(effSetSampleRate, 0, 0, nullptr, pass.rate);
         dispatch(effSetBlockSize, 0, kBlock);
         const bool playing = pass.path != Path::kBeforeTheFirstResume;
-        if (playing) dispatch(effMainsChanged, 0, 1);
+        if (playing && !pass.setUpBeforePlaying) dispatch(effMainsChanged, 0, 1);
         effect->selectPreset(pass.program);
         set(kTimeTempoSync, float(pass.startMode) / 127.0f);
         set(kSyncMod, pass.lfoSynced ? 1.0f : 0.0f);
         set(kOnOffTap0 + 5, 1.0f);
+        if (playing && pass.setUpBeforePlaying) dispatch(effMainsChanged, 0, 1);
         if (playing) processBlocks(10, kBlock);
     }
 

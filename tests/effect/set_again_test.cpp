@@ -33,9 +33,14 @@ struct SetAgainCase {
     VstInt32 watched = -1;
     float readBack = -1.0f;
     const char* text = nullptr;
+    // `before` made while suspended before the instance starts playing, so that its blocks publish
+    // nothing new: the last values the engine published are those of the resume, before any block.
+    bool setUpBeforePlaying = false;
 };
 
 constexpr VstInt32 kDelayT1 = kDelayTimeTap0;
+// Tap 1 at 375 ms in Time mode.
+constexpr float kDelay375Ms = 0.046875f;
 
 const SetAgainCase kSetAgainCases[] = {
     {"Tempo 94 BPM, DelayT1, Tempo 222 BPM",
@@ -57,6 +62,25 @@ const SetAgainCase kSetAgainCases[] = {
     {"Note, DelayT1, Note", 120.0, {{kTimeTempoSync, 0.5f}}, {{kCurrentNote, 0.3f}, {kDelayT1, 0.8f}, {kCurrentNote, 0.45f}}},
     {"Time, DelayT1, Tempo, DelayT1", 133.0, {{kTimeTempoSync, 1.0f}},
      {{kTimeTempoSync, 0.0f}, {kDelayT1, 0.2f}, {kTimeTempoSync, 0.5f}, {kDelayT1, 0.35f}}},
+    // A Tempo set in Sync: the tempo in use is the host's, on an instance that has played, whatever
+    // the engine published last.
+    {"played, nothing published since: Sync, Tempo 318 BPM", 120.0, {{kTimeTempoSync, 0.0f}, {kDelayT1, kDelay375Ms}},
+     {{kTimeTempoSync, 1.0f}, {kCurrentTempo, 0.9f}}, kCurrentTempo, 0.28125f, "120.0", true},
+    {"played, nothing published since: Sync, Tempo, DelayT1, Tempo", 120.0,
+     {{kTimeTempoSync, 0.0f}, {kDelayT1, kDelay375Ms}},
+     {{kTimeTempoSync, 1.0f}, {kCurrentTempo, 0.1f}, {kDelayT1, 0.3f}, {kCurrentTempo, 0.6f}}, kCurrentTempo, 0.28125f,
+     "120.0", true},
+    {"played, nothing published since: Sync, Note, Tempo, Note", 120.0, {{kTimeTempoSync, 0.0f}, {kDelayT1, kDelay375Ms}},
+     {{kTimeTempoSync, 1.0f}, {kCurrentNote, 0.75f}, {kCurrentTempo, 0.05f}, {kCurrentNote, 0.25f}}, kCurrentTempo,
+     0.28125f, "120.0", true},
+    {"played, nothing published since: Tempo mode, Tempo, Sync, Tempo, Time", 120.0,
+     {{kTimeTempoSync, 0.0f}, {kDelayT1, kDelay375Ms}},
+     {{kTimeTempoSync, 0.5f}, {kCurrentTempo, 0.7f}, {kTimeTempoSync, 1.0f}, {kCurrentTempo, 0.2f}, {kTimeTempoSync, 0.0f}},
+     kCurrentTempo, 0.28125f, "120.0", true},
+    {"played, nothing published since: Sync, Tempo, DelayT1, Sync again", 120.0,
+     {{kTimeTempoSync, 0.0f}, {kDelayT1, kDelay375Ms}},
+     {{kTimeTempoSync, 1.0f}, {kCurrentTempo, 0.838938f}, {kDelayT1, 0.166021f}, {kTimeTempoSync, 1.0f}}, kDelayT1, -1.0f,
+     "1375", true},
 };
 
 class SetAgain : public EffectTest {
@@ -121,6 +145,10 @@ protected:
         dispatch(effSetBlockSize, 0, kBlock);
         if (beforeTheFirstResume(path)) {
             for (const auto& [index, value] : c.before) set(index, value);
+        } else if (c.setUpBeforePlaying) {
+            for (const auto& [index, value] : c.before) set(index, value);
+            dispatch(effMainsChanged, 0, 1);
+            processBlocks(20, kBlock);
         } else {
             dispatch(effMainsChanged, 0, 1);
             for (const auto& [index, value] : c.before) {
