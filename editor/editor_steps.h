@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CControl;
+class VEK417;
 class VEK417Editor;
 
 namespace tapestrine::editor {
@@ -19,6 +20,16 @@ inline constexpr float kTempoStep = 0.0003125f;
 // The note after note on the note steppers, a press or a held repeat: the sixteen note values
 // (1/16 .. 1), wrapping at both ends.
 float nextNote(float note, bool up);
+
+// What the steppers step from and decide by: the latest value of a host parameter, the one the
+// host reads back (a change that waits for a block included), never an older published one.
+float latestValue(VEK417& effect, int32_t index);
+// SYNC mode as the latest TimeMode sets it: the host's tempo rules, the tempo steppers do nothing.
+bool syncModeNow(VEK417& effect);
+// One step of the note or tempo steppers (a press or a held repeat), from the latest value, the
+// tempo kept within 0..1; the host is told.
+void stepNoteFromLatest(VEK417& effect, bool up);
+void stepTempoFromLatest(VEK417& effect, bool up, float step);
 
 // The toolkit's setValue (clamped, the listener not told).
 void showValue(CControl* control, float value);

@@ -4,7 +4,9 @@
 //
 // A report counts as pressed when its value is not 0 (NaN included). The commands use the
 // effect's plain setParameter (the host is not told), except the note and tempo steppers, whose
-// changes the host records. The idle repeats a held stepper.
+// changes the host records. The idle repeats a held stepper. The note and tempo steppers step from
+// the latest value, the one the host reads back: two clicks before a block takes the first make two
+// steps.
 //
 // GUI thread, inside valueChanged's GuiThreadScope, MIDI learn off. No lock; nothing here
 // allocates (the MIDI load and save dialogs do).
@@ -17,6 +19,7 @@
 #include "editor/editor_steps.h"
 #include "editor/tap_groups.h"
 #include "editor/vek417_editor.h"
+#include "effect/dsp/tempo_state.h"
 #include "effect/vek417.h"
 
 namespace tapestrine::editor {
@@ -48,16 +51,19 @@ void stepZoom(VEK417Editor& e, bool plus) {
     fx.setParameter(kZoomDelay, next);
 }
 
-// Both buttons of a pair share one hold: the press steps once, a further press while held only
-// sends the value again, and a release of either ends the hold.
+// Both buttons of a pair share one hold: the press steps once; a further press while held steps
+// nothing and sends the latest value again; a release of either ends the hold and sets nothing, so a
+// step that no block has taken yet stays.
 template <typename Step>
-void holdStepper(bool& held, bool& first, uint32_t& time, float value, Step&& step) {
+void holdStepper(bool& held, bool& first, uint32_t& time, float value, VEK417& fx, int32_t index, Step&& step) {
     if (pressed(value) && !held) {
         held = true;
         first = true;
         step();
         time = VEK417Editor::getTicks();
-    } else if (!pressed(value) && held) {
+    } else if (pressed(value)) {
+        fx.setParameterAutomated(index, latestValue(fx, index));
+    } else if (held) {
         held = false;
         first = false;
         time = 0;
@@ -66,10 +72,8 @@ void holdStepper(bool& held, bool& first, uint32_t& time, float value, Step&& st
 
 void stepNote(VEK417Editor& e, bool up, float value) {
     VEK417& fx = *e.owner();
-    float note = fx.getParameterInternal(kCurrentNote);
-    holdStepper(e.steppers.noteRepeatHeld, e.steppers.noteRepeatFirst, e.steppers.noteRepeatTime, value,
-                [&] { note = nextNote(note, up); });
-    fx.setParameterAutomated(kCurrentNote, note);
+    holdStepper(e.steppers.noteRepeatHeld, e.steppers.noteRepeatFirst, e.steppers.noteRepeatTime, value, fx,
+                kCurrentNote, [&] { stepNoteFromLatest(fx, up); });
     placeDelays(e);
 }
 
@@ -77,12 +81,10 @@ void stepNote(VEK417Editor& e, bool up, float value) {
 // skipped.
 bool stepTempo(VEK417Editor& e, bool up, float value) {
     VEK417& fx = *e.owner();
-    if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return false;
-    float tempo = fx.getParameterInternal(kCurrentTempo);
-    holdStepper(e.steppers.tempoRepeatHeld, e.steppers.tempoRepeatFirst, e.steppers.tempoRepeatTime, value,
-                [&] { tempo = up ? std::min(1.0f, tempo + kTempoStep) : std::max(0.0f, tempo - kTempoStep); });
+    if (syncModeNow(fx)) return false;
+    holdStepper(e.steppers.tempoRepeatHeld, e.steppers.tempoRepeatFirst, e.steppers.tempoRepeatTime, value, fx,
+                kCurrentTempo, [&] { stepTempoFromLatest(fx, up, kTempoStep); });
     e.steppers.tempoPressTime = VEK417Editor::getTicks();
-    fx.setParameterAutomated(kCurrentTempo, tempo);
     placeDelays(e);
     return true;
 }
@@ -206,6 +208,23 @@ float nextNote(float note, bool up) {
     if (up && next > 1.0f) return kNoteStep;
     if (!up && next < kNoteStep) return 1.0f;
     return next;
+}
+
+float latestValue(VEK417& effect, int32_t index) {
+    return effect.getParameter(index);
+}
+
+bool syncModeNow(VEK417& effect) {
+    return tapestrine::dsp::timeModeOf(latestValue(effect, kTimeTempoSync)) >= kSyncModeFrom;
+}
+
+void stepNoteFromLatest(VEK417& effect, bool up) {
+    effect.setParameterAutomated(kCurrentNote, nextNote(latestValue(effect, kCurrentNote), up));
+}
+
+void stepTempoFromLatest(VEK417& effect, bool up, float step) {
+    const float tempo = latestValue(effect, kCurrentTempo);
+    effect.setParameterAutomated(kCurrentTempo, clampUnit(up ? tempo + step : tempo - step));
 }
 
 bool runCommand(VEK417Editor& e, CControl& control, int32_t tag, bool& commonEnding) {

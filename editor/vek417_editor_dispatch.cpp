@@ -65,7 +65,7 @@ void stepModulationRate(VEK417Editor& e, int32_t index, float step, float value,
 // The tempo knob: in SYNC mode the host's tempo rules, so nothing is sent and the knob returns.
 void editTempo(VEK417Editor& e, float value) {
     VEK417& fx = *e.owner();
-    if (fx.getParameterInternal(kTimeTempoSync) < kSyncModeFrom) automate(e, kCurrentTempo, value);
+    if (!syncModeNow(fx)) automate(e, kCurrentTempo, value);
     placeDelays(e);
     showValue(e.time.currentTempoKnob, fx.getParameterInternal(kCurrentTempo));
     for (CNewMovieBitmap* digit : e.time.tempoDigits) redrawIfDirty(digit);

@@ -43,7 +43,7 @@ bool pressed(const CQuickKickButton* button) {
 void repeatNote(VEK417Editor& ed, VEK417& vek, uint32_t now, bool up) {
     if (!pressed(up ? ed.time.noteUpButton : ed.time.noteDownButton) || !ed.steppers.noteRepeatHeld) return;
     if (repeatDue(ed.steppers.noteRepeatFirst, ed.steppers.noteRepeatTime, now, kNoteFirstWaitMs, kNoteIntervalMs)) {
-        vek.setParameterAutomated(kCurrentNote, nextNote(vek.getParameterInternal(kCurrentNote), up));
+        stepNoteFromLatest(vek, up);
         ed.steppers.noteRepeatTime = now;
         ed.showParameter(up ? kCurrentNoteUp : kCurrentNoteDown);
     }
@@ -57,9 +57,7 @@ void repeatTempo(VEK417Editor& ed, VEK417& vek, uint32_t now, bool up) {
     const bool firstRepeat = ed.steppers.tempoRepeatFirst;
     const uint32_t interval = held > kTempoRushAfterMs ? kTempoRushIntervalMs : kTempoIntervalMs;
     if (repeatDue(ed.steppers.tempoRepeatFirst, ed.steppers.tempoRepeatTime, now, kTempoFirstWaitMs, interval)) {
-        const float step = !firstRepeat && held > kTempoFastAfterMs ? kTempoFastStep : kTempoStep;
-        const float tempo = vek.getParameterInternal(kCurrentTempo);
-        vek.setParameterAutomated(kCurrentTempo, clampUnit(up ? tempo + step : tempo - step));
+        stepTempoFromLatest(vek, up, !firstRepeat && held > kTempoFastAfterMs ? kTempoFastStep : kTempoStep);
         ed.steppers.tempoRepeatTime = now;
         ed.showParameter(up ? kCurrentTempoUp : kCurrentTempoDown);
     }

@@ -11,7 +11,6 @@
 
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
-#include "editor/delay_view.h"
 #include "editor/editor_steps.h"
 #include "editor/tap_groups.h"
 #include "editor/vek417_editor.h"
@@ -84,7 +83,7 @@ void tapDelays(VEK417Editor& e, float value) {
 // TEMPO mode: from the second tap on, the average tempo over every interval since the first.
 void tapTempo(VEK417Editor& e, float value) {
     VEK417& fx = *e.owner();
-    if (fx.getParameterInternal(kTimeTempoSync) >= kSyncModeFrom) return;
+    if (syncModeNow(fx)) return;
     if (!countedPress(e.pad, value)) return;
     const uint32_t now = tapTick(e);
     if (e.pad.tapCount == 0) e.pad.tapFirstTime = now;

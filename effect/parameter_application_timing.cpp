@@ -71,7 +71,7 @@ void restartFade(EngineState& s, int tap) noexcept {
 void applyTimeMode(RuleContext& c, float v) noexcept {
     EngineState& s = c.s;
     const bool applying = c.hooks.applyingPreset();
-    const float mode = v <= 0.25f ? 0.0f : (v < 0.75f ? 0.5f : 1.0f);
+    const float mode = dsp::timeModeOf(v);
     // Time mode keeps the delays in use. Leaving Tempo or Sync for it, they (and the zoom) are first
     // fitted as a block start fits them, so that their values say what plays: a program loaded just
     // before, whose delays no block has fitted yet, switches as if a block had come between.

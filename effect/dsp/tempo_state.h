@@ -15,6 +15,11 @@ namespace tapestrine::dsp {
 // feedback before its processing.
 constexpr float kShortestPostFeedbackDelay = 0.0125f;
 
+// The working TimeMode of a TimeMode value set: 0.0 Time, 0.5 Tempo, 1.0 Sync.
+inline float timeModeOf(float value) noexcept {
+    return value <= 0.25f ? 0.0f : (value < 0.75f ? 0.5f : 1.0f);
+}
+
 // Time mode is working TimeMode 0.0; Tempo (0.5) and Sync (1.0) lock the taps to note units.
 inline bool isTimeMode(const EngineState& s) noexcept {
     return s.timeMode < 0.25f;

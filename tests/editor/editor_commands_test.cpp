@@ -71,8 +71,8 @@ TEST_F(CommandTest, NoteSteppersRingThroughTheSixteenNoteValues) {
         clearHost();
         click(c.tag);
         EXPECT_EQ(fx(kCurrentNote), c.expected) << c.from;
-        // The press and the release both reach the host, the release with the value unchanged.
-        EXPECT_EQ(automations(), (Automations{{kCurrentNote, c.expected}, {kCurrentNote, c.expected}}));
+        // The press reaches the host; the release sets nothing.
+        EXPECT_EQ(automations(), (Automations{{kCurrentNote, c.expected}}));
     }
 }
 
@@ -82,10 +82,14 @@ TEST_F(CommandTest, AStepperPairSharesOneHold) {
     EXPECT_TRUE(ed().steppers.noteRepeatHeld);
     EXPECT_TRUE(ed().steppers.noteRepeatFirst);
     EXPECT_EQ(ed().steppers.noteRepeatTime, clock.tickCountMs());
-    // The other button pressed while held steps nothing; its release ends the pair's hold.
+    // The other button pressed while held steps nothing (it sends the value again); its release
+    // ends the pair's hold and sets nothing.
+    clearHost();
     reportTag(kCurrentNoteDown, 1.0f);
     EXPECT_EQ(fx(kCurrentNote), 0.5625f);
+    EXPECT_EQ(automations(), (Automations{{kCurrentNote, 0.5625f}}));
     reportTag(kCurrentNoteDown, 0.0f);
+    EXPECT_EQ(automations(), (Automations{{kCurrentNote, 0.5625f}}));
     EXPECT_FALSE(ed().steppers.noteRepeatHeld);
     EXPECT_FALSE(ed().steppers.noteRepeatFirst);
     EXPECT_EQ(ed().steppers.noteRepeatTime, 0u);

@@ -18,9 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,10 +31,11 @@
 #include "platform/gui/cframe.h"
 #include "preset/preset_row_layout.h"
 #include "preset/product_key.h"
-#include "tests/editor/display_fixture.h"
-#include "tests/editor/picture_difference.h"
+#include "tests/editor/window_clicks.h"
 
 namespace {
+
+using editortest::ShownAndSaved;
 
 // The window's control a click lands on.
 using ControlOf = CControl* (*)(VEK417Editor&);
@@ -138,20 +137,6 @@ const char* clickPathName(ClickPath path) {
     return "";
 }
 
-// What the window shows, what the host reads back and what a save writes, at one moment.
-struct ShownAndSaved {
-    editortest::Picture picture;
-    std::string valueLine;  // the display's two lines, read from the picture
-    std::string hintLine;
-    std::vector<std::pair<int32_t, float>> controls;  // every control of the window: tag and value
-    std::vector<float> readBacks;
-    std::vector<std::string> texts;
-    // The host's chunk (the whole bank, some 1.8 MB) and a bank file as digests, a preset file whole.
-    size_t hostChunk = 0;
-    size_t bankFile = 0;
-    std::vector<uint8_t> presetFile;
-};
-
 std::string tempoAndTap1(const ShownAndSaved& seen) {
     return seen.texts[kCurrentTempo] + " BPM, " + seen.texts[kDelayTimeTap0] + " ms";
 }
@@ -163,7 +148,7 @@ struct ClickRun {
     ShownAndSaved afterTheNextBlock;  // where no block took the clicks
 };
 
-class PausedClicks : public editortest::DisplayTest {
+class PausedClicks : public editortest::ClickTest {
 protected:
     static constexpr float kRate = 48000.0f;
     static constexpr VstInt32 kFrames = 512;
@@ -171,7 +156,7 @@ protected:
     static constexpr uint32_t kIdleMs = 15;
 
     ClickRun run(const ClickCase& c, ClickPath path) {
-        startOver(c.hostBpm);
+        startOver(c.hostBpm, kRate, kFrames);
         // Playing for a while, as a host does before the user touches anything.
         for (int b = 0; b < 8; ++b) pass(ClickPath::kPlaying);
         if (path == ClickPath::kRightAfterAResume) {
@@ -206,38 +191,6 @@ protected:
         return seen;
     }
 
-    // A new effect with its window open, started as a host starts it and then at 48 kHz, on a clock
-    // at the same tick in every run; the about animation's shared scroll positions back at their start.
-    void startOver(double hostBpm) {
-        if (effect) {
-            VEK417* closing = effect;
-            effect = nullptr;
-            editortest::closeEffect(closing);
-        }
-        clock.set(100000);
-        VEK417Editor::bannerScrollPos = 0;
-        VEK417Editor::aboutScrollPos = 0;
-        VstTimeInfo transport{};
-        transport.sampleRate = kRate;
-        transport.tempo = hostBpm;
-        transport.flags = kVstTempoValid;
-        host.setTimeInfo(transport);
-        effect = editortest::createStartedEffect(host);
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
-        e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, kRate);
-        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-        openDisplay();
-        idle();
-    }
-
-    // One block of silence (silence keeps the meters out of the picture).
-    void block() {
-        std::vector<float> l(kFrames, 0.0f), r(kFrames, 0.0f);
-        float* io[2] = {l.data(), r.data()};
-        AEffect* e = effect->getAeffect();
-        e->processReplacing(e, io, io, kFrames);
-    }
     // One GUI timer period: while the host plays a block falls in it, then the idle pass.
     void pass(ClickPath path, uint32_t ms = kIdleMs) {
         clock.advance(ms);
@@ -259,8 +212,8 @@ protected:
     void clickOn(CControl& control, float across, int dragUp, ClickPath path) {
         const CRect r = control.getViewSize();
         CPoint at(r.left + std::floor(r.getWidth() * across), std::floor((r.top + r.bottom) / 2));
-        mouse(at, [&](CFrame& f, CPoint& p) { f.platformOnMouseMoved(p, CButtonState(0)); });
-        mouse(at, [&](CFrame& f, CPoint& p) { f.platformOnMouseDown(p, CButtonState(kLButton)); });
+        mouseEnters(at);
+        mouseDown(at);
         const int step = dragUp < 0 ? -5 : 5;
         for (int move = 0; move < std::abs(dragUp) / 5; ++move) {
             pass(path);
@@ -268,119 +221,22 @@ protected:
             mouse(at, [&](CFrame& f, CPoint& p) { f.platformOnMouseMoved(p, CButtonState(kLButton)); });
         }
         pass(path);
-        mouse(at, [&](CFrame& f, CPoint& p) { f.platformOnMouseUp(p, CButtonState(kLButton)); });
-        mouse(CPoint(-50, -50), [&](CFrame& f, CPoint& p) { f.platformOnMouseExited(p, CButtonState(0)); });
+        mouseUp(at);
+        mouseLeaves();
     }
-    // One mouse event, on the GUI thread.
-    template <typename Event>
-    void mouse(CPoint at, Event event) {
-        tapestrine::editor::GuiThreadScope gui;
-        event(*frame(), at);
-    }
-
     // The preset row's Store A button, clicked.
     void storeMemoryA(ClickPath path) {
         for (const auto& entry : tapestrine::presetrow::kPresetRow) {
             if (entry.tag != kStoreATag) continue;
             const CRect r = entry.place.rect();
             const CPoint at(std::floor((r.left + r.right) / 2), std::floor((r.top + r.bottom) / 2));
-            mouse(at, [&](CFrame& f, CPoint& p) { f.platformOnMouseMoved(p, CButtonState(0)); });
-            mouse(at, [&](CFrame& f, CPoint& p) { f.platformOnMouseDown(p, CButtonState(kLButton)); });
+            mouseEnters(at);
+            mouseDown(at);
             pass(path);
-            mouse(at, [&](CFrame& f, CPoint& p) { f.platformOnMouseUp(p, CButtonState(kLButton)); });
-            mouse(CPoint(-50, -50), [&](CFrame& f, CPoint& p) { f.platformOnMouseExited(p, CButtonState(0)); });
+            mouseUp(at);
+            mouseLeaves();
         }
     }
-
-    ShownAndSaved look() {
-        ShownAndSaved seen;
-        seen.picture = editortest::pictureOf(*frame());
-        seen.valueLine = valueLine();
-        seen.hintLine = hintLine();
-        for (CControl* control : editor()->controls())
-            seen.controls.emplace_back(control->getTag(), control->getValue());
-        AEffect* e = effect->getAeffect();
-        for (VstInt32 k = 0; k < e->numParams; ++k) {
-            seen.readBacks.push_back(e->getParameter(e, k));
-            seen.texts.push_back(text(k));
-        }
-        void* chunk = nullptr;
-        const VstIntPtr chunkSize = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0.0f);
-        EXPECT_GT(chunkSize, 0) << "the host got no chunk";
-        if (chunk && chunkSize > 0) seen.hostChunk = digestOf(chunk, size_t(chunkSize));
-        tapestrine::editor::GuiThreadScope gui;
-        void* blob = nullptr;
-        int32_t size = editor()->saveBankBlob(&blob);
-        if (blob && size > 0) seen.bankFile = digestOf(blob, size_t(size));
-        std::free(blob);
-        blob = nullptr;
-        size = editor()->savePresetBlob(&blob);
-        if (blob && size > 0) seen.presetFile.assign(static_cast<uint8_t*>(blob), static_cast<uint8_t*>(blob) + size);
-        std::free(blob);
-        EXPECT_NE(seen.bankFile, 0u);
-        EXPECT_FALSE(seen.presetFile.empty());
-        return seen;
-    }
-    static size_t digestOf(const void* bytes, size_t size) {
-        return std::hash<std::string_view>()(std::string_view(static_cast<const char*>(bytes), size));
-    }
-    std::string text(VstInt32 index) {
-        char text[kVstMaxParamStrLen * 4] = {};
-        AEffect* e = effect->getAeffect();
-        e->dispatcher(e, effGetParamDisplay, index, 0, text, 0.0f);
-        return text;
-    }
-
-    // Every difference of seen from reference, each kind in one failure that names the first few.
-    static void expectAlike(const ShownAndSaved& seen, const ShownAndSaved& reference,
-                            const std::string& referenceName) {
-        const editortest::Difference d = editortest::differenceBeyond(seen.picture, reference.picture, 0);
-        EXPECT_EQ(d.pixels, 0) << "the window's picture differs from " << referenceName << "'s: " << d;
-        EXPECT_EQ(seen.valueLine, reference.valueLine) << "the display's value line";
-        EXPECT_EQ(seen.hintLine, reference.hintLine) << "the display's hint line";
-        ASSERT_EQ(seen.controls.size(), reference.controls.size());
-        Differences controls("controls of the window show", referenceName);
-        for (size_t i = 0; i < reference.controls.size(); ++i) {
-            const auto& [tag, value] = seen.controls[i];
-            if (value != reference.controls[i].second)
-                controls.add("#" + std::to_string(i) + " (" + nameOfTag(tag) + ")", std::to_string(value),
-                             std::to_string(reference.controls[i].second));
-        }
-        Differences readBacks("host parameters read back", referenceName);
-        Differences texts("host parameters' texts read", referenceName);
-        for (size_t k = 0; k < reference.readBacks.size(); ++k) {
-            const char* name = parameterIndexName(int32_t(k));
-            if (seen.readBacks[k] != reference.readBacks[k])
-                readBacks.add(name, std::to_string(seen.readBacks[k]), std::to_string(reference.readBacks[k]));
-            if (seen.texts[k] != reference.texts[k]) texts.add(name, seen.texts[k], reference.texts[k]);
-        }
-        EXPECT_EQ(seen.hostChunk, reference.hostChunk) << "the host's chunk differs from " << referenceName << "'s";
-        EXPECT_EQ(seen.bankFile, reference.bankFile) << "a bank file differs from " << referenceName << "'s";
-        EXPECT_TRUE(seen.presetFile == reference.presetFile) << "a preset file differs from " << referenceName << "'s";
-    }
-
-    static std::string nameOfTag(int32_t tag) {
-        return tag >= 0 && tag < kNumParams ? parameterIndexName(tag) : "tag " + std::to_string(tag);
-    }
-
-    // Values that differ, told as one failure when it goes out of scope.
-    class Differences {
-    public:
-        Differences(const char* what, const std::string& referenceName) : what(what), referenceName(referenceName) {}
-        ~Differences() {
-            if (count > 0)
-                ADD_FAILURE() << count << " " << what << " otherwise than " << referenceName << ":" << listed;
-        }
-        void add(const std::string& name, const std::string& seen, const std::string& expected) {
-            if (++count <= 6) listed += "\n  " + name + " " + seen + " where it is " + expected;
-        }
-
-    private:
-        const char* what;
-        std::string referenceName;
-        std::string listed;
-        int count = 0;
-    };
 };
 
 TEST_F(PausedClicks, WhereNoBlockTakesAClickItShowsReadsBackAndSavesAsWhilePlaying) {

@@ -1,0 +1,75 @@
+// Clicks in the open window of an effect the test plays itself: a fresh effect at a chosen rate, block
+// size and host tempo, blocks of silence, mouse events on the GUI thread, and a look at everything a
+// user and a host can see at one moment (the window's picture and controls, the display's lines, what
+// the host reads back and the texts it shows, what a save writes), compared in one failure a kind.
+//
+// The window is the headless one of the editor window tests; time moves on the fixture's manual clock
+// only. Test code only; it allocates freely.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/gui_thread.h"
+#include "platform/gui/cframe.h"
+#include "tests/editor/display_fixture.h"
+#include "tests/editor/picture_difference.h"
+
+namespace editortest {
+
+// What the window shows, what the host reads back and what a save writes, at one moment.
+struct ShownAndSaved {
+    Picture picture;
+    std::string valueLine;  // the display's two lines, read from the picture
+    std::string hintLine;
+    std::vector<std::pair<int32_t, float>> controls;  // every control of the window: tag and value
+    std::vector<float> readBacks;
+    std::vector<std::string> texts;
+    // The host's chunk (the whole bank, some 1.8 MB) and a bank file as digests, a preset file whole.
+    size_t hostChunk = 0;
+    size_t bankFile = 0;
+    std::vector<uint8_t> presetFile;
+};
+
+class ClickTest : public DisplayTest {
+protected:
+    // A new effect with its window open, started as a host starts it and then at `rate` with blocks of
+    // `frames`, the host's transport at hostBpm, on a clock at the same tick in every run; the about
+    // animation's shared scroll positions back at their start.
+    void startOver(double hostBpm, float rate, int32_t frames);
+    // One block of silence (silence keeps the meters out of the picture).
+    void block();
+    // One mouse event, on the GUI thread.
+    template <typename Event>
+    void mouse(CPoint at, Event event) {
+        tapestrine::editor::GuiThreadScope gui;
+        event(*frame(), at);
+    }
+    void mouseDown(CPoint at) {
+        mouse(at, [](CFrame& f, CPoint& p) { f.platformOnMouseDown(p, CButtonState(kLButton)); });
+    }
+    void mouseUp(CPoint at) {
+        mouse(at, [](CFrame& f, CPoint& p) { f.platformOnMouseUp(p, CButtonState(kLButton)); });
+    }
+    // The mouse enters the window at `at` (no button held), or leaves it.
+    void mouseEnters(CPoint at) {
+        mouse(at, [](CFrame& f, CPoint& p) { f.platformOnMouseMoved(p, CButtonState(0)); });
+    }
+    void mouseLeaves() {
+        mouse(CPoint(-50, -50), [](CFrame& f, CPoint& p) { f.platformOnMouseExited(p, CButtonState(0)); });
+    }
+
+    ShownAndSaved look();
+    // The host's text of a parameter.
+    std::string text(int32_t index);
+    // Every difference of seen from reference, each kind in one failure that names the first few.
+    static void expectAlike(const ShownAndSaved& seen, const ShownAndSaved& reference, const std::string& referenceName);
+
+    float rate = 44100.0f;
+    int32_t frames = 512;
+};
+
+}  // namespace editortest
