@@ -13,9 +13,11 @@
 
 #include "controls/anim_knob3.h"
 #include "controls/bar_knobs.h"
+#include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
 #include "controls/invisible_knob.h"
 #include "editor/digit_glyphs.h"
+#include "editor/editor_steps.h"
 #include "editor/gui_thread.h"
 #include "platform/gui/coption_menu.h"
 #include "platform/gui/ctext_edit.h"
@@ -173,6 +175,62 @@ TEST_F(EditorWindowThreadsTest, AutomationOnTheAudioThreadEndsOnTheWindowAsItIsI
         EXPECT_FLOAT_EQ(e.taps.delayTimeKnobs[tap]->getValue(),
                         std::min(1.0f, effect->getParameterInternal(kDelayDisplay0 + tap) * e.graph.delayDisplayScale))
             << tap;
+    closeWindow();
+}
+
+// Clicks on the note and tempo steppers on the GUI thread while the host's audio thread plays blocks
+// as fast as it can: whichever clicks fall between two blocks, each makes one step from the latest
+// value and the host hears each step once; the window then shows the value in effect.
+TEST_F(EditorWindowThreadsTest, StepperClicksBesideTheAudioThreadEachMakeOneStep) {
+    AEffect* plugin = effect->getAeffect();
+    plugin->setParameter(plugin, kTimeTempoSync, 0.5f);  // Tempo
+    plugin->setParameter(plugin, kCurrentNote, 0.5f);
+    plugin->setParameter(plugin, kCurrentTempo, 0.28125f);
+    openWindow();
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> left(64, 0.0f), right(64, 0.0f);
+        float* io[2] = {left.data(), right.data()};
+        while (!done.load()) plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
+    });
+    VEK417Editor& e = *editor();
+    auto click = [&](CControl* control) {
+        const CRect& r = control->getViewSize();
+        CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        {
+            tapestrine::editor::GuiThreadScope gui;
+            frame()->platformOnMouseDown(at, CButtonState(kLButton));
+            frame()->platformOnMouseUp(at, CButtonState(kLButton));
+        }
+        idle();
+    };
+    constexpr int kClicks = 40;
+    host.clear();
+    for (int i = 0; i < kClicks; ++i) {
+        click(e.time.noteUpButton);
+        click(e.time.tempoDownButton);
+    }
+    done.store(true);
+    audio.join();
+    std::vector<float> io(64, 0.0f);
+    float* block[2] = {io.data(), io.data()};
+    plugin->processReplacing(plugin, block, block, VstInt32(io.size()));
+    idle();
+
+    float note = 0.5f;
+    float tempo = 0.28125f;
+    for (int i = 0; i < kClicks; ++i) {
+        note = tapestrine::editor::nextNote(note, true);
+        tempo = tapestrine::editor::clampUnit(tempo - tapestrine::editor::kTempoStep);
+    }
+    EXPECT_EQ(plugin->getParameter(plugin, kCurrentNote), note);
+    EXPECT_EQ(plugin->getParameter(plugin, kCurrentTempo), tempo);
+    EXPECT_EQ(host.count(audioMasterAutomate), size_t(2 * kClicks)) << "each step once, nothing at a release";
+    EXPECT_EQ(e.time.currentNoteKnob->getValue(), note);
+    EXPECT_EQ(e.time.currentTempoKnob->getValue(), tempo);
+    const tapestrine::editor::DigitGlyphs glyphs = tapestrine::editor::tempoGlyphs(tempo);
+    for (int d = 0; d < VEK417Editor::kDigits; ++d)
+        EXPECT_EQ(std::lround(e.time.tempoDigits[d]->getValue() * e.time.digitScale), glyphs[size_t(d)]) << d;
     closeWindow();
 }
 
