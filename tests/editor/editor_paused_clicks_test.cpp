@@ -35,29 +35,9 @@
 
 namespace {
 
+using editortest::ControlOf;
 using editortest::ShownAndSaved;
-
-// The window's control a click lands on.
-using ControlOf = CControl* (*)(VEK417Editor&);
-
-CControl* timeModeSwitch(VEK417Editor& e) {
-    return e.time.timeTempoSyncSwitch;
-}
-CControl* noteUpStep(VEK417Editor& e) {
-    return e.time.noteUpButton;
-}
-CControl* tempoUpStep(VEK417Editor& e) {
-    return e.time.tempoUpButton;
-}
-CControl* tempoKnob(VEK417Editor& e) {
-    return e.time.currentTempoKnob;
-}
-CControl* tap1DelayUpStep(VEK417Editor& e) {
-    return e.taps.delayTimeTapUpButtons[0];
-}
-CControl* tap1DelayBar(VEK417Editor& e) {
-    return e.taps.delayTimeKnobs[0];
-}
+using namespace editortest::controls;
 
 // The switch's three positions, left to right: TIME, NOTE, SYNC.
 constexpr float kTimeThird = 1.0f / 6;

@@ -16,35 +16,17 @@
 #include <vector>
 
 #include "controls/cnew_buttons.h"
+#include "editor/editor_steps.h"
 #include "effect/dsp/engine_hold.h"
 #include "tests/editor/window_clicks.h"
 
 namespace {
 
+using editortest::ControlOf;
 using editortest::ShownAndSaved;
+using namespace editortest::controls;
 
-using ControlOf = CControl* (*)(VEK417Editor&);
-
-CControl* noteUp(VEK417Editor& e) {
-    return e.time.noteUpButton;
-}
-CControl* noteDown(VEK417Editor& e) {
-    return e.time.noteDownButton;
-}
-CControl* tempoUp(VEK417Editor& e) {
-    return e.time.tempoUpButton;
-}
-CControl* tempoDown(VEK417Editor& e) {
-    return e.time.tempoDownButton;
-}
-CControl* tap1DelayUp(VEK417Editor& e) {
-    return e.taps.delayTimeTapUpButtons[0];
-}
-CControl* tap1DelayDown(VEK417Editor& e) {
-    return e.taps.delayTimeTapDownButtons[0];
-}
-
-constexpr float kTempoStep = 1.0f / 3200.0f;
+using tapestrine::editor::kTempoStep;
 constexpr float kTimeModeValue = 0.0f;
 constexpr float kTempoModeValue = 0.5f;
 // Tap 1 at 375 ms in Time mode.
@@ -66,28 +48,28 @@ struct StepperCase {
 };
 
 const StepperCase kCases[] = {
-    {"Note up across the wrap", noteUp, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.9375f}}, kCurrentNote,
+    {"Note up across the wrap", noteUpStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.9375f}}, kCurrentNote,
      {1.0f, 0.0625f}, nullptr},
-    {"Note down across the wrap", noteDown, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.125f}}, kCurrentNote,
+    {"Note down across the wrap", noteDownStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.125f}}, kCurrentNote,
      {0.0625f, 1.0f}, nullptr},
-    {"Tempo up to the top", tempoUp, {{kTimeTempoSync, kTempoModeValue}, {kCurrentTempo, 1.0f - kTempoStep}},
+    {"Tempo up to the top", tempoUpStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentTempo, 1.0f - kTempoStep}},
      kCurrentTempo, {1.0f, 1.0f}, "350.0"},
-    {"Tempo down to the bottom", tempoDown, {{kTimeTempoSync, kTempoModeValue}, {kCurrentTempo, kTempoStep}},
+    {"Tempo down to the bottom", tempoDownStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentTempo, kTempoStep}},
      kCurrentTempo, {0.0f, 0.0f}, "30.00"},
-    {"Tempo up in Time mode", tempoUp, {{kTimeTempoSync, kTimeModeValue}, {kCurrentTempo, 0.28125f}}, kCurrentTempo,
+    {"Tempo up in Time mode", tempoUpStep, {{kTimeTempoSync, kTimeModeValue}, {kCurrentTempo, 0.28125f}}, kCurrentTempo,
      {0.28125f + kTempoStep, 0.28125f + 2 * kTempoStep}, "120.2"},
-    {"tap 1's delay up in Time mode", tap1DelayUp, {{kTimeTempoSync, kTimeModeValue}, {kDelayTimeTap0, kDelay375Ms}},
+    {"tap 1's delay up in Time mode", tap1DelayUpStep, {{kTimeTempoSync, kTimeModeValue}, {kDelayTimeTap0, kDelay375Ms}},
      kDelayTimeTap0, {}, "377"},
-    {"tap 1's delay down in Tempo mode", tap1DelayDown,
+    {"tap 1's delay down in Tempo mode", tap1DelayDownStep,
      {{kTimeTempoSync, kTempoModeValue}, {kDelayTimeTap0, kDelay375Ms}}, kDelayTimeTap0, {}, nullptr},
     // From a value the host has just set, which no block has taken yet either.
-    {"the host sets the Note, then Note up", noteUp, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.5f}},
+    {"the host sets the Note, then Note up", noteUpStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.5f}},
      kCurrentNote, {0.3125f, 0.375f}, nullptr, {{kCurrentNote, 0.25f}}},
-    {"the host sets the Tempo, then Tempo down", tempoDown, {{kTimeTempoSync, kTempoModeValue}}, kCurrentTempo,
+    {"the host sets the Tempo, then Tempo down", tempoDownStep, {{kTimeTempoSync, kTempoModeValue}}, kCurrentTempo,
      {0.5f - kTempoStep, 0.5f - 2 * kTempoStep}, nullptr, {{kCurrentTempo, 0.5f}}},
-    {"the host sets Sync, then Tempo up: nothing", tempoUp, {{kTimeTempoSync, kTempoModeValue}}, kCurrentTempo,
+    {"the host sets Sync, then Tempo up: nothing", tempoUpStep, {{kTimeTempoSync, kTempoModeValue}}, kCurrentTempo,
      {0.28125f, 0.28125f}, "120.0", {{kTimeTempoSync, 1.0f}}, false},
-    {"the host sets tap 1's delay, then its up stepper", tap1DelayUp,
+    {"the host sets tap 1's delay, then its up stepper", tap1DelayUpStep,
      {{kTimeTempoSync, kTimeModeValue}, {kDelayTimeTap0, 0.1f}}, kDelayTimeTap0, {}, "377",
      {{kDelayTimeTap0, kDelay375Ms}}},
 };

@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "controls/bar_knobs.h"
+#include "controls/cnew_buttons.h"
+#include "controls/cnew_strips.h"
+#include "controls/invisible_knob.h"
 #include "editor/gui_thread.h"
+#include "editor/vek417_editor.h"
 #include "platform/gui/cframe.h"
 #include "tests/editor/display_fixture.h"
 #include "tests/editor/picture_difference.h"
@@ -33,6 +38,39 @@ struct ShownAndSaved {
     size_t bankFile = 0;
     std::vector<uint8_t> presetFile;
 };
+
+// The window's control a click lands on.
+using ControlOf = CControl* (*)(VEK417Editor&);
+
+namespace controls {
+inline CControl* timeModeSwitch(VEK417Editor& e) {
+    return e.time.timeTempoSyncSwitch;
+}
+inline CControl* noteUpStep(VEK417Editor& e) {
+    return e.time.noteUpButton;
+}
+inline CControl* noteDownStep(VEK417Editor& e) {
+    return e.time.noteDownButton;
+}
+inline CControl* tempoUpStep(VEK417Editor& e) {
+    return e.time.tempoUpButton;
+}
+inline CControl* tempoDownStep(VEK417Editor& e) {
+    return e.time.tempoDownButton;
+}
+inline CControl* tempoKnob(VEK417Editor& e) {
+    return e.time.currentTempoKnob;
+}
+inline CControl* tap1DelayUpStep(VEK417Editor& e) {
+    return e.taps.delayTimeTapUpButtons[0];
+}
+inline CControl* tap1DelayDownStep(VEK417Editor& e) {
+    return e.taps.delayTimeTapDownButtons[0];
+}
+inline CControl* tap1DelayBar(VEK417Editor& e) {
+    return e.taps.delayTimeKnobs[0];
+}
+}  // namespace controls
 
 class ClickTest : public DisplayTest {
 protected:
