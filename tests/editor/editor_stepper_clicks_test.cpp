@@ -5,7 +5,8 @@
 // at both ends, the tempo stops at them. After each click the host reads back the value of that many
 // steps; once the steps are taken the window, the texts, the read-backs and what a save writes equal
 // those of the same clicks with a block after every press and every release, and the host was told
-// the same: each step once, inside its edit's begin and end, and nothing at a release.
+// the same: each step once, inside its edit's begin and end, and nothing at a release. The sanitizer
+// builds, many times slower (every run opens a window), click three of the steppers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "controls/cnew_buttons.h"
 #include "editor/editor_steps.h"
 #include "effect/dsp/engine_hold.h"
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/editor/window_clicks.h"
 
 namespace {
@@ -27,6 +29,12 @@ using editortest::ShownAndSaved;
 using namespace editortest::controls;
 
 using tapestrine::editor::kTempoStep;
+
+#ifdef TAPESTRINE_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 constexpr float kTimeModeValue = 0.0f;
 constexpr float kTempoModeValue = 0.5f;
 // Tap 1 at 375 ms in Time mode.
@@ -45,11 +53,12 @@ struct StepperCase {
     const char* text;  // the parameter's text once the steps are taken
     Writes justBefore = {};  // the host's, right before the clicks, with no block after them
     bool stepsTold = true;   // each step reaches the host (false: the tempo steppers in Sync, which do nothing)
+    bool sanitized = false;  // also run in the sanitizer builds, many times slower (each run opens a window)
 };
 
 const StepperCase kCases[] = {
     {"Note up across the wrap", noteUpStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.9375f}}, kCurrentNote,
-     {1.0f, 0.0625f}, nullptr},
+     {1.0f, 0.0625f}, nullptr, {}, true, true},
     {"Note down across the wrap", noteDownStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.125f}}, kCurrentNote,
      {0.0625f, 1.0f}, nullptr},
     {"Tempo up to the top", tempoUpStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentTempo, 1.0f - kTempoStep}},
@@ -59,14 +68,14 @@ const StepperCase kCases[] = {
     {"Tempo up in Time mode", tempoUpStep, {{kTimeTempoSync, kTimeModeValue}, {kCurrentTempo, 0.28125f}}, kCurrentTempo,
      {0.28125f + kTempoStep, 0.28125f + 2 * kTempoStep}, "120.2"},
     {"tap 1's delay up in Time mode", tap1DelayUpStep, {{kTimeTempoSync, kTimeModeValue}, {kDelayTimeTap0, kDelay375Ms}},
-     kDelayTimeTap0, {}, "377"},
+     kDelayTimeTap0, {}, "377", {}, true, true},
     {"tap 1's delay down in Tempo mode", tap1DelayDownStep,
      {{kTimeTempoSync, kTempoModeValue}, {kDelayTimeTap0, kDelay375Ms}}, kDelayTimeTap0, {}, nullptr},
     // From a value the host has just set, which no block has taken yet either.
     {"the host sets the Note, then Note up", noteUpStep, {{kTimeTempoSync, kTempoModeValue}, {kCurrentNote, 0.5f}},
      kCurrentNote, {0.3125f, 0.375f}, nullptr, {{kCurrentNote, 0.25f}}},
     {"the host sets the Tempo, then Tempo down", tempoDownStep, {{kTimeTempoSync, kTempoModeValue}}, kCurrentTempo,
-     {0.5f - kTempoStep, 0.5f - 2 * kTempoStep}, nullptr, {{kCurrentTempo, 0.5f}}},
+     {0.5f - kTempoStep, 0.5f - 2 * kTempoStep}, nullptr, {{kCurrentTempo, 0.5f}}, true, true},
     {"the host sets Sync, then Tempo up: nothing", tempoUpStep, {{kTimeTempoSync, kTempoModeValue}}, kCurrentTempo,
      {0.28125f, 0.28125f}, "120.0", {{kTimeTempoSync, 1.0f}}, false},
     {"the host sets tap 1's delay, then its up stepper", tap1DelayUpStep,
@@ -216,6 +225,7 @@ protected:
 
 TEST_F(StepperClicks, EveryClickStepsOnceFromTheLatestValueHoweverFewBlocksCome) {
     for (const StepperCase& c : kCases) {
+        if (kSanitized && !c.sanitized) continue;
         SCOPED_TRACE(c.name);
         const StepRun reference = run(c, StepPath::kBlockAfterEachPressAndRelease);
         if (c.text) {

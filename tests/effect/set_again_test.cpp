@@ -14,6 +14,7 @@
 
 #include "effect/change_journal.h"
 #include "effect/dsp/engine_hold.h"
+#include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/effect_view.h"
 
@@ -82,6 +83,16 @@ const SetAgainCase kSetAgainCases[] = {
      {{kTimeTempoSync, 1.0f}, {kCurrentTempo, 0.838938f}, {kDelayT1, 0.166021f}, {kTimeTempoSync, 1.0f}}, kDelayT1, -1.0f,
      "1375", true},
 };
+
+// The sanitizer builds, many times slower, take the first of the cases set up before playing only.
+bool runsInThisBuild(const SetAgainCase& c) {
+#ifdef TAPESTRINE_SANITIZED
+    for (const SetAgainCase& first : kSetAgainCases)
+        if (first.setUpBeforePlaying) return !c.setUpBeforePlaying || &c == &first;
+#endif
+    static_cast<void>(c);
+    return true;
+}
 
 class SetAgain : public EffectTest {
 protected:
@@ -212,6 +223,7 @@ protected:
 
 TEST_F(SetAgain, EveryPathWhereNoBlockTakesTheChangesEndsAsEachAppliedAtOnce) {
     for (const SetAgainCase& c : kSetAgainCases) {
+        if (!runsInThisBuild(c)) continue;
         SCOPED_TRACE(c.name);
         const Run eachFollowed = run(c, Path::kEachFollowedByABlock);
         const Run suspended = run(c, Path::kSuspended);
