@@ -1,12 +1,19 @@
 // An index set again around a coupled change (Tempo around a delay in Tempo mode, TimeMode switched
-// twice, Note around a delay, a delay around a TimeMode change), where no block takes the changes: processing paused (the host stopped calling process
-// without suspending), right after a resume before its first block, and before the first resume. Each
-// ends, in read-back, text, saved program and sound, as the same changes each followed by a block and
-// as the same changes made while suspended; after each change the host reads back and the texts show
-// what that change followed by a block shows (never an older value). An instance that has never
-// played is compared with one that has not played either, suspended.
+// twice, Note around a delay, a delay around a TimeMode change, a Tempo set in Sync with the host's tempo)
+// on every path a change can take. Where no block takes the changes (the host stopped calling process
+// without suspending, for a moment or 1.2 s past the stall limit, saving its chunk after each change or
+// after a load of the program in use; right after a resume before its first block; before the first
+// resume) each ends, in read-back, text, saved program and sound, as the same changes each followed by
+// a block and as the same changes made while suspended, and after each change the host reads back and
+// the texts show what that change followed by a block shows (never an older value). Where blocks take
+// them (all before one block, the program's name read after each, learned controllers in one event
+// list where the values are controller values) they end as each followed by a block. An instance that
+// has never played is compared with one that has not played either, suspended. Some cases start on an
+// instance whose blocks have published nothing since its resume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,6 +24,8 @@
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/effect_view.h"
+#include "tests/effect/host_chunk.h"
+#include "tests/effect/midi_fixture.h"
 
 namespace {
 
@@ -42,6 +51,18 @@ struct SetAgainCase {
 constexpr VstInt32 kDelayT1 = kDelayTimeTap0;
 // Tap 1 at 375 ms in Time mode.
 constexpr float kDelay375Ms = 0.046875f;
+
+// A controller value as a learned controller delivers it: the cases made only of these also meet the
+// same changes as learned controllers in one event list.
+constexpr float cc(int value) {
+    return float(value) / 127.0f;
+}
+bool isControllerValue(float value) {
+    return cc(int(std::lround(value * 127.0f))) == value;
+}
+bool learnable(const SetAgainCase& c) {
+    return std::all_of(c.writes.begin(), c.writes.end(), [](const auto& w) { return isControllerValue(w.second); });
+}
 
 const SetAgainCase kSetAgainCases[] = {
     {"Tempo 94 BPM, DelayT1, Tempo 222 BPM",
@@ -82,6 +103,15 @@ const SetAgainCase kSetAgainCases[] = {
      {{kTimeTempoSync, 0.0f}, {kDelayT1, kDelay375Ms}},
      {{kTimeTempoSync, 1.0f}, {kCurrentTempo, 0.838938f}, {kDelayT1, 0.166021f}, {kTimeTempoSync, 1.0f}}, kDelayT1, -1.0f,
      "1375", true},
+    // Controller values, so that learned controllers in one event list meet them too.
+    {"controller values: Tempo, DelayT1, Tempo in Tempo mode", 120.0, {{kTimeTempoSync, 0.5f}},
+     {{kCurrentTempo, cc(25)}, {kDelayT1, cc(38)}, {kCurrentTempo, cc(76)}}},
+    {"controller values: Note, DelayT1, Note in Sync", 133.0, {{kTimeTempoSync, 1.0f}},
+     {{kCurrentNote, cc(40)}, {kDelayT1, cc(90)}, {kCurrentNote, cc(60)}}},
+    {"controller values, played, nothing published since: Sync, Tempo, DelayT1, Tempo", 120.0,
+     {{kTimeTempoSync, 0.0f}, {kDelayT1, kDelay375Ms}},
+     {{kTimeTempoSync, cc(127)}, {kCurrentTempo, cc(13)}, {kDelayT1, cc(38)}, {kCurrentTempo, cc(76)}}, kCurrentTempo,
+     0.28125f, "120.0", true},
 };
 
 // The sanitizer builds, many times slower, take the first of the cases set up before playing only.
@@ -103,9 +133,15 @@ protected:
         kEachFollowedByABlock,
         kSuspended,
         kPaused,
+        kAfterALongPause,
+        kPausedSavedAfterEach,
+        kPausedAfterALoad,
         kRightAfterAResume,
         kBeforeTheFirstResume,
         kSuspendedBeforeTheFirstResume,
+        kBeforeOneBlock,
+        kBesideNameReads,
+        kInOneEventList,
     };
     static const char* nameOf(Path path) {
         switch (path) {
@@ -115,17 +151,37 @@ protected:
                 return "while suspended";
             case Path::kPaused:
                 return "while the host has stopped calling process (paused)";
+            case Path::kAfterALongPause:
+                return "after a pause 1.2 s longer than the stall limit";
+            case Path::kPausedSavedAfterEach:
+                return "paused, the host saving its chunk after each change";
+            case Path::kPausedAfterALoad:
+                return "paused, after a load of the program in use";
             case Path::kRightAfterAResume:
                 return "right after a resume, before its first block";
             case Path::kBeforeTheFirstResume:
                 return "before the first resume";
             case Path::kSuspendedBeforeTheFirstResume:
                 return "suspended before the first resume";
+            case Path::kBeforeOneBlock:
+                return "between two blocks, all before one";
+            case Path::kBesideNameReads:
+                return "between two blocks, the program's name read after each";
+            case Path::kInOneEventList:
+                return "learned controllers in one event list";
         }
         return "";
     }
     static bool beforeTheFirstResume(Path path) {
         return path == Path::kBeforeTheFirstResume || path == Path::kSuspendedBeforeTheFirstResume;
+    }
+    // Blocks take the changes: what shows before the block that takes them is the last block's, so
+    // only the end is compared there.
+    static bool blocksTakeThem(Path path) {
+        return path == Path::kBeforeOneBlock || path == Path::kBesideNameReads || path == Path::kInOneEventList;
+    }
+    static bool resumedAfterTheChanges(Path path) {
+        return path == Path::kSuspended || path == Path::kRightAfterAResume || beforeTheFirstResume(path);
     }
 
     // What the host reads back and the texts show after each change, and what the instance ends with.
@@ -168,13 +224,22 @@ protected:
             }
             processBlocks(4, kBlock);
         }
+        const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(kBlock, kRate);
         switch (path) {
             case Path::kSuspended:
             case Path::kSuspendedBeforeTheFirstResume:
                 dispatch(effMainsChanged, 0, 0);
                 break;
             case Path::kPaused:
-                clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, kRate) + 1;
+            case Path::kPausedSavedAfterEach:
+                clock.now += stallLimit + 1;
+                break;
+            case Path::kAfterALongPause:
+                clock.now += stallLimit + 1200;
+                break;
+            case Path::kPausedAfterALoad:
+                clock.now += stallLimit + 1;
+                loadProgramInUse();
                 break;
             case Path::kRightAfterAResume:
                 dispatch(effMainsChanged, 0, 0);
@@ -182,15 +247,29 @@ protected:
                 break;
             case Path::kEachFollowedByABlock:
             case Path::kBeforeTheFirstResume:
+            case Path::kBeforeOneBlock:
+            case Path::kBesideNameReads:
+            case Path::kInOneEventList:
                 break;
         }
         Run seenRun;
-        for (const auto& [index, value] : c.writes) {
-            set(index, value);
-            if (path == Path::kEachFollowedByABlock) processBlocks(1, kBlock);
-            seen(seenRun);
+        if (path == Path::kInOneEventList) {
+            learnedInOneEventList(c.writes);
+        } else {
+            for (const auto& [index, value] : c.writes) {
+                set(index, value);
+                if (path == Path::kEachFollowedByABlock) processBlocks(1, kBlock);
+                if (path == Path::kPausedSavedAfterEach) {
+                    EXPECT_FALSE(effecttest::chunkOf(effect->getAeffect()).empty());
+                }
+                if (path == Path::kBesideNameReads) {
+                    char name[kVstMaxProgNameLen * 4] = {};
+                    dispatch(effGetProgramName, 0, 0, name);
+                }
+                if (!blocksTakeThem(path)) seen(seenRun);
+            }
         }
-        if (path != Path::kEachFollowedByABlock && path != Path::kPaused) dispatch(effMainsChanged, 0, 1);
+        if (resumedAfterTheChanges(path)) dispatch(effMainsChanged, 0, 1);
         processBlocks(2, kBlock);
         seenRun.view = effecttest::viewOf(*effect);
         seenRun.program = savedProgram();
@@ -199,9 +278,29 @@ protected:
         return seenRun;
     }
 
+    // The program in use loaded again from its own program chunk, as a host restores it.
+    void loadProgramInUse() {
+        std::vector<uint8_t> chunk = effecttest::chunkOf(effect->getAeffect(), true);
+        ASSERT_FALSE(chunk.empty());
+        EXPECT_EQ(dispatch(effSetChunk, 1, VstIntPtr(chunk.size()), chunk.data()), 0) << "the program chunk is refused";
+    }
+
+    // The changes as learned controllers, one controller each, in one event list.
+    void learnedInOneEventList(const Writes& writes) {
+        std::vector<MidiBytes> messages;
+        for (size_t i = 0; i < writes.size(); ++i) {
+            const int controller = 20 + int(i);
+            effect->getMidiMap()->setEntry(controller, uint8_t(writes[i].first));
+            messages.push_back({0xB0, uint8_t(controller), uint8_t(std::lround(writes[i].second * 127.0f))});
+        }
+        EventList events(messages);
+        dispatch(effProcessEvents, 0, 0, events.list());
+    }
+
+    // After every change where the other path shows them before a block; at the end on every path.
     static void expectAlike(const Run& other, const Run& reference, const char* referenceName) {
         SCOPED_TRACE(std::string("against the same changes ") + referenceName);
-        for (size_t i = 0; i < reference.readBacks.size(); ++i) {
+        for (size_t i = 0; i < reference.readBacks.size() && i < other.readBacks.size(); ++i) {
             for (VstInt32 k = 0; k < kNumParams; ++k) {
                 EXPECT_TRUE(effecttest::sameBits(other.readBacks[i][size_t(k)], reference.readBacks[i][size_t(k)]))
                     << "after change " << i + 1 << " the host reads back " << parameterIndexName(k) << " = "
@@ -234,11 +333,18 @@ TEST_F(SetAgain, EveryPathWhereNoBlockTakesTheChangesEndsAsEachAppliedAtOnce) {
             EXPECT_EQ(eachFollowed.view.texts[size_t(c.watched)], c.text);
         }
         expectAlike(suspended, eachFollowed, nameOf(Path::kEachFollowedByABlock));
-        for (const Path path : {Path::kPaused, Path::kRightAfterAResume}) {
+        for (const Path path : {Path::kPaused, Path::kAfterALongPause, Path::kPausedSavedAfterEach, Path::kPausedAfterALoad,
+                                Path::kRightAfterAResume}) {
             SCOPED_TRACE(nameOf(path));
             const Run paused = run(c, path);
+            EXPECT_EQ(paused.readBacks.size(), c.writes.size());
             expectAlike(paused, eachFollowed, nameOf(Path::kEachFollowedByABlock));
             expectAlike(paused, suspended, nameOf(Path::kSuspended));
+        }
+        for (const Path path : {Path::kBeforeOneBlock, Path::kBesideNameReads, Path::kInOneEventList}) {
+            if (path == Path::kInOneEventList && !learnable(c)) continue;
+            SCOPED_TRACE(nameOf(path));
+            expectAlike(run(c, path), eachFollowed, nameOf(Path::kEachFollowedByABlock));
         }
         // An instance that has never played takes its changes as one that has not yet processed.
         SCOPED_TRACE(nameOf(Path::kBeforeTheFirstResume));
