@@ -114,7 +114,14 @@ const SetAgainCase kSetAgainCases[] = {
      0.28125f, "120.0", true},
 };
 
-// The sanitizer builds, many times slower, take the first of the cases set up before playing only.
+#ifdef TAPESTRINE_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The sanitizer builds, many times slower, take the first of the cases set up before playing only, and
+// the paths beyond paused, suspended and right after a resume only for the cases in controller values.
 bool runsInThisBuild(const SetAgainCase& c) {
 #ifdef TAPESTRINE_SANITIZED
     for (const SetAgainCase& first : kSetAgainCases)
@@ -333,8 +340,10 @@ TEST_F(SetAgain, EveryPathWhereNoBlockTakesTheChangesEndsAsEachAppliedAtOnce) {
             EXPECT_EQ(eachFollowed.view.texts[size_t(c.watched)], c.text);
         }
         expectAlike(suspended, eachFollowed, nameOf(Path::kEachFollowedByABlock));
+        const bool everyPath = !kSanitized || learnable(c);
         for (const Path path : {Path::kPaused, Path::kAfterALongPause, Path::kPausedSavedAfterEach, Path::kPausedAfterALoad,
                                 Path::kRightAfterAResume}) {
+            if (!everyPath && path != Path::kPaused && path != Path::kRightAfterAResume) continue;
             SCOPED_TRACE(nameOf(path));
             const Run paused = run(c, path);
             EXPECT_EQ(paused.readBacks.size(), c.writes.size());
@@ -342,7 +351,7 @@ TEST_F(SetAgain, EveryPathWhereNoBlockTakesTheChangesEndsAsEachAppliedAtOnce) {
             expectAlike(paused, suspended, nameOf(Path::kSuspended));
         }
         for (const Path path : {Path::kBeforeOneBlock, Path::kBesideNameReads, Path::kInOneEventList}) {
-            if (path == Path::kInOneEventList && !learnable(c)) continue;
+            if (!everyPath || (path == Path::kInOneEventList && !learnable(c))) continue;
             SCOPED_TRACE(nameOf(path));
             expectAlike(run(c, path), eachFollowed, nameOf(Path::kEachFollowedByABlock));
         }
