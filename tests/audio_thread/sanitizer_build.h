@@ -1,7 +1,8 @@
 // Whether this translation unit is built under a sanitizer, for the hooks that must step aside:
 // TAPESTRINE_SANITIZED under any of AddressSanitizer, ThreadSanitizer and MemorySanitizer,
 // TAPESTRINE_THREAD_SANITIZED under ThreadSanitizer. GCC says so with its own macros, clang through
-// __has_feature. UndefinedBehaviorSanitizer alone leaves both undefined.
+// __has_feature. UndefinedBehaviorSanitizer alone leaves both undefined. kSanitizedBuild says the first
+// to plain code, for suites that play a representative few of their cases there.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -18,4 +19,10 @@
 #if __has_feature(thread_sanitizer)
 #define TAPESTRINE_THREAD_SANITIZED 1
 #endif
+#endif
+
+#ifdef TAPESTRINE_SANITIZED
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
 #endif

@@ -30,11 +30,6 @@ using namespace editortest::controls;
 
 using tapestrine::editor::kTempoStep;
 
-#ifdef TAPESTRINE_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 constexpr float kTimeModeValue = 0.0f;
 constexpr float kTempoModeValue = 0.5f;
 // Tap 1 at 375 ms in Time mode.
@@ -198,8 +193,9 @@ protected:
             idleAfter(kIdleMs);
         }
         mouseLeaves();
-        if (path == StepPath::kBlocksRun)
+        if (path == StepPath::kBlocksRun) {
             EXPECT_TRUE(tapestrine::dsp::blocksTakeChanges(effect->getEngine())) << "a block was due between the clicks";
+        }
         seen.told = told();
         // The steps are taken: by a block where blocks run; where none takes them, they show already.
         if (blocksRun) block();
@@ -225,7 +221,7 @@ protected:
 
 TEST_F(StepperClicks, EveryClickStepsOnceFromTheLatestValueHoweverFewBlocksCome) {
     for (const StepperCase& c : kCases) {
-        if (kSanitized && !c.sanitized) continue;
+        if (kSanitizedBuild && !c.sanitized) continue;
         SCOPED_TRACE(c.name);
         const StepRun reference = run(c, StepPath::kBlockAfterEachPressAndRelease);
         if (c.text) {

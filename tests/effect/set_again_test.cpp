@@ -114,12 +114,6 @@ const SetAgainCase kSetAgainCases[] = {
      0.28125f, "120.0", true},
 };
 
-#ifdef TAPESTRINE_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The sanitizer builds, many times slower, take the first of the cases set up before playing only, and
 // the paths beyond paused, suspended and right after a resume only for the cases in controller values.
 bool runsInThisBuild(const SetAgainCase& c) {
@@ -340,7 +334,7 @@ TEST_F(SetAgain, EveryPathWhereNoBlockTakesTheChangesEndsAsEachAppliedAtOnce) {
             EXPECT_EQ(eachFollowed.view.texts[size_t(c.watched)], c.text);
         }
         expectAlike(suspended, eachFollowed, nameOf(Path::kEachFollowedByABlock));
-        const bool everyPath = !kSanitized || learnable(c);
+        const bool everyPath = !kSanitizedBuild || learnable(c);
         for (const Path path : {Path::kPaused, Path::kAfterALongPause, Path::kPausedSavedAfterEach, Path::kPausedAfterALoad,
                                 Path::kRightAfterAResume}) {
             if (!everyPath && path != Path::kPaused && path != Path::kRightAfterAResume) continue;
