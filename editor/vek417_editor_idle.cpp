@@ -213,9 +213,9 @@ void VEK417Editor::idle() {
     VEK417* vek = owner();
     if (!vek) return;
     vek->getEngine().editorIdleBusy.store(1, std::memory_order_relaxed);
-    // A host that stopped calling process without suspending leaves its changes waiting for a block
-    // that does not come: once it is clearly paused they are applied here, and shown in this pass.
-    vek->applyChangesIfProcessingPaused();
+    // What the changes that wait for a block do (whether or not a block comes) is worked out first,
+    // so that the posted refreshes below and this pass show it.
+    vek->showWaitingChanges();
     // What other threads posted goes into the controls before the frame draws, so a host's value
     // is on the screen after this very pass.
     deliverPosted();

@@ -10,15 +10,16 @@ namespace tapestrine::effect {
 
 ChangePreview::ChangePreview()
     : state_(std::make_unique<dsp::EngineState>()), checkpoint_(std::make_unique<Checkpoint>()) {
-    on_.startAt(0);
+    on_.startAt(0, 0);
     std::fill(std::begin(toldPast_), std::end(toldPast_), PendingChanges::kNoChange);
     for (auto& word : held_) word.store(PendingChanges::kNoChange, std::memory_order_relaxed);
 }
 
-void ChangePreview::OnTop::startAt(uint32_t position) noexcept {
+void ChangePreview::OnTop::startAt(uint32_t position, uint32_t held) noexcept {
     std::fill(std::begin(applied), std::end(applied), PendingChanges::kNoChange);
     std::fill(std::begin(pastApplied), std::end(pastApplied), PendingChanges::kNoChange);
     journalPosition = position;
+    heldBefore = held;
     pastCount = 0;
     any = false;
 }
@@ -97,9 +98,9 @@ void ChangePreview::publish() noexcept {
     // from one whole set to the next (a rebase on a newer publication of the engine is only ever
     // read once it is published: until then the engine's own set is newer than the old one).
     const dsp::EngineState& s = *state_;
-    shown_.publish([&s](int32_t index) { return internalValue(s, index); }, s.shownRate);
+    shown_.publish([&s](int32_t index) { return internalValue(s, index); }, s.shownRate, on_.heldBefore);
     for (int32_t k = 0; k < PendingChanges::kSlots; ++k) held_[k].store(on_.applied[k], std::memory_order_release);
-    shownBase_.store(on_.any ? base() : 0, std::memory_order_release);
+    shownBase_.store(base(), std::memory_order_release);
 }
 
 }  // namespace tapestrine::effect

@@ -57,14 +57,22 @@ public:
     void rebase(const EngineSnapshot& snapshot, ProgramValue&& programValue) noexcept {
         dsp::restoreForRules(*state_, snapshot.engine);
         for (int32_t k = 0; k < kNumParams; ++k) on_.program[k] = programValue(k);
-        on_.startAt(snapshot.held.journal);
+        on_.startAt(snapshot.held.journal, snapshot.held.place);
         base_.store(snapshot.generation, std::memory_order_release);
         checkpointKept_ = false;
     }
     // The engine's publication the state was copied from (0: none yet).
     uint32_t base() const noexcept { return base_.load(std::memory_order_relaxed); }
-    // After each look: it found every change counted in `left` (PendingChanges::leftSoFar, read
-    // before it looked).
+    // A look found every change waiting when it began (PendingChanges::Walked::wholeUpTo): each one
+    // that stands before `place` is applied on the copy or held by the engine's publication under it.
+    // Answers whether that holds more than before.
+    bool holdsBefore(uint32_t place) noexcept {
+        if (place == on_.heldBefore) return false;
+        on_.heldBefore = place;
+        return true;
+    }
+    // After each look, once published: it found every change counted in `left`
+    // (PendingChanges::leftSoFar, read before it looked).
     void looked(uint32_t left) noexcept { lookedLeft_.store(left, std::memory_order_release); }
 
     // Where the walk goes on: the next journal position the copy has not applied.
@@ -103,7 +111,7 @@ public:
         return lookedLeft_.load(std::memory_order_acquire) == left && base_.load(std::memory_order_acquire) == latest;
     }
     // The published set shows what is in effect: it was worked out on the engine's publication
-    // `latest`, the engine's latest one, and holds changes.
+    // `latest`, the engine's latest one (with the changes that wait on top, or none).
     bool shows(uint32_t latest) const noexcept {
         return latest != 0 && shownBase_.load(std::memory_order_acquire) == latest;
     }
@@ -121,10 +129,11 @@ private:
         uint64_t applied[PendingChanges::kSlots];  // the latest change applied of each index
         uint64_t pastApplied[PendingChanges::kSlots];  // the change past the journal applied of each
         uint32_t journalPosition = 0;
-        uint32_t lastPlace = 0;  // of the last change applied, while any is
-        int32_t pastCount = 0;   // indices with a change past the journal applied
+        uint32_t lastPlace = 0;   // of the last change applied, while any is
+        uint32_t heldBefore = 0;  // every change that stands before it is held (Held::place)
+        int32_t pastCount = 0;    // indices with a change past the journal applied
         bool any = false;
-        void startAt(uint32_t position) noexcept;
+        void startAt(uint32_t position, uint32_t held) noexcept;
     };
     // The copy and what it holds, kept before its first change past the journal.
     struct Checkpoint {
@@ -145,7 +154,7 @@ private:
 
     ShownValues shown_;
     std::atomic<uint64_t> held_[PendingChanges::kSlots];
-    // The engine's publication the published set was worked out on, while it holds changes; else 0.
+    // The engine's publication the published set was worked out on (0: none yet).
     std::atomic<uint32_t> shownBase_{0};
 };
 

@@ -20,8 +20,9 @@
 // Changes a thread could not apply wait in WaitingChanges for the next block start, which applies
 // them. While no block takes them (none has started since the last resume, or processing counts as
 // paused, dsp::blocksTakeChanges), whoever comes next shows them: a reader or loader of the programs
-// before it takes the gate (lockAfterWaitingChanges), an outermost unlock after it has let go, a
-// reader that shows values (applyWaitingIfProcessingPaused). Once the host has resumed, blocks may
+// before it takes the gate (lockAfterWaitingChanges), an outermost unlock after it has let go. A
+// reader that shows values (showWaitingChanges) shows them whether or not blocks take them, so that
+// what a thread has set reads back at once with all its rules derive. Once the host has resumed, blocks may
 // come at any moment, and a block that met a hold would pass its input through: the engine is the
 // blocks', so showing them means working out and publishing what they do on a copy of the engine's
 // values (previewWaitingChanges), for the next block to apply the same. While suspended no block
@@ -116,12 +117,19 @@ public:
     // is waited for no longer than the stall limit and kBlockWaitLimit; what it keeps waits for the
     // next block start. Nested calls on one thread pass at once.
     void lockAfterEveryWaitingChange();
-    // Never waits (a reader that shows values: the host's read-backs and display texts, the
-    // editor's idle): when changes wait and no block takes them (processing paused, or none since
-    // the last resume or suspend), shows them once, as an unlock does, with the answer of the host's
-    // tempo the caller asked (`asked`; else asked here when a waiting change needs it). Nothing while
-    // this thread holds the gate.
-    void applyWaitingIfProcessingPaused(const HostTempoAnswer* asked = nullptr) noexcept;
+    // Never waits (a reader that shows values: the host's read-backs and display texts, the editor,
+    // a setter once processing counts as paused): when changes wait that nothing published holds yet,
+    // or always with `look` (a reader found what is published short of its own changes), shows them
+    // once, whether or not blocks run, with the answer of the host's tempo the caller asked (`asked`;
+    // else asked here when a waiting change needs it): while suspended applied under a try-hold,
+    // once resumed worked out by the preview for the next block to apply the same. Nothing while this
+    // thread holds the gate, or while another one does (see shortTurnElsewhere).
+    void showWaitingChanges(const HostTempoAnswer* asked = nullptr, bool look = false) noexcept;
+    // Another thread holds the gate only to show waiting changes: a turn that never waits and ends
+    // within microseconds, which a reader that needs them may wait for (any thread).
+    bool shortTurnElsewhere() const noexcept {
+        return shortTurn_.load(std::memory_order_acquire) != 0 && !heldByThisThread();
+    }
     // lock() without waiting: false when another thread holds the gate (nothing taken then).
     bool tryLock() noexcept;
     // The outermost unlock applies waiting changes, once, while no block runs to take them.
@@ -169,6 +177,8 @@ private:
     std::atomic<uint8_t> taken_{0};
     std::atomic<std::thread::id> holder_{};  // none while the gate is free
     std::atomic<GateWatch*> watch_{nullptr};
+    // 1 while the holder only shows waiting changes (showWaitingChanges).
+    std::atomic<uint8_t> shortTurn_{0};
     // Touched only by the holder.
     int lockDepth_ = 0;
     int holdDepth_ = 0;

@@ -1,5 +1,5 @@
-// EngineGate: saves and readers while the host has stopped calling process without suspending (see
-// engine_gate.h). The waits look at the tick count and sleep through the platform's clock, so a
+// EngineGate: saves while the host has stopped calling process without suspending, and readers that
+// show the changes waiting (see engine_gate.h). The waits look at the tick count and sleep through the platform's clock, so a
 // test's clock decides when a pause is taken.
 #include "effect/dsp/engine_hold.h"
 #include "effect/engine_gate.h"
@@ -43,8 +43,16 @@ void EngineGate::lockAfterEveryWaitingChange() {
     lock();
 }
 
-void EngineGate::applyWaitingIfProcessingPaused(const HostTempoAnswer* asked) noexcept {
-    if (waiting_.changesWaiting() && !heldByThisThread()) applyWaitingOnce(asked);
+void EngineGate::showWaitingChanges(const HostTempoAnswer* asked, bool look) noexcept {
+    if (heldByThisThread() || (!look && !waiting_.changesWaiting())) return;
+    // Nothing of ours is held: the host may be asked now, for the rules of the preview or pass.
+    const HostTempoAnswer answer = asked ? *asked : waiting_.askHostTempoForWaitingChanges();
+    // Another thread holds the gate: it shows them as it lets go, or its own look holds them.
+    if (!tryLock()) return;
+    shortTurn_.store(1, std::memory_order_release);
+    showWaiting(answer);
+    shortTurn_.store(0, std::memory_order_release);
+    letGo();
 }
 
 }  // namespace tapestrine::effect

@@ -1,14 +1,14 @@
-// VEK417's parameter operations: setParameter, setParameterInternal, getParameter,
-// getParameterInternal, mirrorParameters, restartTapFade and the audio thread's own changes, over
-// the engine-level rules of parameter_application.h and the read-backs of private_indices.h.
+// VEK417's parameter operations: setParameter, setParameterInternal, mirrorParameters,
+// restartTapFade, the owner's publication and the audio thread's own changes, over the engine-level
+// rules of parameter_application.h (the read operations are effect/vek417_latest_view.cpp's).
 //
 // Callers: the host (any thread it sets or reads parameters from), the editor (GUI thread), the
 // preset system's program application, and the audio thread (learned MIDI controllers, the block
 // start). Only the engine's owner runs the rules (applyAsOwner; effect/engine_gate.h). setParameter
 // never waits and takes no lock: under this thread's quiet hold, or through a try-hold while
 // suspended, it applies the change at once (with one pass over the changes that wait); otherwise it
-// leaves it for the owner (the next block start, or the gate's holder), and while no block takes it
-// the preview shows it (effect/vek417_preview.cpp). Every owner hands the rules the host's tempo as
+// leaves it for the owner (the next block start, or the gate's holder), and the preview shows it
+// (effect/vek417_preview.cpp): at once while no block takes it, at the next read while blocks run. Every owner hands the rules the host's tempo as
 // it asked it before it entered (ownerTempo), or as a change's maker asked it, so the rules never
 // call the host. No allocation; the hooks objects live on the caller's stack
 // (effect/vek417_rule_hooks.h).
@@ -69,7 +69,7 @@ void VEK417::setParameter(VstInt32 index, float value) {
     handOverChange(index, value, &asked);
     if (!tapestrine::dsp::blocksTakeChanges(engine)) {
         if (!heldHere) {
-            gate.applyWaitingIfProcessingPaused(&asked);
+            gate.showWaitingChanges(&asked);
         } else if (blocksMayCome()) {
             previewWaitingChanges(asked);
         }
@@ -148,51 +148,14 @@ void VEK417::settleAsABlockStartWould() noexcept {
     tapestrine::dsp::settleTiming(engine, blockHooks);
 }
 
-float VEK417::getParameter(VstInt32 index) {
-    // A value a rule derives from a change left before processing paused reads back as it will be.
-    applyChangesIfProcessingPaused();
-    if (index >= 0 && index < kNumParams) {
-        // A change still waiting for the owner, or whose outcome the owner has not yet published, is
-        // the host's latest: it reads that back (as the preview worked it out, when that holds it),
-        // never the older value the engine shows until then (a block's end mirrors those meanwhile).
-        tapestrine::effect::PendingChanges::Change waiting{};
-        const bool showing = pendingChanges.showingChange(index, waiting);
-        if (previewShows() && (!showing || preview.holds(index, waiting.word))) return preview.shown().value(index);
-        if (showing) return clampToParameterRange(index, waiting.value());
-    }
-    return tapestrine::effect::hostValueOf(engine, index, [this](int32_t k) { return getParameterInternal(k); });
-}
-
-float VEK417::getParameterInternal(VstInt32 index) {
-    // The owner reads its own values (the editor, told of a change on this thread, reads the
-    // values that go with it while the rules still run), and so does the preview's worker; other
-    // threads the published set.
-    if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::internalValue(engine, index);
-    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) return tapestrine::effect::internalValue(*s, index);
-    return publishedShown().value(index);
-}
-
-void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
-    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) {
-        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k) set.values[k] = tapestrine::effect::internalValue(*s, k);
-        set.rate = s->shownRate;
-        return;
-    }
-    publishedShown().read(set);
-}
-
-float VEK417::shownRate() noexcept {
-    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) return s->shownRate;
-    return publishedShown().rate();
-}
-
 void VEK417::publishShown() noexcept {
     // What the host reads back follows what is published, on every path: a block's end has mirrored
     // already; a quiet hold, a pass while processing is paused and an events turn mirror here, so a
     // value a rule derived (or quantised) reads back at once, as a restore of the save reads it.
     if (engine.mirrorPending.load(std::memory_order_acquire) != 0) tapestrine::effect::mirrorParameters(engine);
     engine.shownChanged = false;
-    shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); }, engine.shownRate);
+    shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); }, engine.shownRate,
+                  pendingChanges.heldBefore());
     // The engine's values as published, for the preview of changes the blocks have not yet taken;
     // from now on readers take this set over any preview worked out on an older one.
     uint32_t generation = publishedGeneration.load(std::memory_order_relaxed) + 1;

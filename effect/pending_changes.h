@@ -73,6 +73,23 @@ public:
         uint32_t journal = 0;
         uint64_t pastJournal[kSlots];
         uint32_t steps[kStepCommandCount] = {};
+        // Every change that stands before this place among all changes (heldBefore).
+        uint32_t place = 0;
+    };
+
+    // How a walk over the waiting changes ended: the journal position after the last entry visited,
+    // the journal as the walk found it when it began (`end`: every change claimed before it stands
+    // before end.place), and whether it visited every entry before `end`.
+    struct Walked {
+        uint32_t position = 0;
+        ChangeJournal::Ticket end;
+        bool reachedEnd = false;
+        // With `storedBefore`, how many changes past the journal were stored when the caller read its
+        // list of them (pastStoredSoFar, before pastJournal): the walk applied, or found applied, every
+        // change that stands before end.place, past the journal too.
+        bool wholeUpTo(uint32_t storedBefore) const noexcept {
+            return reachedEnd && ChangeJournal::pastClaims(end) == storedBefore;
+        }
     };
 
     PendingChanges() noexcept {
@@ -182,7 +199,7 @@ public:
     // journal entry only once every entry made before the walk began is taken. Calls visit(taken) for
     // each; answers the journal position after the last entry visited.
     template <typename Visit>
-    uint32_t walk(uint32_t from, const Change* past, int32_t count, Visit&& visit) const noexcept {
+    Walked walk(uint32_t from, const Change* past, int32_t count, Visit&& visit) const noexcept {
         const ChangeJournal::Ticket end = journal_.next();
         int32_t next = 0;
         uint32_t position = from;
@@ -199,8 +216,14 @@ public:
         }
         if (position == end.position)
             while (next < count && isBefore(past[next].place(), end.place)) visit(pastTaken(past[next++]));
-        return position;
+        return {position, end, position == end.position};
     }
+    // How many changes past the journal have been stored so far (any thread): read before a list of
+    // them (pastJournal), for Walked::wholeUpTo.
+    uint32_t pastStoredSoFar() const noexcept { return pastStored_.load(std::memory_order_acquire); }
+    // The owner: every change that stands before this place has been applied (or replaced by a newer
+    // one of its index that has), as of its last take that found them all.
+    uint32_t heldBefore() const noexcept { return heldBefore_; }
     // A step command past the journal stands for every step left past it since `applied` of them
     // (how many a copy of the engine's values holds) and since its delay was last set outright.
     uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept { return steps_.since(stepCommand, applied); }
@@ -209,6 +232,7 @@ public:
     // The owner: what it has applied (for a copy of its values).
     void copyHeld(Held& held) const noexcept {
         held.journal = takenThrough();
+        held.place = heldBefore_;
         std::copy(std::begin(lastPast_), std::end(lastPast_), std::begin(held.pastJournal));
         steps_.copyApplied(held.steps);
     }
@@ -232,7 +256,7 @@ public:
         }
         int32_t takenPast = 0;
         bool applied = false;
-        const uint32_t end = walk(journal_.freed(), past, count, [&](const Taken& taken) {
+        const Walked walked = walk(journal_.freed(), past, count, [&](const Taken& taken) {
             const int32_t k = taken.change.index;
             const uint32_t times = taken.pastJournal && isStepCommand(k) ? steps_.take(k) : 1;
             for (uint32_t t = 0; t < times; ++t) apply(k, taken.change.value(), taken.answered ? &taken.arrival : nullptr);
@@ -248,13 +272,14 @@ public:
                 appliedIndices_[appliedCount_++] = k;
             applied = true;
         });
-        journal_.free(end);
+        journal_.free(walked.position);
         // Every change past the journal is taken once each one claimed so far was stored before this
         // take looked (stored) and all of those are taken; then the journal takes changes again.
         const bool allPastTaken =
             takenPast == count && ChangeJournal::pastClaims(journal_.next()) == stored;
         if (allPastTaken) {
             journal_.settlePast(stored);
+            if (walked.wholeUpTo(stored)) heldBefore_ = walked.end.place;
         } else {
             // Made after the journal's last entry while earlier entries were still being written, or
             // still being stored: next time.
@@ -315,11 +340,13 @@ private:
     // How many changes past the journal have been stored (counting up and wrapping).
     std::atomic<uint32_t> pastStored_{0};
     // The owner's: the change of each slot applied but not yet released (kNoChange: none), the slots
-    // that hold one, and the change past the journal it applied last of each index.
+    // that hold one, the change past the journal it applied last of each index, and the place
+    // before which it has applied every change.
     std::atomic<uint64_t> applied_[kSlots];
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;
     uint64_t lastPast_[kSlots];
+    uint32_t heldBefore_ = 0;
     StepCounts steps_;
     ArrivalAnswers arrivalAnswers_;
     // TimeMode and Tempo changes in the journal, not yet taken, whose maker could not ask the host.

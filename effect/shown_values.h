@@ -5,6 +5,10 @@
 // field a rule or a rate change is writing, and a text that needs several values reads them from
 // one set.
 //
+// Beside the values, the set carries how far it holds the changes other threads left
+// (effect/pending_changes.h): every change that stands before `held` among all changes. A reader that
+// made changes before it reads knows from it whether the set it copied holds them.
+//
 // A sequence lock over relaxed atomics: the one writer makes the count odd, stores the values and
 // makes it even again; a reader keeps its copy when the count was even and unchanged across it,
 // else copies again. Readers never hold the writer up and any number may read at once. One member
@@ -34,27 +38,37 @@ public:
     ShownValues(const ShownValues&) = delete;
     ShownValues& operator=(const ShownValues&) = delete;
 
-    // The engine's owner only: valueOf(index) for every index, and the rate.
+    // The one writer: valueOf(index) for every index, the rate, and the place before which the set
+    // holds every change (`held`).
     template <typename ValueOf>
-    void publish(ValueOf&& valueOf, float rate) noexcept {
+    void publish(ValueOf&& valueOf, float rate, uint32_t held = 0) noexcept {
         const uint32_t count = sequence_.load(std::memory_order_relaxed);
         sequence_.store(count + 1, std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_release);
         for (int32_t k = 0; k < kShownCount; ++k) values_[k].store(valueOf(k), std::memory_order_relaxed);
         rate_.store(rate, std::memory_order_relaxed);
+        held_.store(held, std::memory_order_relaxed);
         sequence_.store(count + 2, std::memory_order_release);
     }
 
-    // Any thread: one whole set.
-    void read(ShownSet& out) const noexcept {
-        for (;;) {
-            const uint32_t before = sequence_.load(std::memory_order_acquire);
-            if ((before & 1u) != 0) continue;  // a publication in progress
+    // Any thread: one whole set; answers the place before which it holds every change.
+    uint32_t read(ShownSet& out) const noexcept {
+        return readWhole([&] {
             for (int32_t k = 0; k < kShownCount; ++k) out.values[k] = values_[k].load(std::memory_order_relaxed);
             out.rate = rate_.load(std::memory_order_relaxed);
-            std::atomic_thread_fence(std::memory_order_acquire);
-            if (sequence_.load(std::memory_order_relaxed) == before) return;
-        }
+        });
+    }
+    // Any thread: one value of a whole set (0.0 outside 0..kLastEffectIndex, the rate for kRateOfSet),
+    // and, answered, the place before which that set holds every change.
+    static constexpr int32_t kRateOfSet = -2;
+    uint32_t read(int32_t index, float& out) const noexcept {
+        return readWhole([&] {
+            if (index == kRateOfSet) {
+                out = rate_.load(std::memory_order_relaxed);
+            } else {
+                out = index < 0 || index >= kShownCount ? 0.0f : values_[index].load(std::memory_order_relaxed);
+            }
+        });
     }
 
     // Any thread: one value of the last set (0.0 outside 0..kLastEffectIndex), and its rate.
@@ -65,9 +79,23 @@ public:
     float rate() const noexcept { return rate_.load(std::memory_order_relaxed); }
 
 private:
+    // Copies what copy() reads until it read it all from one set; answers that set's `held`.
+    template <typename Copy>
+    uint32_t readWhole(Copy&& copy) const noexcept {
+        for (;;) {
+            const uint32_t before = sequence_.load(std::memory_order_acquire);
+            if ((before & 1u) != 0) continue;  // a publication in progress
+            copy();
+            const uint32_t held = held_.load(std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (sequence_.load(std::memory_order_relaxed) == before) return held;
+        }
+    }
+
     std::atomic<uint32_t> sequence_{0};
     std::atomic<float> values_[kShownCount];
     std::atomic<float> rate_{0.0f};
+    std::atomic<uint32_t> held_{0};
 };
 
 }  // namespace tapestrine::effect

@@ -74,18 +74,20 @@ public:
     VstInt32 processEvents(VstEvents* events) override;
 
     // ---- Host parameters ----
-    // getParameter, getParameterInternal and the texts read the values the engine's owner last
-    // published (effect/shown_values.h); the host's own values are read as they were stored, or as
-    // the host set them while the change waits for the owner.
+    // getParameter, getParameterInternal and the texts read the latest view (effect/vek417_latest_view.cpp):
+    // the values the engine's owner last published with what the changes still waiting do, worked
+    // out at once by the preview, so that whatever a thread reads after it has set a value holds that
+    // value and all its rules derive, whether blocks run or not. The host's own values are read as
+    // they were stored, or as the host set them while no published set holds the change yet.
     // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the
     // engine (a program load, a resume), or while suspended when it can take a quiet hold at once,
     // the rules run here and read-backs follow at once. Otherwise the change waits for the engine's
     // owner: the next block start, which applies the waiting changes in the order they were made, or
-    // the gate's holder; while no block takes it (before the first block after a resume, or while
-    // processing counts as paused), what it does is worked out at once without the engine
-    // (effect/change_preview.h) and read back, shown and saved from there until that block. A
-    // TimeMode or Tempo change, whose rules use the host's tempo, asks the host first (never with a
-    // lock of ours held) and keeps the answer for its rules, whoever applies them.
+    // the gate's holder; what it does is worked out without the engine (effect/change_preview.h), at
+    // once while no block takes it (before the first block after a resume, or while processing
+    // counts as paused), at the next read while blocks run. A TimeMode or Tempo change, whose rules
+    // use the host's tempo, asks the host first (never with a lock of ours held) and keeps the answer
+    // for its rules, whoever applies them.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* label) override;
@@ -100,17 +102,14 @@ public:
     VstInt32 canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
 
-    // Changes left for the next block start while the host has stopped calling processReplacing
-    // without suspending (a stopped transport, a track put to sleep): when changes wait and no
-    // block has started for the stall limit (a few of the host's block periods), processing counts
-    // as paused (as before the first block after a resume) and what the changes do is shown here,
-    // once: worked out without the engine (effect/change_preview.h), so that texts, read-backs and
-    // the editor show them while the next block still applies them (while suspended, applied here).
-    // Called by getParameter and getParameterDisplay (any thread the host reads from) and the
-    // editor's idle (GUI thread), as often as they like: never waits, takes no lock that waits,
-    // allocates nothing; may ask the host for its tempo first (with nothing of ours held) when a
-    // timing change waits without it.
-    void applyChangesIfProcessingPaused() noexcept;
+    // What the changes left for the engine's owner do, shown at once where nothing published holds
+    // them yet: while suspended applied to the engine, once resumed worked out without it
+    // (effect/change_preview.h) for the next block start to apply the same, whether blocks run or the
+    // host has stopped calling process without suspending (a stopped transport, a track put to sleep).
+    // The readers call it (getParameter, the texts, the editor's idle), as often as they like: never
+    // waits, takes no lock that waits, allocates nothing; may ask the host for its tempo first (with
+    // nothing of ours held) when a timing change waits without it.
+    void showWaitingChanges() noexcept;
     // Returns once every change left waiting before the call shows: published by the next block, or
     // by this thread once processing is found paused, as a save waits for them. The editor's open,
     // so its window is built with every change the host made before it. Host and GUI threads; waits
@@ -327,11 +326,14 @@ protected:
     bool blocksMayCome() const noexcept override;
     bool previewWaitingChanges(const tapestrine::effect::HostTempoAnswer& asked) noexcept override;
     float shownRate() noexcept;
+    // A reader's look at the latest view (any thread that neither owns the engine nor runs the
+    // preview): calls read(set, fromPreview) with the published set that shows what is in effect,
+    // which answers the place before which that set holds every change (ShownValues::read), until
+    // the set holds every change made before the call, or after a bounded number of looks.
+    template <typename Read>
+    void readLatest(Read&& read) noexcept;
     // The preview's published set shows what is in effect (any thread).
     bool previewShows() const noexcept;
-    // What texts and read-backs read on a thread that neither owns the engine nor runs the preview:
-    // the preview's published set while it shows, else the engine's (any thread).
-    const tapestrine::effect::ShownValues& publishedShown() const noexcept;
     // The state whose own values this thread reads: the engine to its owner, the preview's state to
     // the thread running its rules (their editor calls read the values that go with them); else null.
     const tapestrine::dsp::EngineState* stateOfThisThread() noexcept;

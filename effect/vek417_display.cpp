@@ -2,8 +2,8 @@
 // DisplayProbe that lets a caller name the value to format, and the four text helpers.
 //
 // Called by the host and by the AAX bridge on their own threads while the audio thread may run;
-// reads the values the engine's owner published (effect/shown_values.h), takes no lock and
-// allocates nothing. Texts go into the caller's
+// reads the latest view (effect/vek417_latest_view.cpp), takes no lock that waits and allocates
+// nothing. Texts go into the caller's
 // buffer of kParameterDisplayBytes bytes; the texts themselves are parameter_display.cpp's.
 #include "effect/display_probe.h"
 #include "effect/dsp/lookup_tables.h"
@@ -42,11 +42,9 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
         text[0] = '\0';
         return;
     }
-    // A change the host made and read back shows here too, also when it has stopped processing.
-    applyChangesIfProcessingPaused();
     float probe = 0.0f;
     const bool probed = tapestrine::effect::readDisplayProbe(text, probe);
-    // Every value of one text from one set.
+    // Every value of one text from one set, the latest: a change the host made shows at once.
     tapestrine::effect::ShownSet set;
     readShown(set);
     float v = probed ? workingValueOfProbe(index, probe) : set.values[index];

@@ -7,8 +7,7 @@
 // a rate change, a resume and a suspend apply the changes made before them first, as a program load
 // does, so that they come before it (once resumed, changes wait for a block, and a resume derives
 // its glides and delays from what is set);
-// applyChangesIfProcessingPaused on the host's and the GUI thread, never waiting, and
-// applyChangesMadeBefore there, waiting as a save waits; reinitDsp
+// applyChangesMadeBefore on the host's and the GUI thread, waiting as a save waits; reinitDsp
 // (and the resetDspState inside it) on the audio thread, inside a bypassed block. Only
 // setSampleRate allocates. Each host-thread operation but setBlockSize holds the engine through the
 // gate: no block runs while it changes lines or the values blocks read, and it waits for a block in
@@ -60,10 +59,6 @@ void VEK417::updateStallLimit() noexcept {
 void VEK417::applyChangesMadeBefore() {
     gate.lockAfterEveryWaitingChange();
     gate.unlock();
-}
-
-void VEK417::applyChangesIfProcessingPaused() noexcept {
-    gate.applyWaitingIfProcessingPaused();
 }
 
 void VEK417::resume() {

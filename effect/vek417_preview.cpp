@@ -1,13 +1,14 @@
-// VEK417: the preview of changes made while no block takes them (effect/change_preview.h). Once the
-// host has resumed the effect, the engine is the blocks': a change made before the first block, or
-// while the host has stopped calling process, waits for the next block start, and what it does is
-// worked out here on a copy of the engine's values and published, so that read-backs, texts, the
-// editor and saves show it at once. The next block applies the same changes to the engine.
+// VEK417: the preview of the changes that wait for the engine's owner (effect/change_preview.h). Once
+// the host has resumed the effect, the engine is the blocks': a change made on another thread waits for
+// the next block start, and what it does is worked out here on a copy of the engine's values and
+// published, so that read-backs, texts, the editor and saves show it at once, whether blocks run, the
+// host has stopped calling process or no block has come since the resume. The next block applies the
+// same changes to the engine.
 //
 // previewWaitingChanges runs on the engine gate's holder (a host or GUI thread, or the host's audio
-// thread setting between blocks): never waits, allocates nothing, calls no host. The readers
-// (previewShows, changesWaiting, changesShowingBefore, publishedShown, stateOfThisThread) run on any
-// thread; bankForSave under the save lock.
+// thread between blocks): never waits, allocates nothing, calls no host. The readers (previewShows,
+// changesWaiting, changesShowingBefore, stateOfThisThread) run on any thread; bankForSave under the
+// save lock.
 #include <cstring>
 
 #include "effect/vek417.h"
@@ -30,6 +31,7 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     if (!snapshot) return false;
     // Counted before the changes are read: a change counted later may have been missed by this look.
     const uint32_t left = pendingChanges.leftSoFar();
+    const uint32_t pastStored = pendingChanges.pastStoredSoFar();
     // The changes past the journal that the engine's latest publication does not hold.
     PendingChanges::Change past[PendingChanges::kSlots];
     int32_t pastCount =
@@ -57,7 +59,7 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     previewRunning = true;
     bool appliedAny = false;
     bool appliedNew = false;  // a change no earlier look applied
-    pendingChanges.walk(preview.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
+    const PendingChanges::Walked walked = pendingChanges.walk(preview.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
         const int32_t index = taken.change.index;
         if (taken.pastJournal && !preview.checkpointKept()) {
             // The program as it stands is kept with it.
@@ -91,11 +93,15 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
         engine.midiLearnFlag.store(preview.state().midiLearnFlag.load(std::memory_order_relaxed), std::memory_order_relaxed);
         engine.learnedCc.store(preview.state().learnedCc.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
-    if (appliedAny || again) {
+    // A look that stopped at a change still being written, or missed one past the journal still being
+    // stored, holds less than it found counted: the next look walks on from there.
+    const bool whole = walked.wholeUpTo(pastStored);
+    const bool holdsMore = whole && preview.holdsBefore(walked.end.place);
+    if (appliedAny || again || holdsMore) {
         if (tapestrine::effect::PreviewWatch* watch = previewWatch.load(std::memory_order_acquire)) watch->midway();
         preview.publish();
     }
-    preview.looked(left);
+    if (whole) preview.looked(left);
     return true;
 }
 
@@ -112,10 +118,6 @@ bool VEK417::changesShowingBefore(uint32_t place) const noexcept {
     return pendingChanges.showingBefore(place, [&](const PendingChanges::Change& change) {
         return previewing && preview.holds(change.index, change.word);
     });
-}
-
-const tapestrine::effect::ShownValues& VEK417::publishedShown() const noexcept {
-    return previewShows() ? preview.shown() : shown;
 }
 
 const tapestrine::dsp::EngineState* VEK417::stateOfThisThread() noexcept {

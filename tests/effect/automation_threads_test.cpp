@@ -302,8 +302,8 @@ public:
 TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
     // The audio thread stalls inside a block until the host's load of a bank has returned: the
     // load gives up waiting for the block, so it may not touch what the block uses (under
-    // ThreadSanitizer a rule run meanwhile would be reported). Once the block has ended, the
-    // bank's program is in effect as if it had been loaded between two blocks.
+    // ThreadSanitizer a rule run meanwhile would be reported). The bank's program reads back at once
+    // and, once the block has ended, is in effect as if it had been loaded between two blocks.
     auto* stalling = new StallingEffect(host.callback());
     effect = stalling;
     AEffect* e = effect->getAeffect();
@@ -342,10 +342,13 @@ TEST_F(AutomationThreads, AProgramLoadDuringAStalledBlockTakesEffectAfterIt) {
     // The block stays stalled until the load has returned: a load that waited for it would never
     // return.
     EXPECT_EQ(e->dispatcher(e, effSetChunk, 0, size, const_cast<uint8_t*>(bank.data()), 0.0f), 0);
-    // Still inside the stalled block: nothing of the bank is in effect yet.
+    // Still inside the stalled block, which plays what it had: the bank's values wait for the next
+    // block start, and read back already as that block will play them.
     ASSERT_TRUE(stalling->stalled.load());
-    for (size_t k = 0; k < std::size(loaded); ++k)
-        EXPECT_EQ(effect->getParameterInternal(loaded[k]), before[k]) << parameterIndexName(loaded[k]);
+    for (size_t k = 0; k < std::size(loaded); ++k) {
+        EXPECT_EQ(effect->getParameterInternal(loaded[k]), bankValues[k]) << parameterIndexName(loaded[k]);
+        EXPECT_EQ(e->getParameter(e, loaded[k]), bankValues[k]) << parameterIndexName(loaded[k]);
+    }
     stalling->letGo.store(true);
     while (stalling->stalled.load()) std::this_thread::yield();
     const int reached = blocks.load();

@@ -1,12 +1,12 @@
 // Every save holds the changes whose read-back the host saw before it, as they are in effect (a
-// change still waiting for a block reads back as set until the save applies it). The
+// change still waiting for a block reads back at once as the block will apply it). The
 // host's bank and program chunks, the editor's bank and preset files and its memory A, each taken
 // while blocks run, after the host has stopped calling process without suspending (a change made
 // right after its last block, which waits for the next one, or a change made once no block has come
 // for longer than the stall limit, in effect at once), and while suspended. A change is made on the host's thread and read back, then saved; loaded into
 // a second instance, the save reads back that value, shows the first instance's text, and sounds as
-// the first instance does. The host's texts and the editor's idle show such a change too, without
-// waiting, once no block has come for the stall limit.
+// the first instance does. The host's texts and the editor's idle show such a change at once too,
+// whether or not a block comes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -202,11 +202,9 @@ protected:
                 const Bytes saved = save(kind);
                 // What the save ran: the value set, or a rule's result where the rule changed it.
                 const float ran = hostValue(change.index);
-                if (processing == Processing::kPausedJustAfterABlock && change.how == How::kSet) {
-                    // The change waits for a block that does not come: the host reads it back as
-                    // set until the save applies it.
-                    EXPECT_FLOAT_EQ(readBack, change.values[round]) << "read back before the save";
-                } else if (change.how != How::kHostTempoThenSet) {
+                // Also where the change waits for a block that does not come: the host reads it back
+                // at once as the rules leave it.
+                if (change.how != How::kHostTempoThenSet) {
                     EXPECT_EQ(ran, readBack) << "read back before the save";
                 }
                 const std::string shown = display(change.index);
@@ -246,10 +244,10 @@ TEST_F(SavesHoldReadBacks, EverySaveHoldsWhatTheHostReadBackInEveryProcessingSta
                           << " cases";
 }
 
-// The host's display text, and the editor's idle through the effect's call, once the host has
-// stopped calling process: while a block may still come they leave the change to it; once none has
-// come for the stall limit, the look itself applies the change and shows it.
-TEST_F(SavesHoldReadBacks, TheTextsAndTheEditorShowAChangeOnceNoBlockHasComeForTheStallLimit) {
+// The host's display text, and the editor's idle through the effect's call, show a change at once as
+// the block that takes it plays it: while blocks run, before processing counts as paused, once it
+// does, and after that block.
+TEST_F(SavesHoldReadBacks, TheTextsAndTheEditorShowAChangeAtOnceWhetherOrNotABlockComes) {
     enum class Reader { kDisplayText, kEditorIdle };
     const uint32_t stallLimit = tapestrine::dsp::blockStallLimitMs(kBlock, 48000.0f);
     for (Reader reader : {Reader::kDisplayText, Reader::kEditorIdle}) {
@@ -278,14 +276,16 @@ TEST_F(SavesHoldReadBacks, TheTextsAndTheEditorShowAChangeOnceNoBlockHasComeForT
             // What the reader shows after one look.
             auto shows = [&] {
                 if (reader == Reader::kDisplayText) return display(change.index) == text;
-                effect->applyChangesIfProcessingPaused();
+                effect->showWaitingChanges();
                 return effect->getParameterInternal(change.index) == working;
             };
-            EXPECT_FALSE(shows()) << "at once";
+            EXPECT_TRUE(shows()) << "at once";
             clock.now += stallLimit - 1;
-            EXPECT_FALSE(shows()) << "before the stall limit";
+            EXPECT_TRUE(shows()) << "before the stall limit";
             clock.now += 1;
             EXPECT_TRUE(shows()) << "at the stall limit";
+            processBlocks(1, kBlock);
+            EXPECT_TRUE(shows()) << "after the block that takes it";
             EXPECT_EQ(effect->getParameterInternal(change.index), working);
             EXPECT_EQ(display(change.index), text);
             closeEffect();

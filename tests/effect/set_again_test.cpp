@@ -7,7 +7,8 @@
 // a block and as the same changes made while suspended, and after each change the host reads back and
 // the texts show what that change followed by a block shows (never an older value). Where blocks take
 // them (all before one block, the program's name read after each, learned controllers in one event
-// list where the values are controller values) they end as each followed by a block. An instance that
+// list where the values are controller values) they end as each followed by a block, and, but for the
+// event list, read back and show after each change what it shows followed by a block. An instance that
 // has never played is compared with one that has not played either, suspended. Some cases start on an
 // instance whose blocks have published nothing since its resume.
 #include <gtest/gtest.h>
@@ -176,11 +177,6 @@ protected:
     static bool beforeTheFirstResume(Path path) {
         return path == Path::kBeforeTheFirstResume || path == Path::kSuspendedBeforeTheFirstResume;
     }
-    // Blocks take the changes: what shows before the block that takes them is the last block's, so
-    // only the end is compared there.
-    static bool blocksTakeThem(Path path) {
-        return path == Path::kBeforeOneBlock || path == Path::kBesideNameReads || path == Path::kInOneEventList;
-    }
     static bool resumedAfterTheChanges(Path path) {
         return path == Path::kSuspended || path == Path::kRightAfterAResume || beforeTheFirstResume(path);
     }
@@ -267,7 +263,7 @@ protected:
                     char name[kVstMaxProgNameLen * 4] = {};
                     dispatch(effGetProgramName, 0, 0, name);
                 }
-                if (!blocksTakeThem(path)) seen(seenRun);
+                seen(seenRun);
             }
         }
         if (resumedAfterTheChanges(path)) dispatch(effMainsChanged, 0, 1);
