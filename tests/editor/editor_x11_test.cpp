@@ -12,10 +12,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "controls/cnew_buttons.h"
 #include "platform/gui/platform_surface.h"
 #include "preset/cpreset_system_effect.h"
 #include "preset/preset_row_layout.h"
@@ -213,6 +215,73 @@ TEST_F(EditorX11Test, DragsFromTheBackgroundOrAHeaderChangeNothing) {
         EXPECT_EQ(after, before);
     }
     e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+}
+
+// Clicks as short as a touchpad's taps: pressed and let go, modifiers too, before the editor's next
+// idle reads the window's events. What a click does still follows the buttons and keys it was made
+// with, not what the pointer holds by the time it is read.
+class ShortClickX11Test : public EditorTest {
+protected:
+    ShortClickX11Test() {
+        AEffect* e = effect->getAeffect();
+        if (window.display() && e->dispatcher(e, effEditOpen, 0, 0, window.handle(), 0.0f) == 1) opened = true;
+    }
+    ~ShortClickX11Test() override {
+        AEffect* e = effect->getAeffect();
+        if (opened) e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+    }
+    void SetUp() override { ASSERT_TRUE(opened) << "no editor window in the host's window"; }
+
+    void settle() {
+        for (int i = 0; i < 6; ++i, pause()) idle();
+    }
+    // Every step of the click reaches the server before an idle reads the first of it.
+    void shortClick(const CControl* control, unsigned int button, unsigned long modifier = 0) {
+        const CRect r = control->getViewSize();
+        window.moveTo(int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
+        settle();
+        if (modifier) window.pressKey(modifier);
+        window.press(button);
+        window.release(button);
+        if (modifier) window.releaseKey(modifier);
+        settle();
+    }
+    void setAll(int32_t first, const std::function<float(int)>& value) {
+        AEffect* e = effect->getAeffect();
+        for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) e->setParameter(e, first + tap, value(tap));
+        settle();
+    }
+    std::vector<float> all(int32_t first) const {
+        std::vector<float> values;
+        for (int tap = 0; tap < VEK417Editor::kTaps; ++tap) values.push_back(effect->getParameterInternal(first + tap));
+        return values;
+    }
+
+    HostWindow window{870, 583};
+    bool opened = false;
+};
+
+TEST_F(ShortClickX11Test, AShortRightClickSolosATapAndASecondRestoresEveryTap) {
+    setAll(kOnOffTap0, [](int tap) { return tap == 6 ? 0.0f : 1.0f; });
+    const std::vector<float> before = all(kOnOffTap0);
+    host.clear();
+    shortClick(editor()->taps.tapOnButtons[3], 3);
+    EXPECT_EQ(all(kOnOffTap0), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(editor()->taps.tapOnButtons[3]->getValue(), 1.0f);
+    shortClick(editor()->taps.tapOnButtons[3], 3);
+    EXPECT_EQ(all(kOnOffTap0), before);
+    // The solo is the editor's own: the host hears of nothing.
+    EXPECT_EQ(host.count(audioMasterAutomate), 0u);
+}
+
+TEST_F(ShortClickX11Test, AShortAltClickOnALinkedTapsSwitchLeavesTheOtherLinkedTapsAlone) {
+    setAll(kLinkTap0, [](int tap) { return tap == 1 || tap == 4 || tap == 6 ? 1.0f : 0.0f; });
+    setAll(kActiveFilter0, [](int) { return 0.0f; });
+    // Without alt the link carries the click to the other linked taps; with it the tap goes alone.
+    shortClick(editor()->taps.activeFilterButtons[4], 1);
+    EXPECT_EQ(all(kActiveFilter0), (std::vector<float>{0, 1, 0, 0, 1, 0, 1, 0}));
+    shortClick(editor()->taps.activeFilterButtons[4], 1, XK_Alt_L);
+    EXPECT_EQ(all(kActiveFilter0), (std::vector<float>{0, 1, 0, 0, 0, 0, 1, 0}));
 }
 
 // The plug-in library as a host uses it: its own editor, on its own images.
