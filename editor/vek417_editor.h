@@ -299,11 +299,6 @@ public:
         // The hover tag of the previous idle pass, and the tag whose readout the idle refreshes (-1 none).
         int32_t lastHoverTag = kAbout;
         int32_t shownTag = kAbout;
-        // The tag whose readout the value line shows (-1: none, the about display or a MIDI assignment),
-        // and whether changes still waited for a block when it was made (it is made again once the
-        // effect publishes what they did).
-        int32_t valueLineTag = -1;
-        bool valueLineOwed = false;
         // The about text, rebuilt by every open (at most 1023 characters).
         char aboutText[1024] = {};
         uint16_t aboutTextLength = 0;

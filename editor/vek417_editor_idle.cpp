@@ -161,8 +161,8 @@ void updateMeters(VEK417Editor::Meters& m, VEK417& vek, const Snapshot& s) {
 // zoom refresh, the taps' delays through their knobs and graph bars. The zoom goes first, so every
 // delay is then placed at its scale. A value that did not change is not touched, so nothing is
 // drawn for it; what a refresh reads later than the set read here differs from it and is taken at
-// the next pass. Answers whether any value changed.
-bool showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
+// the next pass.
+void showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
     tapestrine::effect::ShownSet now;
     vek.readShown(now);
     const float* was = ed.windowValues.values;
@@ -185,17 +185,7 @@ bool showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
         if (parameters[index] && index != kZoomDelay) ed.setParameter(index, now.values[index]);
     }
     // Taken last: the refreshes above mark what they show as unknown, as any refresh does.
-    const bool any = std::memcmp(&now, &ed.windowValues, sizeof now) != 0;
     ed.windowValues = now;
-    return any;
-}
-
-// A readout made while changes still waited for a block (a stepper's step, which the effect takes
-// at the next block start) is made again once the effect has published what they did, so the value
-// line shows the value that plays. Otherwise a line over empty space keeps its text.
-void followValueLine(VEK417Editor& ed, const Snapshot& s) {
-    const int32_t tag = ed.readouts.valueLineTag;
-    if (s.learn == 0.0f && ed.readouts.valueLineOwed && tag >= 0) ed.showParameter(tag);
 }
 
 // The MIDI lamp goes out more than 100 ms after the last MIDI event (the effect's own stamp). The
@@ -233,7 +223,7 @@ void VEK417Editor::idle() {
         endTapSequence(*this, s);
         tapestrine::editor::repeatHeldSteppers(*this, *vek, s.buttons, s.now);
         updateMeters(meters, *vek, s);
-        if (showValuesChangedElsewhere(*this, *vek)) followValueLine(*this, s);
+        showValuesChangedElsewhere(*this, *vek);
         dimMidiLamp(*this, *vek, s);
         // The pass's own changes (readouts, meters, lamps) are drawn now, not one pass later.
         if (frame) frame->redrawInvalid();

@@ -21,7 +21,6 @@ using namespace tapestrine::editor;
 namespace {
 
 void showLines(VEK417Editor::Readouts& r, const char* value, const char* hint) {
-    r.valueLineTag = -1;
     if (r.bigText) r.bigText->setText(value);
     if (r.smallText) r.smallText->setText(hint);
 }

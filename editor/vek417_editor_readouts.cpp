@@ -69,10 +69,7 @@ void VEK417Editor::showParameter(int32_t tag) {
 
     if (tag == kAbout) {
         aboutStep(readouts);
-        readouts.valueLineTag = -1;
     } else if (tag < kAbout) {
-        readouts.valueLineTag = tag;
-        readouts.valueLineOwed = vek->changesWaiting();
         // What the readout drives besides the two lines, before its texts.
         if (tag == kTimeTempoSync && time.timeTempoSyncSwitch)
             time.timeTempoSyncSwitch->setValueFromHost(vek->getParameterInternal(kTimeTempoSync));

@@ -234,5 +234,104 @@ TEST_F(EditorWindowThreadsTest, StepperClicksBesideTheAudioThreadEachMakeOneStep
     closeWindow();
 }
 
+// Clicks on a linked tap's delay stepper on the GUI thread while the host's audio thread plays blocks
+// as fast as it can and a host thread sets another linked tap's gain and reads it back: each click
+// carries the linked taps' delays with it as with the host suspended (every step counted, whichever
+// blocks fall between the clicks), the host reads back each of its sets with its text at once, and
+// no edit of the window undoes one of them.
+TEST_F(EditorWindowThreadsTest, LinkedDelayStepsBesideTheAudioAndAHostThreadCarryTheLinkedTaps) {
+    constexpr int kClicks = 30;
+    constexpr int kTaps[] = {0, 1, 3};
+    auto setUp = [&] {
+        AEffect* plugin = effect->getAeffect();
+        for (const int tap : kTaps) {
+            plugin->setParameter(plugin, kOnOffTap0 + tap, 1.0f);
+            plugin->setParameter(plugin, kLinkTap0 + tap, 1.0f);
+        }
+        plugin->setParameter(plugin, kTimeTempoSync, 0.0f);
+        plugin->setParameter(plugin, kDelayTimeTap0, 0.3f);
+        plugin->setParameter(plugin, kDelayTimeTap0 + 1, 0.45f);
+        plugin->setParameter(plugin, kDelayTimeTap0 + 3, 0.6f);
+    };
+    auto clickTap1Up = [&] {
+        const CRect& r = editor()->taps.delayTimeTapUpButtons[0]->getViewSize();
+        CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        {
+            tapestrine::editor::GuiThreadScope gui;
+            frame()->platformOnMouseDown(at, CButtonState(kLButton));
+            frame()->platformOnMouseUp(at, CButtonState(kLButton));
+        }
+        idle();
+    };
+    auto delays = [&] {
+        std::vector<float> values;
+        for (const int tap : kTaps) values.push_back(effect->getParameter(kDelayTimeTap0 + tap));
+        return values;
+    };
+
+    // Suspended: each step applied at once.
+    AEffect* plugin = effect->getAeffect();
+    plugin->dispatcher(plugin, effMainsChanged, 0, 0, nullptr, 0.0f);
+    setUp();
+    openWindow();
+    for (int i = 0; i < kClicks; ++i) clickTap1Up();
+    const std::vector<float> expected = delays();
+    closeWindow();
+    VEK417* closing = effect;
+    effect = nullptr;  // nothing of it is asked while it is destroyed
+    closeEffect(closing);
+    effect = createStartedEffect(host);
+    plugin = effect->getAeffect();
+
+    setUp();
+    // The texts of the gains the host sets, read one by one before anything else runs.
+    constexpr int kGains = 10;
+    std::vector<std::string> gainTexts;
+    for (int g = 0; g < kGains; ++g) {
+        plugin->setParameter(plugin, kGainTap0 + 1, float(g) / kGains);
+        char text[kVstMaxParamStrLen * 4] = {};
+        plugin->dispatcher(plugin, effGetParamDisplay, kGainTap0 + 1, 0, text, 0.0f);
+        gainTexts.emplace_back(text);
+    }
+    openWindow();
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> left(64, 0.0f), right(64, 0.0f);
+        float* io[2] = {left.data(), right.data()};
+        while (!done.load()) plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
+    });
+    std::atomic<int> stale{0};
+    std::atomic<float> lastGain{0.0f};
+    std::thread hostThread([&] {
+        for (int round = 0; !done.load(); ++round) {
+            const int g = round % kGains;
+            const float gain = float(g) / kGains;
+            plugin->setParameter(plugin, kGainTap0 + 1, gain);
+            lastGain.store(gain);
+            char text[kVstMaxParamStrLen * 4] = {};
+            plugin->dispatcher(plugin, effGetParamDisplay, kGainTap0 + 1, 0, text, 0.0f);
+            if (plugin->getParameter(plugin, kGainTap0 + 1) != gain || gainTexts[size_t(g)] != text) stale.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < kClicks; ++i) clickTap1Up();
+    done.store(true);
+    hostThread.join();
+    audio.join();
+    std::vector<float> io(64, 0.0f);
+    float* block[2] = {io.data(), io.data()};
+    plugin->processReplacing(plugin, block, block, VstInt32(io.size()));
+    idle();
+
+    EXPECT_EQ(delays(), expected) << "the linked taps' delays after the clicks";
+    EXPECT_EQ(stale.load(), 0) << "reads of the host's own set that gave an older value or text";
+    EXPECT_EQ(plugin->getParameter(plugin, kGainTap0 + 1), lastGain.load()) << "the host's last gain";
+    EXPECT_EQ(editor()->taps.gainTapKnobs[1]->getValue(), lastGain.load());
+    for (size_t t = 0; t < std::size(kTaps); ++t)
+        EXPECT_FLOAT_EQ(editor()->taps.delayTimeKnobs[kTaps[t]]->getValue(),
+                        std::min(1.0f, effect->getParameterInternal(kDelayDisplay0 + kTaps[t]) * editor()->graph.delayDisplayScale))
+            << "tap " << kTaps[t] + 1;
+    closeWindow();
+}
+
 }  // namespace
 }  // namespace editortest
