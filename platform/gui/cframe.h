@@ -82,7 +82,10 @@ public:
     void endOpenEdits();
 
     // Where the mouse is (frame pixels) and which buttons and modifiers are held; false when
-    // the frame cannot tell (headless and no event seen yet).
+    // the frame cannot tell (headless and no event seen yet). While a platform mouse event is
+    // dispatched (down, moved, up, wheel) the buttons are that event's (after a release, the
+    // modifiers still held), since the window's events may be read after the pointer has moved on;
+    // between events the window is asked (headless: the last event seen).
     bool getCurrentMouseLocation(CPoint& where);
     CButtonState getCurrentMouseButtons();
     // Between these two (an editor's idle pass) the window system is asked where the mouse is
@@ -150,6 +153,9 @@ private:
     CPoint lastMouse;
     int32_t lastButtons = 0;
     bool mouseKnown = false;
+    // The buttons and modifiers of the platform mouse event being dispatched, while one is.
+    bool inMouseEvent = false;
+    int32_t eventButtons = 0;
     // The window's pointer state as last asked inside a pointer pass.
     bool pointerPass = false;
     bool pointerAsked = false;

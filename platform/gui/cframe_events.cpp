@@ -16,6 +16,30 @@ public:
 private:
     CView* view;
 };
+
+// Marks a platform mouse event as being dispatched, with the buttons and modifiers its handlers
+// see as held. A handler may run a menu or modal loop that dispatches events of its own: when such
+// an inner event ends, the outer one's state is back.
+class MouseEventState {
+public:
+    MouseEventState(bool& inEvent, int32_t& held, int32_t buttons)
+        : inEvent(inEvent), held(held), outerInEvent(inEvent), outerHeld(held) {
+        inEvent = true;
+        held = buttons;
+    }
+    ~MouseEventState() {
+        inEvent = outerInEvent;
+        held = outerHeld;
+    }
+    MouseEventState(const MouseEventState&) = delete;
+    MouseEventState& operator=(const MouseEventState&) = delete;
+
+private:
+    bool& inEvent;
+    int32_t& held;
+    const bool outerInEvent;
+    const int32_t outerHeld;
+};
 }  // namespace
 
 void CFrame::recordMouse(const CPoint& where, const CButtonState& buttons) {
@@ -179,6 +203,9 @@ bool CFrame::getCurrentMouseLocation(CPoint& where) {
 }
 
 CButtonState CFrame::getCurrentMouseButtons() {
+    // A handler sees the event it handles, not the pointer now: the window's events are read late
+    // (X11: at the next idle), when a short click's button or a modifier may already be up.
+    if (inMouseEvent) return eventButtons;
     if (window) {
         askPointer();
         return pointerButtons;
@@ -199,19 +226,23 @@ void CFrame::endPointerPass() {
 CMouseEventResult CFrame::platformOnMouseDown(CPoint& where, const CButtonState& buttons) {
     recordMouse(where, buttons);
     ViewHold hold(this);
+    const MouseEventState event(inMouseEvent, eventButtons, buttons);
     return onMouseDown(where, buttons);
 }
 
 CMouseEventResult CFrame::platformOnMouseMoved(CPoint& where, const CButtonState& buttons) {
     recordMouse(where, buttons);
     ViewHold hold(this);
+    const MouseEventState event(inMouseEvent, eventButtons, buttons);
     return onMouseMoved(where, buttons);
 }
 
 CMouseEventResult CFrame::platformOnMouseUp(CPoint& where, const CButtonState& buttons) {
     // After the release only the modifiers are still held.
-    recordMouse(where, buttons.getModifierState());
+    const int32_t held = buttons.getModifierState();
+    recordMouse(where, held);
     ViewHold hold(this);
+    const MouseEventState event(inMouseEvent, eventButtons, held);
     return onMouseUp(where, buttons);
 }
 
@@ -230,6 +261,7 @@ bool CFrame::platformOnMouseWheel(const CPoint& where, const CMouseWheelAxis& ax
                                   const CButtonState& buttons) {
     recordMouse(where, buttons);
     ViewHold hold(this);
+    const MouseEventState event(inMouseEvent, eventButtons, buttons);
     return onWheel(where, axis, distance, buttons);
 }
 

@@ -269,6 +269,26 @@ TEST_F(FrameTest, MouseStateIsTheLastEventSeenWhileHeadless) {
     EXPECT_EQ(static_cast<int32_t>(frame->getCurrentMouseButtons()), 0);
 }
 
+// A press may open a menu whose loop dispatches events of its own; once the loop ends, the press's
+// handler sees its own buttons and modifiers again, not those of the loop's last event.
+TEST_F(FrameTest, AHandlerSeesItsEventsButtonsAgainAfterANestedLoopDispatchedOthers) {
+    LoggingView* opener = add(CRect(0, 0, 20, 20), "opener");
+    LoggingView* entry = add(CRect(50, 50, 70, 70), "entry");
+    std::vector<int32_t> seen;
+    auto note = [&] { seen.push_back(frame->getCurrentMouseButtons()); };
+    entry->onDown = note;
+    opener->onDown = [&] {
+        note();
+        CPoint at(60, 60);
+        frame->platformOnMouseDown(at, kLButton | kShift);
+        frame->platformOnMouseMoved(at, kLButton | kShift);
+        frame->platformOnMouseUp(at, kLButton | kShift);
+        note();
+    };
+    down(5, 5, kRButton | kControl);
+    EXPECT_EQ(seen, (std::vector<int32_t>{kRButton | kControl, kLButton | kShift, kRButton | kControl}));
+}
+
 TEST_F(FrameTest, OnlyInvalidRegionsAreRepaintedWithEveryOverlappingViewInZOrder) {
     LoggingView* left = add(CRect(0, 0, 30, 30), "left");
     LoggingView* overlap = add(CRect(20, 20, 50, 50), "overlap");

@@ -68,6 +68,16 @@ void HostWindow::key(unsigned long keysym) {
     XSync(connection, False);
 }
 
+void HostWindow::pressKey(unsigned long keysym) {
+    XTestFakeKeyEvent(connection, XKeysymToKeycode(connection, keysym), True, CurrentTime);
+    XSync(connection, False);
+}
+
+void HostWindow::releaseKey(unsigned long keysym) {
+    XTestFakeKeyEvent(connection, XKeysymToKeycode(connection, keysym), False, CurrentTime);
+    XSync(connection, False);
+}
+
 CColor HostWindow::screenPixel(int x, int y) {
     XImage* image = XGetImage(connection, id, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return kTransparentCColor;

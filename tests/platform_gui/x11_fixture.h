@@ -30,6 +30,9 @@ public:
     void press(unsigned int button);
     void release(unsigned int button);
     void key(unsigned long keysym);
+    // A key held down and let go again apart (a modifier held across a click).
+    void pressKey(unsigned long keysym);
+    void releaseKey(unsigned long keysym);
     // The colour on screen at frame coordinates (x, y), opaque.
     CColor screenPixel(int x, int y);
 

@@ -1,9 +1,12 @@
 // The frame as a real X11 child window (under Xvfb): it shows its picture in the host's window,
-// answers synthetic clicks, key presses and wheel turns with what its views promise, survives a
-// host window id that does not exist, and leaves no window behind when closed.
+// answers synthetic clicks, key presses and wheel turns with what its views promise, tells their
+// handlers what each event held however late its idle reads it, survives a host window id that does
+// not exist, and leaves no window behind when closed.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+
+#include <vector>
 
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cdraw_context.h"
@@ -118,6 +121,72 @@ TEST_F(X11WindowTest, MouseLocationComesFromTheServer) {
     host.press(1);
     EXPECT_EQ(static_cast<int32_t>(frame->getCurrentMouseButtons()) & kLButton, kLButton);
     host.release(1);
+}
+
+// Reports its press, its release and wheel turns to its listener, which asks the frame what is held.
+class ReportingControl : public CControl {
+public:
+    using CControl::CControl;
+    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override {
+        valueChanged();
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseUp(CPoint&, const CButtonState&) override {
+        valueChanged();
+        return kMouseEventHandled;
+    }
+    bool onWheel(const CPoint&, const float&, const CButtonState&) override {
+        valueChanged();
+        return true;
+    }
+    void draw(CDrawContext*) override { setDirty(false); }
+};
+
+class HeldButtonsListener : public CControlListener {
+public:
+    void valueChanged(CControl* control) override {
+        // A quick second press of one button carries the double-click mark, which is not held.
+        seen.push_back(int32_t(control->getFrame()->getCurrentMouseButtons()) & ~kDoubleClick);
+    }
+    std::vector<int32_t> seen;
+};
+
+// The window's events are read at the frame's idle, by which time a short click (a touchpad's tap)
+// may be over and its modifiers let go: the pointer then holds nothing. A handler still sees what the
+// event held; between events the frame asks the pointer.
+TEST_F(X11WindowTest, HandlersSeeTheButtonsAndModifiersOfTheirEventNotThePointersNow) {
+    HeldButtonsListener held;
+    frame->addView(new ReportingControl(CRect(20, 20, 60, 60), &held, 7));
+    settle(frame);
+    host.moveTo(40, 40);
+    settle(frame);
+    struct Case {
+        const char* name;
+        std::vector<unsigned long> keys;  // held across the click
+        unsigned int button;
+        std::vector<int32_t> seen;  // by the press's handler, then the release's
+    };
+    const Case cases[] = {
+        {"a right click", {}, 3, {kRButton, 0}},
+        {"a left click with shift", {XK_Shift_L}, 1, {kLButton | kShift, kShift}},
+        {"a right click with control and alt", {XK_Control_L, XK_Alt_L}, 3,
+         {kRButton | kControl | kAlt, kControl | kAlt}},
+        {"a wheel turn with shift", {XK_Shift_L}, 4, {kShift}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        held.seen.clear();
+        // Pressed and let go, keys too, before the frame's idle reads any of it.
+        for (unsigned long key : c.keys) host.pressKey(key);
+        host.press(c.button);
+        host.release(c.button);
+        for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key) host.releaseKey(*key);
+        ASSERT_TRUE(idleUntil(frame, [&] { return held.seen.size() >= c.seen.size(); }));
+        settle(frame);
+        EXPECT_EQ(held.seen, c.seen);
+        // Between events: the pointer, which holds nothing now, not the last event's modifiers.
+        EXPECT_EQ(static_cast<int32_t>(frame->getCurrentMouseButtons()), 0);
+    }
 }
 
 TEST_F(X11WindowTest, ClosingRemovesTheChildWindow) {
