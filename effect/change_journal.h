@@ -96,6 +96,8 @@ public:
     // The owner: every position before `position` is applied; their cells may be claimed again.
     void free(uint32_t position) noexcept { freed_.store(position, std::memory_order_release); }
     uint32_t freed() const noexcept { return freed_.load(std::memory_order_acquire); }
+    // How many claims past the ring the owner has taken, all of those before them too (any thread).
+    uint32_t settledPast() const noexcept { return settledPast_.load(std::memory_order_acquire); }
     // The owner: the first `count` claims past the ring are all taken; claims may take positions again.
     void settlePast(uint32_t count) noexcept {
         if (settledPast_.load(std::memory_order_relaxed) != count) settledPast_.store(count, std::memory_order_release);

@@ -12,11 +12,9 @@ ChangePreview::ChangePreview()
     : state_(std::make_unique<dsp::EngineState>()), checkpoint_(std::make_unique<Checkpoint>()) {
     on_.startAt(0, 0);
     std::fill(std::begin(toldPast_), std::end(toldPast_), PendingChanges::kNoChange);
-    for (auto& word : held_) word.store(PendingChanges::kNoChange, std::memory_order_relaxed);
 }
 
 void ChangePreview::OnTop::startAt(uint32_t position, uint32_t held) noexcept {
-    std::fill(std::begin(applied), std::end(applied), PendingChanges::kNoChange);
     std::fill(std::begin(pastApplied), std::end(pastApplied), PendingChanges::kNoChange);
     journalPosition = position;
     heldBefore = held;
@@ -66,7 +64,6 @@ void ChangePreview::keepCheckpoint() noexcept {
 
 void ChangePreview::markApplied(const Taken& taken) noexcept {
     const int32_t k = taken.change.index;
-    on_.applied[k] = taken.change.word;
     if (taken.pastJournal) {
         if (on_.pastApplied[k] == PendingChanges::kNoChange) ++on_.pastCount;
         on_.pastApplied[k] = taken.change.word;
@@ -93,13 +90,14 @@ bool ChangePreview::toldBefore(const Taken& taken) noexcept {
 }
 
 void ChangePreview::publish() noexcept {
-    // The values first, then which changes they hold, then the base: a reader that finds a change
-    // held, or the set current, reads values that hold it. A set republished on the same base goes
-    // from one whole set to the next (a rebase on a newer publication of the engine is only ever
-    // read once it is published: until then the engine's own set is newer than the old one).
+    // The values with the changes they hold first, then the base: a reader that finds a change held,
+    // or the set current, reads values that hold it. A set republished on the same base goes from one
+    // whole set to the next (a rebase on a newer publication of the engine is only ever read once it
+    // is published: until then the engine's own set is newer than the old one).
     const dsp::EngineState& s = *state_;
-    shown_.publish([&s](int32_t index) { return internalValue(s, index); }, s.shownRate, on_.heldBefore);
-    for (int32_t k = 0; k < PendingChanges::kSlots; ++k) held_[k].store(on_.applied[k], std::memory_order_release);
+    float values[kShownCount];
+    internalValues(s, values);
+    shown_.publish([&values](int32_t index) { return values[index]; }, s.shownRate, on_.heldBefore);
     shownBase_.store(base(), std::memory_order_release);
 }
 

@@ -27,6 +27,7 @@
 #include "effect/dsp/rule_copy.h"
 #include "effect/engine_snapshots.h"
 #include "effect/pending_changes.h"
+#include "effect/private_indices.h"
 #include "effect/shown_values.h"
 
 namespace tapestrine::effect {
@@ -98,6 +99,8 @@ public:
     void storeProgramValue(int32_t index, float value) noexcept {
         if (index >= 0 && index < kNumParams) on_.program[index] = value;
     }
+    // The rules' store of the whole program: every working value of `state`.
+    void storeProgram(const dsp::EngineState& state) noexcept { workingValues(state, on_.program); }
     // What the state shows now, for every thread: the published set, and which changes it holds.
     void publish() noexcept;
     // The program as the copy stores it: the current program's values a save writes while the
@@ -111,14 +114,14 @@ public:
         return lookedLeft_.load(std::memory_order_acquire) == left && base_.load(std::memory_order_acquire) == latest;
     }
     // The published set shows what is in effect: it was worked out on the engine's publication
-    // `latest`, the engine's latest one (with the changes that wait on top, or none).
+    // `latest`, the engine's latest one (with the changes that wait on top, or none), or on a newer
+    // one whose count the owner is about to store.
     bool shows(uint32_t latest) const noexcept {
-        return latest != 0 && shownBase_.load(std::memory_order_acquire) == latest;
+        const uint32_t base = shownBase_.load(std::memory_order_acquire);
+        return latest != 0 && base != 0 && base - latest < 0x80000000u;
     }
-    // The published set holds the change `word` of index.
-    bool holds(int32_t index, uint64_t word) const noexcept {
-        return index >= 0 && index < PendingChanges::kSlots && held_[index].load(std::memory_order_acquire) == word;
-    }
+    // The published set holds the change that stands at `place` among all changes.
+    bool holds(uint32_t place) const noexcept { return PendingChanges::isBefore(place, shown_.held()); }
     // The published set.
     const ShownValues& shown() const noexcept { return shown_; }
 
@@ -126,7 +129,6 @@ private:
     // What the copy holds on top of the engine's publication, and its program.
     struct OnTop {
         float program[kNumParams] = {};
-        uint64_t applied[PendingChanges::kSlots];  // the latest change applied of each index
         uint64_t pastApplied[PendingChanges::kSlots];  // the change past the journal applied of each
         uint32_t journalPosition = 0;
         uint32_t lastPlace = 0;   // of the last change applied, while any is
@@ -153,7 +155,6 @@ private:
     uint64_t toldPast_[PendingChanges::kSlots];
 
     ShownValues shown_;
-    std::atomic<uint64_t> held_[PendingChanges::kSlots];
     // The engine's publication the published set was worked out on (0: none yet).
     std::atomic<uint32_t> shownBase_{0};
 };

@@ -15,20 +15,13 @@ constexpr std::chrono::microseconds kTrySleep{200};
 
 }  // namespace
 
-bool EngineGate::heldByThisThread() const noexcept {
-    // A free gate answers without asking for the thread's id (a host's audio thread automating
-    // between blocks finds it free).
-    if (taken_.load(std::memory_order_relaxed) == 0) return false;
-    return holder_.load(std::memory_order_relaxed) == std::this_thread::get_id();
-}
-
-bool EngineGate::tryLock() noexcept {
+bool EngineGate::tryLock(uint8_t kind) noexcept {
     if (heldByThisThread()) {
         ++lockDepth_;
         return true;
     }
     uint8_t free = 0;
-    if (!taken_.compare_exchange_strong(free, 1, std::memory_order_seq_cst, std::memory_order_seq_cst)) return false;
+    if (!taken_.compare_exchange_strong(free, kind, std::memory_order_seq_cst, std::memory_order_seq_cst)) return false;
     holder_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     lockDepth_ = 1;
     return true;

@@ -38,9 +38,9 @@
 // for one would wait for ever. Processing counts as paused once no block has started for the stall
 // limit, counted from the last block start's own stamp (dsp::blocksTakeChanges), whichever thread
 // looks: from then until the next block start, a change shows as it comes, and the first reader,
-// saver or unlock shows what was left before. A save (lockAfterEveryWaitingChange) waits until the
-// changes left before it show, published by the next block or, once processing counts as paused, by
-// its own preview, which the save then writes (the effect's bankForSave).
+// saver or unlock shows what was left before. A save (lockAfterEveryWaitingChange) shows the changes
+// left before it itself, whether or not blocks run: once resumed by its own preview, which the save
+// then writes (the effect's bankForSave), while suspended by its pass.
 #pragma once
 
 #include <atomic>
@@ -111,11 +111,10 @@ public:
     // asked): what the holder then reads or replaces comes after every change made before it.
     void lockAfterWaitingChanges(const HostTempoAnswer* asked = nullptr);
     // For a save (a host or GUI thread, which may wait): lock(), once every change left before the
-    // call shows: applied, stored and published by the owner that takes it (the next block start, a
-    // hold), or, with processing paused (no block start for the stall limit) or suspended, by this
-    // thread under the gate (its preview, or its pass while suspended). A block stalled in progress
-    // is waited for no longer than the stall limit and kBlockWaitLimit; what it keeps waits for the
-    // next block start. Nested calls on one thread pass at once.
+    // call shows: published by the owner that took it, or shown by this thread under the gate (its
+    // preview once resumed, whether or not blocks run; its pass while suspended). A change still
+    // being left, or a block stalled in progress while suspended, is waited for no longer than the
+    // stall limit and kBlockWaitLimit. Nested calls on one thread pass at once.
     void lockAfterEveryWaitingChange();
     // Never waits (a reader that shows values: the host's read-backs and display texts, the editor,
     // a setter once processing counts as paused): when changes wait that nothing published holds yet,
@@ -123,19 +122,30 @@ public:
     // once, whether or not blocks run, with the answer of the host's tempo the caller asked (`asked`;
     // else asked here when a waiting change needs it): while suspended applied under a try-hold,
     // once resumed worked out by the preview for the next block to apply the same. Nothing while this
-    // thread holds the gate, or while another one does (see shortTurnElsewhere).
-    void showWaitingChanges(const HostTempoAnswer* asked = nullptr, bool look = false) noexcept;
+    // thread holds the gate, or while another one does (see shortTurnElsewhere): false then, true
+    // otherwise.
+    bool showWaitingChanges(const HostTempoAnswer* asked = nullptr, bool look = false) noexcept;
     // Another thread holds the gate only to show waiting changes: a turn that never waits and ends
     // within microseconds, which a reader that needs them may wait for (any thread).
     bool shortTurnElsewhere() const noexcept {
-        return shortTurn_.load(std::memory_order_acquire) != 0 && !heldByThisThread();
+        return taken_.load(std::memory_order_acquire) == kTakenForShortTurn && !heldByThisThread();
     }
-    // lock() without waiting: false when another thread holds the gate (nothing taken then).
-    bool tryLock() noexcept;
+    // Another thread holds the gate for anything else (a save, a load, a rate change): a reader does
+    // not wait for that (any thread; a hint).
+    bool longTurnElsewhere() const noexcept {
+        return taken_.load(std::memory_order_acquire) == kTaken && !heldByThisThread();
+    }
+    // lock() without waiting: false when another thread holds the gate (nothing taken then). `kind`:
+    // what the outermost take is for (kTakenForShortTurn: showWaitingChanges only).
+    bool tryLock(uint8_t kind = kTaken) noexcept;
     // The outermost unlock applies waiting changes, once, while no block runs to take them.
     void unlock() noexcept;
-    // The calling thread holds the gate (any thread).
-    bool heldByThisThread() const noexcept;
+    // The calling thread holds the gate (any thread). A free gate answers without asking for the
+    // thread's id (a host's audio thread automating between blocks finds it free; every reader asks).
+    bool heldByThisThread() const noexcept {
+        if (taken_.load(std::memory_order_relaxed) == 0) return false;
+        return holder_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
     // The calling thread holds a quiet hold: it owns the engine's state (any thread).
     bool ownedByThisThread() const noexcept { return heldByThisThread() && holdDepth_ > 0 && quiet_; }
 
@@ -174,11 +184,13 @@ private:
 
     dsp::EngineState& engine_;
     WaitingChanges& waiting_;
+    // Free (0), or taken, for a short turn of showWaitingChanges or for anything else; one word, so
+    // that a reader never sees a turn between its take and the note of its kind.
+    static constexpr uint8_t kTaken = 1;
+    static constexpr uint8_t kTakenForShortTurn = 2;
     std::atomic<uint8_t> taken_{0};
     std::atomic<std::thread::id> holder_{};  // none while the gate is free
     std::atomic<GateWatch*> watch_{nullptr};
-    // 1 while the holder only shows waiting changes (showWaitingChanges).
-    std::atomic<uint8_t> shortTurn_{0};
     // Touched only by the holder.
     int lockDepth_ = 0;
     int holdDepth_ = 0;

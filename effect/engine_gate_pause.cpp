@@ -23,36 +23,29 @@ void EngineGate::lockAfterEveryWaitingChange() {
     const uint32_t limit =
         engine_.stallLimitMs.load(std::memory_order_relaxed) + uint32_t(dsp::kBlockWaitLimit.count());
     while (waiting_.changesShowingBefore(place) && !os::ticksElapsedMoreThan(os::tickCountMs(), began, limit)) {
-        if (dsp::blocksTakeChanges(engine_)) {
-            // The next block start applies them and the block's end publishes them; with no block
-            // start for the stall limit, processing is paused and showing them is this thread's.
-            os::sleepMs(kPollMs);
-            continue;
-        }
         // Nothing of ours is held: the host may be asked now, for the rules of the preview or pass,
         // which is made with the gate held, so that no other thread's turn comes between it and the
-        // save.
+        // save. Once resumed, whether or not blocks run, that is the preview of what the next block
+        // start applies, which the save then writes.
         const HostTempoAnswer asked = waiting_.askHostTempoForWaitingChanges();
         lock();
         if (showWaiting(asked) && !waiting_.changesShowingBefore(place)) return;
         leave(false);
-        // A block in progress (one that entered before the pause was taken) ends soon, or marks
-        // the blocks running again.
+        // A change still being left, or a block in progress while suspended, ends soon.
         os::sleepMs(kPollMs);
     }
     lock();
 }
 
-void EngineGate::showWaitingChanges(const HostTempoAnswer* asked, bool look) noexcept {
-    if (heldByThisThread() || (!look && !waiting_.changesWaiting())) return;
+bool EngineGate::showWaitingChanges(const HostTempoAnswer* asked, bool look) noexcept {
+    if (heldByThisThread() || (!look && !waiting_.changesWaiting())) return true;
     // Nothing of ours is held: the host may be asked now, for the rules of the preview or pass.
     const HostTempoAnswer answer = asked ? *asked : waiting_.askHostTempoForWaitingChanges();
     // Another thread holds the gate: it shows them as it lets go, or its own look holds them.
-    if (!tryLock()) return;
-    shortTurn_.store(1, std::memory_order_release);
+    if (!tryLock(kTakenForShortTurn)) return false;
     showWaiting(answer);
-    shortTurn_.store(0, std::memory_order_release);
     letGo();
+    return true;
 }
 
 }  // namespace tapestrine::effect

@@ -154,8 +154,9 @@ void VEK417::publishShown() noexcept {
     // value a rule derived (or quantised) reads back at once, as a restore of the save reads it.
     if (engine.mirrorPending.load(std::memory_order_acquire) != 0) tapestrine::effect::mirrorParameters(engine);
     engine.shownChanged = false;
-    shown.publish([this](int32_t index) { return tapestrine::effect::internalValue(engine, index); }, engine.shownRate,
-                  pendingChanges.heldBefore());
+    float values[tapestrine::effect::kShownCount];
+    tapestrine::effect::internalValues(engine, values);
+    shown.publish([&values](int32_t index) { return values[index]; }, engine.shownRate, pendingChanges.heldBefore());
     // The engine's values as published, for the preview of changes the blocks have not yet taken;
     // from now on readers take this set over any preview worked out on an older one.
     uint32_t generation = publishedGeneration.load(std::memory_order_relaxed) + 1;

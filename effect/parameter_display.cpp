@@ -3,6 +3,8 @@
 // parameter_display_numbers.cpp.
 #include "effect/parameter_display.h"
 
+#include <cstddef>
+
 #include "effect/dsp/engine_state.h"
 #include "effect/parameter_display_rules.h"
 #include "parameters/parameter_index.h"
@@ -52,7 +54,7 @@ struct DisplayRow {
 };
 
 // Every host parameter appears in exactly one row.
-const DisplayRow kDisplayRows[] = {
+constexpr DisplayRow kDisplayRows[] = {
     {kOnOff, 1, aboveHalf, names(kOffOn)},
     {kInputGain, 2, gainDecibels},  // Input, Output
     {kOutputMix, 1, balancePair},
@@ -115,16 +117,31 @@ const DisplayRow kDisplayRows[] = {
     {kVARiationRev, 1, aboveHalf, names(kReverbVariations)},
 };
 
+// The row of each host parameter, found once: hosts read every text many times a second.
+constexpr uint8_t kNoRow = 0xff;
+struct RowOfIndex {
+    uint8_t row[kNumParams];
+};
+constexpr RowOfIndex rowsOfIndices() {
+    RowOfIndex rows{};
+    for (uint8_t& row : rows.row) row = kNoRow;
+    for (size_t r = 0; r < sizeof kDisplayRows / sizeof kDisplayRows[0]; ++r) {
+        for (int32_t k = kDisplayRows[r].first; k < kDisplayRows[r].first + kDisplayRows[r].count; ++k)
+            rows.row[k] = static_cast<uint8_t>(r);
+    }
+    return rows;
+}
+constexpr RowOfIndex kRowOfIndex = rowsOfIndices();
+static_assert(sizeof kDisplayRows / sizeof kDisplayRows[0] < kNoRow, "a row number fits a byte");
+
 }  // namespace
 
 void formatParameterDisplay(int32_t index, float value, const DisplayContext& context, char* text) noexcept {
     if (text == nullptr) return;
     text[0] = '\0';
-    for (const DisplayRow& row : kDisplayRows) {
-        if (index < row.first || index >= row.first + row.count) continue;
-        row.rule(DisplayCall{index, value, context, row.names, text});
-        return;
-    }
+    if (index < 0 || index >= kNumParams || kRowOfIndex.row[index] == kNoRow) return;
+    const DisplayRow& row = kDisplayRows[kRowOfIndex.row[index]];
+    row.rule(DisplayCall{index, value, context, row.names, text});
 }
 
 }  // namespace tapestrine::effect

@@ -75,6 +75,9 @@ public:
         uint32_t steps[kStepCommandCount] = {};
         // Every change that stands before this place among all changes (heldBefore).
         uint32_t place = 0;
+        // pastSettled then: a copy whose count pastStoredSoFar still equals holds every change past
+        // the journal.
+        uint32_t pastSettled = 0;
     };
 
     // How a walk over the waiting changes ended: the journal position after the last entry visited,
@@ -96,7 +99,7 @@ public:
         for (auto& slot : slots_) slot.store(kNoChange, std::memory_order_relaxed);
         for (auto& word : past_) word.store(kNoChange, std::memory_order_relaxed);
         for (auto& word : applied_) word.store(kNoChange, std::memory_order_relaxed);
-        std::fill(std::begin(lastPast_), std::end(lastPast_), kNoChange);
+        for (auto& word : taken_) word.store(kNoChange, std::memory_order_relaxed);
     }
     PendingChanges(const PendingChanges&) = delete;
     PendingChanges& operator=(const PendingChanges&) = delete;
@@ -147,13 +150,18 @@ public:
         HostTempoAnswer ignored;
         for (const int32_t index : kRulesReadingHostTempo) {
             const uint64_t word = past_[index].load(std::memory_order_acquire);
-            if (word != kNoChange && !arrivalAnswers_.answerOf(index, os::numberOfWord(word), ignored)) return true;
+            if (word != kNoChange && word != taken_[index].load(std::memory_order_relaxed) &&
+                !arrivalAnswers_.answerOf(index, os::numberOfWord(word), ignored))
+                return true;
         }
         return false;
     }
     // Where the next change left will stand among all changes (any thread): every change left
     // before the call stands before it.
     uint32_t nextPlace() const noexcept { return journal_.next().place; }
+    // A change is being left right now (any thread; a hint): it has its place, but is not yet stored
+    // whole, so nobody can apply it or those after it yet. Leaving never waits: it ends soon.
+    bool changeBeingLeft() const noexcept { return nextPlace() != left_.load(std::memory_order_seq_cst); }
     // A change that stands before `place` still waits, or the owner has not yet published what its
     // rules did (any thread). False once each such change has been applied, stored into the
     // program and published (what the owner wrote is then visible to the caller), or replaced by
@@ -180,18 +188,12 @@ public:
     }
 
     // ---- What a walk over the waiting changes reads (the owner, and the preview on any thread) ----
-    // Changes past the journal may wait (a hint: false once an owner has taken every one).
-    bool pastJournalWaiting() const noexcept { return pastAny_.load(std::memory_order_acquire); }
-    // The changes past the journal now waiting that `held` (kSlots words; null: none) does not hold,
-    // in the order they were made, into changes (kSlots of them); answers how many.
+    // The latest changes past the journal that `held` (kSlots words: the change past the journal an
+    // owner had applied last of each index, Held::pastJournal; null: none) does not hold, in the order
+    // they were made, into changes (kSlots of them); answers how many. A change the owner has taken
+    // since stays among them: a copy of values older than its take has yet to apply it.
     int32_t pastJournal(Change* changes, const uint64_t* held) const noexcept {
-        int32_t count = 0;
-        for (int32_t k = 0; k < kSlots; ++k) {
-            const uint64_t word = past_[k].load(std::memory_order_acquire);
-            if (word != kNoChange && (!held || held[k] != word)) changes[count++] = {k, word};
-        }
-        std::sort(changes, changes + count, [](const Change& a, const Change& b) { return isBefore(a.place(), b.place()); });
-        return count;
+        return pastJournalNotIn(changes, [held](int32_t k) { return held ? held[k] : kNoChange; });
     }
     // The changes an owner takes from journal position `from` on, in the order it applies them: each
     // journal entry written whole so far, and the changes `past` (`count` of them, in the order made,
@@ -229,11 +231,15 @@ public:
     uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept { return steps_.since(stepCommand, applied); }
     // Every journal position before it has been taken (any thread).
     uint32_t takenThrough() const noexcept { return journal_.freed(); }
+    // How many of the changes claimed past the journal the owner has taken, all of them up to this
+    // count (any thread; equal to pastStoredSoFar when none waits past the journal).
+    uint32_t pastSettled() const noexcept { return journal_.settledPast(); }
     // The owner: what it has applied (for a copy of its values).
     void copyHeld(Held& held) const noexcept {
         held.journal = takenThrough();
         held.place = heldBefore_;
-        std::copy(std::begin(lastPast_), std::end(lastPast_), std::begin(held.pastJournal));
+        held.pastSettled = pastSettled();
+        for (int32_t k = 0; k < kSlots; ++k) held.pastJournal[k] = taken_[k].load(std::memory_order_relaxed);
         steps_.copyApplied(held.steps);
     }
 
@@ -248,7 +254,7 @@ public:
         Change past[kSlots];
         int32_t count = 0;
         if (pastAny_.exchange(false, std::memory_order_acquire)) {
-            count = pastJournal(past, nullptr);
+            count = pastJournalNotIn(past, [this](int32_t k) { return taken_[k].load(std::memory_order_relaxed); });
             // The look holds each index past the journal at its latest only when every change claimed
             // past it so far had been stored before it began; else one still being stored may stand
             // before those it found: none this time.
@@ -262,9 +268,7 @@ public:
             for (uint32_t t = 0; t < times; ++t) apply(k, taken.change.value(), taken.answered ? &taken.arrival : nullptr);
             if (taken.pastJournal) {
                 ++takenPast;
-                uint64_t word = taken.change.word;
-                past_[k].compare_exchange_strong(word, kNoChange, std::memory_order_acq_rel, std::memory_order_relaxed);
-                lastPast_[k] = taken.change.word;
+                taken_[k].store(taken.change.word, std::memory_order_relaxed);
             } else if (unanswered(taken)) {
                 unansweredInJournal_.fetch_sub(1, std::memory_order_relaxed);
             }
@@ -324,6 +328,18 @@ private:
         return ruleReadsHostTempo(taken.change.index) && !taken.answered;
     }
 
+    // The latest changes past the journal other than heldOf(index) of theirs, in the order made.
+    template <typename HeldOf>
+    int32_t pastJournalNotIn(Change* changes, HeldOf&& heldOf) const noexcept {
+        int32_t count = 0;
+        for (int32_t k = 0; k < kSlots; ++k) {
+            const uint64_t word = past_[k].load(std::memory_order_acquire);
+            if (word != kNoChange && heldOf(k) != word) changes[count++] = {k, word};
+        }
+        std::sort(changes, changes + count, [](const Change& a, const Change& b) { return isBefore(a.place(), b.place()); });
+        return count;
+    }
+
     Taken pastTaken(const Change& change) const noexcept {
         Taken taken;
         taken.change = change;
@@ -334,18 +350,19 @@ private:
 
     ChangeJournal journal_;
     std::atomic<uint64_t> slots_[kSlots];
-    // The latest change of each index past the journal (kNoChange: none).
+    // The latest change of each index past the journal (kNoChange: none); it waits while it differs
+    // from the one the owner took last (taken_), and stays after it is taken.
     std::atomic<uint64_t> past_[kSlots];
     std::atomic<bool> pastAny_{false};
     // How many changes past the journal have been stored (counting up and wrapping).
     std::atomic<uint32_t> pastStored_{0};
     // The owner's: the change of each slot applied but not yet released (kNoChange: none), the slots
-    // that hold one, the change past the journal it applied last of each index, and the place
-    // before which it has applied every change.
+    // that hold one, and the place before which it has applied every change. Its last change past
+    // the journal of each index is taken_, which other threads read.
     std::atomic<uint64_t> applied_[kSlots];
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;
-    uint64_t lastPast_[kSlots];
+    std::atomic<uint64_t> taken_[kSlots];
     uint32_t heldBefore_ = 0;
     StepCounts steps_;
     ArrivalAnswers arrivalAnswers_;

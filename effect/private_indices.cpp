@@ -42,46 +42,49 @@ float tapReadBack(const EngineState& s, TapReadBack what, int tap) noexcept {
 
 }  // namespace
 
-float workingValue(const EngineState& s, int32_t index) noexcept {
-    if (index < 0 || index >= kNumParams) return 0.0f;
-    // The timing rules and the block start keep these in their engine fields.
-    if (index == kTimeTempoSync) return s.timeMode;
-    if (index == kZoomDelay) return s.zoomDelay;
-    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + kTapCount) return s.tapDelayValue[index - kDelayTimeTap0];
-    return s.working[index];
-}
+namespace {
+
+// The read-backs of single private indices; every other one reads 0.
+struct NamedReadBack {
+    int32_t index;
+    float (*read)(const EngineState& s) noexcept;
+};
+constexpr NamedReadBack kNamedReadBacks[] = {
+    {kMeterMode, [](const EngineState& s) noexcept { return float(s.meterMode); }},
+    {kMIDILearnVEK417, [](const EngineState& s) noexcept { return float(s.midiLearnFlag); }},
+    {kFreqModProcess, [](const EngineState& s) noexcept { return float(s.syncedLfoRate); }},
+    {kDelayTimeMax, [](const EngineState& s) noexcept { return float(s.barSpanFraction); }},
+    {kBarInTime, [](const EngineState& s) noexcept { return static_cast<float>(s.barsInBuffer); }},
+    {kCurrentTempoProcess, [](const EngineState& s) noexcept { return float(s.tempoBpm); }},
+    {kBufferSize, [](const EngineState& s) noexcept { return static_cast<float>(dsp::bufferLengthForRate(s.shownRate)); }},
+    {kSampleRate, [](const EngineState& s) noexcept { return float(s.sampleRate); }},
+    {kMIDIEvents, [](const EngineState& s) noexcept { return static_cast<float>(s.lastMidiTick); }},
+};
+
+}  // namespace
 
 float readBackValue(const EngineState& s, int32_t index) noexcept {
     for (const TapReadBackRange& range : kTapReadBacks) {
         if (index >= range.first && index < range.first + kTapCount)
             return tapReadBack(s, range.what, index - range.first);
     }
-    switch (index) {
-        case kMeterMode:
-            return s.meterMode;
-        case kMIDILearnVEK417:
-            return s.midiLearnFlag;
-        case kFreqModProcess:
-            return s.syncedLfoRate;
-        case kDelayTimeMax:
-            return s.barSpanFraction;
-        case kBarInTime:
-            return static_cast<float>(s.barsInBuffer);
-        case kCurrentTempoProcess:
-            return s.tempoBpm;
-        case kBufferSize:
-            return static_cast<float>(dsp::bufferLengthForRate(s.shownRate));
-        case kSampleRate:
-            return s.sampleRate;
-        case kMIDIEvents:
-            return static_cast<float>(s.lastMidiTick);
-        default:
-            return 0.0f;
+    for (const NamedReadBack& named : kNamedReadBacks) {
+        if (named.index == index) return named.read(s);
     }
+    return 0.0f;
 }
 
-bool readBackIsLive(int32_t index) noexcept {
-    return index == kMIDILearnVEK417 || index == kMIDIEvents || index == kSampleRate;
+void workingValues(const EngineState& s, float* values) noexcept {
+    for (int32_t k = 0; k < kNumParams; ++k) values[k] = workingValue(s, k);
+}
+
+void internalValues(const EngineState& s, float* values) noexcept {
+    workingValues(s, values);
+    for (int32_t k = kNumParams; k <= kLastEffectIndex; ++k) values[k] = 0.0f;
+    for (const TapReadBackRange& range : kTapReadBacks) {
+        for (int tap = 0; tap < kTapCount; ++tap) values[range.first + tap] = tapReadBack(s, range.what, tap);
+    }
+    for (const NamedReadBack& named : kNamedReadBacks) values[named.index] = named.read(s);
 }
 
 float internalValue(const EngineState& s, int32_t index) noexcept {

@@ -19,8 +19,17 @@ namespace tapestrine::effect {
 constexpr int32_t kLastEffectIndex = kAllParams;
 
 // Working value of a host parameter 0..215 (quantised and forced values as the rules leave them;
-// ZoomDel unscaled 0..18); 0.0 for any other index.
-float workingValue(const dsp::EngineState& s, int32_t index) noexcept;
+// ZoomDel unscaled 0..18); 0.0 for any other index. Inline: a publication reads every one.
+inline float workingValue(const dsp::EngineState& s, int32_t index) noexcept {
+    if (index < 0 || index >= kNumParams) return 0.0f;
+    // The timing rules and the block start keep these in their engine fields.
+    if (index == kTimeTempoSync) return s.timeMode;
+    if (index == kZoomDelay) return s.zoomDelay;
+    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + dsp::kTapCount) return s.tapDelayValue[index - kDelayTimeTap0];
+    return s.working[index];
+}
+// workingValue of every host parameter, into values (kNumParams of them), in one pass.
+void workingValues(const dsp::EngineState& s, float* values) noexcept;
 
 // The read-back of a private index kNumParams..kAllParams; 0.0 for indices without one.
 float readBackValue(const dsp::EngineState& s, int32_t index) noexcept;
@@ -28,10 +37,14 @@ float readBackValue(const dsp::EngineState& s, int32_t index) noexcept;
 // Read-backs that a thread other than the engine's owner writes (learn mode, the time of the last
 // MIDI event, the host's last rate): read from the engine itself, not from the published set
 // (effect/shown_values.h).
-bool readBackIsLive(int32_t index) noexcept;
+inline bool readBackIsLive(int32_t index) noexcept {
+    return index == kMIDILearnVEK417 || index == kMIDIEvents || index == kSampleRate;
+}
 
 // Working values for 0..215, read-backs above: what the published set holds for each index.
 float internalValue(const dsp::EngineState& s, int32_t index) noexcept;
+// internalValue of every index 0..kLastEffectIndex, into values, in one pass (a whole publication).
+void internalValues(const dsp::EngineState& s, float* values) noexcept;
 
 // VEK417::getParameter: the host's values for 0..215, except ZoomDel, which answers the working
 // value unscaled and copies it into the host values; read-backs above. internal(index) answers

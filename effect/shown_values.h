@@ -58,18 +58,15 @@ public:
             out.rate = rate_.load(std::memory_order_relaxed);
         });
     }
-    // Any thread: one value of a whole set (0.0 outside 0..kLastEffectIndex, the rate for kRateOfSet),
-    // and, answered, the place before which that set holds every change.
+    // Any thread: `count` values of one whole set (each 0.0 outside 0..kLastEffectIndex, the rate for
+    // kRateOfSet), and, answered, the place before which that set holds every change.
     static constexpr int32_t kRateOfSet = -2;
-    uint32_t read(int32_t index, float& out) const noexcept {
+    uint32_t read(const int32_t* indices, int32_t count, float* out) const noexcept {
         return readWhole([&] {
-            if (index == kRateOfSet) {
-                out = rate_.load(std::memory_order_relaxed);
-            } else {
-                out = index < 0 || index >= kShownCount ? 0.0f : values_[index].load(std::memory_order_relaxed);
-            }
+            for (int32_t i = 0; i < count; ++i) out[i] = valueOrRate(indices[i]);
         });
     }
+    uint32_t read(int32_t index, float& out) const noexcept { return read(&index, 1, &out); }
 
     // Any thread: one value of the last set (0.0 outside 0..kLastEffectIndex), and its rate.
     float value(int32_t index) const noexcept {
@@ -77,8 +74,14 @@ public:
         return values_[index].load(std::memory_order_relaxed);
     }
     float rate() const noexcept { return rate_.load(std::memory_order_relaxed); }
+    // Any thread: the place before which the last whole set holds every change.
+    uint32_t held() const noexcept { return held_.load(std::memory_order_acquire); }
 
 private:
+    float valueOrRate(int32_t index) const noexcept {
+        if (index == kRateOfSet) return rate_.load(std::memory_order_relaxed);
+        return index < 0 || index >= kShownCount ? 0.0f : values_[index].load(std::memory_order_relaxed);
+    }
     // Copies what copy() reads until it read it all from one set; answers that set's `held`.
     template <typename Copy>
     uint32_t readWhole(Copy&& copy) const noexcept {

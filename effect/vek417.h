@@ -30,6 +30,7 @@
 
 #include "effect/asking_threads.h"
 #include "effect/change_preview.h"
+#include "effect/display_text_cache.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
@@ -204,6 +205,8 @@ public:
     // values on the thread that owns the engine (a rule's editor call), the published set on any
     // other. Any thread; never waits for the owner, allocates nothing.
     void readShown(tapestrine::effect::ShownSet& set) noexcept;
+    // `count` values of one such set (ShownValues::kRateOfSet: its rate), for a reader that needs a few.
+    void readShown(const int32_t* indices, int32_t count, float* values) noexcept;
 
     // ---- The engine's owner only (a block, its events, a quiet hold; effect/engine_gate.h) ----
     // One run of the rules; the rules' own re-dispatch comes back here.
@@ -229,7 +232,14 @@ public:
     // the events asked (`asked`).
     void changeFromEvents(VstInt32 index, float value, bool owner,
                           const tapestrine::effect::HostTempoAnswer& asked) noexcept;
-    bool changesWaiting() const noexcept override;
+    // Inline: every reader asks (effect/vek417_latest_view.cpp).
+    bool changesWaiting() const noexcept override {
+        if (!pendingChanges.waiting()) return false;
+        if (!blocksMayCome()) return true;
+        // What waits for the next block already shows, unless a change came or the engine published
+        // since the last preview looked.
+        return !preview.upToDate(pendingChanges.leftSoFar(), publishedGeneration.load(std::memory_order_acquire));
+    }
     uint32_t nextChangePlace() const noexcept override { return pendingChanges.nextPlace(); }
     bool changesShowingBefore(uint32_t place) const noexcept override;
     // What texts and read-backs show, published for the other threads (effect/shown_values.h), with
@@ -323,7 +333,10 @@ protected:
     tapestrine::effect::HostTempoAnswer askHostTempoForWaitingChanges() noexcept override;
     void applyWaitingChanges(const tapestrine::effect::HostTempoAnswer* asked) noexcept override;
     void ownerLetsGo() noexcept override;
-    bool blocksMayCome() const noexcept override;
+    bool blocksMayCome() const noexcept override {
+        // While the effect is built no other thread has it; from then on only a suspend keeps blocks away.
+        return constructed && suspended.load(std::memory_order_acquire) == 0;
+    }
     bool previewWaitingChanges(const tapestrine::effect::HostTempoAnswer& asked) noexcept override;
     float shownRate() noexcept;
     // A reader's look at the latest view (any thread that neither owns the engine nor runs the
@@ -336,13 +349,20 @@ protected:
     bool previewShows() const noexcept;
     // The state whose own values this thread reads: the engine to its owner, the preview's state to
     // the thread running its rules (their editor calls read the values that go with them); else null.
-    const tapestrine::dsp::EngineState* stateOfThisThread() noexcept;
+    const tapestrine::dsp::EngineState* stateOfThisThread() noexcept {
+        // Most readers hold nothing: one look at the gate answers them.
+        if (!gate.heldByThisThread()) return nullptr;
+        if (gate.ownedByThisThread()) return &engine;
+        return previewRunning ? &preview.state() : nullptr;
+    }
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
     tapestrine::effect::ShownValues shown;
+    // The last text of each host parameter, with what it was made from (getParameterDisplay).
+    tapestrine::effect::DisplayTextCache displayTexts;
     // The owner's publications: counted, and the engine's values of each for the preview.
     std::atomic<uint32_t> publishedGeneration{0};
     tapestrine::effect::EngineSnapshots snapshots;

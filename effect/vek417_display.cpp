@@ -3,7 +3,8 @@
 //
 // Called by the host and by the AAX bridge on their own threads while the audio thread may run;
 // reads the latest view (effect/vek417_latest_view.cpp), takes no lock that waits and allocates
-// nothing. Texts go into the caller's
+// nothing; a text made from the same inputs as the last one of its parameter is copied
+// (effect/display_text_cache.h). Texts go into the caller's
 // buffer of kParameterDisplayBytes bytes; the texts themselves are parameter_display.cpp's.
 #include "effect/display_probe.h"
 #include "effect/dsp/lookup_tables.h"
@@ -44,21 +45,28 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     }
     float probe = 0.0f;
     const bool probed = tapestrine::effect::readDisplayProbe(text, probe);
-    // Every value of one text from one set, the latest: a change the host made shows at once.
-    tapestrine::effect::ShownSet set;
-    readShown(set);
-    float v = probed ? workingValueOfProbe(index, probe) : set.values[index];
-    // A width text shows the side gain the tap applies; a probe's value goes through the same
-    // mapping, so that it reads as the parameter would after being set to that value.
-    if (isWidth(index)) v = probed ? widthFor(v, {}).side : set.values[kSideTap0 + index - kWidthTap0];
+    // Every value of one text from one set, the latest: a change the host made shows at once. A width
+    // text shows the side gain the tap applies; a probe's value goes through the same mapping, so that
+    // it reads as the parameter would after being set to that value. The delay texts use the rate the
+    // delay lines are sized for, which differs from the host's last rate while that rate is refused.
+    enum { kValue, kFeedbackMode, kRate, kRead };
+    const int32_t indices[kRead] = {isWidth(index) ? int32_t(kSideTap0 + index - kWidthTap0) : index, kModeFB,
+                                    tapestrine::effect::ShownValues::kRateOfSet};
+    float read[kRead] = {};
+    readShown(indices, kRead, read);
+    float v = read[kValue];
+    if (probed) v = isWidth(index) ? widthFor(workingValueOfProbe(index, probe), {}).side : workingValueOfProbe(index, probe);
 
-    // The delay texts use the rate the delay lines are sized for, which differs from the host's
-    // last rate while that rate is refused.
-    const float rate = set.rate;
+    const float rate = read[kRate];
+    // The same inputs make the same text: a host that reads every text again pays for those that changed.
+    using Inputs = tapestrine::effect::DisplayTextCache::Inputs;
+    const Inputs inputs = Inputs::of(v, rate, read[kFeedbackMode]);
+    if (displayTexts.find(index, inputs, text)) return;
     const tapestrine::effect::DisplayContext context{tapestrine::dsp::bufferLengthForRate(rate), rate,
-                                                     set.values[kModeFB], engine.lfoNumerators,
+                                                     read[kFeedbackMode], engine.lfoNumerators,
                                                      engine.lfoDenominators};
     tapestrine::effect::formatParameterDisplay(index, v, context, text);
+    displayTexts.keep(index, inputs, text);
 }
 
 void VEK417::delayToString(float fraction, char* text, int16_t decimals) {

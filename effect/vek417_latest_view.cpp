@@ -8,8 +8,9 @@
 // every change (effect/shown_values.h); a reader takes the place the next change will take as it
 // begins, and reads until the set it copied holds everything before it: a block that publishes while
 // the reader looks, or a preview another thread began before the reader's own change, makes it look
-// again. It waits only for another thread's preview, which never waits itself, never for a save or a
-// load, and reads what is published after a bounded number of looks.
+// again. It waits only for what never waits itself (another thread's preview, another thread leaving a
+// change), never for a save or a load, and reads what is published after a bounded number of looks of
+// its own.
 //
 // Any thread; the owner of the engine and the preview's worker read their own state. Never allocates,
 // takes no lock that waits.
@@ -24,7 +25,8 @@ namespace {
 using tapestrine::effect::PendingChanges;
 using tapestrine::effect::ShownValues;
 
-// Looks before a reader takes what is published as it is.
+// Looks of its own (no other thread's preview or change under way) before a reader takes what is
+// published as it is.
 constexpr int kLooksBeforeGivingUp = 64;
 
 // A set that holds every change before `held` holds those before `place`.
@@ -42,17 +44,25 @@ template <typename Read>
 void VEK417::readLatest(Read&& read) noexcept {
     // Every change this thread made stands before this place.
     const uint32_t place = pendingChanges.nextPlace();
-    for (int look = 0;; ++look) {
-        const bool last = look == kLooksBeforeGivingUp || gate.heldByThisThread();
-        // Once a set fell short, a look of our own: the changes may have been taken by a block that
-        // has not published yet, or found by another thread's preview before ours were made.
-        gate.showWaitingChanges(nullptr, look > 0);
+    for (int look = 0, fruitless = 0;; ++look) {
+        // The first look only reads: a set that holds every change made so far is the latest, and a
+        // host that reads every text between two blocks mostly finds one. Then what waits is shown;
+        // from the third look on a look of our own, whatever the last one found: the changes may
+        // have been taken by a block that has not published yet, or found by another thread's
+        // preview before ours were made.
+        const bool gateWasFree = look == 0 || gate.showWaitingChanges(nullptr, look > 1);
         const uint32_t generation = publishedGeneration.load(std::memory_order_acquire);
         const bool fromPreview = preview.shows(generation);
         const uint32_t held = read(fromPreview ? preview.shown() : shown, fromPreview);
-        if (holdsEverythingBefore(held, place) || last) return;
-        // Another thread's preview holds the gate: it ends within microseconds.
-        if (gate.shortTurnElsewhere()) std::this_thread::yield();
+        if (holdsEverythingBefore(held, place) || gate.heldByThisThread()) return;
+        // Another thread's preview held the gate (it may have begun before our changes), or another
+        // thread is leaving a change that stands before ours: neither ever waits, so each ends soon.
+        // Anything else holding the gate (a save, a load) is not waited for.
+        if ((!gateWasFree && !gate.longTurnElsewhere()) || gate.shortTurnElsewhere() || pendingChanges.changeBeingLeft()) {
+            std::this_thread::yield();
+        } else if (++fruitless == kLooksBeforeGivingUp) {
+            return;
+        }
     }
 }
 
@@ -100,9 +110,18 @@ void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
     readLatest([&](const ShownValues& shownSet, bool) { return shownSet.read(set); });
 }
 
+void VEK417::readShown(const int32_t* indices, int32_t count, float* values) noexcept {
+    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) {
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = indices[i] == ShownValues::kRateOfSet ? float(s->shownRate) : tapestrine::effect::internalValue(*s, indices[i]);
+        return;
+    }
+    readLatest([&](const ShownValues& set, bool) { return set.read(indices, count, values); });
+}
+
 float VEK417::shownRate() noexcept {
-    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) return s->shownRate;
+    const int32_t rateOfSet = ShownValues::kRateOfSet;
     float rate = 0.0f;
-    readLatest([&](const ShownValues& set, bool) { return set.read(ShownValues::kRateOfSet, rate); });
+    readShown(&rateOfSet, 1, &rate);
     return rate;
 }

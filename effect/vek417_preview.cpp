@@ -7,8 +7,7 @@
 //
 // previewWaitingChanges runs on the engine gate's holder (a host or GUI thread, or the host's audio
 // thread between blocks): never waits, allocates nothing, calls no host. The readers (previewShows,
-// changesWaiting, changesShowingBefore, stateOfThisThread) run on any thread; bankForSave under the
-// save lock.
+// changesShowingBefore) run on any thread; bankForSave under the save lock.
 #include <cstring>
 
 #include "effect/vek417.h"
@@ -16,11 +15,6 @@
 
 using tapestrine::effect::HostTempoAnswer;
 using tapestrine::effect::PendingChanges;
-
-bool VEK417::blocksMayCome() const noexcept {
-    // While the effect is built no other thread has it; from then on only a suspend keeps blocks away.
-    return constructed && suspended.load(std::memory_order_acquire) == 0;
-}
 
 bool VEK417::previewShows() const noexcept {
     return preview.shows(publishedGeneration.load(std::memory_order_acquire));
@@ -32,20 +26,26 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     // Counted before the changes are read: a change counted later may have been missed by this look.
     const uint32_t left = pendingChanges.leftSoFar();
     const uint32_t pastStored = pendingChanges.pastStoredSoFar();
-    // The changes past the journal that the engine's latest publication does not hold.
+    // The changes past the journal that the engine's latest publication does not hold (also those
+    // its owner has taken since, in a block that has not published yet): none when none was stored
+    // since one that held them all.
     PendingChanges::Change past[PendingChanges::kSlots];
     int32_t pastCount =
-        pendingChanges.pastJournalWaiting() ? pendingChanges.pastJournal(past, snapshot->held.pastJournal) : 0;
+        pastStored != snapshot->held.pastSettled ? pendingChanges.pastJournal(past, snapshot->held.pastJournal) : 0;
     // The copy walks on from where it stopped, as the owner's next pass will walk them all; it starts
     // again from the engine's newer publication, or where a change past the journal it applied was
     // replaced (each index past the journal at its latest change), from before the first of them.
     bool again = false;
+    // A rebase takes the current program's values as they are stored now (read as shared: a block
+    // may store into them meanwhile).
+    const tapestrine::Preset* program = presetBank ? getCurrentPreset() : nullptr;
+    const auto programValue = [program](int32_t k) { return program ? program->sharedValue(k) : -1.0f; };
     if (preview.base() != snapshot->generation) {
-        preview.rebase(*snapshot, [this](int32_t k) { return CPresetSystemEffect::getParameter(k); });
+        preview.rebase(*snapshot, programValue);
         again = true;
     } else if (!preview.continuesWith(past, pastCount)) {
         if (!preview.restartFromCheckpoint(past, pastCount))
-            preview.rebase(*snapshot, [this](int32_t k) { return CPresetSystemEffect::getParameter(k); });
+            preview.rebase(*snapshot, programValue);
         again = true;
     }
     pastCount = preview.notApplied(past, pastCount);
@@ -105,25 +105,11 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     return true;
 }
 
-bool VEK417::changesWaiting() const noexcept {
-    if (!pendingChanges.waiting()) return false;
-    if (!blocksMayCome()) return true;
-    // What waits for the next block already shows, unless a change came or the engine published
-    // since the last preview looked.
-    return !preview.upToDate(pendingChanges.leftSoFar(), publishedGeneration.load(std::memory_order_acquire));
-}
-
 bool VEK417::changesShowingBefore(uint32_t place) const noexcept {
     const bool previewing = previewShows();
     return pendingChanges.showingBefore(place, [&](const PendingChanges::Change& change) {
-        return previewing && preview.holds(change.index, change.word);
+        return previewing && preview.holds(change.place());
     });
-}
-
-const tapestrine::dsp::EngineState* VEK417::stateOfThisThread() noexcept {
-    if (gate.ownedByThisThread()) return &engine;
-    if (gate.heldByThisThread() && previewRunning) return &preview.state();
-    return nullptr;
 }
 
 const tapestrine::PresetBank* VEK417::bankForSave() {

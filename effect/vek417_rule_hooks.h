@@ -35,7 +35,7 @@ public:
         return wholePass_;
     }
     void storeOwedProgram(const dsp::EngineState& state) noexcept {
-        if (programStoreOwed_) storeWorkingProgram(state, *this);
+        if (programStoreOwed_) storeWholeProgram(state);
         programStoreOwed_ = false;
     }
 
@@ -63,6 +63,9 @@ public:
 
 protected:
     VEK417& effect_;
+
+    // Every working value into the program, once a pass has applied its changes.
+    virtual void storeWholeProgram(const dsp::EngineState& state) noexcept { storeWorkingProgram(state, *this); }
 
 private:
     EffectEditor* told() const { return tellEditor_ ? effect_.getEffectEditor() : nullptr; }
@@ -99,6 +102,7 @@ public:
     void setParameterInternal(int32_t index, float value) override { applyParameter(preview_.state(), *this, index, value); }
     void setParameter(int32_t index, float value) override { applyParameter(preview_.state(), *this, index, value); }
     void storeProgramValue(int32_t index, float value) override { preview_.storeProgramValue(index, value); }
+    void storeWholeProgram(const dsp::EngineState& state) noexcept override { preview_.storeProgram(state); }
     HostTempo hostTempo(float& bpm) override { return rulesViewOf(answerForRules, bpm); }
     void setupReverb() override {}
     void calcReverbCoefficients() override {}

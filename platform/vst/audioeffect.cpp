@@ -31,11 +31,6 @@ AudioEffect::~AudioEffect() {
     editor = nullptr;
 }
 
-AudioEffect* AudioEffect::fromAeffect(AEffect* effect) {
-    if (!effect || effect->magic != kEffectMagic) return nullptr;
-    return static_cast<AudioEffect*>(effect->object);
-}
-
 VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                            float opt) {
     try {
@@ -131,10 +126,6 @@ bool AudioEffect::beginEdit(VstInt32 index) {
 bool AudioEffect::endEdit(VstInt32 index) {
     return audioMaster && isHostParameter(index) &&
            audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0;
-}
-
-bool AudioEffect::isHostParameter(VstInt32 index) const {
-    return index >= 0 && index < numParams;
 }
 
 void AudioEffect::float2string(float value, char* text, VstInt32 maxLen) {

@@ -81,13 +81,16 @@ public:
     static void int2string(VstInt32 value, char* text, VstInt32 maxLen);
 
     // The object behind an AEffect of ours, or null for a null or foreign AEffect.
-    static AudioEffect* fromAeffect(AEffect* effect);
+    static AudioEffect* fromAeffect(AEffect* effect) {
+        if (!effect || effect->magic != kEffectMagic) return nullptr;
+        return static_cast<AudioEffect*>(effect->object);
+    }
 
 protected:
     // Whether index is one of the numParams parameters the host knows (0..numParams - 1). Every
     // other index (an effect's private commands) stays inside the effect: the host indexes its own
     // table by the indices it is sent.
-    bool isHostParameter(VstInt32 index) const;
+    bool isHostParameter(VstInt32 index) const { return index >= 0 && index < numParams; }
 
     // Trampolines installed in cEffect; each catches everything and checks the effect pointer.
     static VstIntPtr dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
