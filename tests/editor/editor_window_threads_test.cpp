@@ -301,9 +301,10 @@ TEST_F(EditorWindowThreadsTest, LinkedDelayStepsBesideTheAudioAndAHostThreadCarr
         while (!done.load()) plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
     });
     std::atomic<int> stale{0};
-    std::atomic<float> lastGain{0.0f};
+    std::atomic<int> rounds{0};
+    std::atomic<float> lastGain{float(kGains - 1) / kGains};  // the texts' last set
     std::thread hostThread([&] {
-        for (int round = 0; !done.load(); ++round) {
+        for (int round = 0; !done.load() || round < 2 * kGains; ++round) {
             const int g = round % kGains;
             const float gain = float(g) / kGains;
             plugin->setParameter(plugin, kGainTap0 + 1, gain);
@@ -311,9 +312,15 @@ TEST_F(EditorWindowThreadsTest, LinkedDelayStepsBesideTheAudioAndAHostThreadCarr
             char text[kVstMaxParamStrLen * 4] = {};
             plugin->dispatcher(plugin, effGetParamDisplay, kGainTap0 + 1, 0, text, 0.0f);
             if (plugin->getParameter(plugin, kGainTap0 + 1) != gain || gainTexts[size_t(g)] != text) stale.fetch_add(1);
+            rounds.store(round + 1);
         }
     });
-    for (int i = 0; i < kClicks; ++i) clickTap1Up();
+    // The clicks cross the host's sets: each waits for a set of its own.
+    for (int i = 0; i < kClicks; ++i) {
+        const int before = rounds.load();
+        while (rounds.load() == before) std::this_thread::yield();
+        clickTap1Up();
+    }
     done.store(true);
     hostThread.join();
     audio.join();

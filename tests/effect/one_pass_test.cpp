@@ -35,7 +35,10 @@
 // program change. Where no block takes the changes, a pass that the blocks' reference fits also
 // meets the same changes made while suspended, then a resume: it ends as both. On those paths what
 // shows once the changes are made, before the block that takes them (read-backs, texts, shown
-// values, what a save writes), equals what each reference shows once it has applied them.
+// values, what a save writes), equals what each reference shows once it has applied them. Where the
+// host sets them between running blocks (before one block, beside reads of the program's name, before
+// a program change), what shows right after each change, before the block that takes it (read-backs,
+// texts, working values, the engine's read-backs), equals what the reference shows after that change.
 // TAPESTRINE_PASS_FIRST_SEED and TAPESTRINE_PASS_SEQUENCES choose the seeds for longer runs.
 //
 // Beside it, the cases the check grew from: DelayT6 or Note followed by TimeMode in one pass, and
@@ -133,6 +136,13 @@ const char* nameOf(Path path) {
 bool noBlockTakesThem(Path path) {
     return path == Path::kPausedThenSaved || path == Path::kPausedThenTextRead || path == Path::kAfterALongPause ||
            path == Path::kRightAfterAResume || path == Path::kBeforeTheFirstResume;
+}
+
+// The host sets each change on these paths between two running blocks: the next block takes them all,
+// and what each shows at once is what it shows followed by a block.
+bool setBetweenRunningBlocks(Path path) {
+    return path == Path::kBeforeOneBlock || path == Path::kBesideANameRead || path == Path::kThenAProgramChosen ||
+           path == Path::kThenAProgramChunk;
 }
 
 struct Change {
@@ -277,13 +287,15 @@ std::string describe(const Pass& pass) {
 
 // What an instance ends with: what it shows and reads back, the program the changes were made on
 // (what a save writes), and what it plays. Where no block takes the changes, also what it shows and
-// what a save writes once they are all made, before the block (or the resume) that takes them.
+// what a save writes once they are all made, before the block (or the resume) that takes them. Where
+// the host sets them between running blocks, also what shows right after each change.
 struct Outcome {
     EffectView view;
     std::vector<float> program;
     std::vector<float> sound;
     EffectView shownBefore;
     std::vector<float> savedBefore;
+    std::vector<EffectView> afterEach;
 };
 
 // How a reference instance gets the changes of a pass.
@@ -388,6 +400,12 @@ protected:
         }
     }
 
+    // What shows now, after one of the changes, on the paths where the host sets them between running
+    // blocks.
+    void noteShownAfterAChange(const Pass& pass, Outcome& outcome) {
+        if (setBetweenRunningBlocks(pass.path)) outcome.afterEach.push_back(effecttest::viewOf(*effect));
+    }
+
     // What shows and what a save writes now, on the paths where no block takes the changes.
     void noteShown(const Pass& pass, Outcome& outcome) {
         if (!noBlockTakesThem(pass.path)) return;
@@ -420,9 +438,11 @@ protected:
 
     Outcome inOnePass(const Pass& pass) {
         start(pass);
+        Outcome outcome;
+        const auto shownAfterEach = [&] { noteShownAfterAChange(pass, outcome); };
         switch (pass.path) {
             case Path::kBeforeOneBlock:
-                makeChanges(pass, pass.changes);
+                makeChanges(pass, pass.changes, shownAfterEach);
                 break;
             case Path::kOneEventList: {
                 std::vector<MidiBytes> messages;
@@ -451,6 +471,7 @@ protected:
                 makeChanges(pass, pass.changes, [&] {
                     char name[64] = {};
                     dispatch(effGetProgramName, 0, 0, name);
+                    shownAfterEach();
                 });
                 break;
             case Path::kPausedThenTextRead: {
@@ -462,7 +483,7 @@ protected:
             }
             case Path::kThenAProgramChosen:
             case Path::kThenAProgramChunk:
-                makeChanges(pass, pass.changes);
+                makeChanges(pass, pass.changes, shownAfterEach);
                 changeProgram(pass);
                 break;
             case Path::kAfterALongPause:
@@ -478,7 +499,6 @@ protected:
                 makeChanges(pass, pass.changes);
                 break;
         }
-        Outcome outcome;
         noteShown(pass, outcome);
         if (pass.path == Path::kBeforeTheFirstResume) dispatch(effMainsChanged, 0, 1);
         end(pass, outcome);
@@ -500,12 +520,13 @@ protected:
                 for (const Change& c : pass.changes) {
                     set(c.index, c.value());
                     processBlocks(1, kBlock);
+                    noteShownAfterAChange(pass, outcome);
                 }
                 noteShown(pass, outcome);
                 break;
             case Reference::kWhileSuspended:
                 dispatch(effMainsChanged, 0, 0);
-                makeChanges(pass, pass.changes);
+                makeChanges(pass, pass.changes, [&] { noteShownAfterAChange(pass, outcome); });
                 noteShown(pass, outcome);
                 dispatch(effMainsChanged, 0, 1);
                 break;
@@ -553,6 +574,16 @@ protected:
         if (!pass.savedBefore.empty())
             noteDifferences(found, "before the block: ", pass.shownBefore, pass.savedBefore, reference.shownBefore,
                             reference.savedBefore, name);
+        // Set between running blocks: what shows right after each change (worked out before the next
+        // block takes it) against what the reference shows once it has applied that change.
+        if (pass.afterEach.size() != reference.afterEach.size())
+            found.push_back("seen after " + std::to_string(pass.afterEach.size()) + " changes, " + name + " after " +
+                            std::to_string(reference.afterEach.size()));
+        for (size_t i = 0; i < pass.afterEach.size() && i < reference.afterEach.size(); ++i) {
+            for (const effecttest::ViewDifference& d :
+                 effecttest::differences(pass.afterEach[i], reference.afterEach[i], name))
+                found.push_back("after change " + std::to_string(i + 1) + ": " + d.text);
+        }
         return found;
     }
 };
