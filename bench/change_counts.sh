@@ -2,15 +2,19 @@
 # Instruction counts of every case of bench/change_count.cpp under callgrind, one line each: for the
 # blocks after changes the instructions per block and per set, for the sets while paused those per
 # measured set and per pause (all the measured sets of one pause together, e.g. one pass over every
-# parameter). Callgrind collects the measured calls alone, so the counts repeat from run to run where
-# timings do not; each case takes a few seconds (the warm-up runs under callgrind too).
+# parameter), for the reads between blocks those of the default program's block, per set, of the
+# reads of every value and text (per_reads) and the turn's sets and reads over the block (turn/block,
+# which must stay at most 1). Callgrind collects the measured calls alone, so the counts repeat from
+# run to run where timings do not; each case takes a few seconds (the warm-up runs under callgrind too).
 # Usage: bench/change_counts.sh [build-dir] [plugin .so to count instead of the built one]
-# Environment: BLOCKS (blocks per block case, default 200), PAUSES (pauses per paused case, default 10).
+# Environment: BLOCKS (blocks per block case, default 200), PAUSES (pauses per paused case, default 10),
+# TURNS (turns per reads case, default 50).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 blocks=${BLOCKS:-200}
 pauses=${PAUSES:-10}
+turns=${TURNS:-50}
 ninja -C "$build" tapestrine_change_count >/dev/null
 if [ $# -ge 2 ]; then export TAPESTRINE_BENCH_PLUGIN="$2"; fi
 out=$(mktemp -d)
@@ -23,22 +27,29 @@ inclusive() {
 }
 
 echo "plug-in: ${TAPESTRINE_BENCH_PLUGIN:-the one $build built}"
-printf '%-30s %10s %14s %14s %14s %14s\n' case calls per_block per_set per_pause sets_per_pause
+row='%-30s %10s %14s %14s %14s %14s %14s %10s\n'
+# shellcheck disable=SC2059 # the format is the row's
+printf "$row" case calls per_block per_set per_pause sets_per_pause per_reads turn/block
 "$build/bench/change_count" list | while read -r kind rest; do
-  if [ "$kind" = block ]; then times=$blocks; else times=$pauses; fi
+  case $kind in block) times=$blocks ;; paused) times=$pauses ;; *) times=$turns ;; esac
   # shellcheck disable=SC2086 # rest is the case's arguments
   valgrind --tool=callgrind --toggle-collect='*countedBlock*' --toggle-collect='*countedSet*' \
-    --callgrind-out-file="$out/callgrind.out" "$build/bench/change_count" "$kind" $rest "$times" \
-    >"$out/log" 2>"$out/err" || { cat "$out/err" >&2; exit 1; }
-  # "blocks: N, sets: M" or "pauses: N, sets: M"
+    --toggle-collect='*countedReads*' --callgrind-out-file="$out/callgrind.out" \
+    "$build/bench/change_count" "$kind" $rest "$times" >"$out/log" 2>"$out/err" || { cat "$out/err" >&2; exit 1; }
+  # A reads case whose turn outlasted the stall limit's floor says so.
+  grep '^warning:' "$out/log" >&2 || true
+  # "blocks: N, sets: M", "pauses: N, sets: M" or "turns: N, sets: M"
   read -r calls sets < <(sed -nE 's/^[a-z]+: ([0-9]+), sets: ([0-9]+)$/\1 \2/p' "$out/log")
   block=$(inclusive countedBlock "$out/callgrind.out")
   set=$(inclusive countedSet "$out/callgrind.out")
+  reads=$(inclusive countedReads "$out/callgrind.out")
   per_set=-
   [ "$sets" -gt 0 ] && per_set=$((set / sets))
-  if [ "$kind" = block ]; then
-    printf '%-30s %10s %14s %14s %14s %14s\n' "block $rest" "$calls" $((block / calls)) "$per_set" - -
-  else
-    printf '%-30s %10s %14s %14s %14s %14s\n' "paused $rest" "$calls" - "$per_set" $((set / calls)) $((sets / calls))
-  fi
+  # shellcheck disable=SC2059
+  case $kind in
+    block) printf "$row" "block $rest" "$calls" $((block / calls)) "$per_set" - - - - ;;
+    paused) printf "$row" "paused $rest" "$calls" - "$per_set" $((set / calls)) $((sets / calls)) - - ;;
+    *) printf "$row" "reads $rest" "$calls" $((block / calls)) "$per_set" - $((sets / calls)) $((reads / calls)) \
+      "$(awk -v t=$((set + reads)) -v b="$block" 'BEGIN { printf "%.2f", b ? t / b : 0 }')" ;;
+  esac
 done

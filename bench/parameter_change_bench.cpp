@@ -10,7 +10,14 @@
 // sets of that pause alone (the time column: all of them together, e.g. one pass over every
 // parameter; ns_per_set: per set). The case's other sets (changes left waiting before them, a second
 // pass after them) are made in the same pause, untimed.
-// Each case also reports the median of its timed calls (median_ns: a block, or a set) beside the mean.
+// reads_after_set/48k/b512/<case>: between two running blocks of the default program, the host sets
+// what the case names (nothing, Mix, Tempo, TimeMode, every parameter) and reads back every value and
+// every text. What is timed is that turn (set_ns and reads_ns: its medians apart); beside it, in the
+// same iteration, one block of a fresh default program (block_ns), and per_block is the ratio of
+// their medians, the turn over the block, which must stay at most 1. The case's own block before
+// the turn, which takes what the last one set, is not timed.
+// Each case also reports the median of its timed calls (median_ns: a block, a set, or a turn) beside the
+// mean.
 //
 // Another build of the plug-in is measured with TAPESTRINE_BENCH_PLUGIN=/path/to/plugin.so; pin the
 // runs to one core (taskset -c 2) and alternate builds to compare them. bench/change_count.cpp counts
@@ -55,19 +62,24 @@ struct Instance {
     // Kept with the plug-in, so every set, over all the calls of a case, changes what the one
     // before it left.
     ParameterChanges changes;
+    // The read cases' measure: a fresh default program beside the instance, which only plays.
+    std::unique_ptr<PluginRunner> reference;
 };
 
 // As in plugin_process_bench.cpp: the instance of the case at hand is kept (warmed up once) while
 // Google Benchmark settles on an iteration count.
-Instance* instanceFor(int id, int32_t block, int32_t changeCount, std::string& error) {
+Instance* instanceFor(int id, const char* configuration, int32_t block, int32_t changeCount, bool reference,
+                      std::string& error) {
     static Instance instance;
     static int caseId = -1;
     if (caseId != id || !instance.runner) {
         instance.runner.reset();
+        instance.reference.reset();
         caseId = id;
-        instance.runner = openChangeRunner(block, error);
-        if (!instance.runner) return nullptr;
-        if (!instance.changes.open(instance.runner->plugin(), changeCount, error)) {
+        instance.runner = openChangeRunner(configuration, block, error);
+        if (instance.runner && reference) instance.reference = openChangeRunner(kReadConfiguration, block, error);
+        if (!instance.runner || (reference && !instance.reference) ||
+            !instance.changes.open(instance.runner->plugin(), changeCount, error)) {
             instance.runner.reset();
             return nullptr;
         }
@@ -77,7 +89,7 @@ Instance* instanceFor(int id, int32_t block, int32_t changeCount, std::string& e
 
 void blockAfterChanges(benchmark::State& state, int id, int32_t block, int32_t count) {
     std::string error;
-    Instance* instance = instanceFor(id, block, count, error);
+    Instance* instance = instanceFor(id, kChangeConfiguration, block, count, false, error);
     if (!instance) {
         state.SkipWithError(error.c_str());
         return;
@@ -108,7 +120,7 @@ void blockAfterChanges(benchmark::State& state, int id, int32_t block, int32_t c
 
 void setsWhilePaused(benchmark::State& state, int id, const PausedCase* c) {
     std::string error;
-    Instance* instance = instanceFor(id, kPausedBlock, kEveryParameter, error);
+    Instance* instance = instanceFor(id, kChangeConfiguration, kPausedBlock, kEveryParameter, false, error);
     if (!instance) {
         state.SkipWithError(error.c_str());
         return;
@@ -136,6 +148,49 @@ void setsWhilePaused(benchmark::State& state, int id, const PausedCase* c) {
     state.counters["median_ns"] = medianNs(sets);
 }
 
+void readsAfterSet(benchmark::State& state, int id, const ReadCase* c) {
+    std::string error;
+    Instance* instance = instanceFor(id, kReadConfiguration, kReadBlock, kEveryParameter, true, error);
+    SetRun run;
+    if (!instance || !readCaseSets(*c, instance->changes, run, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ParameterChanges& changes = instance->changes;
+    const tapestrine::host::PluginInstance& plugin = instance->runner->plugin();
+    std::vector<double> blocks;
+    std::vector<double> sets;
+    std::vector<double> reads;
+    std::vector<double> turns;
+    for (auto* times : {&blocks, &sets, &reads, &turns}) times->reserve(size_t(state.max_iterations));
+    for (auto _ : state) {
+        const Clock::time_point blockStart = Clock::now();
+        instance->reference->run(1);
+        const Clock::time_point blockEnd = Clock::now();
+        // Takes what the last turn set, so that this one finds nothing waiting but its own.
+        instance->runner->run(1);
+        const Clock::time_point start = Clock::now();
+        makeSets(run, changes, [&changes](int32_t which) { changes.setOne(which); });
+        const Clock::time_point set = Clock::now();
+        benchmark::DoNotOptimize(readEveryParameter(plugin));
+        const Clock::time_point end = Clock::now();
+        benchmark::DoNotOptimize(instance->reference->outLeft());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(secondsBetween(start, end));
+        blocks.push_back(secondsBetween(blockStart, blockEnd));
+        sets.push_back(secondsBetween(start, set));
+        reads.push_back(secondsBetween(set, end));
+        turns.push_back(secondsBetween(start, end));
+    }
+    const double blockNs = medianNs(blocks);
+    const double turnNs = medianNs(turns);
+    state.counters["block_ns"] = blockNs;
+    state.counters["set_ns"] = medianNs(sets);
+    state.counters["reads_ns"] = medianNs(reads);
+    state.counters["median_ns"] = turnNs;
+    if (blockNs > 0.0) state.counters["per_block"] = turnNs / blockNs;
+}
+
 const bool kRegistered = [] {
     int id = 0;
     for (int32_t block : kChangeBlocks) {
@@ -147,6 +202,10 @@ const bool kRegistered = [] {
     for (const PausedCase& c : pausedCases()) {
         const std::string name = "set_while_paused/48k/b" + std::to_string(kPausedBlock) + "/" + c.name;
         benchmark::RegisterBenchmark(name.c_str(), setsWhilePaused, id++, &c)->UseManualTime()->Iterations(kPauses);
+    }
+    for (const ReadCase& c : readCases()) {
+        const std::string name = "reads_after_set/48k/b" + std::to_string(kReadBlock) + "/" + c.name;
+        benchmark::RegisterBenchmark(name.c_str(), readsAfterSet, id++, &c)->UseManualTime();
     }
     return true;
 }();

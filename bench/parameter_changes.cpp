@@ -61,4 +61,10 @@ void ParameterChanges::setOne(int32_t which) {
     plugin_->setParam(indices_[size_t(which)], valueOf(which, ++steps_[size_t(which)]));
 }
 
+int32_t ParameterChanges::positionOf(const std::string& name) const {
+    const int32_t index = plugin_ ? plugin_->findParam(name) : -1;
+    const auto found = std::find(indices_.begin(), indices_.end(), index);
+    return index < 0 || found == indices_.end() ? -1 : int32_t(found - indices_.begin());
+}
+
 }  // namespace tapestrine::bench

@@ -35,6 +35,8 @@ public:
     // Sets the parameter at `which` (0..count()-1) alone. Each set moves it one step on from the value
     // this object gave it last, so consecutive sets of it are all changes.
     void setOne(int32_t which);
+    // The `which` of the plug-in's parameter called name among those this object sets, or -1.
+    int32_t positionOf(const std::string& name) const;
 
 private:
     host::PluginInstance* plugin_ = nullptr;
