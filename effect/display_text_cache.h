@@ -51,7 +51,8 @@ public:
         const Entry& entry = entries_[index];
         const uint32_t before = entry.sequence.load(std::memory_order_acquire);
         if (before == kEmpty || (before & 1u) != 0) return false;
-        const Inputs kept{entry.inputs[0].load(std::memory_order_relaxed), entry.inputs[1].load(std::memory_order_relaxed),
+        const Inputs kept{entry.inputs[0].load(std::memory_order_relaxed),
+                          entry.inputs[1].load(std::memory_order_relaxed),
                           entry.inputs[2].load(std::memory_order_relaxed)};
         uint64_t words[kTextWords];
         for (int w = 0; w < kTextWords; ++w) words[w] = entry.text[w].load(std::memory_order_relaxed);
@@ -73,8 +74,8 @@ public:
         if (index < 0 || index >= kNumParams) return;
         Entry& entry = entries_[index];
         uint32_t count = entry.sequence.load(std::memory_order_relaxed);
-        if ((count & 1u) != 0 ||
-            !entry.sequence.compare_exchange_strong(count, count + 1, std::memory_order_relaxed, std::memory_order_relaxed))
+        if ((count & 1u) != 0 || !entry.sequence.compare_exchange_strong(count, count + 1, std::memory_order_relaxed,
+                                                                         std::memory_order_relaxed))
             return;
         std::atomic_thread_fence(std::memory_order_release);
         entry.inputs[0].store(inputs.value, std::memory_order_relaxed);

@@ -56,7 +56,8 @@ constexpr NamedReadBack kNamedReadBacks[] = {
     {kDelayTimeMax, [](const EngineState& s) noexcept { return float(s.barSpanFraction); }},
     {kBarInTime, [](const EngineState& s) noexcept { return static_cast<float>(s.barsInBuffer); }},
     {kCurrentTempoProcess, [](const EngineState& s) noexcept { return float(s.tempoBpm); }},
-    {kBufferSize, [](const EngineState& s) noexcept { return static_cast<float>(dsp::bufferLengthForRate(s.shownRate)); }},
+    {kBufferSize,
+     [](const EngineState& s) noexcept { return static_cast<float>(dsp::bufferLengthForRate(s.shownRate)); }},
     {kSampleRate, [](const EngineState& s) noexcept { return float(s.sampleRate); }},
     {kMIDIEvents, [](const EngineState& s) noexcept { return static_cast<float>(s.lastMidiTick); }},
 };

@@ -25,7 +25,8 @@ inline float workingValue(const dsp::EngineState& s, int32_t index) noexcept {
     // The timing rules and the block start keep these in their engine fields.
     if (index == kTimeTempoSync) return s.timeMode;
     if (index == kZoomDelay) return s.zoomDelay;
-    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + dsp::kTapCount) return s.tapDelayValue[index - kDelayTimeTap0];
+    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + dsp::kTapCount)
+        return s.tapDelayValue[index - kDelayTimeTap0];
     return s.working[index];
 }
 // workingValue of every host parameter, into values (kNumParams of them), in one pass.

@@ -55,7 +55,8 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     float read[kRead] = {};
     readShown(indices, kRead, read);
     float v = read[kValue];
-    if (probed) v = isWidth(index) ? widthFor(workingValueOfProbe(index, probe), {}).side : workingValueOfProbe(index, probe);
+    if (probed)
+        v = isWidth(index) ? widthFor(workingValueOfProbe(index, probe), {}).side : workingValueOfProbe(index, probe);
 
     const float rate = read[kRate];
     // The same inputs make the same text: a host that reads every text again pays for those that changed.
@@ -63,8 +64,7 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     const Inputs inputs = Inputs::of(v, rate, read[kFeedbackMode]);
     if (displayTexts.find(index, inputs, text)) return;
     const tapestrine::effect::DisplayContext context{tapestrine::dsp::bufferLengthForRate(rate), rate,
-                                                     read[kFeedbackMode], engine.lfoNumerators,
-                                                     engine.lfoDenominators};
+                                                     read[kFeedbackMode], engine.lfoNumerators, engine.lfoDenominators};
     tapestrine::effect::formatParameterDisplay(index, v, context, text);
     displayTexts.keep(index, inputs, text);
 }

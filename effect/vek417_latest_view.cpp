@@ -58,7 +58,8 @@ void VEK417::readLatest(Read&& read) noexcept {
         // Another thread's preview held the gate (it may have begun before our changes), or another
         // thread is leaving a change that stands before ours: neither ever waits, so each ends soon.
         // Anything else holding the gate (a save, a load) is not waited for.
-        if ((!gateWasFree && !gate.longTurnElsewhere()) || gate.shortTurnElsewhere() || pendingChanges.changeBeingLeft()) {
+        if ((!gateWasFree && !gate.longTurnElsewhere()) || gate.shortTurnElsewhere() ||
+            pendingChanges.changeBeingLeft()) {
             std::this_thread::yield();
         } else if (++fruitless == kLooksBeforeGivingUp) {
             return;
@@ -68,7 +69,8 @@ void VEK417::readLatest(Read&& read) noexcept {
 
 float VEK417::getParameter(VstInt32 index) {
     if (const tapestrine::dsp::EngineState* s = stateOfThisThread())
-        return tapestrine::effect::hostValueOf(engine, index, [s](int32_t k) { return tapestrine::effect::internalValue(*s, k); });
+        return tapestrine::effect::hostValueOf(engine, index,
+                                               [s](int32_t k) { return tapestrine::effect::internalValue(*s, k); });
     if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::internalValue(engine, index);
     float answer = 0.0f;
     readLatest([&](const ShownValues& set, bool fromPreview) {
@@ -95,7 +97,8 @@ float VEK417::getParameterInternal(VstInt32 index) {
     // values that go with it while the rules still run), and so does the preview's worker; other
     // threads the latest published set.
     if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::internalValue(engine, index);
-    if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) return tapestrine::effect::internalValue(*s, index);
+    if (const tapestrine::dsp::EngineState* s = stateOfThisThread())
+        return tapestrine::effect::internalValue(*s, index);
     float value = 0.0f;
     readLatest([&](const ShownValues& set, bool) { return set.read(index, value); });
     return value;
@@ -103,7 +106,8 @@ float VEK417::getParameterInternal(VstInt32 index) {
 
 void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
     if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) {
-        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k) set.values[k] = tapestrine::effect::internalValue(*s, k);
+        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k)
+            set.values[k] = tapestrine::effect::internalValue(*s, k);
         set.rate = s->shownRate;
         return;
     }
@@ -113,7 +117,8 @@ void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
 void VEK417::readShown(const int32_t* indices, int32_t count, float* values) noexcept {
     if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) {
         for (int32_t i = 0; i < count; ++i)
-            values[i] = indices[i] == ShownValues::kRateOfSet ? float(s->shownRate) : tapestrine::effect::internalValue(*s, indices[i]);
+            values[i] = indices[i] == ShownValues::kRateOfSet ? float(s->shownRate)
+                                                              : tapestrine::effect::internalValue(*s, indices[i]);
         return;
     }
     readLatest([&](const ShownValues& set, bool) { return set.read(indices, count, values); });

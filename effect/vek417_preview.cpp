@@ -44,8 +44,7 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
         preview.rebase(*snapshot, programValue);
         again = true;
     } else if (!preview.continuesWith(past, pastCount)) {
-        if (!preview.restartFromCheckpoint(past, pastCount))
-            preview.rebase(*snapshot, programValue);
+        if (!preview.restartFromCheckpoint(past, pastCount)) preview.rebase(*snapshot, programValue);
         again = true;
     }
     pastCount = preview.notApplied(past, pastCount);
@@ -59,38 +58,40 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     previewRunning = true;
     bool appliedAny = false;
     bool appliedNew = false;  // a change no earlier look applied
-    const PendingChanges::Walked walked = pendingChanges.walk(preview.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
-        const int32_t index = taken.change.index;
-        if (taken.pastJournal && !preview.checkpointKept()) {
-            // The program as it stands is kept with it.
-            hooks.storeOwedProgram(preview.state());
-            preview.keepCheckpoint();
-        }
-        // The editor hears each change once, as it is made (its idle then takes whatever the whole
-        // preview shows): not again when a fresh copy applies it again.
-        const bool told = preview.toldBefore(taken);
-        hooks.tellEditor(!told);
-        // As the block start applies it: with the host's tempo its maker asked, then the delays fitted.
-        hooks.answerForRules = taken.answered ? taken.arrival : asked;
-        // A step command past the journal once for every step the engine's publication does not hold.
-        const uint32_t times =
-            taken.pastJournal && isStepCommand(index)
-                ? pendingChanges.stepsSince(index, snapshot->held.steps[index - kFirstStepCommand])
-                : 1;
-        for (uint32_t t = 0; t < times; ++t) {
-            tapestrine::effect::applyParameter(preview.state(), hooks, index, taken.change.value());
-            tapestrine::effect::fitAsABlockStartWould(preview.state(), hooks);
-        }
-        preview.markApplied(taken);
-        appliedAny = true;
-        appliedNew = appliedNew || !told;
-    });
+    const PendingChanges::Walked walked =
+        pendingChanges.walk(preview.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
+            const int32_t index = taken.change.index;
+            if (taken.pastJournal && !preview.checkpointKept()) {
+                // The program as it stands is kept with it.
+                hooks.storeOwedProgram(preview.state());
+                preview.keepCheckpoint();
+            }
+            // The editor hears each change once, as it is made (its idle then takes whatever the whole
+            // preview shows): not again when a fresh copy applies it again.
+            const bool told = preview.toldBefore(taken);
+            hooks.tellEditor(!told);
+            // As the block start applies it: with the host's tempo its maker asked, then the delays fitted.
+            hooks.answerForRules = taken.answered ? taken.arrival : asked;
+            // A step command past the journal once for every step the engine's publication does not hold.
+            const uint32_t times =
+                taken.pastJournal && isStepCommand(index)
+                    ? pendingChanges.stepsSince(index, snapshot->held.steps[index - kFirstStepCommand])
+                    : 1;
+            for (uint32_t t = 0; t < times; ++t) {
+                tapestrine::effect::applyParameter(preview.state(), hooks, index, taken.change.value());
+                tapestrine::effect::fitAsABlockStartWould(preview.state(), hooks);
+            }
+            preview.markApplied(taken);
+            appliedAny = true;
+            appliedNew = appliedNew || !told;
+        });
     hooks.storeOwedProgram(preview.state());
     previewRunning = false;
     // MIDI learning's flags cross threads as atomics: new changes leave them at once as the block's
     // rules will (learning on when the last change turned it on, else ended by any change).
     if (appliedNew) {
-        engine.midiLearnFlag.store(preview.state().midiLearnFlag.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        engine.midiLearnFlag.store(preview.state().midiLearnFlag.load(std::memory_order_relaxed),
+                                   std::memory_order_relaxed);
         engine.learnedCc.store(preview.state().learnedCc.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
     // A look that stopped at a change still being written, or missed one past the journal still being
@@ -107,9 +108,8 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
 
 bool VEK417::changesShowingBefore(uint32_t place) const noexcept {
     const bool previewing = previewShows();
-    return pendingChanges.showingBefore(place, [&](const PendingChanges::Change& change) {
-        return previewing && preview.holds(change.place());
-    });
+    return pendingChanges.showingBefore(
+        place, [&](const PendingChanges::Change& change) { return previewing && preview.holds(change.place()); });
 }
 
 const tapestrine::PresetBank* VEK417::bankForSave() {

@@ -97,9 +97,12 @@ public:
 // reverb (the block that applies the same changes does).
 class PreviewRuleHooks final : public EffectRuleHooks {
 public:
-    PreviewRuleHooks(VEK417& effect, ChangePreview& preview) noexcept : EffectRuleHooks(effect, true), preview_(preview) {}
+    PreviewRuleHooks(VEK417& effect, ChangePreview& preview) noexcept
+        : EffectRuleHooks(effect, true), preview_(preview) {}
 
-    void setParameterInternal(int32_t index, float value) override { applyParameter(preview_.state(), *this, index, value); }
+    void setParameterInternal(int32_t index, float value) override {
+        applyParameter(preview_.state(), *this, index, value);
+    }
     void setParameter(int32_t index, float value) override { applyParameter(preview_.state(), *this, index, value); }
     void storeProgramValue(int32_t index, float value) override { preview_.storeProgramValue(index, value); }
     void storeWholeProgram(const dsp::EngineState& state) noexcept override { preview_.storeProgram(state); }

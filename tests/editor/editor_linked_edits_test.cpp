@@ -109,9 +109,9 @@ CControl* denomModRing(VEK417Editor& e) {
 // One thing the user or the host does.
 struct Action {
     enum Kind {
-        kClick,      // press, `holdMs`, release at `across` of the control's width
-        kDrag,       // press at `across`, moves of `step` px (up, or right for a delay bar) `moves` times, release
-        kHostSet,    // the host sets `index` to `value` (between blocks, from its own thread)
+        kClick,    // press, `holdMs`, release at `across` of the control's width
+        kDrag,     // press at `across`, moves of `step` px (up, or right for a delay bar) `moves` times, release
+        kHostSet,  // the host sets `index` to `value` (between blocks, from its own thread)
     };
     Kind kind;
     ControlOf control;
@@ -165,10 +165,9 @@ struct EditCase {
 
 // Taps 1, 2 and 4 on and linked, at 2400, 3600 and 4800 ms in Time mode.
 Writes linkedTaps(float timeMode) {
-    return {{kTimeTempoSync, timeMode}, {kOnOffTap0, 1.0f},          {kOnOffTap0 + 1, 1.0f},
-            {kOnOffTap0 + 3, 1.0f},     {kLinkTap0, 1.0f},           {kLinkTap0 + 1, 1.0f},
-            {kLinkTap0 + 3, 1.0f},      {kDelayTimeTap0, 0.3f},      {kDelayTimeTap0 + 1, 0.45f},
-            {kDelayTimeTap0 + 3, 0.6f}};
+    return {{kTimeTempoSync, timeMode},  {kOnOffTap0, 1.0f},        {kOnOffTap0 + 1, 1.0f}, {kOnOffTap0 + 3, 1.0f},
+            {kLinkTap0, 1.0f},           {kLinkTap0 + 1, 1.0f},     {kLinkTap0 + 3, 1.0f},  {kDelayTimeTap0, 0.3f},
+            {kDelayTimeTap0 + 1, 0.45f}, {kDelayTimeTap0 + 3, 0.6f}};
 }
 
 std::vector<EditCase> editCases() {
@@ -177,42 +176,58 @@ std::vector<EditCase> editCases() {
         const std::string in = mode == kTimeMode ? " in Time mode" : " in Tempo mode";
         auto name = [&](const char* what) { return what + in; };
         Writes taps = linkedTaps(mode);
-        cases.push_back({name("tap 1's delay steppers clicked, three up and three down"), taps,
+        cases.push_back({name("tap 1's delay steppers clicked, three up and three down"),
+                         taps,
                          {click("up", delayUp(0)), click("up", delayUp(0)), click("up", delayUp(0)),
                           click("down", delayDown(0)), click("down", delayDown(0)), click("down", delayDown(0))}});
-        cases.push_back({name("tap 1's delay bar dragged right, then left"), taps,
-                         {drag("delay bar right", delayKnob(0), 0.3f, 8, 4), drag("delay bar left", delayKnob(0), 0.6f, 6, -5)}});
-        cases.push_back({name("tap 1's delay steppers held"), taps,
+        cases.push_back(
+            {name("tap 1's delay bar dragged right, then left"),
+             taps,
+             {drag("delay bar right", delayKnob(0), 0.3f, 8, 4), drag("delay bar left", delayKnob(0), 0.6f, 6, -5)}});
+        cases.push_back({name("tap 1's delay steppers held"),
+                         taps,
                          {hold("up held", delayUp(0), 1500), hold("down held", delayDown(0), 1300)}});
-        cases.push_back({name("tap 1's amount, gain and filter"), taps,
+        cases.push_back({name("tap 1's amount, gain and filter"),
+                         taps,
                          {drag("amount up", amountKnob(0), 0.5f, 6, 5), drag("gain up", gainKnob(0), 0.5f, 8, 5),
                           drag("gain down", gainKnob(0), 0.5f, 6, -5), click("filter on", filterSwitch(0))}});
         // Crossing edits within one block of 8192: a click on a linked tap, then one on another.
-        cases.push_back({name("tap 2's delay up, then tap 1's"), taps,
+        cases.push_back({name("tap 2's delay up, then tap 1's"),
+                         taps,
                          {click("tap 2 up", delayUp(1), 100), click("tap 1 up", delayUp(0))}});
-        cases.push_back({name("the host sets tap 2's delay, then tap 1's delay up"), taps,
+        cases.push_back({name("the host sets tap 2's delay, then tap 1's delay up"),
+                         taps,
                          {hostSets(kDelayTimeTap0 + 1, 0.7f, 100), click("tap 1 up", delayUp(0))}});
-        cases.push_back({name("the host sets tap 2's gain, then tap 1's gain dragged"), taps,
+        cases.push_back({name("the host sets tap 2's gain, then tap 1's gain dragged"),
+                         taps,
                          {hostSets(kGainTap0 + 1, 0.2f, 100), drag("gain up", gainKnob(0), 0.5f, 4, 5)}});
     }
     Writes pinned = linkedTaps(kTimeMode);
     pinned.push_back({kGainTap0 + 3, 0.9f});
-    cases.push_back({"a linked tap pinned at 1 on the way up, then lowered", pinned,
+    cases.push_back({"a linked tap pinned at 1 on the way up, then lowered",
+                     pinned,
                      {drag("gain up and back", gainKnob(0), 0.5f, 8, 5), drag("gain down", gainKnob(0), 0.5f, 6, -5)}});
     Writes zero = linkedTaps(kTimeMode);
     zero.push_back({kDelayTimeTap0 + 1, 0.0f});
-    cases.push_back({"a linked tap at 0 takes the new delay", zero,
+    cases.push_back({"a linked tap at 0 takes the new delay",
+                     zero,
                      {click("up", delayUp(0)), drag("delay bar", delayKnob(0), 0.2f, 4, 5)}});
-    cases.push_back({"a linked tap pinned at 0 by a drag down", linkedTaps(kTimeMode),
+    cases.push_back({"a linked tap pinned at 0 by a drag down",
+                     linkedTaps(kTimeMode),
                      {drag("gain to 0", gainKnob(1), 0.5f, 20, -10), drag("gain up", gainKnob(0), 0.5f, 4, 5)}});
     // Steppers that step from what their rules derive, clicked twice within one block.
-    cases.push_back({"ZoomDel out twice, then in twice, in Tempo mode", {{kTimeTempoSync, kTempoMode}, {kZoomDelay, 3.0f / 18}},
-                     {click("out", zoomMinus, 40), click("out", zoomMinus, 40), click("in", zoomPlus, 40), click("in", zoomPlus)}});
-    cases.push_back({"NumMod and DenomMod stepped twice each", {{kSyncMod, 1.0f}, {kNumMod, 0.25f}, {kDenomMod, 0.5f}},
-                     {click("NumMod", numModRing, 40), click("NumMod", numModRing, 40), click("DenomMod", denomModRing, 40),
-                      click("DenomMod", denomModRing, 40), click("NumMod down", numModRing, 40, kLButton | kControl)}});
+    cases.push_back(
+        {"ZoomDel out twice, then in twice, in Tempo mode",
+         {{kTimeTempoSync, kTempoMode}, {kZoomDelay, 3.0f / 18}},
+         {click("out", zoomMinus, 40), click("out", zoomMinus, 40), click("in", zoomPlus, 40), click("in", zoomPlus)}});
+    cases.push_back(
+        {"NumMod and DenomMod stepped twice each",
+         {{kSyncMod, 1.0f}, {kNumMod, 0.25f}, {kDenomMod, 0.5f}},
+         {click("NumMod", numModRing, 40), click("NumMod", numModRing, 40), click("DenomMod", denomModRing, 40),
+          click("DenomMod", denomModRing, 40), click("NumMod down", numModRing, 40, kLButton | kControl)}});
     // A right double click on a tap's switch: solo, then the taps back.
-    cases.push_back({"tap 2 soloed and back by a right double click", linkedTaps(kTimeMode),
+    cases.push_back({"tap 2 soloed and back by a right double click",
+                     linkedTaps(kTimeMode),
                      {click("solo", tapSwitch(1), 60, kRButton), click("unsolo", tapSwitch(1), 60, kRButton)}});
     return cases;
 }
@@ -262,7 +277,8 @@ protected:
             e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
             e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
         }
-        EXPECT_EQ(tapestrine::dsp::blocksTakeChanges(effect->getEngine()), blocksRun(path)) << "whether blocks take changes";
+        EXPECT_EQ(tapestrine::dsp::blocksTakeChanges(effect->getEngine()), blocksRun(path))
+            << "whether blocks take changes";
     }
 
     // The host plays on (resumed where it was not): every change is taken.
@@ -304,14 +320,16 @@ protected:
     static bool differ(const Glance& seen, const Glance& reference) {
         std::string what;
         if (seen.picture != reference.picture) what += " the window's picture;";
-        if (seen.valueLine != reference.valueLine) what += " the value line '" + seen.valueLine + "' for '" + reference.valueLine + "';";
+        if (seen.valueLine != reference.valueLine)
+            what += " the value line '" + seen.valueLine + "' for '" + reference.valueLine + "';";
         if (seen.hintLine != reference.hintLine) what += " the hint line;";
         for (size_t i = 0; i < seen.controls.size() && i < reference.controls.size(); ++i)
             if (seen.controls[i] != reference.controls[i]) what += " control #" + std::to_string(i) + ";";
         for (size_t k = 0; k < reference.readBacks.size(); ++k) {
             if (seen.readBacks[k] != reference.readBacks[k] || seen.texts[k] != reference.texts[k])
-                what += std::string(" ") + parameterIndexName(int32_t(k)) + " reads back " + std::to_string(seen.readBacks[k]) +
-                        " '" + seen.texts[k] + "' for " + std::to_string(reference.readBacks[k]) + " '" + reference.texts[k] + "';";
+                what += std::string(" ") + parameterIndexName(int32_t(k)) + " reads back " +
+                        std::to_string(seen.readBacks[k]) + " '" + seen.texts[k] + "' for " +
+                        std::to_string(reference.readBacks[k]) + " '" + reference.texts[k] + "';";
         }
         if (what.empty()) return false;
         ADD_FAILURE() << "otherwise than suspended:" << what.substr(0, 1200);
@@ -438,10 +456,12 @@ TEST_F(LinkedEdits, EveryEventShowsReadsBackAndSavesAsWithEachChangeAppliedAtOnc
             ASSERT_EQ(seen.afterEachEvent.size(), reference.afterEachEvent.size());
             for (size_t n = 0; n < seen.afterEachEvent.size(); ++n) {
                 SCOPED_TRACE("after " + seen.events[n]);
-                const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                const int failuresBefore =
+                    ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
                 expectAlike(seen.afterEachEvent[n], reference.afterEachEvent[n], nameOf(Path::kSuspended));
                 // The first event that differs says enough.
-                if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore)
+                if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() !=
+                    failuresBefore)
                     break;
             }
             SCOPED_TRACE("at the end");
@@ -463,10 +483,8 @@ TEST_F(LinkedEdits, EveryControlActsWhileTheHostPlaysAsWithEachChangeAppliedAtOn
         int moves;
     };
     static constexpr Way kWays[] = {
-        {"click", kLButton, false, 0},
-        {"double click", kLButton, true, 0},
-        {"right click", kRButton, false, 0},
-        {"right double click", kRButton, true, 0},
+        {"click", kLButton, false, 0},       {"double click", kLButton, true, 0},
+        {"right click", kRButton, false, 0}, {"right double click", kRButton, true, 0},
         {"drag", kLButton, false, 3},
     };
     struct Sweep {

@@ -334,8 +334,9 @@ TEST_F(EditorWindowThreadsTest, LinkedDelayStepsBesideTheAudioAndAHostThreadCarr
     EXPECT_EQ(plugin->getParameter(plugin, kGainTap0 + 1), lastGain.load()) << "the host's last gain";
     EXPECT_EQ(editor()->taps.gainTapKnobs[1]->getValue(), lastGain.load());
     for (size_t t = 0; t < std::size(kTaps); ++t)
-        EXPECT_FLOAT_EQ(editor()->taps.delayTimeKnobs[kTaps[t]]->getValue(),
-                        std::min(1.0f, effect->getParameterInternal(kDelayDisplay0 + kTaps[t]) * editor()->graph.delayDisplayScale))
+        EXPECT_FLOAT_EQ(
+            editor()->taps.delayTimeKnobs[kTaps[t]]->getValue(),
+            std::min(1.0f, effect->getParameterInternal(kDelayDisplay0 + kTaps[t]) * editor()->graph.delayDisplayScale))
             << "tap " << kTaps[t] + 1;
     closeWindow();
 }
