@@ -31,6 +31,26 @@ struct EditorWindowThreadsTest : EditorTest {
         // The other thread reads the tick count too: the system clock, not the fixture's manual one.
         tapestrine::os::setClockForTesting(nullptr);
     }
+    // A left click at the control's centre on the GUI thread, then one idle pass.
+    void click(CControl* control) {
+        const CRect& r = control->getViewSize();
+        CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        {
+            tapestrine::editor::GuiThreadScope gui;
+            frame()->platformOnMouseDown(at, CButtonState(kLButton));
+            frame()->platformOnMouseUp(at, CButtonState(kLButton));
+        }
+        idle();
+    }
+    // Blocks of 64 frames of silence as fast as the audio thread can play them, until `done`.
+    std::thread audioThread(std::atomic<bool>& done) {
+        AEffect* plugin = effect->getAeffect();
+        return std::thread([plugin, &done] {
+            std::vector<float> left(64, 0.0f), right(64, 0.0f);
+            float* io[2] = {left.data(), right.data()};
+            while (!done.load()) plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
+        });
+    }
 };
 
 TEST_F(EditorWindowThreadsTest, EffectCallsFromAnotherThreadReachTheViewsOnlyThroughTheIdle) {
@@ -188,22 +208,8 @@ TEST_F(EditorWindowThreadsTest, StepperClicksBesideTheAudioThreadEachMakeOneStep
     plugin->setParameter(plugin, kCurrentTempo, 0.28125f);
     openWindow();
     std::atomic<bool> done{false};
-    std::thread audio([&] {
-        std::vector<float> left(64, 0.0f), right(64, 0.0f);
-        float* io[2] = {left.data(), right.data()};
-        while (!done.load()) plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
-    });
+    std::thread audio = audioThread(done);
     VEK417Editor& e = *editor();
-    auto click = [&](CControl* control) {
-        const CRect& r = control->getViewSize();
-        CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        {
-            tapestrine::editor::GuiThreadScope gui;
-            frame()->platformOnMouseDown(at, CButtonState(kLButton));
-            frame()->platformOnMouseUp(at, CButtonState(kLButton));
-        }
-        idle();
-    };
     constexpr int kClicks = 40;
     host.clear();
     for (int i = 0; i < kClicks; ++i) {
@@ -253,16 +259,7 @@ TEST_F(EditorWindowThreadsTest, LinkedDelayStepsBesideTheAudioAndAHostThreadCarr
         plugin->setParameter(plugin, kDelayTimeTap0 + 1, 0.45f);
         plugin->setParameter(plugin, kDelayTimeTap0 + 3, 0.6f);
     };
-    auto clickTap1Up = [&] {
-        const CRect& r = editor()->taps.delayTimeTapUpButtons[0]->getViewSize();
-        CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        {
-            tapestrine::editor::GuiThreadScope gui;
-            frame()->platformOnMouseDown(at, CButtonState(kLButton));
-            frame()->platformOnMouseUp(at, CButtonState(kLButton));
-        }
-        idle();
-    };
+    auto clickTap1Up = [&] { click(editor()->taps.delayTimeTapUpButtons[0]); };
     auto delays = [&] {
         std::vector<float> values;
         for (const int tap : kTaps) values.push_back(effect->getParameter(kDelayTimeTap0 + tap));
@@ -295,11 +292,7 @@ TEST_F(EditorWindowThreadsTest, LinkedDelayStepsBesideTheAudioAndAHostThreadCarr
     }
     openWindow();
     std::atomic<bool> done{false};
-    std::thread audio([&] {
-        std::vector<float> left(64, 0.0f), right(64, 0.0f);
-        float* io[2] = {left.data(), right.data()};
-        while (!done.load()) plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
-    });
+    std::thread audio = audioThread(done);
     std::atomic<int> stale{0};
     std::atomic<int> rounds{0};
     std::atomic<float> lastGain{float(kGains - 1) / kGains};  // the texts' last set
