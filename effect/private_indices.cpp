@@ -76,7 +76,8 @@ float readBackValue(const EngineState& s, int32_t index) noexcept {
 }
 
 void workingValues(const EngineState& s, float* values) noexcept {
-    for (int32_t k = 0; k < kNumParams; ++k) values[k] = workingValue(s, k);
+    for (int32_t k = 0; k < kNumParams; ++k) values[k] = s.working[k];
+    for (const int32_t k : kWorkingValuesInFields) values[k] = workingValue(s, k);
 }
 
 void internalValues(const EngineState& s, float* values) noexcept {

@@ -18,15 +18,22 @@ namespace tapestrine::effect {
 // Highest index of the effect's number space (kAllParams).
 constexpr int32_t kLastEffectIndex = kAllParams;
 
+// The host parameters whose working value the timing rules and the block start keep in an engine
+// field of their own (workingValue reads them there).
+inline constexpr int32_t kWorkingValuesInFields[] = {
+    kTimeTempoSync,     kZoomDelay,         kDelayTimeTap0,     kDelayTimeTap0 + 1, kDelayTimeTap0 + 2,
+    kDelayTimeTap0 + 3, kDelayTimeTap0 + 4, kDelayTimeTap0 + 5, kDelayTimeTap0 + 6, kDelayTimeTap0 + 7,
+};
+static_assert(sizeof kWorkingValuesInFields / sizeof kWorkingValuesInFields[0] == 2 + dsp::kTapCount,
+              "TimeMode, ZoomDel and every tap's delay");
+
 // Working value of a host parameter 0..215 (quantised and forced values as the rules leave them;
 // ZoomDel unscaled 0..18); 0.0 for any other index. Inline: a publication reads every one.
 inline float workingValue(const dsp::EngineState& s, int32_t index) noexcept {
     if (index < 0 || index >= kNumParams) return 0.0f;
-    // The timing rules and the block start keep these in their engine fields.
     if (index == kTimeTempoSync) return s.timeMode;
     if (index == kZoomDelay) return s.zoomDelay;
-    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + dsp::kTapCount)
-        return s.tapDelayValue[index - kDelayTimeTap0];
+    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + dsp::kTapCount) return s.tapDelayValue[index - kDelayTimeTap0];
     return s.working[index];
 }
 // workingValue of every host parameter, into values (kNumParams of them), in one pass.

@@ -69,3 +69,22 @@ TEST_F(ReadBack, EngineValuesAfterEachKindOfChange) {
     set(kGainTap0, 0.5f);
     EXPECT_EQ(host(kMIDILearnVEK417), 0.0f);
 }
+
+// A whole publication reads every value in one pass: the same values as read one by one, also where the
+// timing rules keep a value in a field of its own (TimeMode, the zoom, every tap's delay; here each
+// field unlike the general slot of its index, as a block start that fitted the delays may leave them).
+TEST_F(ReadBack, AWholeSetReadsWhatEachIndexReadsAlone) {
+    set(kTimeTempoSync, 0.5f);
+    set(kZoomDelay, 9.0f);
+    for (int tap = 0; tap < kTapFamilySize; ++tap) set(kDelayTimeTap0 + tap, 0.1f * float(tap + 1));
+    set(kInputGain, 0.3f);
+    set(kWidthTap0 + 2, 1.0f);
+    s.lastMidiTick = 4321u;
+    s.working[kTimeTempoSync] = -1.0f;
+    s.working[kZoomDelay] = -1.0f;
+    for (int tap = 0; tap < kTapFamilySize; ++tap) s.working[kDelayTimeTap0 + tap] = -1.0f;
+    float values[tapestrine::effect::kLastEffectIndex + 1];
+    tapestrine::effect::internalValues(s, values);
+    for (int32_t k = 0; k <= tapestrine::effect::kLastEffectIndex; ++k)
+        EXPECT_EQ(values[k], tapestrine::effect::internalValue(s, k)) << parameterIndexName(k);
+}
