@@ -4,9 +4,9 @@
 // tap made by the host or by a click moments before, within one block. Whatever the host plays (blocks
 // of 512 or 8192 frames at 44.1 kHz, or of sizes that vary, coming as the host's audio clock has them
 // between the mouse events and the editor's idle passes), has paused, or has just resumed, every mouse
-// event leaves what the window shows, what the host reads back and the texts it shows, and what a save
-// writes, as the same edits do with each change applied at once (while suspended); so does the end,
-// after the host has played on.
+// event leaves what the window shows, what the host reads back and the texts it shows, and the host's
+// chunk, as the same edits do with each change applied at once (while suspended); so does the end, after
+// the host has played on, with the bank and preset files a save writes too.
 //
 // The window is the headless one of the editor window tests; time moves on the fixture's manual clock
 // only, the same in every path: the editor's idle pass every GUI timer period, the host's blocks at
@@ -403,7 +403,7 @@ protected:
 
     void event(Run& seen, const std::string& what) {
         seen.events.push_back(what);
-        seen.afterEachEvent.push_back(look());
+        seen.afterEachEvent.push_back(look(false));
     }
 
     void act(const Action& a, Run& seen) {

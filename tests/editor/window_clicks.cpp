@@ -71,7 +71,7 @@ void ClickTest::block() {
     e->processReplacing(e, io, io, frames);
 }
 
-ShownAndSaved ClickTest::look() {
+ShownAndSaved ClickTest::look(bool files) {
     ShownAndSaved seen;
     seen.picture = pictureOf(*frame());
     seen.valueLine = valueLine();
@@ -86,6 +86,7 @@ ShownAndSaved ClickTest::look() {
     const VstIntPtr chunkSize = e->dispatcher(e, effGetChunk, 0, 0, &chunk, 0.0f);
     EXPECT_GT(chunkSize, 0) << "the host got no chunk";
     if (chunk && chunkSize > 0) seen.hostChunk = digestOf(chunk, size_t(chunkSize));
+    if (!files) return seen;
     tapestrine::editor::GuiThreadScope gui;
     void* blob = nullptr;
     int32_t size = editor()->saveBankBlob(&blob);

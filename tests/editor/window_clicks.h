@@ -100,7 +100,9 @@ protected:
         mouse(CPoint(-50, -50), [](CFrame& f, CPoint& p) { f.platformOnMouseExited(p, CButtonState(0)); });
     }
 
-    ShownAndSaved look();
+    // Everything at this moment; without `files`, what a save writes is the host's chunk alone (no
+    // bank or preset file: the suites that look after every mouse event).
+    ShownAndSaved look(bool files = true);
     // The host's text of a parameter.
     std::string text(int32_t index);
     // Every difference of seen from reference, each kind in one failure that names the first few.
