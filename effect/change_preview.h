@@ -1,18 +1,21 @@
-// ChangePreview: what the changes made while no block takes them (before the first block after a
-// resume, or while the host has stopped calling process without suspending) will do, worked out at
-// once on a copy of the engine's values that no block reads, and published for texts, read-backs,
-// the editor and saves. The engine stays the blocks': the next block start applies the same changes
-// to it, in the same order and with the same answers of the host's tempo, and publishes the same
-// values (then takes the host's newer tempo over, as after any change).
+// ChangePreview: what the changes that wait for the engine's owner will do (once the host has resumed:
+// before the first block after a resume, while the host has stopped calling process without
+// suspending, and while blocks run, until the next block start takes them), worked out on a copy of
+// the engine's values that no block reads, and published for texts, read-backs, the editor and saves.
+// The engine stays the blocks': the next block start applies the same changes to it, in the same order
+// and with the same answers of the host's tempo, and publishes the same values (then takes the host's
+// newer tempo over, as after any change).
 //
 // The copy starts from the engine's last publication (effect/engine_snapshots.h) and walks the waiting
-// changes from where that publication stands, as the owner's next pass will (PendingChanges::walk);
-// each later look walks on from where the last one stopped, so every change is applied once, in the
-// order made, also where an index is set again. The copy starts again only when the engine publishes,
-// and, for changes past the journal (each index at its latest change), from a checkpoint kept before
-// the first of them when one it applied is replaced. Its published set shows what is in effect while
-// it was worked out from the engine's latest publication and holds changes; from the engine's next
-// publication on, the engine's own set does.
+// changes from where that publication stands, as the owner's next pass will (PendingChanges::walk),
+// also those the owner has taken since in a block that has not published yet; each later look walks
+// on from where the last one stopped, so every change is applied once, in the order made, also where an
+// index is set again. The copy starts again only when the engine publishes, and, for changes past the
+// journal (each index at its latest change), from a checkpoint kept before the first of them when one
+// it applied is replaced. Its published set says before which change it holds every change (a look
+// that found every waiting change moves that on), and shows what is in effect while it was worked out
+// from the engine's latest publication; from the engine's next publication on, the engine's own set
+// does.
 //
 // Threads: the engine gate's holder works it out (effect/vek417_preview.cpp) and publishes it (a
 // sequence lock, as ShownValues); any thread reads the published set. The constructor allocates the

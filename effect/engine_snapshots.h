@@ -1,6 +1,6 @@
-// EngineSnapshots: the engine's values as its owner last published them, for the preview of changes
-// made while no block takes them (effect/change_preview.h), which must never read the engine itself:
-// a block may start at any moment.
+// EngineSnapshots: the engine's values as its owner last published them, for the preview of the changes
+// that wait for it (effect/change_preview.h), which must never read the engine itself: a block may start
+// at any moment.
 //
 // A triple buffer. The writer is the engine's owner of the moment (a block's end, its events, a
 // quiet hold as it lets go; the hand-over of the engine orders them), which fills its own slot and

@@ -8,9 +8,9 @@
 // never waits and takes no lock: under this thread's quiet hold, or through a try-hold while
 // suspended, it applies the change at once (with one pass over the changes that wait); otherwise it
 // leaves it for the owner (the next block start, or the gate's holder), and the preview shows it
-// (effect/vek417_preview.cpp): at once while no block takes it, at the next read while blocks run. Every owner hands the rules the host's tempo as
-// it asked it before it entered (ownerTempo), or as a change's maker asked it, so the rules never
-// call the host. No allocation; the hooks objects live on the caller's stack
+// (effect/vek417_preview.cpp): at once while no block takes it, at the next read while blocks run.
+// Every owner hands the rules the host's tempo as it asked it before it entered (ownerTempo), or as a
+// change's maker asked it, so the rules never call the host. No allocation; the hooks objects live on the caller's stack
 // (effect/vek417_rule_hooks.h).
 #include <cmath>
 #include <thread>
@@ -65,7 +65,8 @@ void VEK417::setParameter(VstInt32 index, float value) {
     }
     // Resumed: the engine is the blocks', and a block that met a hold would pass its input through.
     // The change waits for the next block start; while no block takes it, what it does shows at once,
-    // worked out without the engine (or, suspended, by the gate's holder as it lets go).
+    // worked out without the engine (or, suspended, by the gate's holder as it lets go); while blocks run,
+    // at the next read (effect/vek417_latest_view.cpp).
     handOverChange(index, value, &asked);
     if (!tapestrine::dsp::blocksTakeChanges(engine)) {
         if (!heldHere) {

@@ -3,8 +3,8 @@
 // block, while processing counts as paused), while another thread holds the engine or while a stalled
 // block keeps it, and learned controllers that arrived while a host or GUI thread held the engine. The
 // owner takes them: the next block start, or a quiet hold of the engine gate (effect/engine_gate.h).
-// While no block takes them, the preview of them (effect/change_preview.h) walks them where they are,
-// without taking them.
+// The preview of them (effect/change_preview.h) walks them where they are, without taking them, also
+// those the owner has taken but not yet published.
 //
 // Every change is kept whole, in the order made, in the journal (effect/change_journal.h), and the
 // owner applies each one in that order: coupled parameters, whose rules change each other, end as with
@@ -166,8 +166,8 @@ public:
     // rules did (any thread). False once each such change has been applied, stored into the
     // program and published (what the owner wrote is then visible to the caller), or replaced by
     // a newer one.
-    // A change that shows already elsewhere (shownElsewhere(change) true: the preview of changes no
-    // block takes yet holds it) does not count.
+    // A change that shows already elsewhere (shownElsewhere(change) true: the preview of the changes that
+    // wait holds it) does not count.
     template <typename ShownElsewhere>
     bool showingBefore(uint32_t place, ShownElsewhere&& shownElsewhere) const noexcept {
         for (int32_t k = 0; k < kSlots; ++k) {

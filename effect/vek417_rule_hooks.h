@@ -1,5 +1,5 @@
 // The rules' hooks as VEK417 gives them: on the engine (EngineRuleHooks), whose owner runs them, and
-// on the preview of changes made while no block takes them (PreviewRuleHooks, effect/change_preview.h),
+// on the preview of the changes that wait for the engine's owner (PreviewRuleHooks, effect/change_preview.h),
 // which the engine gate's holder runs on a copy of the engine's values. Both tell the effect's editor
 // what the rules tell it; they differ in where the rules re-dispatch, where the program's values go,
 // whose answer of the host's tempo the rules read and whether the reverb is set up.
