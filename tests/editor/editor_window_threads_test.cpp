@@ -42,13 +42,18 @@ struct EditorWindowThreadsTest : EditorTest {
         }
         idle();
     }
-    // Blocks of 64 frames of silence as fast as the audio thread can play them, until `done`.
+    // Blocks of 64 frames of silence as fast as the audio thread can play them, until `done`; between
+    // blocks it lets on the threads it shares a core with, as a host's audio thread waiting for the
+    // device does.
     std::thread audioThread(std::atomic<bool>& done) {
         AEffect* plugin = effect->getAeffect();
         return std::thread([plugin, &done] {
             std::vector<float> left(64, 0.0f), right(64, 0.0f);
             float* io[2] = {left.data(), right.data()};
-            while (!done.load()) plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
+            while (!done.load()) {
+                plugin->processReplacing(plugin, io, io, VstInt32(left.size()));
+                std::this_thread::yield();
+            }
         });
     }
 };

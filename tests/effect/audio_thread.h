@@ -56,6 +56,9 @@ private:
             for (size_t i = 0; i < outL_.size(); ++i)
                 if (!std::isfinite(outL_[i]) || !std::isfinite(outR_[i])) finite_.store(false);
             blocks_.fetch_add(1);
+            // A host's audio thread waits for the device between blocks; this one lets the threads it
+            // shares a core with on, and plays on at once where none is waiting.
+            std::this_thread::yield();
         }
     }
 

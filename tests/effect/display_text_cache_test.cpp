@@ -35,7 +35,9 @@ TEST(DisplayTextCache, ThreadsThatReadAndKeepOneParameterEachGetTheTextOfTheirIn
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int n = 0; n < kRounds; ++n) {
-                const int pick = (n * 7 + t) % 6;
+                // Each input three times in a row: a thread that runs alone for a while finds its own
+                // texts too, and threads that interleave cross each other's inputs.
+                const int pick = (n / 3 + t) % 6;
                 const DisplayTextCache::Inputs in{uint32_t(pick), uint32_t(pick % 2), uint32_t(pick % 3)};
                 char text[kParameterDisplayBytes + 4] = {};
                 if (cache->find(5, in, text)) {

@@ -184,6 +184,8 @@ protected:
                 const uint64_t blocksBefore = audio.blocks();
                 const ReadAfterSet got = readAfterSet(c);
                 ++reads;
+                // Lets the audio thread on where it shares a core with this one.
+                std::this_thread::yield();
                 if (effecttest::sameBits(got.value, want.value) && got.text == want.text &&
                     effecttest::sameBits(got.derived, want.derived) && got.derivedText == want.derivedText)
                     continue;

@@ -81,6 +81,8 @@ TEST_F(ReadBackThreads, ReadBacksNeverGoBackDuringATempoRamp) {
             while (audio.blocks() < until) {
                 ++reads;
                 if (e->getParameter(e, c.index) != value) ++wentBack;
+                // Lets the audio thread on where it shares a core with this one.
+                std::this_thread::yield();
             }
         }
         done.store(true);
