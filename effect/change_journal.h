@@ -9,12 +9,18 @@
 // until the owner has taken each change past the ring (settlePast): a change past the ring is still
 // being stored for a while after its claim, and no entry of the ring may be taken before it. Place
 // and position come from one atomic word, so the ring holds the changes in the order of their places.
-// Any thread claims and writes its own cell; the owner reads cells in order and frees them once
-// applied; any other thread may read a cell (a check on each side of the read tells whether it was
-// reused meanwhile).
+// Any thread claims and writes its own cell; the owner reads cells in order and frees them once what
+// it applied is published; any other thread may read a cell (a check on each side of the read tells
+// whether it was reused meanwhile).
 //
-// Lock-free: a claim is a compare-and-swap loop that never waits for another thread; nothing
-// allocates. One member of PendingChanges.
+// A claim is written in two steps, and its claimant may be preempted between them. A reader that
+// needs the changes after it never waits for that: it seals the cell, which then stands for no
+// change, and the claimant, finding its cell sealed, leaves its change again with a later place (its
+// call had not returned: the change comes after the reader's look, as if made a moment later). A
+// cell's tag says which position it holds and whether that is being written, written or sealed.
+//
+// Lock-free: a claim is a compare-and-swap loop that never waits for another thread, and so is a seal;
+// nothing allocates. One member of PendingChanges.
 #pragma once
 
 #include <atomic>
@@ -70,30 +76,67 @@ public:
     // How many claims before `ticket` got no position (counting up and wrapping, as places do).
     static uint32_t pastClaims(const Ticket& ticket) noexcept { return ticket.place - ticket.position; }
 
-    // The claimant of `position`: its change, whole once the tag is stored.
-    void write(uint32_t position, const Entry& entry) noexcept {
+    // The claimant of `position`: its change, whole once the tag says written. False when a reader
+    // sealed the cell first: the change was not left, and its claimant leaves it again.
+    bool write(uint32_t position, const Entry& entry) noexcept {
         Cell& cell = cells_[position % kCapacity];
-        // Emptied first: a reader that meets the new content (each store releases the ones before it)
-        // then finds the tag changed.
-        cell.tag.store(kEmpty, std::memory_order_relaxed);
-        cell.word.store(entry.word, std::memory_order_release);
-        cell.extra.store(extraOf(entry), std::memory_order_release);
-        cell.tag.store(tagOf(position), std::memory_order_release);
+        // Marked as being written first: a reader of the cell's earlier position that meets the new
+        // content (the fence orders the mark before it) then finds the tag changed.
+        uint64_t tag = cell.tag.load(std::memory_order_relaxed);
+        do {
+            if (tag == sealedTag(position)) return false;
+        } while (!cell.tag.compare_exchange_weak(tag, writingTag(position), std::memory_order_relaxed,
+                                                 std::memory_order_relaxed));
+        std::atomic_thread_fence(std::memory_order_release);
+        cell.word.store(entry.word, std::memory_order_relaxed);
+        cell.extra.store(extraOf(entry), std::memory_order_relaxed);
+        uint64_t writing = writingTag(position);
+        return cell.tag.compare_exchange_strong(writing, tagOf(position), std::memory_order_release,
+                                                std::memory_order_relaxed);
     }
 
-    // The change at `position`, once its claimant has written it whole; false before then, and (for a
-    // reader that is not the owner) when the cell has been freed and reused meanwhile.
-    bool read(uint32_t position, Entry& entry) const noexcept {
+    // What a reader finds at a claimed position.
+    enum class Found : uint8_t {
+        kWritten,     // the change, whole
+        kSealed,      // no change: a reader sealed it before its claimant wrote it
+        kNotWritten,  // its claimant has not written it yet
+        kReused,      // freed, and claimed again since (a reader that fell behind the owner)
+    };
+    // The change at claimed `position` when it is written whole; for a reader that is not the owner,
+    // the cell may have been freed and reused meanwhile.
+    Found read(uint32_t position, Entry& entry) const noexcept {
         const Cell& cell = cells_[position % kCapacity];
-        if (cell.tag.load(std::memory_order_acquire) != tagOf(position)) return false;
-        const uint64_t word = cell.word.load(std::memory_order_acquire);
-        const uint64_t extra = cell.extra.load(std::memory_order_acquire);
-        if (cell.tag.load(std::memory_order_relaxed) != tagOf(position)) return false;
+        const uint64_t tag = cell.tag.load(std::memory_order_acquire);
+        if (tag != tagOf(position)) return stateOf(tag, position);
+        const uint64_t word = cell.word.load(std::memory_order_relaxed);
+        const uint64_t extra = cell.extra.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (cell.tag.load(std::memory_order_relaxed) != tag) return Found::kReused;
         entry = entryOf(word, extra);
-        return true;
+        return Found::kWritten;
     }
 
-    // The owner: every position before `position` is applied; their cells may be claimed again.
+    // A reader that needs the changes after claimed `position` and found it not written seals it, unless
+    // its claimant has written it meanwhile: answers what the cell then holds (kWritten: read it
+    // again), never kNotWritten; `sealedHere` when this call sealed it (the claim then ends here). A few
+    // tries at most: each failed one means the claimant took a step, and it takes two.
+    Found seal(uint32_t position, bool& sealedHere) noexcept {
+        Cell& cell = cells_[position % kCapacity];
+        uint64_t tag = cell.tag.load(std::memory_order_acquire);
+        sealedHere = false;
+        for (;;) {
+            const Found found = stateOf(tag, position);
+            if (found != Found::kNotWritten) return found;
+            if (cell.tag.compare_exchange_weak(tag, sealedTag(position), std::memory_order_acq_rel,
+                                               std::memory_order_acquire)) {
+                sealedHere = true;
+                return Found::kSealed;
+            }
+        }
+    }
+
+    // The owner: every position before `position` is applied and published; their cells may be claimed
+    // again.
     void free(uint32_t position) noexcept { freed_.store(position, std::memory_order_release); }
     uint32_t freed() const noexcept { return freed_.load(std::memory_order_acquire); }
     // How many claims past the ring the owner has taken, all of those before them too (any thread).
@@ -106,9 +149,25 @@ public:
 private:
     // The counter: the next place in the high half, the next position in the low half (both wrap).
     static constexpr uint64_t kOnePlace = uint64_t{1} << 32;
-    // A cell's tag: the position it holds, plus one; 0 while it is empty or being written.
+    // A cell's tag: the position it holds, plus one (written whole), with a mark while it is being
+    // written or once sealed; 0 while it never held one.
     static constexpr uint64_t kEmpty = 0;
+    static constexpr uint64_t kPositionBits = (uint64_t{1} << 33) - 1;
+    static constexpr uint64_t kWriting = uint64_t{1} << 40;
+    static constexpr uint64_t kSealed = uint64_t{1} << 41;
     static uint64_t tagOf(uint32_t position) noexcept { return uint64_t{position} + 1; }
+    static uint64_t writingTag(uint32_t position) noexcept { return tagOf(position) | kWriting; }
+    static uint64_t sealedTag(uint32_t position) noexcept { return tagOf(position) | kSealed; }
+    // What a tag says of claimed `position`: written or sealed for it, held for a later position
+    // (reused), or anything earlier (not written yet: the cell's earlier position, or none).
+    static Found stateOf(uint64_t tag, uint32_t position) noexcept {
+        if (tag == tagOf(position)) return Found::kWritten;
+        if (tag == sealedTag(position)) return Found::kSealed;
+        if (tag == kEmpty) return Found::kNotWritten;
+        const auto held = static_cast<uint32_t>((tag & kPositionBits) - 1);
+        // Positions count up and wrap: one less than half of them ahead is later.
+        return held - position - 1u < 0x80000000u ? Found::kReused : Found::kNotWritten;
+    }
 
     static Ticket ticketOf(uint64_t counter) noexcept {
         return {static_cast<uint32_t>(counter >> 32), static_cast<uint32_t>(counter), false};

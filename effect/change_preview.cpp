@@ -11,7 +11,6 @@ namespace tapestrine::effect {
 ChangePreview::ChangePreview()
     : state_(std::make_unique<dsp::EngineState>()), checkpoint_(std::make_unique<Checkpoint>()) {
     on_.startAt(0, 0);
-    std::fill(std::begin(toldPast_), std::end(toldPast_), PendingChanges::kNoChange);
 }
 
 void ChangePreview::OnTop::startAt(uint32_t position, uint32_t held) noexcept {
@@ -72,21 +71,6 @@ void ChangePreview::markApplied(const Taken& taken) noexcept {
     }
     on_.lastPlace = taken.change.place();
     on_.any = true;
-}
-
-bool ChangePreview::toldBefore(const Taken& taken) noexcept {
-    if (taken.pastJournal) {
-        const bool told = toldPast_[taken.change.index] == taken.change.word;
-        toldPast_[taken.change.index] = taken.change.word;
-        return told;
-    }
-    // Journal positions count up and wrap: one less than half of them behind the mark was heard.
-    const bool told = toldAny_ && toldThrough_ - taken.position - 1u < 0x80000000u;
-    if (!told) {
-        toldThrough_ = taken.position + 1;
-        toldAny_ = true;
-    }
-    return told;
 }
 
 void ChangePreview::publish() noexcept {

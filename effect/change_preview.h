@@ -17,9 +17,11 @@
 // from the engine's latest publication; from the engine's next publication on, the engine's own set
 // does.
 //
-// Threads: the engine gate's holder works it out (effect/vek417_preview.cpp) and publishes it (a
-// sequence lock, as ShownValues); any thread reads the published set. The constructor allocates the
-// copy's state and its checkpoint (the effect's constructor); nothing else allocates.
+// Threads: one thread at a time works it out (effect/vek417_preview.cpp) and publishes it
+// (effect/shown_values.h): the engine gate's holder works on the effect's own preview, a reader on a
+// copy it has claimed (effect/reader_previews.h); any thread reads the published set. The
+// constructor allocates the copy's state and its checkpoint (the effect's constructor); nothing
+// else allocates.
 #pragma once
 
 #include <atomic>
@@ -35,12 +37,14 @@
 
 namespace tapestrine::effect {
 
-// What a test sees of the preview: midway through each, once its rules have run and before it
-// publishes, on the thread that works it out (which holds the engine gate). The product installs none.
+// What a test sees of the previews: midway through each, once its rules have run and before it
+// publishes, on the thread that works it out: the engine gate holder's (midway), or a reader's on a
+// copy of its own (readerMidway, effect/reader_previews.h). The product installs none.
 class PreviewWatch {
 public:
     virtual ~PreviewWatch() = default;
     virtual void midway() noexcept = 0;
+    virtual void readerMidway() noexcept {}
 };
 
 class ChangePreview {
@@ -52,7 +56,7 @@ public:
     ChangePreview(const ChangePreview&) = delete;
     ChangePreview& operator=(const ChangePreview&) = delete;
 
-    // ---- The gate's holder ----
+    // ---- The one thread working it out (the gate's holder, or the reader that claimed the copy) ----
     // The state the rules run on: the engine's values, its own delay lines (none) and tables.
     dsp::EngineState& state() noexcept { return *state_; }
     // Starts again from the engine's values of snapshot, with the current program's values as they
@@ -96,8 +100,6 @@ public:
     void keepCheckpoint() noexcept;
     // The change was applied on top of the copy.
     void markApplied(const Taken& taken) noexcept;
-    // The editor heard of the change already (when an earlier look applied it); marks it heard.
-    bool toldBefore(const Taken& taken) noexcept;
     // The rules' program store: one value of the copy's program (indices outside 0..215 ignored).
     void storeProgramValue(int32_t index, float value) noexcept {
         if (index >= 0 && index < kNumParams) on_.program[index] = value;
@@ -152,10 +154,6 @@ private:
     bool checkpointKept_ = false;
     std::atomic<uint32_t> base_{0};          // written by the gate's holder, read by upToDate too
     std::atomic<uint32_t> lookedLeft_{~0u};  // none yet
-    // The editor heard of the journal's changes before this position, and of these past it.
-    uint32_t toldThrough_ = 0;
-    bool toldAny_ = false;
-    uint64_t toldPast_[PendingChanges::kSlots];
 
     ShownValues shown_;
     // The engine's publication the published set was worked out on (0: none yet).

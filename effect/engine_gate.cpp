@@ -15,13 +15,13 @@ constexpr std::chrono::microseconds kTrySleep{200};
 
 }  // namespace
 
-bool EngineGate::tryLock(uint8_t kind) noexcept {
+bool EngineGate::tryLock() noexcept {
     if (heldByThisThread()) {
         ++lockDepth_;
         return true;
     }
     uint8_t free = 0;
-    if (!taken_.compare_exchange_strong(free, kind, std::memory_order_seq_cst, std::memory_order_seq_cst)) return false;
+    if (!taken_.compare_exchange_strong(free, 1, std::memory_order_seq_cst, std::memory_order_seq_cst)) return false;
     holder_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     lockDepth_ = 1;
     return true;

@@ -20,9 +20,10 @@
 // Changes a thread could not apply wait in WaitingChanges for the next block start, which applies
 // them. While no block takes them (none has started since the last resume, or processing counts as
 // paused, dsp::blocksTakeChanges), whoever comes next shows them: a reader or loader of the programs
-// before it takes the gate (lockAfterWaitingChanges), an outermost unlock after it has let go. A
-// reader that shows values (showWaitingChanges) shows them whether or not blocks take them, so that
-// what a thread has set reads back at once with all its rules derive. Once the host has resumed, blocks may
+// before it takes the gate (lockAfterWaitingChanges), an outermost unlock after it has let go. The
+// editor's idle and a setter once processing counts as paused show them (showWaitingChanges) whether
+// or not blocks take them. (Readers of values never take the gate: they work the view out on copies
+// of their own, effect/reader_previews.h.) Once the host has resumed, blocks may
 // come at any moment, and a block that met a hold would pass its input through: the engine is the
 // blocks', so showing them means working out and publishing what they do on a copy of the engine's
 // values (previewWaitingChanges), for the next block to apply the same. While suspended no block
@@ -116,28 +117,15 @@ public:
     // being left, or a block stalled in progress while suspended, is waited for no longer than the
     // stall limit and kBlockWaitLimit. Nested calls on one thread pass at once.
     void lockAfterEveryWaitingChange();
-    // Never waits (a reader that shows values: the host's read-backs and display texts, the editor,
-    // a setter once processing counts as paused): when changes wait that nothing published holds yet,
-    // or always with `look` (a reader found what is published short of its own changes), shows them
-    // once, whether or not blocks run, with the answer of the host's tempo the caller asked (`asked`;
-    // else asked here when a waiting change needs it): while suspended applied under a try-hold,
-    // once resumed worked out by the preview for the next block to apply the same. Nothing while this
-    // thread holds the gate, or while another one does (see shortTurnElsewhere): false then, true
-    // otherwise.
-    bool showWaitingChanges(const HostTempoAnswer* asked = nullptr, bool look = false) noexcept;
-    // Another thread holds the gate only to show waiting changes: a turn that never waits and ends
-    // within microseconds, which a reader that needs them may wait for (any thread).
-    bool shortTurnElsewhere() const noexcept {
-        return taken_.load(std::memory_order_acquire) == kTakenForShortTurn && !heldByThisThread();
-    }
-    // Another thread holds the gate for anything else (a save, a load, a rate change): a reader does
-    // not wait for that (any thread; a hint).
-    bool longTurnElsewhere() const noexcept {
-        return taken_.load(std::memory_order_acquire) == kTaken && !heldByThisThread();
-    }
-    // lock() without waiting: false when another thread holds the gate (nothing taken then). `kind`:
-    // what the outermost take is for (kTakenForShortTurn: showWaitingChanges only).
-    bool tryLock(uint8_t kind = kTaken) noexcept;
+    // Never waits (the editor's idle, a setter once processing counts as paused): when changes wait
+    // that nothing published holds yet, shows them once, whether or not blocks run, with the answer
+    // of the host's tempo the caller asked (`asked`; else asked here when a waiting change needs it):
+    // while suspended applied under a try-hold, once resumed worked out by the preview for the next
+    // block to apply the same. Nothing while this thread holds the gate, or while another one does:
+    // false then, true otherwise.
+    bool showWaitingChanges(const HostTempoAnswer* asked = nullptr) noexcept;
+    // lock() without waiting: false when another thread holds the gate (nothing taken then).
+    bool tryLock() noexcept;
     // The outermost unlock applies waiting changes, once, while no block runs to take them.
     void unlock() noexcept;
     // The calling thread holds the gate (any thread). A free gate answers without asking for the
@@ -184,10 +172,7 @@ private:
 
     dsp::EngineState& engine_;
     WaitingChanges& waiting_;
-    // Free (0), or taken, for a short turn of showWaitingChanges or for anything else; one word, so
-    // that a reader never sees a turn between its take and the note of its kind.
-    static constexpr uint8_t kTaken = 1;
-    static constexpr uint8_t kTakenForShortTurn = 2;
+    // Free (0) or taken (1).
     std::atomic<uint8_t> taken_{0};
     std::atomic<std::thread::id> holder_{};  // none while the gate is free
     std::atomic<GateWatch*> watch_{nullptr};

@@ -37,12 +37,12 @@ void EngineGate::lockAfterEveryWaitingChange() {
     lock();
 }
 
-bool EngineGate::showWaitingChanges(const HostTempoAnswer* asked, bool look) noexcept {
-    if (heldByThisThread() || (!look && !waiting_.changesWaiting())) return true;
+bool EngineGate::showWaitingChanges(const HostTempoAnswer* asked) noexcept {
+    if (heldByThisThread() || !waiting_.changesWaiting()) return true;
     // Nothing of ours is held: the host may be asked now, for the rules of the preview or pass.
     const HostTempoAnswer answer = asked ? *asked : waiting_.askHostTempoForWaitingChanges();
     // Another thread holds the gate: it shows them as it lets go, or its own look holds them.
-    if (!tryLock(kTakenForShortTurn)) return false;
+    if (!tryLock()) return false;
     showWaiting(answer);
     letGo();
     return true;

@@ -22,8 +22,9 @@
 // the place of the change among all changes, so a reader never pairs a value with another change's place.
 //
 // Any thread leaves; the owner takes. The flag is raised after a change is stored and lowered before
-// the owner looks, so a change left during a take is found by that take or the next. Lock-free,
-// allocation-free; one member of the effect.
+// the owner looks, so a change left during a take is found by that take or the next. A walk that must
+// not wait (the preview's) seals a journal entry still being left (effect/change_journal.h): its maker
+// then leaves the change again, after the walk. Lock-free, allocation-free; one member of the effect.
 #pragma once
 
 #include <algorithm>
@@ -109,18 +110,25 @@ public:
     // could not ask), for its rules whoever applies it.
     void leave(int32_t index, float value, const HostTempoAnswer* asked = nullptr) noexcept {
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
-        const ChangeJournal::Ticket ticket = journal_.claim();
-        const uint64_t word = os::packFloatWord(value, ticket.place);
+        ChangeJournal::Ticket ticket = journal_.claim();
+        uint64_t word = os::packFloatWord(value, ticket.place);
         // Read back from now on; stored before the change can be taken, so the owner's release finds it.
         storeNewest(slots_[index], word);
-        if (ticket.journaled) {
+        while (ticket.journaled) {
             ChangeJournal::Entry entry;
             entry.index = index;
             entry.word = word;
             if (asked) entry.arrival = *asked;
-            if (unanswered(entry)) unansweredInJournal_.fetch_add(1, std::memory_order_relaxed);
-            journal_.write(ticket.position, entry);
-        } else {
+            const bool unansweredEntry = unanswered(entry);
+            if (unansweredEntry) unansweredInJournal_.fetch_add(1, std::memory_order_relaxed);
+            if (journal_.write(ticket.position, entry)) break;
+            // A walk that could not wait sealed the entry before it was whole: left again, later.
+            if (unansweredEntry) unansweredInJournal_.fetch_sub(1, std::memory_order_relaxed);
+            ticket = journal_.claim();
+            word = os::packFloatWord(value, ticket.place);
+            storeNewest(slots_[index], word);
+        }
+        if (!ticket.journaled) {
             arrivalAnswers_.keep(index, ticket.place, asked);
             steps_.leaving(index);
             storeNewest(past_[index], word);
@@ -139,8 +147,8 @@ public:
     }
 
     bool waiting() const noexcept { return any_.load(std::memory_order_seq_cst); }
-    // How many changes have been left so far, each counted once it is stored (any thread): a reader
-    // that read this count first finds every change it counts.
+    // How many changes have been left so far, each counted once it is stored, or once sealed (any
+    // thread): a reader that read this count first finds every change it counts.
     uint32_t leftSoFar() const noexcept { return left_.load(std::memory_order_seq_cst); }
     // A TimeMode or Tempo change waits without the host's tempo of its arrival (its maker could not
     // ask): its rules take the owner's answer (any thread; a hint that may be out of date by the time
@@ -159,9 +167,6 @@ public:
     // Where the next change left will stand among all changes (any thread): every change left
     // before the call stands before it.
     uint32_t nextPlace() const noexcept { return journal_.next().place; }
-    // A change is being left right now (any thread; a hint): it has its place, but is not yet stored
-    // whole, so nobody can apply it or those after it yet. Leaving never waits: it ends soon.
-    bool changeBeingLeft() const noexcept { return nextPlace() != left_.load(std::memory_order_seq_cst); }
     // A change that stands before `place` still waits, or the owner has not yet published what its
     // rules did (any thread). False once each such change has been applied, stored into the
     // program and published (what the owner wrote is then visible to the caller), or replaced by
@@ -199,26 +204,24 @@ public:
     // journal entry written whole so far, and the changes `past` (`count` of them, in the order made,
     // as pastJournal gives them) among them by place; those past the journal made after the last
     // journal entry only once every entry made before the walk began is taken. Calls visit(taken) for
-    // each; answers the journal position after the last entry visited.
+    // each; answers the journal position after the last entry visited. An entry not yet written whole
+    // ends the walk (the owner's: it waits for the next take).
     template <typename Visit>
     Walked walk(uint32_t from, const Change* past, int32_t count, Visit&& visit) const noexcept {
-        const ChangeJournal::Ticket end = journal_.next();
-        int32_t next = 0;
-        uint32_t position = from;
-        for (; position != end.position; ++position) {
-            ChangeJournal::Entry entry;
-            if (!journal_.read(position, entry)) break;
-            while (next < count && isBefore(past[next].place(), entry.place())) visit(pastTaken(past[next++]));
-            Taken taken;
-            taken.change = {entry.index, entry.word};
-            taken.arrival = entry.arrival;
-            taken.answered = entry.arrival.asked == HostTempoAnswer::Asked::kYes;
-            taken.position = position;
-            visit(taken);
-        }
-        if (position == end.position)
-            while (next < count && isBefore(past[next].place(), end.place)) visit(pastTaken(past[next++]));
-        return {position, end, position == end.position};
+        return walkJournal(from, past, count, visit, [](uint32_t) { return ChangeJournal::Found::kNotWritten; });
+    }
+    // walk, for a walker that never waits (the preview's): an entry not yet written whole is sealed and
+    // passed over, so that the walk ends only where the journal ends (or where the owner has freed and
+    // reused what it has not read).
+    template <typename Visit>
+    Walked walkSealing(uint32_t from, const Change* past, int32_t count, Visit&& visit) noexcept {
+        return walkJournal(from, past, count, visit, [this](uint32_t position) {
+            bool sealedHere = false;
+            const ChangeJournal::Found found = journal_.seal(position, sealedHere);
+            // The seal ends the claim: counted as its maker counts a change it left.
+            if (sealedHere) left_.fetch_add(1, std::memory_order_seq_cst);
+            return found;
+        });
     }
     // How many changes past the journal have been stored so far (any thread): read before a list of
     // them (pastJournal), for Walked::wholeUpTo.
@@ -229,14 +232,14 @@ public:
     // A step command past the journal stands for every step left past it since `applied` of them
     // (how many a copy of the engine's values holds) and since its delay was last set outright.
     uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept { return steps_.since(stepCommand, applied); }
-    // Every journal position before it has been taken (any thread).
+    // Every journal position before it has been taken and what the owner did published (any thread).
     uint32_t takenThrough() const noexcept { return journal_.freed(); }
     // How many of the changes claimed past the journal the owner has taken, all of them up to this
     // count (any thread; equal to pastStoredSoFar when none waits past the journal).
     uint32_t pastSettled() const noexcept { return journal_.settledPast(); }
     // The owner: what it has applied (for a copy of its values).
     void copyHeld(Held& held) const noexcept {
-        held.journal = takenThrough();
+        held.journal = takenPosition_;
         held.place = heldBefore_;
         held.pastSettled = pastSettled();
         for (int32_t k = 0; k < kSlots; ++k) held.pastJournal[k] = taken_[k].load(std::memory_order_relaxed);
@@ -246,7 +249,8 @@ public:
     // Every waiting change, once, through apply(index, value, arrival), in the order of walk (arrival:
     // the host's tempo its maker asked, or null), a step command past the journal once for every step
     // left since the last take; then the waiting fade restarts, once, through restart(taps). What is
-    // left meanwhile waits for the next take. The owner only; answers whether it applied any change.
+    // left meanwhile waits for the next take. The owner only; answers whether it applied any change or
+    // passed a sealed entry (either way it has journal positions to free once it publishes).
     template <typename Apply, typename Restart>
     bool take(Apply&& apply, Restart&& restart) noexcept {
         if (!any_.exchange(false, std::memory_order_acquire)) return false;
@@ -262,7 +266,7 @@ public:
         }
         int32_t takenPast = 0;
         bool applied = false;
-        const Walked walked = walk(journal_.freed(), past, count, [&](const Taken& taken) {
+        const Walked walked = walk(takenPosition_, past, count, [&](const Taken& taken) {
             const int32_t k = taken.change.index;
             const uint32_t times = taken.pastJournal && isStepCommand(k) ? steps_.take(k) : 1;
             for (uint32_t t = 0; t < times; ++t) apply(k, taken.change.value(), taken.answered ? &taken.arrival : nullptr);
@@ -276,7 +280,10 @@ public:
                 appliedIndices_[appliedCount_++] = k;
             applied = true;
         });
-        journal_.free(walked.position);
+        // Freed once what the owner did is published (releaseApplied): until then a preview that
+        // starts from the owner's last publication still finds every entry taken since.
+        const bool walkedAny = walked.position != takenPosition_;
+        takenPosition_ = walked.position;
         // Every change past the journal is taken once each one claimed so far was stored before this
         // take looked (stored) and all of those are taken; then the journal takes changes again.
         const bool allPastTaken =
@@ -292,12 +299,14 @@ public:
         }
         const uint32_t taps = fadeRestarts_.exchange(0, std::memory_order_relaxed);
         if (taps != 0) restart(taps);
-        return applied;
+        return applied || walkedAny;
     }
 
     // The owner, once it has published what its rules changed: the changes it applied leave their
-    // slots (unless a newer change replaced one meanwhile, which waits on).
+    // slots (unless a newer change replaced one meanwhile, which waits on), and the journal positions
+    // it took may be claimed again.
     void releaseApplied() noexcept {
+        if (journal_.freed() != takenPosition_) journal_.free(takenPosition_);
         for (int32_t i = 0; i < appliedCount_; ++i) {
             const int32_t k = appliedIndices_[i];
             uint64_t word = applied_[k].load(std::memory_order_relaxed);
@@ -326,6 +335,36 @@ private:
     }
     static bool unanswered(const Taken& taken) noexcept {
         return ruleReadsHostTempo(taken.change.index) && !taken.answered;
+    }
+
+    // A walk over the journal from `from` (see walk); unwritten(position) answers what a walker that
+    // found an entry not yet written makes of it.
+    template <typename Visit, typename Unwritten>
+    Walked walkJournal(uint32_t from, const Change* past, int32_t count, Visit& visit,
+                       Unwritten&& unwritten) const noexcept {
+        const ChangeJournal::Ticket end = journal_.next();
+        int32_t next = 0;
+        uint32_t position = from;
+        for (; position != end.position; ++position) {
+            ChangeJournal::Entry entry;
+            ChangeJournal::Found found = journal_.read(position, entry);
+            if (found == ChangeJournal::Found::kNotWritten) {
+                found = unwritten(position);
+                if (found == ChangeJournal::Found::kWritten) found = journal_.read(position, entry);
+            }
+            if (found == ChangeJournal::Found::kSealed) continue;
+            if (found != ChangeJournal::Found::kWritten) break;
+            while (next < count && isBefore(past[next].place(), entry.place())) visit(pastTaken(past[next++]));
+            Taken taken;
+            taken.change = {entry.index, entry.word};
+            taken.arrival = entry.arrival;
+            taken.answered = entry.arrival.asked == HostTempoAnswer::Asked::kYes;
+            taken.position = position;
+            visit(taken);
+        }
+        if (position == end.position)
+            while (next < count && isBefore(past[next].place(), end.place)) visit(pastTaken(past[next++]));
+        return {position, end, position == end.position};
     }
 
     // The latest changes past the journal other than heldOf(index) of theirs, in the order made.
@@ -362,6 +401,8 @@ private:
     std::atomic<uint64_t> applied_[kSlots];
     int32_t appliedIndices_[kSlots] = {};
     int32_t appliedCount_ = 0;
+    // The owner's: where its next take starts in the journal.
+    uint32_t takenPosition_ = 0;
     std::atomic<uint64_t> taken_[kSlots];
     uint32_t heldBefore_ = 0;
     StepCounts steps_;

@@ -40,7 +40,9 @@
 #include "effect/midi_cc_map.h"
 #include "effect/parameter_application.h"
 #include "effect/pending_changes.h"
+#include "effect/reader_previews.h"
 #include "effect/shown_values.h"
+#include "effect/told_changes.h"
 #include "parameters/parameter_index.h"
 #include "parameters/parameter_table.h"
 #include "preset/cpreset_system_effect.h"
@@ -338,20 +340,36 @@ protected:
         return constructed && suspended.load(std::memory_order_acquire) == 0;
     }
     bool previewWaitingChanges(const tapestrine::effect::HostTempoAnswer& asked) noexcept override;
+    // A reader's own copy of the preview (effect/reader_previews.h), claimed: what the waiting changes
+    // do, worked out and published on it; no save writes it.
+    void workOutReaderPreview(int claimed, const tapestrine::effect::HostTempoAnswer& asked) noexcept;
+    // Both: one look at the waiting changes on `copy`, the gate holder's preview (kGatePreview) or the
+    // reader's copy `readerCopy`.
+    static constexpr int kGatePreview = -1;
+    bool workOutPreview(tapestrine::effect::ChangePreview& copy, const tapestrine::effect::HostTempoAnswer& asked,
+                        int readerCopy) noexcept;
     float shownRate() noexcept;
-    // A reader's look at the latest view (any thread that neither owns the engine nor runs the
-    // preview): calls read(set, fromPreview) with the published set that shows what is in effect,
-    // which answers the place before which that set holds every change (ShownValues::read), until
-    // the set holds every change made before the call, or after a bounded number of looks.
+    // A reader's look at the latest view (any thread that neither owns the engine nor runs the gate
+    // holder's preview): calls read(set, fromPreview) once, with a published set that shows what is in
+    // effect and holds every change made before the call, which answers the place before which that
+    // set holds every change (ShownValues::read). When none published does, the reader works the view
+    // out on a copy of its own (ReaderPreviews). Never waits for another thread.
     template <typename Read>
     void readLatest(Read&& read) noexcept;
+    // readLatest's first look: calls read with the first published set that shows what is in effect
+    // and holds every change before `place`; false (nothing read) when none does.
+    template <typename Read>
+    bool readPublished(Read& read, uint32_t place) noexcept;
     // The preview's published set shows what is in effect (any thread).
     bool previewShows() const noexcept;
-    // The state whose own values this thread reads: the engine to its owner, the preview's state to
+    // The state whose own values this thread reads: the engine to its owner, a preview's state to
     // the thread running its rules (their editor calls read the values that go with them); else null.
     const tapestrine::dsp::EngineState* stateOfThisThread() noexcept {
-        // Most readers hold nothing: one look at the gate answers them.
-        if (!gate.heldByThisThread()) return nullptr;
+        // Most readers hold nothing and run no preview: a look at the gate and one at the copies.
+        if (!gate.heldByThisThread()) {
+            tapestrine::effect::ChangePreview* copy = readerPreviews.runningOnThisThread();
+            return copy ? &copy->state() : nullptr;
+        }
         if (gate.ownedByThisThread()) return &engine;
         return previewRunning ? &preview.state() : nullptr;
     }
@@ -368,6 +386,10 @@ protected:
     tapestrine::effect::EngineSnapshots snapshots;
     tapestrine::effect::ChangePreview preview;
     bool previewRunning = false;  // the gate's holder, while the preview's rules run
+    // The copies readers work the latest view out on when nothing published holds their changes.
+    tapestrine::effect::ReaderPreviews readerPreviews;
+    // Which waiting changes the editor heard of from a preview.
+    tapestrine::effect::ToldChanges toldChanges;
     std::atomic<tapestrine::effect::PreviewWatch*> previewWatch{nullptr};
     // 1 from suspend to resume: no block comes, and changes are applied to the engine at once.
     std::atomic<uint8_t> suspended{0};

@@ -1,33 +1,34 @@
 // VEK417's read operations: getParameter, getParameterInternal, readShown and the rate the texts use.
 // What a thread reads after it has set a value holds that value, with everything its rules derive, on
 // every path: suspended the change is applied at once; once resumed it waits for the next block start,
-// and what it does is worked out at once by the preview of the waiting changes (effect/change_preview.h,
+// and what it does is worked out at once by a preview of the waiting changes (effect/change_preview.h,
 // the same rules with the same inputs as that block), whether blocks run or not.
 //
-// Each published set (the engine's, the preview's) says before which place among all changes it holds
+// Each published set (the engine's, the previews') says before which place among all changes it holds
 // every change (effect/shown_values.h); a reader takes the place the next change will take as it
-// begins, and reads until the set it copied holds everything before it: a block that publishes while
-// the reader looks, or a preview another thread began before the reader's own change, makes it look
-// again. It waits only for what never waits itself (another thread's preview, another thread leaving a
-// change), never for a save or a load, and reads what is published after a bounded number of looks of
-// its own.
+// begins, and reads a set that shows what is in effect and holds everything before that place. When
+// none does, it works the view out itself, on a copy of its own (effect/reader_previews.h): no reader
+// ever waits for another thread, whether that thread is working out a preview, leaving a change
+// (its entry is sealed, effect/change_journal.h), publishing a set, saving or loading, and whatever its
+// priority. Hosts read parameters and texts on their real-time audio thread, where a wait for a
+// thread of lower priority would be a dropout.
 //
-// Any thread; the owner of the engine and the preview's worker read their own state. Never allocates,
-// takes no lock that waits.
-#include <thread>
-
+// Any thread; the owner of the engine and the gate holder's preview read their own state. Never
+// allocates, takes no lock, never yields; may ask the host for its tempo (nothing of ours held) when a
+// timing change waits without one.
 #include "effect/private_indices.h"
 #include "effect/vek417.h"
 #include "parameters/parameter_table.h"
 
 namespace {
 
+using tapestrine::effect::ChangePreview;
 using tapestrine::effect::PendingChanges;
 using tapestrine::effect::ShownValues;
 
-// Looks of its own (no other thread's preview or change under way) before a reader takes what is
-// published as it is.
-constexpr int kLooksBeforeGivingUp = 64;
+// Looks at a reader's own copy: a second or third only when the engine published, or freed and
+// reused entries the copy had still to read, while the copy was worked out.
+constexpr int kOwnLooks = 3;
 
 // A set that holds every change before `held` holds those before `place`.
 bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
@@ -41,30 +42,45 @@ void VEK417::showWaitingChanges() noexcept {
 }
 
 template <typename Read>
+bool VEK417::readPublished(Read& read, uint32_t place) noexcept {
+    // The engine's own set shows what is in effect; a preview's while it was worked out on the
+    // engine's latest publication. Each is read only when it claims to hold the changes, and kept
+    // when the set read does (it may have been published anew meanwhile).
+    const auto holds = [place](uint32_t held) { return holdsEverythingBefore(held, place); };
+    if (holds(shown.held()) && holds(read(shown, false))) return true;
+    const uint32_t generation = publishedGeneration.load(std::memory_order_acquire);
+    const auto showsAndHolds = [&](const ChangePreview& copy) {
+        return copy.shows(generation) && holds(copy.shown().held()) && holds(read(copy.shown(), true));
+    };
+    if (showsAndHolds(preview)) return true;
+    for (int i = 0; i < tapestrine::effect::ReaderPreviews::kCopies; ++i)
+        if (showsAndHolds(readerPreviews[i])) return true;
+    return false;
+}
+
+template <typename Read>
 void VEK417::readLatest(Read&& read) noexcept {
-    // Every change this thread made stands before this place.
+    // Every change this thread made stands before this place. A host that reads every text between
+    // two blocks mostly finds a published set that holds them.
     const uint32_t place = pendingChanges.nextPlace();
-    for (int look = 0, fruitless = 0;; ++look) {
-        // The first look only reads: a set that holds every change made so far is the latest, and a
-        // host that reads every text between two blocks mostly finds one. Then what waits is shown;
-        // from the third look on a look of our own, whatever the last one found: the changes may
-        // have been taken by a block that has not published yet, or found by another thread's
-        // preview before ours were made.
-        const bool gateWasFree = look == 0 || gate.showWaitingChanges(nullptr, look > 1);
-        const uint32_t generation = publishedGeneration.load(std::memory_order_acquire);
-        const bool fromPreview = preview.shows(generation);
-        const uint32_t held = read(fromPreview ? preview.shown() : shown, fromPreview);
-        if (holdsEverythingBefore(held, place) || gate.heldByThisThread()) return;
-        // Another thread's preview held the gate (it may have begun before our changes), or another
-        // thread is leaving a change that stands before ours: neither ever waits, so each ends soon.
-        // Anything else holding the gate (a save, a load) is not waited for.
-        if ((!gateWasFree && !gate.longTurnElsewhere()) || gate.shortTurnElsewhere() ||
-            pendingChanges.changeBeingLeft()) {
-            std::this_thread::yield();
-        } else if (++fruitless == kLooksBeforeGivingUp) {
-            return;
-        }
+    if (readPublished(read, place)) return;
+    // Worked out here, with nothing of ours held: the host may be asked its tempo for the rules.
+    const tapestrine::effect::HostTempoAnswer asked = askHostTempoForWaitingChanges();
+    const int claimed = readerPreviews.claim();
+    if (claimed < 0) {
+        // Every copy is being worked on by another thread: what is published.
+        const bool fromPreview = preview.shows(publishedGeneration.load(std::memory_order_acquire));
+        read(fromPreview ? preview.shown() : shown, fromPreview);
+        return;
     }
+    bool done = false;
+    for (int look = 0; look < kOwnLooks && !done; ++look) {
+        workOutReaderPreview(claimed, asked);
+        done = readPublished(read, place);
+    }
+    // A change past the journal still being stored by another thread: as far as it goes.
+    if (!done) read(readerPreviews[claimed].shown(), true);
+    readerPreviews.release(claimed);
 }
 
 float VEK417::getParameter(VstInt32 index) {
@@ -95,7 +111,7 @@ float VEK417::getParameter(VstInt32 index) {
 float VEK417::getParameterInternal(VstInt32 index) {
     // The owner reads its own values (the editor, told of a change on this thread, reads the
     // values that go with it while the rules still run), and so does the preview's worker; other
-    // threads the latest published set.
+    // threads the latest view.
     if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::internalValue(engine, index);
     if (const tapestrine::dsp::EngineState* s = stateOfThisThread())
         return tapestrine::effect::internalValue(*s, index);

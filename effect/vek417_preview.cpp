@@ -1,13 +1,16 @@
-// VEK417: the preview of the changes that wait for the engine's owner (effect/change_preview.h). Once
+// VEK417: the previews of the changes that wait for the engine's owner (effect/change_preview.h). Once
 // the host has resumed the effect, the engine is the blocks': a change made on another thread waits for
-// the next block start, and what it does is worked out here on a copy of the engine's values and
-// published, so that read-backs, texts, the editor and saves show it at once, whether blocks run, the
-// host has stopped calling process or no block has come since the resume. The next block applies the
-// same changes to the engine.
+// the next block start, and what it does is worked out on a copy of the engine's values and published,
+// so that read-backs, texts, the editor and saves show it at once, whether blocks run, the host has
+// stopped calling process or no block has come since the resume. The next block applies the same
+// changes to the engine.
 //
-// previewWaitingChanges runs on the engine gate's holder (a host or GUI thread, or the host's audio
-// thread between blocks): never waits, allocates nothing, calls no host. The readers (previewShows,
-// changesShowingBefore) run on any thread; bankForSave under the save lock.
+// The engine gate's holder works out the effect's own preview (previewWaitingChanges: a host or GUI
+// thread, or the host's audio thread between blocks), which is what a save writes; a reader works out
+// the view on a copy it has claimed (workOutReaderPreview, effect/reader_previews.h). Whichever applies
+// a change first tells the editor what it does (effect/told_changes.h). Neither waits, allocates or
+// calls the host. The readers of the published sets (previewShows, changesShowingBefore) run on any
+// thread; bankForSave under the save lock.
 #include <cstring>
 
 #include "effect/vek417.h"
@@ -21,7 +24,18 @@ bool VEK417::previewShows() const noexcept {
 }
 
 bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
-    const tapestrine::effect::EngineSnapshot* snapshot = snapshots.latest();
+    return workOutPreview(preview, asked, kGatePreview);
+}
+
+void VEK417::workOutReaderPreview(int claimed, const HostTempoAnswer& asked) noexcept {
+    workOutPreview(readerPreviews[claimed], asked, claimed);
+}
+
+bool VEK417::workOutPreview(tapestrine::effect::ChangePreview& copy, const HostTempoAnswer& asked, int readerCopy) noexcept {
+    const bool gates = readerCopy == kGatePreview;
+    // Held while the copy reads it: the owner publishes into another slot meanwhile.
+    const tapestrine::effect::EngineSnapshots::Held held(snapshots);
+    const tapestrine::effect::EngineSnapshot* snapshot = held.get();
     if (!snapshot) return false;
     // Counted before the changes are read: a change counted later may have been missed by this look.
     const uint32_t left = pendingChanges.leftSoFar();
@@ -37,38 +51,44 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
     // replaced (each index past the journal at its latest change), from before the first of them.
     bool again = false;
     // A rebase takes the current program's values as they are stored now (read as shared: a block
-    // may store into them meanwhile).
-    const tapestrine::Preset* program = presetBank ? getCurrentPreset() : nullptr;
+    // may store into them meanwhile); a reader's copy, which no save writes, keeps none.
+    const tapestrine::Preset* program = gates && presetBank ? getCurrentPreset() : nullptr;
     const auto programValue = [program](int32_t k) { return program ? program->sharedValue(k) : -1.0f; };
-    if (preview.base() != snapshot->generation) {
-        preview.rebase(*snapshot, programValue);
+    if (copy.base() != snapshot->generation) {
+        copy.rebase(*snapshot, programValue);
         again = true;
-    } else if (!preview.continuesWith(past, pastCount)) {
-        if (!preview.restartFromCheckpoint(past, pastCount)) preview.rebase(*snapshot, programValue);
+    } else if (!copy.continuesWith(past, pastCount)) {
+        if (!copy.restartFromCheckpoint(past, pastCount)) copy.rebase(*snapshot, programValue);
         again = true;
     }
-    pastCount = preview.notApplied(past, pastCount);
+    pastCount = copy.notApplied(past, pastCount);
     // Whether processing has run (a Tempo set in Sync takes the host's tempo once it has) as the
     // engine has it now: its last publication may be older than its first block, when no block has
     // changed a value since. A one-way flag, read alone.
-    preview.state().processingStarted.store(engine.processingStarted.load(std::memory_order_relaxed),
-                                            std::memory_order_relaxed);
+    copy.state().processingStarted.store(engine.processingStarted.load(std::memory_order_relaxed),
+                                         std::memory_order_relaxed);
 
-    tapestrine::effect::PreviewRuleHooks hooks(*this, preview);
-    previewRunning = true;
+    tapestrine::effect::PreviewRuleHooks hooks(*this, copy, gates);
+    // The rules' calls on the editor may come back to read on this thread: they read the copy.
+    if (gates) {
+        previewRunning = true;
+    } else {
+        readerPreviews.rulesRun(readerCopy, true);
+    }
     bool appliedAny = false;
     bool appliedNew = false;  // a change no earlier look applied
+    // Never waits for a change still being left: its entry is sealed, and its maker leaves it again.
     const PendingChanges::Walked walked =
-        pendingChanges.walk(preview.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
+        pendingChanges.walkSealing(copy.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
             const int32_t index = taken.change.index;
-            if (taken.pastJournal && !preview.checkpointKept()) {
+            if (taken.pastJournal && !copy.checkpointKept()) {
                 // The program as it stands is kept with it.
-                hooks.storeOwedProgram(preview.state());
-                preview.keepCheckpoint();
+                hooks.storeOwedProgram(copy.state());
+                copy.keepCheckpoint();
             }
-            // The editor hears each change once, as it is made (its idle then takes whatever the whole
-            // preview shows): not again when a fresh copy applies it again.
-            const bool told = preview.toldBefore(taken);
+            // The editor hears each change once, as it is made, from whichever preview applies it first
+            // (its idle then takes whatever the whole preview shows).
+            const bool told = toldChanges.toldBefore(taken);
             hooks.tellEditor(!told);
             // As the block start applies it: with the host's tempo its maker asked, then the delays fitted.
             hooks.answerForRules = taken.answered ? taken.arrival : asked;
@@ -78,31 +98,36 @@ bool VEK417::previewWaitingChanges(const HostTempoAnswer& asked) noexcept {
                     ? pendingChanges.stepsSince(index, snapshot->held.steps[index - kFirstStepCommand])
                     : 1;
             for (uint32_t t = 0; t < times; ++t) {
-                tapestrine::effect::applyParameter(preview.state(), hooks, index, taken.change.value());
-                tapestrine::effect::fitAsABlockStartWould(preview.state(), hooks);
+                tapestrine::effect::applyParameter(copy.state(), hooks, index, taken.change.value());
+                tapestrine::effect::fitAsABlockStartWould(copy.state(), hooks);
             }
-            preview.markApplied(taken);
+            copy.markApplied(taken);
             appliedAny = true;
             appliedNew = appliedNew || !told;
         });
-    hooks.storeOwedProgram(preview.state());
-    previewRunning = false;
+    hooks.storeOwedProgram(copy.state());
+    if (gates) {
+        previewRunning = false;
+    } else {
+        readerPreviews.rulesRun(readerCopy, false);
+    }
     // MIDI learning's flags cross threads as atomics: new changes leave them at once as the block's
     // rules will (learning on when the last change turned it on, else ended by any change).
-    if (appliedNew) {
-        engine.midiLearnFlag.store(preview.state().midiLearnFlag.load(std::memory_order_relaxed),
+    if (gates && appliedNew) {
+        engine.midiLearnFlag.store(copy.state().midiLearnFlag.load(std::memory_order_relaxed),
                                    std::memory_order_relaxed);
-        engine.learnedCc.store(preview.state().learnedCc.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        engine.learnedCc.store(copy.state().learnedCc.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
-    // A look that stopped at a change still being written, or missed one past the journal still being
-    // stored, holds less than it found counted: the next look walks on from there.
+    // A look that stopped where the owner has freed and reused an entry since, or missed one past the
+    // journal still being stored, holds less than it found counted: the next look walks on from there.
     const bool whole = walked.wholeUpTo(pastStored);
-    const bool holdsMore = whole && preview.holdsBefore(walked.end.place);
+    const bool holdsMore = whole && copy.holdsBefore(walked.end.place);
     if (appliedAny || again || holdsMore) {
-        if (tapestrine::effect::PreviewWatch* watch = previewWatch.load(std::memory_order_acquire)) watch->midway();
-        preview.publish();
+        if (tapestrine::effect::PreviewWatch* watch = previewWatch.load(std::memory_order_acquire))
+            gates ? watch->midway() : watch->readerMidway();
+        copy.publish();
     }
-    if (whole) preview.looked(left);
+    if (whole) copy.looked(left);
     return true;
 }
 

@@ -1,8 +1,9 @@
 // The rules' hooks as VEK417 gives them: on the engine (EngineRuleHooks), whose owner runs them, and
-// on the preview of the changes that wait for the engine's owner (PreviewRuleHooks, effect/change_preview.h),
-// which the engine gate's holder runs on a copy of the engine's values. Both tell the effect's editor
-// what the rules tell it; they differ in where the rules re-dispatch, where the program's values go,
-// whose answer of the host's tempo the rules read and whether the reverb is set up.
+// on the previews of the changes that wait for the engine's owner (PreviewRuleHooks, effect/change_preview.h),
+// which the engine gate's holder, or a reader on a copy of its own, runs on a copy of the engine's
+// values. Both tell the effect's editor what the rules tell it (a reader's copy tells no one); they
+// differ in where the rules re-dispatch, where the program's values go, whose answer of the host's
+// tempo the rules read and whether the reverb is set up.
 //
 // Effect-internal (parameter_application_vek417.cpp, vek417_preview.cpp). Each object lives on its
 // caller's stack for one change or one pass; nothing here allocates.
@@ -97,8 +98,12 @@ public:
 // reverb (the block that applies the same changes does).
 class PreviewRuleHooks final : public EffectRuleHooks {
 public:
-    PreviewRuleHooks(VEK417& effect, ChangePreview& preview) noexcept
-        : EffectRuleHooks(effect, true), preview_(preview) {}
+    // `gates`: the engine gate holder's preview; a reader's copy (effect/reader_previews.h) works out
+    // what the next block does, which comes after any program load another thread is making.
+    PreviewRuleHooks(VEK417& effect, ChangePreview& preview, bool gates) noexcept
+        : EffectRuleHooks(effect, true), preview_(preview), gates_(gates) {}
+
+    bool applyingPreset() const override { return gates_ && EffectRuleHooks::applyingPreset(); }
 
     void setParameterInternal(int32_t index, float value) override {
         applyParameter(preview_.state(), *this, index, value);
@@ -115,6 +120,7 @@ public:
 
 private:
     ChangePreview& preview_;
+    const bool gates_;
 };
 
 }  // namespace tapestrine::effect

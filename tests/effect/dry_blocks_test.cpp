@@ -64,7 +64,8 @@ private:
     std::mt19937 random_;
 };
 
-// Stops the first preview that reaches its midway until released.
+// Stops the first preview that reaches its midway until released: the gate holder's, or a reader's
+// on a copy of its own.
 class StoppingWatch final : public tapestrine::effect::PreviewWatch {
 public:
     void midway() noexcept override {
@@ -72,6 +73,7 @@ public:
         reached.store(true);
         while (!released.load()) std::this_thread::yield();
     }
+    void readerMidway() noexcept override { midway(); }
     std::atomic<bool> armed{false};
     std::atomic<bool> reached{false};
     std::atomic<bool> released{false};
