@@ -42,6 +42,15 @@
 
 namespace tapestrine::effect {
 
+// What a test sees of a change being left: between its claim of a journal entry and the entry
+// written whole, on the leaving thread, where a host's thread may be preempted. The product installs
+// none.
+class LeaveWatch {
+public:
+    virtual ~LeaveWatch() = default;
+    virtual void claimed(int32_t index, float value) noexcept = 0;
+};
+
 class PendingChanges {
 public:
     static constexpr int32_t kSlots = kLastEffectIndex + 1;
@@ -115,6 +124,7 @@ public:
         // Read back from now on; stored before the change can be taken, so the owner's release finds it.
         storeNewest(slots_[index], word);
         while (ticket.journaled) {
+            if (LeaveWatch* watch = watch_.load(std::memory_order_relaxed)) watch->claimed(index, value);
             ChangeJournal::Entry entry;
             entry.index = index;
             entry.word = word;
@@ -316,6 +326,9 @@ public:
         appliedCount_ = 0;
     }
 
+    // Tests only (nullptr ends it).
+    void watchForTesting(LeaveWatch* watch) noexcept { watch_.store(watch, std::memory_order_release); }
+
     // Places count up and wrap: `a` stands before `b` when b is less than half the places after it.
     static bool isBefore(uint32_t a, uint32_t b) noexcept { return b - a - 1u < kHalfOfPlaces; }
 
@@ -412,6 +425,7 @@ private:
     std::atomic<uint32_t> fadeRestarts_{0};
     std::atomic<bool> any_{false};
     std::atomic<uint32_t> left_{0};
+    std::atomic<LeaveWatch*> watch_{nullptr};
 
     static_assert(std::atomic<uint64_t>::is_always_lock_free, "leaving a change must never take a lock");
     static_assert(kSlots <= 0xffff, "the journal keeps an index in 16 bits");
