@@ -42,11 +42,10 @@ void workingValues(const dsp::EngineState& s, float* values) noexcept;
 // The read-back of a private index kNumParams..kAllParams; 0.0 for indices without one.
 float readBackValue(const dsp::EngineState& s, int32_t index) noexcept;
 
-// Read-backs that a thread other than the engine's owner writes (learn mode, the time of the last
-// MIDI event, the host's last rate): read from the engine itself, not from the published set
-// (effect/shown_values.h).
+// Read-backs that a thread other than the engine's owner writes (the time of the last MIDI event, the
+// host's last rate): read from the engine itself, not from the published set (effect/shown_values.h).
 inline bool readBackIsLive(int32_t index) noexcept {
-    return index == kMIDILearnVEK417 || index == kMIDIEvents || index == kSampleRate;
+    return index == kMIDIEvents || index == kSampleRate;
 }
 
 // Working values for 0..215, read-backs above: what the published set holds for each index.

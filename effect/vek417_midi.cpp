@@ -93,6 +93,17 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
         if (!event) return count;
         if (event->type != kVstMidiType) continue;
         const ControlChange cc = controlChangeOf(*reinterpret_cast<const VstMidiEvent*>(event));
+        // Whether a controller is learned or drives its parameter follows every change made before
+        // it (LEARN clicked on or off, any change ending learning): the events' owner applies what
+        // waits first, as the block start would, once it has the host's tempo where their rules need it.
+        if (cc.valid && owner && pendingChanges.waiting()) {
+            if (turn.asked.asked == tapestrine::effect::HostTempoAnswer::Asked::kNo &&
+                pendingChanges.unansweredTempoRuleWaiting()) {
+                turn.needsHostTempo = true;
+                return i;
+            }
+            applyPendingChanges();
+        }
         const bool learning = engine.midiLearnFlag.load(std::memory_order_relaxed) != 0.0f;
         const int32_t target =
             cc.valid && !learning && cc.controller < kFirstChannelModeCc ? midiCcMap.target(cc.controller) : -1;
@@ -136,12 +147,14 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
 }
 
 void VEK417::learnMidiCC(VstInt32 parameter) {
+    // Learning as the latest view has it (every click before this one counted), and the controller
+    // the events heard meanwhile.
     const int32_t heard = engine.learnedCc.load(std::memory_order_relaxed);
-    if (engine.midiLearnFlag.load(std::memory_order_relaxed) != 0.0f && heard <= kLastLearnableCc)
+    if (getParameterInternal(kMIDILearnVEK417) != 0.0f && heard <= kLastLearnableCc)
         midiCcMap.learn(parameter, heard);
-    engine.midiLearnFlag.store(0.0f, std::memory_order_relaxed);
-    engine.learnedCc.store(kNoController, std::memory_order_relaxed);
-    if (EffectEditor* editor = getEffectEditor()) editor->setParameter(kMIDILearnVEK417, 0.0f);
+    // Ended as a change, in its place after the clicks that turned learning on: applied at once while
+    // suspended, by the next block start (or the events before it) otherwise; the editor hears it.
+    setParameter(kMIDILearnVEK417, 0.0f);
 }
 
 void VEK417::learnMidiForTag(VstInt32 tag) {

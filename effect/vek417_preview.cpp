@@ -76,7 +76,6 @@ bool VEK417::workOutPreview(tapestrine::effect::ChangePreview& copy, const HostT
         readerPreviews.rulesRun(readerCopy, true);
     }
     bool appliedAny = false;
-    bool appliedNew = false;  // a change no earlier look applied
     // Never waits for a change still being left: its entry is sealed, and its maker leaves it again.
     const PendingChanges::Walked walked =
         pendingChanges.walkSealing(copy.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
@@ -103,20 +102,12 @@ bool VEK417::workOutPreview(tapestrine::effect::ChangePreview& copy, const HostT
             }
             copy.markApplied(taken);
             appliedAny = true;
-            appliedNew = appliedNew || !told;
         });
     hooks.storeOwedProgram(copy.state());
     if (gates) {
         previewRunning = false;
     } else {
         readerPreviews.rulesRun(readerCopy, false);
-    }
-    // MIDI learning's flags cross threads as atomics: new changes leave them at once as the block's
-    // rules will (learning on when the last change turned it on, else ended by any change).
-    if (gates && appliedNew) {
-        engine.midiLearnFlag.store(copy.state().midiLearnFlag.load(std::memory_order_relaxed),
-                                   std::memory_order_relaxed);
-        engine.learnedCc.store(copy.state().learnedCc.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
     // A look that stopped where the owner has freed and reused an entry since, or missed one past the
     // journal still being stored, holds less than it found counted: the next look walks on from there.

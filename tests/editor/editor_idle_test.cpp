@@ -29,7 +29,8 @@ class EditorIdle : public editortest::DisplayTest {
 protected:
     void SetUp() override { openForIdlePasses(); }
     void hover(int32_t tag) { ed().hoveredTag = tag; }
-    void learn(bool on) { effect->getEngine().midiLearnFlag.store(on ? 1.0f : 0.0f); }
+    // As the learn button turns it on or off.
+    void learn(bool on) { effect->setParameter(kMIDILearnVEK417, on ? 1.0f : 0.0f); }
 };
 
 TEST_F(EditorIdle, TheHoveredControlsReadoutStaysLiveAndEmptySpaceFreezesIt) {

@@ -37,15 +37,16 @@ TEST_F(MidiLearn, ControllerGoesToTheControlsParameterAndLeavesEveryOther) {
     EXPECT_EQ(effect->findMidiCC(kGainTap0), 128);
     // Learning is over and the learn button was told so.
     EXPECT_FALSE(learning());
-    EXPECT_EQ(effect->getEngine().learnedCc.load(), 128);
     auto posted = drainEditor();
     ASSERT_EQ(posted.count(kMIDILearnVEK417), 1u);
     EXPECT_EQ(posted[kMIDILearnVEK417].value, 0.0f);
 
-    // The learned controller now drives the parameter as automation.
+    // The learned controller now drives the parameter as automation; the events' owner has ended
+    // learning in the engine before it (the controller heard is forgotten).
     host.clear();
     send({{0xB9, 64, 127}});
     EXPECT_EQ(automations(), (std::vector<std::pair<VstInt32, float>>{{kAmtTap3, 1.0f}}));
+    EXPECT_EQ(effect->getEngine().learnedCc.load(), 128);
 }
 
 // Which parameter each kind of control stands for when it is learned.
