@@ -15,9 +15,11 @@
 //
 // A claim is written in two steps, and its claimant may be preempted between them. A reader that
 // needs the changes after it never waits for that: it seals the cell, which then stands for no
-// change, and the claimant, finding its cell sealed, leaves its change again with a later place (its
-// call had not returned: the change comes after the reader's look, as if made a moment later). A
-// cell's tag says which position it holds and whether that is being written, written or sealed.
+// change, and the claimant, finding its cell sealed, acknowledges the seal and leaves its change
+// again with a later place (its call had not returned: the change comes after the reader's look, as
+// if made a moment later). A sealed cell is freed only once acknowledged, so a claimant that wakes
+// late never writes into the cell's next position. A cell's tag says which position it holds and
+// whether that is being written, written or sealed (and whether the seal was acknowledged).
 //
 // Lock-free: a claim is a compare-and-swap loop that never waits for another thread, and so is a seal;
 // nothing allocates. One member of PendingChanges.
@@ -84,15 +86,17 @@ public:
         // content (the fence orders the mark before it) then finds the tag changed.
         uint64_t tag = cell.tag.load(std::memory_order_relaxed);
         do {
-            if (tag == sealedTag(position)) return false;
+            if (tag == sealedTag(position)) return acknowledgeSeal(cell, position);
         } while (!cell.tag.compare_exchange_weak(tag, writingTag(position), std::memory_order_relaxed,
                                                  std::memory_order_relaxed));
         std::atomic_thread_fence(std::memory_order_release);
         cell.word.store(entry.word, std::memory_order_relaxed);
         cell.extra.store(extraOf(entry), std::memory_order_relaxed);
         uint64_t writing = writingTag(position);
-        return cell.tag.compare_exchange_strong(writing, tagOf(position), std::memory_order_release,
-                                                std::memory_order_relaxed);
+        if (cell.tag.compare_exchange_strong(writing, tagOf(position), std::memory_order_release,
+                                             std::memory_order_relaxed))
+            return true;
+        return acknowledgeSeal(cell, position);
     }
 
     // What a reader finds at a claimed position.
@@ -135,6 +139,15 @@ public:
         }
     }
 
+    // The owner, before it frees: the first position from `from` up to `to` whose seal its claimant has
+    // not yet acknowledged (its cell must not be claimed again yet), else `to`.
+    uint32_t acknowledgedUpTo(uint32_t from, uint32_t to) const noexcept {
+        for (uint32_t position = from; position != to; ++position) {
+            if (cells_[position % kCapacity].tag.load(std::memory_order_acquire) == sealedTag(position)) return position;
+        }
+        return to;
+    }
+
     // The owner: every position before `position` is applied and published; their cells may be claimed
     // again.
     void free(uint32_t position) noexcept { freed_.store(position, std::memory_order_release); }
@@ -155,14 +168,17 @@ private:
     static constexpr uint64_t kPositionBits = (uint64_t{1} << 33) - 1;
     static constexpr uint64_t kWriting = uint64_t{1} << 40;
     static constexpr uint64_t kSealed = uint64_t{1} << 41;
+    static constexpr uint64_t kAcknowledged = uint64_t{1} << 42;
     static uint64_t tagOf(uint32_t position) noexcept { return uint64_t{position} + 1; }
     static uint64_t writingTag(uint32_t position) noexcept { return tagOf(position) | kWriting; }
     static uint64_t sealedTag(uint32_t position) noexcept { return tagOf(position) | kSealed; }
+    static uint64_t acknowledgedTag(uint32_t position) noexcept { return sealedTag(position) | kAcknowledged; }
+
     // What a tag says of claimed `position`: written or sealed for it, held for a later position
     // (reused), or anything earlier (not written yet: the cell's earlier position, or none).
     static Found stateOf(uint64_t tag, uint32_t position) noexcept {
         if (tag == tagOf(position)) return Found::kWritten;
-        if (tag == sealedTag(position)) return Found::kSealed;
+        if (tag == sealedTag(position) || tag == acknowledgedTag(position)) return Found::kSealed;
         if (tag == kEmpty) return Found::kNotWritten;
         const auto held = static_cast<uint32_t>((tag & kPositionBits) - 1);
         // Positions count up and wrap: one less than half of them ahead is later.
@@ -204,6 +220,12 @@ private:
         std::atomic<uint64_t> word;
         std::atomic<uint64_t> extra;
     };
+    // The claimant of a sealed cell: done with it (its stores come before; the owner's look at the tag
+    // acquires them). Only the claimant changes a sealed tag. Answers false: its change was not left.
+    static bool acknowledgeSeal(Cell& cell, uint32_t position) noexcept {
+        cell.tag.store(acknowledgedTag(position), std::memory_order_release);
+        return false;
+    }
     Cell cells_[kCapacity];
     std::atomic<uint64_t> counter_{0};
     std::atomic<uint32_t> freed_{0};

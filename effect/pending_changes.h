@@ -316,7 +316,9 @@ public:
     // slots (unless a newer change replaced one meanwhile, which waits on), and the journal positions
     // it took may be claimed again.
     void releaseApplied() noexcept {
-        if (journal_.freed() != takenPosition_) journal_.free(takenPosition_);
+        // Up to a sealed entry whose maker has not yet come back to it: its cell waits for that.
+        const uint32_t freed = journal_.freed();
+        if (freed != takenPosition_) journal_.free(journal_.acknowledgedUpTo(freed, takenPosition_));
         for (int32_t i = 0; i < appliedCount_; ++i) {
             const int32_t k = appliedIndices_[i];
             uint64_t word = applied_[k].load(std::memory_order_relaxed);
