@@ -152,7 +152,7 @@ private:
     OnTop on_;
     std::unique_ptr<Checkpoint> checkpoint_;
     bool checkpointKept_ = false;
-    std::atomic<uint32_t> base_{0};          // written by the gate's holder, read by upToDate too
+    std::atomic<uint32_t> base_{0};          // written by the one working it out, read by upToDate too
     std::atomic<uint32_t> lookedLeft_{~0u};  // none yet
 
     ShownValues shown_;

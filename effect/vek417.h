@@ -79,8 +79,9 @@ public:
     // ---- Host parameters ----
     // getParameter, getParameterInternal and the texts read the latest view (effect/vek417_latest_view.cpp):
     // the values the engine's owner last published with what the changes still waiting do, worked
-    // out at once by the preview, so that whatever a thread reads after it has set a value holds that
-    // value and all its rules derive, whether blocks run or not. The host's own values are read as
+    // out at once by a preview (the reader's own copy when nothing published holds them), so that
+    // whatever a thread reads after it has set a value holds that value and all its rules derive,
+    // whether blocks run or not; no read waits for another thread. The host's own values are read as
     // they were stored, or as the host set them while no published set holds the change yet.
     // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the
     // engine (a program load, a resume), or while suspended when it can take a quiet hold at once,
