@@ -1,11 +1,11 @@
 // Instruction counts of parameter changes: the cases of parameter_change_bench.cpp
 // (bench/change_cases.h), a fixed number of times each, with the measured calls alone inside
-// countedBlock, countedSet and countedReads, so that callgrind collects those and nothing else (no
-// warm-up, no pause, no set a case does not measure, no block that ends a pause or takes what a read
-// case set):
+// countedBlock, countedSet, countedReads and countedTakingBlock, so that callgrind collects those and
+// nothing else (no warm-up, no pause, no set a case does not measure, no block that ends a pause):
 //
 //   valgrind --tool=callgrind --toggle-collect='*countedBlock*' --toggle-collect='*countedSet*'
-//       --toggle-collect='*countedReads*' build/bench/change_count block 512 8 200  (one command line)
+//       --toggle-collect='*countedReads*' --toggle-collect='*countedTakingBlock*'
+//       build/bench/change_count block 512 8 200  (one command line)
 //   callgrind_annotate --inclusive=yes --threshold=100 --auto=no callgrind.out.<pid> | grep counted
 //
 // and divide by the counts it prints (bench/change_counts.sh runs every case so). Cases:
@@ -15,7 +15,8 @@
 //   reads <case> <turns>                 between two blocks of the default program, a case's sets
 //                                        (nothing, Mix, Tempo, TimeMode, every), then every value and
 //                                        text read back; each turn beside one counted block of a
-//                                        fresh default program
+//                                        fresh default program, and the block after the turn, which
+//                                        takes its sets, counted apart (countedTakingBlock)
 //   list                                 every case as the ones above take it, without the count
 // TAPESTRINE_BENCH_PLUGIN chooses the plug-in, as for the benchmarks.
 #include <algorithm>
@@ -44,6 +45,10 @@ namespace tapestrine::bench {
 
 [[gnu::noinline]] double countedReads(const host::PluginInstance& plugin) {
     return readEveryParameter(plugin);
+}
+
+[[gnu::noinline]] void countedTakingBlock(PluginRunner& runner) {
+    runner.run(1);
 }
 
 }  // namespace tapestrine::bench
@@ -130,7 +135,12 @@ int countReads(const std::string& name, int64_t turns) {
     for (int64_t t = 0; t < turns; ++t) {
         countedBlock(*reference);
         const auto began = std::chrono::steady_clock::now();
-        runner->run(1);  // takes what the last turn set; not counted
+        // Takes what the last turn set (the first takes nothing: not counted).
+        if (t == 0) {
+            runner->run(1);
+        } else {
+            countedTakingBlock(*runner);
+        }
         makeSets(run, changes, [&](int32_t which) {
             countedSet(changes, which);
             ++sets;
@@ -138,6 +148,7 @@ int countReads(const std::string& name, int64_t turns) {
         sum += countedReads(runner->plugin());
         longest = std::max(longest, std::chrono::steady_clock::now() - began);
     }
+    countedTakingBlock(*runner);
     const long long longestMs = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
     std::printf("turns: %lld, sets: %lld\n", static_cast<long long>(turns), sets);
     std::printf("longest turn: %lld ms (read back: %g)\n", longestMs, sum);

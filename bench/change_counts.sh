@@ -4,7 +4,9 @@
 # measured set and per pause (all the measured sets of one pause together, e.g. one pass over every
 # parameter), for the reads between blocks those of the default program's block, per set, of the
 # reads of every value and text (per_reads) and the turn's sets and reads over the block (turn/block,
-# which must stay at most 1). Callgrind collects the measured calls alone, so the counts repeat from
+# which must stay at most 1), and the block after each turn, which takes its sets (taking), with the
+# turn's reads over it (reads/taking, which must stay at most 1 however many parameters the turn set).
+# Callgrind collects the measured calls alone, so the counts repeat from
 # run to run where timings do not; each case takes a few seconds (the warm-up runs under callgrind too).
 # Usage: bench/change_counts.sh [build-dir] [plugin .so to count instead of the built one]
 # Environment: BLOCKS (blocks per block case, default 200), PAUSES (pauses per paused case, default 10),
@@ -27,14 +29,14 @@ inclusive() {
 }
 
 echo "plug-in: ${TAPESTRINE_BENCH_PLUGIN:-the one $build built}"
-row='%-30s %10s %14s %14s %14s %14s %14s %10s\n'
+row='%-30s %10s %14s %14s %14s %14s %14s %10s %14s %12s\n'
 # shellcheck disable=SC2059 # the format is the row's
-printf "$row" case calls per_block per_set per_pause sets_per_pause per_reads turn/block
+printf "$row" case calls per_block per_set per_pause sets_per_pause per_reads turn/block taking reads/taking
 "$build/bench/change_count" list | while read -r kind rest; do
   case $kind in block) times=$blocks ;; paused) times=$pauses ;; *) times=$turns ;; esac
   # shellcheck disable=SC2086 # rest is the case's arguments
   valgrind --tool=callgrind --toggle-collect='*countedBlock*' --toggle-collect='*countedSet*' \
-    --toggle-collect='*countedReads*' --callgrind-out-file="$out/callgrind.out" \
+    --toggle-collect='*countedReads*' --toggle-collect='*countedTakingBlock*' --callgrind-out-file="$out/callgrind.out" \
     "$build/bench/change_count" "$kind" $rest "$times" >"$out/log" 2>"$out/err" || { cat "$out/err" >&2; exit 1; }
   # A reads case whose turn outlasted the stall limit's floor says so.
   grep '^warning:' "$out/log" >&2 || true
@@ -43,13 +45,15 @@ printf "$row" case calls per_block per_set per_pause sets_per_pause per_reads tu
   block=$(inclusive countedBlock "$out/callgrind.out")
   set=$(inclusive countedSet "$out/callgrind.out")
   reads=$(inclusive countedReads "$out/callgrind.out")
+  taking=$(inclusive countedTakingBlock "$out/callgrind.out")
   per_set=-
   [ "$sets" -gt 0 ] && per_set=$((set / sets))
   # shellcheck disable=SC2059
   case $kind in
-    block) printf "$row" "block $rest" "$calls" $((block / calls)) "$per_set" - - - - ;;
-    paused) printf "$row" "paused $rest" "$calls" - "$per_set" $((set / calls)) $((sets / calls)) - - ;;
+    block) printf "$row" "block $rest" "$calls" $((block / calls)) "$per_set" - - - - - - ;;
+    paused) printf "$row" "paused $rest" "$calls" - "$per_set" $((set / calls)) $((sets / calls)) - - - - ;;
     *) printf "$row" "reads $rest" "$calls" $((block / calls)) "$per_set" - $((sets / calls)) $((reads / calls)) \
-      "$(awk -v t=$((set + reads)) -v b="$block" 'BEGIN { printf "%.2f", b ? t / b : 0 }')" ;;
+      "$(awk -v t=$((set + reads)) -v b="$block" 'BEGIN { printf "%.2f", b ? t / b : 0 }')" $((taking / calls)) \
+      "$(awk -v r="$reads" -v k="$taking" 'BEGIN { printf "%.2f", k ? r / k : 0 }')" ;;
   esac
 done

@@ -84,11 +84,11 @@ public:
         Cell& cell = cells_[position % kCapacity];
         // Marked as being written first: a reader of the cell's earlier position that meets the new
         // content (the fence orders the mark before it) then finds the tag changed.
+        // Only a reader's seal changes the tag of a claimed position meanwhile: a failed exchange means one.
         uint64_t tag = cell.tag.load(std::memory_order_relaxed);
-        do {
-            if (tag == sealedTag(position)) return acknowledgeSeal(cell, position);
-        } while (!cell.tag.compare_exchange_weak(tag, writingTag(position), std::memory_order_relaxed,
-                                                 std::memory_order_relaxed));
+        if (tag == sealedTag(position) ||
+            !cell.tag.compare_exchange_strong(tag, writingTag(position), std::memory_order_relaxed))
+            return acknowledgeSeal(cell, position);
         std::atomic_thread_fence(std::memory_order_release);
         cell.word.store(entry.word, std::memory_order_relaxed);
         cell.extra.store(extraOf(entry), std::memory_order_relaxed);

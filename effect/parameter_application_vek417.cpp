@@ -164,6 +164,7 @@ void VEK417::publishShown() noexcept {
     if (generation == 0) generation = 1;  // 0 stands for none
     snapshots.publish(engine, pendingChanges, generation);
     publishedGeneration.store(generation, std::memory_order_release);
+    latestSet.store(nullptr, std::memory_order_relaxed);
     // What the applied changes did is visible now: the host reads it back instead of the changes.
     pendingChanges.releaseApplied();
 }

@@ -11,10 +11,11 @@
 //
 // A reader never waits for the writer, not even for one preempted midway through a publication:
 // the sets are kept in a few slots, and each publication fills the slot after the latest one, so
-// the latest whole set stays where readers find it while the next is written. Each slot carries
-// the number of the publication it holds (odd while it is being written); a reader copies the
-// latest slot and keeps its copy when the slot still holds that publication, and copies again
-// only when the writer has meanwhile finished as many publications as there are slots but one.
+// the latest whole set stays where readers find it while the next is written. Each slot is a
+// sequence lock of its own (its count odd while it is being written); a reader copies the latest
+// slot and keeps its copy when the count was even and unchanged across it, and copies again (from
+// the slot that is latest then) only when the writer has meanwhile finished as many publications as
+// there are slots but one and begun to fill this slot again.
 // One writer at a time (the engine's owner, or the holder of a preview's copy); any number of
 // readers, over relaxed atomics. One member of the effect object per published set; noexcept, no
 // allocation, no system call.
@@ -39,10 +40,10 @@ class ShownValues {
 public:
     ShownValues() noexcept {
         for (Slot& slot : slots_) {
-            slot.version.store(kUnwritten, std::memory_order_relaxed);
+            slot.sequence.store(0, std::memory_order_relaxed);
             for (auto& v : slot.values) v.store(0.0f, std::memory_order_relaxed);
         }
-        slots_[0].version.store(versionOf(0), std::memory_order_relaxed);  // an all-zero set
+        latest_.store(&slots_[0], std::memory_order_relaxed);  // an all-zero set
     }
     ShownValues(const ShownValues&) = delete;
     ShownValues& operator=(const ShownValues&) = delete;
@@ -51,15 +52,16 @@ public:
     // holds every change (`held`).
     template <typename ValueOf>
     void publish(ValueOf&& valueOf, float rate, uint32_t held = 0) noexcept {
-        const uint32_t number = latest_.load(std::memory_order_relaxed) + 1;
-        Slot& slot = slots_[number % kSlots];
-        slot.version.store(versionOf(number) | 1u, std::memory_order_relaxed);
+        const Slot* latest = latest_.load(std::memory_order_relaxed);
+        Slot& slot = slots_[(latest - slots_ + 1) % kSlots];
+        const uint32_t count = slot.sequence.load(std::memory_order_relaxed);
+        slot.sequence.store(count + 1, std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_release);
         for (int32_t k = 0; k < kShownCount; ++k) slot.values[k].store(valueOf(k), std::memory_order_relaxed);
         slot.rate.store(rate, std::memory_order_relaxed);
         slot.held.store(held, std::memory_order_relaxed);
-        slot.version.store(versionOf(number), std::memory_order_release);
-        latest_.store(number, std::memory_order_release);
+        slot.sequence.store(count + 2, std::memory_order_release);
+        latest_.store(&slot, std::memory_order_release);
     }
 
     // Any thread: one whole set; answers the place before which it holds every change.
@@ -91,41 +93,40 @@ public:
 private:
     // Slots a reader may be copying from while the writer fills another: a copy is taken again only
     // when the writer has finished kSlots - 1 publications meanwhile.
-    static constexpr uint32_t kSlots = 4;
-    static constexpr uint32_t kUnwritten = 1;  // odd: no publication
+    static constexpr int kSlots = 4;
 
     struct Slot {
-        std::atomic<uint32_t> version;
+        std::atomic<uint32_t> sequence;  // odd while being written
         std::atomic<float> values[kShownCount];
         std::atomic<float> rate{0.0f};
         std::atomic<uint32_t> held{0};
     };
 
-    // A slot's version: twice the number of the publication it holds, plus one while it is written.
-    static uint32_t versionOf(uint32_t number) noexcept { return number * 2u; }
-
-    const Slot& latestSlot() const noexcept { return slots_[latest_.load(std::memory_order_acquire) % kSlots]; }
+    const Slot& latestSlot() const noexcept { return *latest_.load(std::memory_order_acquire); }
 
     static float valueOrRate(const Slot& slot, int32_t index) noexcept {
-        if (index == kRateOfSet) return slot.rate.load(std::memory_order_relaxed);
-        return index < 0 || index >= kShownCount ? 0.0f : slot.values[index].load(std::memory_order_relaxed);
+        if (static_cast<uint32_t>(index) < static_cast<uint32_t>(kShownCount))
+            return slot.values[index].load(std::memory_order_relaxed);
+        return index == kRateOfSet ? slot.rate.load(std::memory_order_relaxed) : 0.0f;
     }
     // Copies what copy(slot) reads from the latest whole set; answers that set's `held`.
     template <typename Copy>
     uint32_t readWhole(Copy&& copy) const noexcept {
         for (;;) {
-            const uint32_t number = latest_.load(std::memory_order_acquire);
-            const Slot& slot = slots_[number % kSlots];
+            const Slot& slot = latestSlot();
+            const uint32_t before = slot.sequence.load(std::memory_order_acquire);
+            // Odd: the writer has lapped the slots since and fills this one again; the latest is another.
+            if ((before & 1u) != 0) continue;
             copy(slot);
             const uint32_t held = slot.held.load(std::memory_order_relaxed);
             std::atomic_thread_fence(std::memory_order_acquire);
-            // Still that publication: the writer has not begun to fill this slot again.
-            if (slot.version.load(std::memory_order_relaxed) == versionOf(number)) return held;
+            // Unchanged: the writer has not begun to fill this slot again.
+            if (slot.sequence.load(std::memory_order_relaxed) == before) return held;
         }
     }
 
     Slot slots_[kSlots];
-    std::atomic<uint32_t> latest_{0};  // the number of the latest publication; its slot is number % kSlots
+    std::atomic<const Slot*> latest_{nullptr};  // the slot holding the latest publication
 };
 
 }  // namespace tapestrine::effect

@@ -360,20 +360,27 @@ protected:
     // out on a copy of its own (ReaderPreviews). Never waits for another thread.
     template <typename Read>
     void readLatest(Read&& read) noexcept;
-    // readLatest's first look: calls read with the first published set that shows what is in effect
-    // and holds every change before `place`; false (nothing read) when none does.
+    // readLatest's looks at what is published: calls read with the first set that shows what is in
+    // effect and holds every change before `place` (the engine's, or a preview's); false when none
+    // does. readSet looks at one: the preview `copy`'s, or with null the engine's.
     template <typename Read>
     bool readPublished(Read& read, uint32_t place) noexcept;
+    template <typename Read>
+    [[gnu::always_inline]] bool readSet(const tapestrine::effect::ChangePreview* copy, Read& read,
+                                        uint32_t place) noexcept;
+    // readLatest once the set it looked at first does not hold its changes: the other sets, then a
+    // copy of its own. Out of line, so that the first look stays small.
+    template <typename Read>
+    [[gnu::noinline, gnu::cold]] void readAfterAMiss(Read& read, uint32_t place) noexcept;
     // The preview's published set shows what is in effect (any thread).
     bool previewShows() const noexcept;
-    // The state whose own values this thread reads: the engine to its owner, a preview's state to
-    // the thread running its rules (their editor calls read the values that go with them); else null.
+    // The state whose own values this thread reads: the engine to its owner, the gate holder's
+    // preview state to the thread running its rules (their editor calls read the values that go with
+    // them); else null. (A reader running the rules of its own copy reads that copy's values too: no
+    // published set holds the change they apply, so readLatest finds the copy after its first look.)
     const tapestrine::dsp::EngineState* stateOfThisThread() noexcept {
-        // Most readers hold nothing and run no preview: a look at the gate and one at the copies.
-        if (!gate.heldByThisThread()) {
-            tapestrine::effect::ChangePreview* copy = readerPreviews.runningOnThisThread();
-            return copy ? &copy->state() : nullptr;
-        }
+        // Most readers hold nothing: one look at the gate answers them.
+        if (!gate.heldByThisThread()) return nullptr;
         if (gate.ownedByThisThread()) return &engine;
         return previewRunning ? &preview.state() : nullptr;
     }
@@ -392,6 +399,9 @@ protected:
     bool previewRunning = false;  // the gate's holder, while the preview's rules run
     // The copies readers work the latest view out on when nothing published holds their changes.
     tapestrine::effect::ReaderPreviews readerPreviews;
+    // The set a reader looks at first (a preview's, or with null the engine's): the one last published
+    // or found holding what readers looked for. A hint; any thread.
+    std::atomic<tapestrine::effect::ChangePreview*> latestSet{nullptr};
     // Which waiting changes the editor heard of from a preview.
     tapestrine::effect::ToldChanges toldChanges;
     std::atomic<tapestrine::effect::PreviewWatch*> previewWatch{nullptr};

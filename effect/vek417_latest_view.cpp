@@ -30,10 +30,30 @@ using tapestrine::effect::ShownValues;
 // reused entries the copy had still to read, while the copy was worked out.
 constexpr int kOwnLooks = 3;
 
-// A set that holds every change before `held` holds those before `place`.
+// A set that holds every change before `held` holds those before `place`: `held` is `place` or comes
+// after it (places count up and wrap).
 bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
-    return held == place || PendingChanges::isBefore(place, held);
+    return held - place < 0x80000000u;
 }
+
+// A state's own values, read as a published set is (the engine's to its owner, a preview's to the
+// thread running its rules): what a rule's call on the editor reads back on that thread.
+struct StateReads {
+    const tapestrine::dsp::EngineState& state;
+    float valueOf(int32_t index) const noexcept {
+        return index == ShownValues::kRateOfSet ? float(state.shownRate) : tapestrine::effect::internalValue(state, index);
+    }
+    uint32_t read(const int32_t* indices, int32_t count, float* out) const noexcept {
+        for (int32_t i = 0; i < count; ++i) out[i] = valueOf(indices[i]);
+        return 0;
+    }
+    uint32_t read(int32_t index, float& out) const noexcept { return read(&index, 1, &out); }
+    uint32_t read(tapestrine::effect::ShownSet& out) const noexcept {
+        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k) out.values[k] = valueOf(k);
+        out.rate = state.shownRate;
+        return 0;
+    }
+};
 
 }  // namespace
 
@@ -42,27 +62,45 @@ void VEK417::showWaitingChanges() noexcept {
 }
 
 template <typename Read>
-bool VEK417::readPublished(Read& read, uint32_t place) noexcept {
+bool VEK417::readSet(const ChangePreview* copy, Read& read, uint32_t place) noexcept {
     // The engine's own set shows what is in effect; a preview's while it was worked out on the
-    // engine's latest publication. Each is read only when it claims to hold the changes, and kept
-    // when the set read does (it may have been published anew meanwhile).
-    const auto holds = [place](uint32_t held) { return holdsEverythingBefore(held, place); };
-    if (holds(shown.held()) && holds(read(shown, false))) return true;
-    const uint32_t generation = publishedGeneration.load(std::memory_order_acquire);
-    const auto showsAndHolds = [&](const ChangePreview& copy) {
-        return copy.shows(generation) && holds(copy.shown().held()) && holds(read(copy.shown(), true));
+    // engine's latest publication.
+    if (!copy) return holdsEverythingBefore(read(shown, false), place);
+    return copy->shows(publishedGeneration.load(std::memory_order_acquire)) &&
+           holdsEverythingBefore(read(copy->shown(), true), place);
+}
+
+template <typename Read>
+bool VEK417::readPublished(Read& read, uint32_t place) noexcept {
+    // Each is read only when it claims to hold the changes, and kept when the set read does (it may
+    // have been published anew meanwhile); the one found is tried first from then on.
+    const auto found = [&](ChangePreview* copy) {
+        const ShownValues& values = copy ? copy->shown() : shown;
+        if (!holdsEverythingBefore(values.held(), place) || !readSet(copy, read, place)) return false;
+        latestSet.store(copy, std::memory_order_relaxed);
+        return true;
     };
-    if (showsAndHolds(preview)) return true;
+    if (found(nullptr) || found(&preview)) return true;
     for (int i = 0; i < tapestrine::effect::ReaderPreviews::kCopies; ++i)
-        if (showsAndHolds(readerPreviews[i])) return true;
+        if (found(&readerPreviews[i])) return true;
     return false;
 }
 
 template <typename Read>
 void VEK417::readLatest(Read&& read) noexcept {
     // Every change this thread made stands before this place. A host that reads every text between
-    // two blocks mostly finds a published set that holds them.
+    // two blocks mostly finds the set last published or found holding them.
     const uint32_t place = pendingChanges.nextPlace();
+    if (!readSet(latestSet.load(std::memory_order_relaxed), read, place)) readAfterAMiss(read, place);
+}
+
+template <typename Read>
+void VEK417::readAfterAMiss(Read& read, uint32_t place) noexcept {
+    // Inside the rules of this thread's own copy (their call on the editor reads back): the copy's values.
+    if (ChangePreview* copy = readerPreviews.runningOnThisThread()) {
+        read(StateReads{copy->state()}, true);
+        return;
+    }
     if (readPublished(read, place)) return;
     // Worked out here, with nothing of ours held: the host may be asked its tempo for the rules.
     const tapestrine::effect::HostTempoAnswer asked = askHostTempoForWaitingChanges();
@@ -88,24 +126,21 @@ float VEK417::getParameter(VstInt32 index) {
         return tapestrine::effect::hostValueOf(engine, index,
                                                [s](int32_t k) { return tapestrine::effect::internalValue(*s, k); });
     if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::internalValue(engine, index);
-    float answer = 0.0f;
-    readLatest([&](const ShownValues& set, bool fromPreview) {
-        float value = 0.0f;
-        const uint32_t held = set.read(index, value);
-        // A change the set does not hold yet is the host's latest: it reads that back as it set it,
-        // never the older value the set shows.
-        PendingChanges::Change waiting{};
-        if (index >= 0 && index < kNumParams && pendingChanges.showingChange(index, waiting) &&
-            !PendingChanges::isBefore(waiting.place(), held)) {
-            answer = clampToParameterRange(index, waiting.value());
-        } else if (fromPreview) {
-            answer = value;
-        } else {
-            answer = tapestrine::effect::hostValueOf(engine, index, [value](int32_t) { return value; });
-        }
-        return held;
+    float value = 0.0f;
+    uint32_t held = 0;
+    bool fromPreview = false;
+    readLatest([&](const auto& set, bool preview) {
+        fromPreview = preview;
+        return held = set.read(index, value);
     });
-    return answer;
+    // A change the set does not hold yet is the host's latest: it reads that back as it set it, never
+    // the older value the set shows.
+    PendingChanges::Change waiting{};
+    if (index >= 0 && index < kNumParams && pendingChanges.showingChange(index, waiting) &&
+        !PendingChanges::isBefore(waiting.place(), held))
+        return clampToParameterRange(index, waiting.value());
+    if (fromPreview) return value;
+    return tapestrine::effect::hostValueOf(engine, index, [value](int32_t) { return value; });
 }
 
 float VEK417::getParameterInternal(VstInt32 index) {
@@ -116,28 +151,24 @@ float VEK417::getParameterInternal(VstInt32 index) {
     if (const tapestrine::dsp::EngineState* s = stateOfThisThread())
         return tapestrine::effect::internalValue(*s, index);
     float value = 0.0f;
-    readLatest([&](const ShownValues& set, bool) { return set.read(index, value); });
+    readLatest([&](const auto& set, bool) { return set.read(index, value); });
     return value;
 }
 
 void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
     if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) {
-        for (int32_t k = 0; k < tapestrine::effect::kShownCount; ++k)
-            set.values[k] = tapestrine::effect::internalValue(*s, k);
-        set.rate = s->shownRate;
+        StateReads{*s}.read(set);
         return;
     }
-    readLatest([&](const ShownValues& shownSet, bool) { return shownSet.read(set); });
+    readLatest([&](const auto& shownSet, bool) { return shownSet.read(set); });
 }
 
 void VEK417::readShown(const int32_t* indices, int32_t count, float* values) noexcept {
     if (const tapestrine::dsp::EngineState* s = stateOfThisThread()) {
-        for (int32_t i = 0; i < count; ++i)
-            values[i] = indices[i] == ShownValues::kRateOfSet ? float(s->shownRate)
-                                                              : tapestrine::effect::internalValue(*s, indices[i]);
+        StateReads{*s}.read(indices, count, values);
         return;
     }
-    readLatest([&](const ShownValues& set, bool) { return set.read(indices, count, values); });
+    readLatest([&](const auto& set, bool) { return set.read(indices, count, values); });
 }
 
 float VEK417::shownRate() noexcept {

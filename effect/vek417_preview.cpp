@@ -117,6 +117,7 @@ bool VEK417::workOutPreview(tapestrine::effect::ChangePreview& copy, const HostT
         if (tapestrine::effect::PreviewWatch* watch = previewWatch.load(std::memory_order_acquire))
             gates ? watch->midway() : watch->readerMidway();
         copy.publish();
+        latestSet.store(&copy, std::memory_order_relaxed);
     }
     if (whole) copy.looked(left);
     return true;
