@@ -65,8 +65,8 @@ void refreshZoom(VEK417Editor& editor);
 // parameter is one they draw).
 void refreshHostParameter(VEK417Editor& editor, int32_t index);
 // The controls of the private indices 216..426 (tap pad, display aliases, zoom steppers, meter
-// mode, learn button, MIDI light); value is used by the tap pad, the meter mode, the learn button
-// and the MIDI light only.
+// mode, learn button, MIDI light); value is used by the tap pad and the MIDI light only (the meter
+// mode and the learn button show the effect's latest value).
 void refreshPrivateIndex(VEK417Editor& editor, int32_t index, float value);
 
 // A per-tap group edit (tags 24-183, 193-200, 219-306, 313-328); false for any other tag.

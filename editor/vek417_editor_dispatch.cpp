@@ -153,10 +153,11 @@ bool editGlobal(VEK417Editor& e, int32_t tag, float value, int32_t buttons) {
 }
 
 // While MIDI learn is on a change binds the heard controller to the control's parameter instead:
-// the control returns to the effect's value, and learning ends.
+// learning ends, and the control returns to the effect's value (the LEARN button to learning ended,
+// also where the end still waits for a block).
 void learn(VEK417Editor& e, int32_t tag) {
-    e.setParameter(tag, 0.0f);
     e.owner()->learnMidiForTag(tag);
+    e.setParameter(tag, 0.0f);
     if (tag == kGraphDelay) showHostValue(e.graph.graphDelayButton, e.graph.graphViewValue);
 }
 

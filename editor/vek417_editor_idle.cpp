@@ -156,12 +156,12 @@ void updateMeters(VEK417Editor::Meters& m, VEK417& vek, const Snapshot& s) {
 
 // Whatever the effect published since the window last took its values reaches the controls that
 // show it, however it changed (the host's automation from any thread, a program, a learned
-// controller, the block start taking over the host's tempo or fitting the delays): each host
-// parameter through its own refresh, the zoom's level and the whole bars in the buffer through the
-// zoom refresh, the taps' delays through their knobs and graph bars. The zoom goes first, so every
-// delay is then placed at its scale. A value that did not change is not touched, so nothing is
-// drawn for it; what a refresh reads later than the set read here differs from it and is taken at
-// the next pass.
+// controller, the block start taking over the host's tempo or fitting the delays, a resume ending
+// MIDI learn): each host parameter, the meter mode and the learn state through their own refresh,
+// the zoom's level and the whole bars in the buffer through the zoom refresh, the taps' delays
+// through their knobs and graph bars. The zoom goes first, so every delay is then placed at its
+// scale. A value that did not change is not touched, so nothing is drawn for it; what a refresh
+// reads later than the set read here differs from it and is taken at the next pass.
 void showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
     tapestrine::effect::ShownSet now;
     vek.readShown(now);
@@ -183,6 +183,11 @@ void showValuesChangedElsewhere(VEK417Editor& ed, VEK417& vek) {
         tapestrine::editor::placeDelays(ed);
     for (int32_t index = 0; index < kNumParams; ++index) {
         if (parameters[index] && index != kZoomDelay) ed.setParameter(index, now.values[index]);
+    }
+    // So do the private values that controls show: learning also ends where nothing tells the editor
+    // (a resume, a reset of the engine).
+    for (const int32_t index : {int32_t{kMeterMode}, int32_t{kMIDILearnVEK417}}) {
+        if (changed(index)) ed.setParameter(index, now.values[index]);
     }
     // Taken last: the refreshes above mark what they show as unknown, as any refresh does.
     ed.windowValues = now;

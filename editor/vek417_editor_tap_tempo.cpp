@@ -1,7 +1,7 @@
 // VEK417Editor::setParameter for the private indices 216..426: the tap pad with its tap sequences,
 // the edit rows' display aliases and the zoom steppers (refreshed as their parameters), the meter
-// mode with its lamps, the MIDI LEARN button and the MIDI light. Every other index from 216 up shows
-// nothing.
+// mode with its lamps and the MIDI LEARN button (from the effect's latest value, as the host
+// parameters), and the MIDI light. Every other index from 216 up shows nothing.
 //
 // GUI thread, window open (vek417_editor_refresh.cpp has the entry). The tap pad's presses and
 // releases posted from other threads (a MIDI controller on the audio thread) arrive in order, each
@@ -139,10 +139,15 @@ void refreshPrivateIndex(VEK417Editor& e, int32_t index, float value) {
         refreshHostParameter(e, parent);
     } else if (index == kZoomDelayPlus || index == kZoomDelayMinus) {
         refreshZoom(e);
-    } else if (index == kMeterMode) {
-        refreshMeterMode(e.meters, value);
-    } else if (index == kMIDILearnVEK417) {
-        showHostValue(e.midi.midiLearnButton, value);
+    } else if (index == kMeterMode || index == kMIDILearnVEK417) {
+        // As a host parameter's: the latest value, not the one told. A block tells of each change it
+        // applies, and its post may reach the idle after this thread has made a later change and shown
+        // it (a second click on the switch or on LEARN): the older value must not come back.
+        const float latest = e.owner()->getParameterInternal(index);
+        if (index == kMeterMode)
+            refreshMeterMode(e.meters, latest);
+        else
+            showHostValue(e.midi.midiLearnButton, latest);
     } else if (index == kMIDIEvents) {
         showHostValue(e.midi.midiLight, value);
     }

@@ -35,6 +35,7 @@ using tapestrine::effect::ruleReadsHostTempo;
 
 void VEK417::setParameter(VstInt32 index, float value) {
     if (index < 0 || index > tapestrine::effect::kLastEffectIndex || !std::isfinite(value)) return;
+    if (index == kTapPad) tellTap(value);
     // This thread's quiet hold (a program load, a resume): the rules run here, older values first.
     // A program load's own values leave what other threads changed meanwhile waiting: those come
     // after the whole program, as the hold lets go, as ordinary changes the program stores.
@@ -120,6 +121,10 @@ void VEK417::handOverChange(VstInt32 index, float value, const HostTempoAnswer* 
     // the program receive it from the rules, when the owner applies it: a program load on another
     // thread may be choosing the current program right now.
     pendingChanges.leave(index, value, asked);
+}
+
+void VEK417::tellTap(float value) noexcept {
+    if (EffectEditor* editor = getEffectEditor()) editor->setParameter(kTapPad, clampToParameterRange(kTapPad, value));
 }
 
 void VEK417::setParameterInternal(VstInt32 index, float value) {

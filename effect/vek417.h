@@ -128,6 +128,10 @@ public:
     virtual void setDefaultParameters();
     // The same as setParameter.
     virtual void setParameterInternal(VstInt32 index, float value);
+    // A tap on the pad (kTapPad), told to the editor once, as it is made (any thread; the editor posts
+    // what reaches it off its GUI thread): it times the taps. The change itself ends MIDI learn as any
+    // change does, in its turn.
+    void tellTap(float value) noexcept;
     virtual float getParameterInternal(VstInt32 index);
 
     // ---- Buffers ----

@@ -128,7 +128,9 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
         }
         if (!applies) continue;
         if (target == kTapPad) {
-            changeFromEvents(kTapPad, cc.value == kMaxData ? 1.0f : 0.0f, owner, turn.asked);
+            const float tap = cc.value == kMaxData ? 1.0f : 0.0f;
+            tellTap(tap);
+            changeFromEvents(kTapPad, tap, owner, turn.asked);
         } else if (target == kZoomDelay) {
             // ZoomDel is held 0..18 inside while the host sees 0..1, as at the AEffect boundary.
             const float hostValue = static_cast<float>(cc.value) / kMaxData;

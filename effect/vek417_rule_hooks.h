@@ -44,6 +44,9 @@ public:
     bool editorExists() const override { return effect_.getEffectEditor() != nullptr; }
 
     void editorSetParameter(int32_t index, float value) override {
+        // A tap on the pad is told by whoever makes it, as it is made (VEK417::tellTap): the editor
+        // times the taps, and a rule may run more than once for one tap (a preview, then the owner).
+        if (index == kTapPad) return;
         if (EffectEditor* editor = told()) editor->setParameter(index, value);
     }
     void editorRefreshLfoRate() override {

@@ -17,57 +17,24 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "controls/anim_knob3.h"
 #include "controls/bar_knobs.h"
 #include "controls/cnew_buttons.h"
-#include "effect/dsp/engine_hold.h"
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/editor/window_clicks.h"
 
 // A namespace of its own: the unity build puts this file beside others with the same short names.
 namespace linkededits {
 
+using editortest::nameOf;
 using editortest::ShownAndSaved;
+using Path = editortest::HostPath;
 
-constexpr float kRate = 44100.0f;
-constexpr uint32_t kIdleMs = 15;  // the editor's GUI timer
 constexpr float kTimeMode = 0.0f;
 constexpr float kTempoMode = 0.5f;
-
-enum class Path {
-    kSuspended,  // the reference: every change applied at once
-    kBlocksOf512,
-    kBlocksOf8192,
-    kBlocksThatVary,
-    kPaused,
-    kRightAfterAResume,
-};
-
-const char* nameOf(Path path) {
-    switch (path) {
-        case Path::kSuspended:
-            return "suspended";
-        case Path::kBlocksOf512:
-            return "the host playing blocks of 512";
-        case Path::kBlocksOf8192:
-            return "the host playing blocks of 8192";
-        case Path::kBlocksThatVary:
-            return "the host playing blocks of sizes that vary";
-        case Path::kPaused:
-            return "the host paused";
-        case Path::kRightAfterAResume:
-            return "right after a resume";
-    }
-    return "";
-}
-
-bool blocksRun(Path path) {
-    return path == Path::kBlocksOf512 || path == Path::kBlocksOf8192 || path == Path::kBlocksThatVary;
-}
 
 // A control of the window.
 using ControlOf = std::function<CControl*(VEK417Editor&)>;
@@ -155,7 +122,7 @@ Action hostSets(VstInt32 index, float value, uint32_t msAfter) {
     return a;
 }
 
-using Writes = std::vector<std::pair<VstInt32, float>>;
+using editortest::Writes;
 
 struct EditCase {
     std::string name;
@@ -232,7 +199,7 @@ std::vector<EditCase> editCases() {
     return cases;
 }
 
-class LinkedEdits : public editortest::ClickTest {
+class LinkedEdits : public editortest::PlayedClickTest {
 protected:
     struct Run {
         std::vector<ShownAndSaved> afterEachEvent;
@@ -248,48 +215,9 @@ protected:
         return seen;
     }
 
-    // A new instance with its window open, set up (each write followed by a block), then, in every
-    // path, the same time before the first edit.
-    void start(const Writes& setUp, Path path) {
-        // The host's largest block: processing counts as paused only after four of them without one.
-        const int32_t largest = path == Path::kBlocksOf8192 || path == Path::kBlocksThatVary ? 8192 : 512;
-        startOver(120.0, kRate, largest);
-        AEffect* e = effect->getAeffect();
-        for (const auto& [index, value] : setUp) {
-            e->setParameter(e, index, value);
-            block();
-            idleAfter(kIdleMs);
-        }
-        for (int b = 0; b < 4; ++b) {
-            block();
-            idleAfter(kIdleMs);
-        }
-        if (path == Path::kSuspended) e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
-        path_ = path;
-        variedSizes_.seed(417);
-        usToNextBlock_ = blocksRun(path) ? blockPeriodUs(nextBlockFrames()) : 0;
-        usSinceIdle_ = 0;
-        elapsedUs_ = 0;
-        // The same time in every path before the first edit: longer than the stall limit of the largest
-        // blocks, so the host that stopped calling process counts as paused.
-        pass(tapestrine::dsp::blockStallLimitMs(8192, kRate) + 1);
-        if (path == Path::kRightAfterAResume) {
-            e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
-            e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-        }
-        EXPECT_EQ(tapestrine::dsp::blocksTakeChanges(effect->getEngine()), blocksRun(path))
-            << "whether blocks take changes";
-    }
-
     // The host plays on (resumed where it was not): every change is taken.
     void finish(Run& seen) {
-        AEffect* e = effect->getAeffect();
-        if (path_ == Path::kSuspended) e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-        path_ = Path::kBlocksOf512;
-        for (int b = 0; b < 3; ++b) {
-            block();
-            idleAfter(kIdleMs);
-        }
+        playOn();
         seen.atTheEnd = look();
     }
 
@@ -360,47 +288,6 @@ protected:
         mouseLeaves();
     }
 
-    int32_t nextBlockFrames() {
-        if (path_ != Path::kBlocksThatVary) return frames;
-        static constexpr int32_t kSizes[] = {64, 333, 512, 1024, 2048, 4096, 8192};
-        return kSizes[std::uniform_int_distribution<size_t>(0, std::size(kSizes) - 1)(variedSizes_)];
-    }
-    static int64_t blockPeriodUs(int32_t blockFrames) { return int64_t(std::llround(1e6 * blockFrames / kRate)); }
-
-    // Time passes: the host's blocks come at their period while it plays, the editor's idle every
-    // GUI timer period; the clock counts whole milliseconds.
-    void pass(uint32_t ms) {
-        constexpr int64_t kIdleUs = int64_t(kIdleMs) * 1000;
-        int64_t left = int64_t(ms) * 1000;
-        while (left > 0) {
-            int64_t step = std::min(left, kIdleUs - usSinceIdle_);
-            if (blocksRun(path_)) step = std::min(step, usToNextBlock_);
-            clock.advance(uint32_t((elapsedUs_ + step) / 1000 - elapsedUs_ / 1000));
-            elapsedUs_ += step;
-            left -= step;
-            usSinceIdle_ += step;
-            if (blocksRun(path_)) {
-                usToNextBlock_ -= step;
-                if (usToNextBlock_ == 0) {
-                    const int32_t size = nextBlockFrames();
-                    playBlock(size);
-                    usToNextBlock_ = blockPeriodUs(size);
-                }
-            }
-            if (usSinceIdle_ == kIdleUs) {
-                usSinceIdle_ = 0;
-                idle();
-            }
-        }
-    }
-
-    void playBlock(int32_t size) {
-        std::vector<float> l(size_t(size), 0.0f), r(size_t(size), 0.0f);
-        float* io[2] = {l.data(), r.data()};
-        AEffect* e = effect->getAeffect();
-        e->processReplacing(e, io, io, size);
-    }
-
     void event(Run& seen, const std::string& what) {
         seen.events.push_back(what);
         seen.afterEachEvent.push_back(look(false));
@@ -433,13 +320,6 @@ protected:
         }
         pass(a.msAfter);
     }
-
-private:
-    Path path_ = Path::kSuspended;
-    std::mt19937 variedSizes_;
-    int64_t usToNextBlock_ = 0;
-    int64_t elapsedUs_ = 0;
-    int64_t usSinceIdle_ = 0;
 };
 
 TEST_F(LinkedEdits, EveryEventShowsReadsBackAndSavesAsWithEachChangeAppliedAtOnce) {

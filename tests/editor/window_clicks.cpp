@@ -1,10 +1,13 @@
 // The window-click fixture (see window_clicks.h).
 #include "tests/editor/window_clicks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string_view>
 
+#include "effect/dsp/engine_hold.h"
 #include "effect/vek417.h"
 
 namespace editortest {
@@ -132,6 +135,115 @@ void ClickTest::expectAlike(const ShownAndSaved& seen, const ShownAndSaved& refe
     EXPECT_EQ(seen.hostChunk, reference.hostChunk) << "the host's chunk differs from " << referenceName << "'s";
     EXPECT_EQ(seen.bankFile, reference.bankFile) << "a bank file differs from " << referenceName << "'s";
     EXPECT_TRUE(seen.presetFile == reference.presetFile) << "a preset file differs from " << referenceName << "'s";
+}
+
+const char* nameOf(HostPath path) {
+    switch (path) {
+        case HostPath::kSuspended:
+            return "suspended";
+        case HostPath::kBlocksOf512:
+            return "the host playing blocks of 512";
+        case HostPath::kBlocksOf8192:
+            return "the host playing blocks of 8192";
+        case HostPath::kBlocksThatVary:
+            return "the host playing blocks of sizes that vary";
+        case HostPath::kPaused:
+            return "the host paused";
+        case HostPath::kRightAfterAResume:
+            return "right after a resume";
+    }
+    return "";
+}
+
+bool blocksRun(HostPath path) {
+    return path == HostPath::kBlocksOf512 || path == HostPath::kBlocksOf8192 || path == HostPath::kBlocksThatVary;
+}
+
+void PlayedClickTest::start(const Writes& setUp, HostPath path) {
+    // The host's largest block: processing counts as paused only after four of them without one.
+    const int32_t largest = path == HostPath::kBlocksOf8192 || path == HostPath::kBlocksThatVary ? 8192 : 512;
+    startOver(120.0, kPlayedRate, largest);
+    AEffect* e = effect->getAeffect();
+    for (const auto& [index, value] : setUp) {
+        e->setParameter(e, index, value);
+        block();
+        idleAfter(kIdleMs);
+    }
+    for (int b = 0; b < 4; ++b) {
+        block();
+        idleAfter(kIdleMs);
+    }
+    if (path == HostPath::kSuspended) e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+    path_ = path;
+    variedSizes_.seed(417);
+    usToNextBlock_ = blocksRun(path) ? blockPeriodUs(nextBlockFrames()) : 0;
+    usSinceIdle_ = 0;
+    elapsedUs_ = 0;
+    pass(tapestrine::dsp::blockStallLimitMs(8192, kPlayedRate) + 1);
+    if (path == HostPath::kRightAfterAResume) {
+        e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    }
+    EXPECT_EQ(tapestrine::dsp::blocksTakeChanges(effect->getEngine()), blocksRun(path))
+        << "whether blocks take changes";
+}
+
+void PlayedClickTest::playOn() {
+    AEffect* e = effect->getAeffect();
+    if (path_ == HostPath::kSuspended) e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    path_ = HostPath::kBlocksOf512;
+    for (int b = 0; b < 3; ++b) {
+        block();
+        idleAfter(kIdleMs);
+    }
+}
+
+void PlayedClickTest::pass(uint32_t ms) {
+    constexpr int64_t kIdleUs = int64_t(kIdleMs) * 1000;
+    int64_t left = int64_t(ms) * 1000;
+    while (left > 0) {
+        int64_t step = std::min(left, kIdleUs - usSinceIdle_);
+        if (blocksRun(path_)) step = std::min(step, usToNextBlock_);
+        clock.advance(uint32_t((elapsedUs_ + step) / 1000 - elapsedUs_ / 1000));
+        elapsedUs_ += step;
+        left -= step;
+        usSinceIdle_ += step;
+        if (blocksRun(path_)) {
+            usToNextBlock_ -= step;
+            if (usToNextBlock_ == 0) {
+                const int32_t size = nextBlockFrames();
+                playBlock(size);
+                usToNextBlock_ = blockPeriodUs(size);
+            }
+        }
+        if (usSinceIdle_ == kIdleUs) {
+            usSinceIdle_ = 0;
+            idle();
+        }
+    }
+}
+
+uint32_t PlayedClickTest::msToNextBlockOf(int32_t blockFrames) const {
+    const int64_t period = blockPeriodUs(blockFrames);
+    const int64_t toNext = period - elapsedUs_ % period;
+    return uint32_t((toNext + 999) / 1000);
+}
+
+int32_t PlayedClickTest::nextBlockFrames() {
+    if (path_ != HostPath::kBlocksThatVary) return frames;
+    static constexpr int32_t kSizes[] = {64, 333, 512, 1024, 2048, 4096, 8192};
+    return kSizes[std::uniform_int_distribution<size_t>(0, std::size(kSizes) - 1)(variedSizes_)];
+}
+
+int64_t PlayedClickTest::blockPeriodUs(int32_t blockFrames) {
+    return int64_t(std::llround(1e6 * blockFrames / kPlayedRate));
+}
+
+void PlayedClickTest::playBlock(int32_t size) {
+    std::vector<float> l(size_t(size), 0.0f), r(size_t(size), 0.0f);
+    float* io[2] = {l.data(), r.data()};
+    AEffect* e = effect->getAeffect();
+    e->processReplacing(e, io, io, size);
 }
 
 }  // namespace editortest

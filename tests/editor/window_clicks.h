@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,58 @@ protected:
 
     float rate = 44100.0f;
     int32_t frames = 512;
+};
+
+// Where the host is while the user clicks.
+enum class HostPath {
+    kSuspended,  // the reference: every change applied at once
+    kBlocksOf512,
+    kBlocksOf8192,
+    kBlocksThatVary,
+    kPaused,  // no block for longer than the stall limit
+    kRightAfterAResume,
+};
+const char* nameOf(HostPath path);
+bool blocksRun(HostPath path);
+
+// Host parameters set in order: index and value.
+using Writes = std::vector<std::pair<VstInt32, float>>;
+
+// Clicks while the host plays in real time, has paused, has just resumed or is suspended, at 44.1 kHz:
+// the same time passes in every path, the editor's idle every GUI timer period, and while the host
+// plays, its blocks at their real-time period between the mouse events and the idle passes.
+class PlayedClickTest : public ClickTest {
+protected:
+    static constexpr float kPlayedRate = 44100.0f;
+    static constexpr uint32_t kIdleMs = 15;  // the editor's GUI timer
+
+    // A new instance with its window open, set up (each write followed by a block), then, in every
+    // path, the same time before the first click: longer than the stall limit of the largest blocks,
+    // so a host that stopped calling process counts as paused.
+    void start(const Writes& setUp, HostPath path);
+    // The host plays on in blocks of 512 (resumed where it was suspended): every change is taken.
+    void playOn();
+    // Time passes: the host's blocks come at their period while it plays, the editor's idle every GUI
+    // timer period; the clock counts whole milliseconds.
+    void pass(uint32_t ms);
+    // The milliseconds until a host playing blocks of blockFrames since the start plays its next block
+    // (a pass that long plays it, one a millisecond shorter does not): the same in every path, so that
+    // a case can place its clicks around such a block.
+    uint32_t msToNextBlockOf(int32_t blockFrames) const;
+    // The milliseconds until the editor's next idle pass, which a pass that long ends with.
+    uint32_t msToNextIdle() const { return uint32_t((int64_t(kIdleMs) * 1000 - usSinceIdle_) / 1000); }
+    HostPath hostPath() const { return path_; }
+
+private:
+    int32_t nextBlockFrames();
+    static int64_t blockPeriodUs(int32_t blockFrames);
+    void playBlock(int32_t size);
+
+    HostPath path_ = HostPath::kSuspended;
+    std::mt19937 variedSizes_;
+    int64_t usToNextBlock_ = 0;
+    int64_t elapsedUs_ = 0;
+    int64_t usSinceIdle_ = 0;
 };
 
 }  // namespace editortest
