@@ -139,7 +139,8 @@ float VEK417::getParameter(VstInt32 index) {
     if (index >= 0 && index < kNumParams && pendingChanges.showingChange(index, waiting) &&
         !PendingChanges::isBefore(waiting.place(), held))
         return clampToParameterRange(index, waiting.value());
-    if (fromPreview) return value;
+    // ZoomDel reads back its working value; only the engine's owner copies it into the host's values.
+    if (fromPreview || index == kZoomDelay) return value;
     return tapestrine::effect::hostValueOf(engine, index, [value](int32_t) { return value; });
 }
 
