@@ -1,0 +1,350 @@
+// A read never waits for another thread. Thread A is stopped (test seams) where a host's thread may be
+// preempted: midway through working out the view on a copy of its own before it publishes it (a
+// reader), midway through the effect's own preview (the editor's idle, or a set made once processing
+// counts as paused or right after a resume), or between the claim of its change's place and its entry
+// written whole. Meanwhile thread B sets DelayT1 off the note grid in Tempo mode and reads back every
+// value, text and working value and the engine's read-backs: B returns while A is still stopped, and
+// reads what the same changes show each followed by a block on a reference instance. A change
+// stopped between claim and write is sealed by B's look: B reads its own change without it, and A's
+// change, left again, ends after B's. A fourth reader, with every copy claimed by three stopped
+// readers, returns too and reads back what it set. Once the stopped threads go on, every read, and
+// the next block and what follows it, equal the reference (its changes in the order they took
+// effect). Between two blocks, beside an audio thread playing, once processing counts as paused and
+// right after a resume (the pause made on the test clock).
+//
+// Each case decides from states: thread A stays stopped until the test releases it, so a B that
+// returns before that never waited for it; a B that waits for A is given up on after far longer than
+// its work takes, and the case fails (A is released and joined on every path). Run under
+// ThreadSanitizer (label "threads").
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "effect/dsp/engine_hold.h"
+#include "tests/effect/audio_thread.h"
+#include "tests/effect/bounded_wait.h"
+#include "tests/effect/effect_fixture.h"
+#include "tests/effect/effect_view.h"
+
+namespace {
+
+// Stops each thread armed for it the first time it passes, until released (up to three at once).
+class ThreadStops {
+public:
+    static constexpr int kMost = 3;
+    void arm(std::thread::id thread) {
+        for (auto& armed : armed_) {
+            std::thread::id none{};
+            if (armed.compare_exchange_strong(none, thread)) return;
+        }
+        ADD_FAILURE() << "more than " << kMost << " threads armed";
+    }
+    void pass() noexcept {
+        const std::thread::id self = std::this_thread::get_id();
+        for (auto& armed : armed_) {
+            std::thread::id expected = self;
+            if (!armed.compare_exchange_strong(expected, std::thread::id{})) continue;
+            reached_.fetch_add(1);
+            while (!released_.load()) std::this_thread::yield();
+            return;
+        }
+    }
+    int reached() const { return reached_.load(); }
+    void release() { released_.store(true); }
+
+private:
+    std::atomic<std::thread::id> armed_[kMost]{};
+    std::atomic<int> reached_{0};
+    std::atomic<bool> released_{false};
+};
+
+// The effect with its three seams stopping the threads armed for each.
+class SeamedEffect final : public VEK417,
+                           public tapestrine::effect::PreviewWatch,
+                           public tapestrine::effect::LeaveWatch {
+public:
+    explicit SeamedEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {
+        watchPreviewForTesting(this);
+        watchLeavingForTesting(this);
+    }
+    ~SeamedEffect() override {
+        watchPreviewForTesting(nullptr);
+        watchLeavingForTesting(nullptr);
+    }
+    void midway() noexcept override { gatePreview.pass(); }
+    void readerMidway() noexcept override { readerCopy.pass(); }
+    void claimed(int32_t, float) noexcept override { leaving.pass(); }
+    ThreadStops gatePreview, readerCopy, leaving;
+};
+
+// Where thread A is stopped.
+enum class Stop {
+    kReaderMidway,       // working out the view on its own copy, after it set a change
+    kGatePreviewMidway,  // working out the effect's own preview, after it set a change
+    kLeaving,            // between the claim of its change's place and the entry written
+    kEveryCopy,          // three readers, each on its own copy
+};
+
+// Where processing stands as A stops. Paused and resumed are made on the test clock: no block comes.
+enum class Processing {
+    kBetweenBlocks,  // blocks run (the last one started just now); the next has not come
+    kAudioThread,    // an audio thread plays blocks of 64 frames as fast as it can
+    kPaused,         // no block for longer than the stall limit
+    kAfterResume,    // suspended and resumed, no block since
+};
+
+struct StopCase {
+    const char* name;
+    Stop stop;
+    Processing processing;
+};
+
+struct Change {
+    VstInt32 index;
+    float value;
+};
+
+// Tap 2 on at 500 ms, Tempo at 94 BPM (not the host's), Tempo mode: what A's and B's changes re-time.
+const Change kSetUp[] = {
+    {kOnOffTap0 + 1, 1.0f}, {kDelayTimeTap0 + 1, 0.0625f}, {kCurrentTempo, 0.2f}, {kTimeTempoSync, 0.5f}};
+// A's change re-times the delays; B's is fitted to the note grid of the tempo it meets.
+const Change kChangeOfA{kCurrentTempo, 0.25f};
+const Change kChangeOfB{kDelayTimeTap0, 0.1237f};
+// The three stopped readers' changes, and the fourth reader's.
+const Change kStoppedReaders[] = {{kCurrentTempo, 0.25f}, {kCurrentNote, 0.45f}, {kAmtTap0 + 3, 0.3f}};
+const Change kFourthReader{kOutputMix, 0.37f};
+
+// What the reference instance shows once its changes are in effect, and plays from silent lines after.
+struct Expected {
+    effecttest::EffectView view;
+    std::vector<float> sound;
+};
+
+std::string differencesFrom(const effecttest::EffectView& seen, const effecttest::EffectView& expected) {
+    const std::vector<effecttest::ViewDifference> found = effecttest::differences(seen, expected, "the reference");
+    std::ostringstream text;
+    for (size_t i = 0; i < found.size() && i < 6; ++i) text << "\n" << found[i].text;
+    if (found.size() > 6) text << "\n... " << found.size() << " in all";
+    return text.str();
+}
+
+class ReadersNeverWait : public EffectTest {
+protected:
+    static constexpr float kRate = 44100.0f;
+    static constexpr VstInt32 kBlock = 64;
+    static constexpr VstInt32 kRenderBlock = 512;
+    // Past both taps' echoes, re-timed or not.
+    static constexpr double kRenderSeconds = 2.5;
+    // Sets and looks a thread makes, beside an audio thread, before one needs the view worked out
+    // (mostly the first).
+    static constexpr int kAttempts = 20000;
+
+    // The instance as every case starts it: set up, resumed, four blocks played on this thread; then
+    // processing as the case has it (an audio thread is the caller's).
+    void open(Processing processing, bool seamed) {
+        if (seamed) {
+            effect = new SeamedEffect(host.callback());
+        } else {
+            createEffect();
+        }
+        setHostTempo(137.0, kRate);
+        dispatch(effSetSampleRate, 0, 0, nullptr, kRate);
+        dispatch(effSetBlockSize, 0, kBlock);
+        dispatch(effMainsChanged, 0, 1);
+        for (const Change& c : kSetUp) set(c.index, c.value);
+        processBlocks(4, kBlock);
+        if (processing == Processing::kPaused) clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, kRate) + 1;
+        if (processing == Processing::kAfterResume) {
+            dispatch(effMainsChanged, 0, 0);
+            dispatch(effMainsChanged, 0, 1);
+        }
+    }
+
+    std::vector<float> render() {
+        return effecttest::renderImpulse(*effect, kRate, kRenderBlock, kRenderSeconds,
+                                         [](const std::function<void()>& play) { play(); });
+    }
+
+    // The changes each followed by a block on one thread, on an instance whose processing stood as
+    // the case's (an audio thread's blocks as blocks between sets).
+    const Expected& reference(Processing processing, const std::vector<Change>& changes) {
+        if (processing == Processing::kAudioThread) processing = Processing::kBetweenBlocks;
+        std::ostringstream key;
+        key << int(processing);
+        for (const Change& c : changes) key << " " << c.index << "=" << c.value;
+        auto found = references_.find(key.str());
+        if (found != references_.end()) return found->second;
+        open(processing, false);
+        for (const Change& c : changes) {
+            set(c.index, c.value);
+            processBlocks(1, kBlock);
+        }
+        Expected expected;
+        expected.view = effecttest::viewOf(*effect);
+        expected.sound = render();
+        closeEffect();
+        return references_.emplace(key.str(), std::move(expected)).first->second;
+    }
+
+    SeamedEffect& seamed() { return *static_cast<SeamedEffect*>(effect); }
+
+    // Thread A's part: arms its stop, then sets its change and makes the look that stops it. Beside an
+    // audio thread a block may have published the change first (then nothing needs working out, and
+    // it tries again); elsewhere the first look stops.
+    void stopHere(ThreadStops& stops, int stopsBefore, const Change& change, Stop stop) {
+        stops.arm(std::this_thread::get_id());
+        for (int attempt = 0; stops.reached() == stopsBefore && attempt < kAttempts; ++attempt) {
+            set(change.index, change.value);
+            if (stop == Stop::kReaderMidway || stop == Stop::kEveryCopy) {
+                hostValue(change.index);
+            } else if (stop == Stop::kGatePreviewMidway) {
+                // As the editor's idle shows what waits (a set does so itself while no block takes it).
+                effect->showWaitingChanges();
+            }
+        }
+    }
+
+    // The case: A stopped, B's set and reads (or a fourth reader's), then A released; what B read,
+    // and what shows and plays at the end, against the reference.
+    void run(const StopCase& c) {
+        const bool everyCopy = c.stop == Stop::kEveryCopy;
+        std::vector<Change> stopped;
+        if (everyCopy) {
+            stopped.assign(std::begin(kStoppedReaders), std::end(kStoppedReaders));
+        } else {
+            stopped.push_back(kChangeOfA);
+        }
+        const Change ofB = everyCopy ? kFourthReader : kChangeOfB;
+        // A change sealed while it was being left is left again after B's; the others came first.
+        std::vector<Change> shownToB = stopped, inEffect = stopped;
+        shownToB.push_back(ofB);
+        inEffect.push_back(ofB);
+        if (c.stop == Stop::kLeaving) {
+            shownToB = {ofB};
+            inEffect = {ofB, kChangeOfA};
+        }
+        const Expected& whatBSees = reference(c.processing, shownToB);
+        const Expected& atTheEnd = reference(c.processing, inEffect);
+
+        open(c.processing, true);
+        ThreadStops& stops = c.stop == Stop::kLeaving             ? seamed().leaving
+                             : c.stop == Stop::kGatePreviewMidway ? seamed().gatePreview
+                                                                  : seamed().readerCopy;
+        std::optional<AudioThread> audio;
+        if (c.processing == Processing::kAudioThread) audio.emplace(effect->getAeffect(), kBlock);
+
+        // A: one thread, or three in turn, each stopped before the next starts.
+        std::vector<std::thread> stoppedThreads;
+        std::atomic<int> stoppedThreadsDone{0};
+        bool allStopped = true;
+        for (size_t i = 0; i < stopped.size() && allStopped; ++i) {
+            const int before = int(i);
+            stoppedThreads.emplace_back([&, before, change = stopped[i]] {
+                stopHere(stops, before, change, c.stop);
+                stoppedThreadsDone.fetch_add(1);
+            });
+            allStopped =
+                effecttest::doneOrGivenUp([&] { return stops.reached() > before || stoppedThreadsDone.load() > 0; }) &&
+                stops.reached() > before;
+        }
+
+        // B (or the fourth reader): sets its change, then reads.
+        effecttest::EffectView seenByB;
+        float readBackOfB = 0.0f;
+        std::atomic<bool> bReturned{false};
+        std::thread b;
+        bool returnedWhileStopped = false;
+        if (allStopped) {
+            b = std::thread([&] {
+                set(ofB.index, ofB.value);
+                if (everyCopy) {
+                    readBackOfB = hostValue(ofB.index);
+                    display(ofB.index);
+                    effect->getParameterInternal(kDelayTimeTap0 + 1);
+                } else {
+                    seenByB = effecttest::viewOf(*effect);
+                }
+                bReturned.store(true);
+            });
+            returnedWhileStopped =
+                effecttest::doneOrGivenUp([&] { return bReturned.load(); }) && stoppedThreadsDone.load() == 0;
+        }
+        stops.release();
+        for (std::thread& t : stoppedThreads) t.join();
+        if (b.joinable()) b.join();
+
+        ASSERT_TRUE(allStopped) << stops.reached() << " of " << stopped.size() << " threads stopped";
+        EXPECT_TRUE(returnedWhileStopped) << "the reader waited for a stopped thread";
+        if (everyCopy) {
+            EXPECT_EQ(readBackOfB, ofB.value) << "the fourth reader reads back other than it set";
+        } else {
+            EXPECT_EQ(differencesFrom(seenByB, whatBSees.view), "") << "what B read after its set";
+        }
+        // Every change in effect, in order: read at once, then after the next block.
+        EXPECT_EQ(differencesFrom(effecttest::viewOf(*effect), atTheEnd.view), "") << "once A went on";
+        if (audio) {
+            audio->waitBlocks(2);
+            audio->stop();
+            EXPECT_TRUE(audio->outputFinite());
+        } else {
+            processBlocks(1, kBlock);
+        }
+        EXPECT_EQ(differencesFrom(effecttest::viewOf(*effect), atTheEnd.view), "") << "after the next block";
+        EXPECT_EQ(effecttest::soundDifference(render(), atTheEnd.sound, kRate), "");
+        closeEffect();
+    }
+
+private:
+    std::map<std::string, Expected> references_;
+};
+
+TEST_F(ReadersNeverWait, AReaderReturnsBesideAThreadStoppedMidwayThroughAView) {
+    const StopCase cases[] = {
+        {"a reader midway through its own copy, between two blocks", Stop::kReaderMidway, Processing::kBetweenBlocks},
+        {"a reader midway through its own copy, beside an audio thread", Stop::kReaderMidway, Processing::kAudioThread},
+        {"the editor's idle midway through the preview, between two blocks", Stop::kGatePreviewMidway,
+         Processing::kBetweenBlocks},
+        {"the editor's idle midway through the preview, beside an audio thread", Stop::kGatePreviewMidway,
+         Processing::kAudioThread},
+        {"a set midway through the preview once processing counts as paused", Stop::kGatePreviewMidway,
+         Processing::kPaused},
+        {"a set midway through the preview right after a resume", Stop::kGatePreviewMidway, Processing::kAfterResume},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
+    }
+}
+
+TEST_F(ReadersNeverWait, AChangeStoppedBetweenClaimAndWriteIsSealedAndEndsAfterTheReadersOwn) {
+    const StopCase cases[] = {
+        {"between two blocks", Stop::kLeaving, Processing::kBetweenBlocks},
+        {"beside an audio thread, whose blocks cannot take what follows it", Stop::kLeaving, Processing::kAudioThread},
+        {"once processing counts as paused", Stop::kLeaving, Processing::kPaused},
+        {"right after a resume", Stop::kLeaving, Processing::kAfterResume},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
+    }
+}
+
+TEST_F(ReadersNeverWait, AFourthReaderReturnsWhileStoppedReadersHoldEveryCopy) {
+    const StopCase cases[] = {
+        {"between two blocks", Stop::kEveryCopy, Processing::kBetweenBlocks},
+        {"beside an audio thread", Stop::kEveryCopy, Processing::kAudioThread},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c);
+    }
+}
+
+}  // namespace
