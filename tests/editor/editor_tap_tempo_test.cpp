@@ -99,9 +99,10 @@ TEST_F(TapPadTest, TempoModeTakesTheAverageTempoOfEveryTapSinceTheFirst) {
 }
 
 // The pad's index set through the effect on the GUI thread while no block runs: the effect applies
-// it holding its lock, so the pad waits for the idle, and its tempo reaches the host with the lock
-// let go (a host's callback may wait for a thread that needs that lock).
-TEST_F(TapPadTest, APressThroughTheEffectTapsAtTheIdleOutsideTheEffectsLock) {
+// the change holding its lock, but the pad is told as the change is made, before that, so its tempo
+// reaches the host at once and never with the lock held (a host's callback may wait for a thread that
+// needs that lock), and nothing is told again as the change is applied.
+TEST_F(TapPadTest, APressThroughTheEffectTapsAtOnceOutsideTheEffectsLock) {
     padMode(kTempoMode);
     HostLockWatch watch(host, *effect);
     const auto padThroughEffect = [&](float value) {
@@ -113,10 +114,10 @@ TEST_F(TapPadTest, APressThroughTheEffectTapsAtTheIdleOutsideTheEffectsLock) {
         padThroughEffect(1.0f);
         padThroughEffect(0.0f);
     }
-    EXPECT_TRUE(automations().empty());
-    idle();
     const edittest::Automations expected = {{kCurrentTempo, 0.28125f}, {kCurrentTempo, 0.28125f}};
     EXPECT_EQ(automations(), expected);  // 120 BPM from the times of the presses
+    idle();
+    EXPECT_EQ(automations(), expected) << "a tap told again";
     EXPECT_EQ(watch.callsUnderLock(), std::vector<VstInt32>{});
     EXPECT_EQ(watch.readsThatHung(), std::vector<VstInt32>{});
 }
