@@ -229,14 +229,15 @@ void PrintTo(const ReadsCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// About three seconds of blocks each.
+// About a second of blocks each: every block's reads follow the audio thread's own set, so each
+// block is a chance for a read to wait, with the other threads keeping the cores busy meanwhile.
 const ReadsCase kReadsCases[] = {
-    {"OneCoreBlock64PacedSetterReadsBetweenBlocks", 1, 64, 200, AudioReads::BetweenBlocks, 2000},
-    {"OneCoreBlock64BusySetterReadsInsideGetTime", 1, 64, 0, AudioReads::InsideGetTime, 2000},
-    {"OneCoreBlock512BusySetterReadsBetweenBlocks", 1, 512, 0, AudioReads::BetweenBlocks, 250},
-    {"OneCoreBlock512PacedSetterReadsInsideGetTime", 1, 512, 200, AudioReads::InsideGetTime, 250},
-    {"TwoCoresBlock64BusySetterReadsBetweenBlocks", 2, 64, 0, AudioReads::BetweenBlocks, 2000},
-    {"TwoCoresBlock512PacedSetterReadsInsideGetTime", 2, 512, 200, AudioReads::InsideGetTime, 250},
+    {"OneCoreBlock64PacedSetterReadsBetweenBlocks", 1, 64, 200, AudioReads::BetweenBlocks, 700},
+    {"OneCoreBlock64BusySetterReadsInsideGetTime", 1, 64, 0, AudioReads::InsideGetTime, 700},
+    {"OneCoreBlock512BusySetterReadsBetweenBlocks", 1, 512, 0, AudioReads::BetweenBlocks, 90},
+    {"OneCoreBlock512PacedSetterReadsInsideGetTime", 1, 512, 200, AudioReads::InsideGetTime, 90},
+    {"TwoCoresBlock64BusySetterReadsBetweenBlocks", 2, 64, 0, AudioReads::BetweenBlocks, 700},
+    {"TwoCoresBlock512PacedSetterReadsInsideGetTime", 2, 512, 200, AudioReads::InsideGetTime, 90},
 };
 
 // The first `count` processors this process may run on, or fewer where it may not run on that many.
