@@ -126,11 +126,16 @@ public:
     // tries at most: each failed one means the claimant took a step, and it takes two.
     Found seal(uint32_t position, bool& sealedHere) noexcept {
         Cell& cell = cells_[position % kCapacity];
+        // Counted before the seal, so an owner that sees the seal sees it counted.
+        unacknowledged_.fetch_add(1, std::memory_order_seq_cst);
         uint64_t tag = cell.tag.load(std::memory_order_acquire);
         sealedHere = false;
         for (;;) {
             const Found found = stateOf(tag, position);
-            if (found != Found::kNotWritten) return found;
+            if (found != Found::kNotWritten) {
+                unacknowledged_.fetch_sub(1, std::memory_order_relaxed);
+                return found;
+            }
             if (cell.tag.compare_exchange_weak(tag, sealedTag(position), std::memory_order_acq_rel,
                                                std::memory_order_acquire)) {
                 sealedHere = true;
@@ -142,6 +147,8 @@ public:
     // The owner, before it frees: the first position from `from` up to `to` whose seal its claimant has
     // not yet acknowledged (its cell must not be claimed again yet), else `to`.
     uint32_t acknowledgedUpTo(uint32_t from, uint32_t to) const noexcept {
+        // Mostly no seal waits for its claimant: nothing to look for.
+        if (unacknowledged_.load(std::memory_order_acquire) == 0) return to;
         for (uint32_t position = from; position != to; ++position) {
             if (cells_[position % kCapacity].tag.load(std::memory_order_acquire) == sealedTag(position)) return position;
         }
@@ -222,14 +229,17 @@ private:
     };
     // The claimant of a sealed cell: done with it (its stores come before; the owner's look at the tag
     // acquires them). Only the claimant changes a sealed tag. Answers false: its change was not left.
-    static bool acknowledgeSeal(Cell& cell, uint32_t position) noexcept {
+    bool acknowledgeSeal(Cell& cell, uint32_t position) noexcept {
         cell.tag.store(acknowledgedTag(position), std::memory_order_release);
+        unacknowledged_.fetch_sub(1, std::memory_order_release);
         return false;
     }
     Cell cells_[kCapacity];
     std::atomic<uint64_t> counter_{0};
     std::atomic<uint32_t> freed_{0};
     std::atomic<uint32_t> settledPast_{0};
+    // Seals made (or being made) whose claimants have not yet acknowledged them.
+    std::atomic<uint32_t> unacknowledged_{0};
 
     static_assert((kCapacity & (kCapacity - 1)) == 0, "positions wrap: the capacity divides 2^32");
     static_assert(std::atomic<uint64_t>::is_always_lock_free, "a claim must never take a lock");
