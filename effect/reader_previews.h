@@ -64,7 +64,6 @@ public:
 
     // The claimed copy, to work on; any copy, to read what it published (any thread).
     ChangePreview& operator[](int copy) noexcept { return copies_[copy]; }
-    const ChangePreview& operator[](int copy) const noexcept { return copies_[copy]; }
 
 private:
     ChangePreview copies_[kCopies];
