@@ -150,7 +150,8 @@ public:
         // Mostly no seal waits for its claimant: nothing to look for.
         if (unacknowledged_.load(std::memory_order_acquire) == 0) return to;
         for (uint32_t position = from; position != to; ++position) {
-            if (cells_[position % kCapacity].tag.load(std::memory_order_acquire) == sealedTag(position)) return position;
+            if (cells_[position % kCapacity].tag.load(std::memory_order_acquire) == sealedTag(position))
+                return position;
         }
         return to;
     }

@@ -46,7 +46,7 @@ public:
 
 private:
     static constexpr uint64_t kAny = uint64_t{1} << 32;  // some change was heard
-    std::atomic<uint64_t> through_{0};                  // heard every journal position before it
+    std::atomic<uint64_t> through_{0};                   // heard every journal position before it
     std::atomic<uint64_t> past_[PendingChanges::kSlots];
 };
 

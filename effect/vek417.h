@@ -205,7 +205,9 @@ public:
     }
     // Tests only (nullptr ends it): told on the leaving thread between a change's claim of its place
     // and its entry written whole (effect/pending_changes.h).
-    void watchLeavingForTesting(tapestrine::effect::LeaveWatch* watch) noexcept { pendingChanges.watchForTesting(watch); }
+    void watchLeavingForTesting(tapestrine::effect::LeaveWatch* watch) noexcept {
+        pendingChanges.watchForTesting(watch);
+    }
 
     // The effect's editor object; exists from construction to destruction when a factory was given.
     EffectEditor* getEffectEditor();

@@ -41,7 +41,8 @@ bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
 struct StateReads {
     const tapestrine::dsp::EngineState& state;
     float valueOf(int32_t index) const noexcept {
-        return index == ShownValues::kRateOfSet ? float(state.shownRate) : tapestrine::effect::internalValue(state, index);
+        return index == ShownValues::kRateOfSet ? float(state.shownRate)
+                                                : tapestrine::effect::internalValue(state, index);
     }
     uint32_t read(const int32_t* indices, int32_t count, float* out) const noexcept {
         for (int32_t i = 0; i < count; ++i) out[i] = valueOf(indices[i]);

@@ -152,8 +152,7 @@ void VEK417::learnMidiCC(VstInt32 parameter) {
     // Learning as the latest view has it (every click before this one counted), and the controller
     // the events heard meanwhile.
     const int32_t heard = engine.learnedCc.load(std::memory_order_relaxed);
-    if (getParameterInternal(kMIDILearnVEK417) != 0.0f && heard <= kLastLearnableCc)
-        midiCcMap.learn(parameter, heard);
+    if (getParameterInternal(kMIDILearnVEK417) != 0.0f && heard <= kLastLearnableCc) midiCcMap.learn(parameter, heard);
     // Ended as a change, in its place after the clicks that turned learning on: applied at once while
     // suspended, by the next block start (or the events before it) otherwise; the editor hears it.
     setParameter(kMIDILearnVEK417, 0.0f);

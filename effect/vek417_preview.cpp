@@ -31,7 +31,8 @@ void VEK417::workOutReaderPreview(int claimed, const HostTempoAnswer& asked) noe
     workOutPreview(readerPreviews[claimed], asked, claimed);
 }
 
-bool VEK417::workOutPreview(tapestrine::effect::ChangePreview& copy, const HostTempoAnswer& asked, int readerCopy) noexcept {
+bool VEK417::workOutPreview(tapestrine::effect::ChangePreview& copy, const HostTempoAnswer& asked,
+                            int readerCopy) noexcept {
     const bool gates = readerCopy == kGatePreview;
     // Held while the copy reads it: the owner publishes into another slot meanwhile.
     const tapestrine::effect::EngineSnapshots::Held held(snapshots);

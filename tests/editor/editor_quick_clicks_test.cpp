@@ -378,8 +378,8 @@ TEST_F(QuickClicks, TapsTheHostSendsThePadCountOnceAsTheyAreMade) {
     };
     const Seen reference = run(HostPath::kSuspended);
     EXPECT_EQ(reference.taps, 3);
-    for (const HostPath path : {HostPath::kBlocksOf512, HostPath::kBlocksOf8192, HostPath::kPaused,
-                                HostPath::kRightAfterAResume}) {
+    for (const HostPath path :
+         {HostPath::kBlocksOf512, HostPath::kBlocksOf8192, HostPath::kPaused, HostPath::kRightAfterAResume}) {
         SCOPED_TRACE(nameOf(path));
         const Seen seen = run(path);
         EXPECT_EQ(seen.taps, reference.taps);
