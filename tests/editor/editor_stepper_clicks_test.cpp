@@ -35,7 +35,7 @@ constexpr float kTempoModeValue = 0.5f;
 // Tap 1 at 375 ms in Time mode.
 constexpr float kDelay375Ms = 0.046875f;
 
-using Writes = std::vector<std::pair<VstInt32, float>>;
+using editortest::Writes;
 
 struct StepperCase {
     const char* name;
@@ -139,21 +139,11 @@ protected:
     // Long blocks, so that two clicks fit between two of them.
     static constexpr float kRate = 44100.0f;
     static constexpr VstInt32 kFrames = 8192;
-    static constexpr uint32_t kIdleMs = 15;  // the editor's GUI timer
     static constexpr int kClicks = 2;
 
     StepRun run(const StepperCase& c, StepPath path) {
         startOver(120.0, kRate, kFrames);
-        for (const auto& [index, value] : c.setUp) {
-            AEffect* e = effect->getAeffect();
-            e->setParameter(e, index, value);
-            block();
-            idleAfter(kIdleMs);
-        }
-        for (int b = 0; b < 4; ++b) {
-            block();
-            idleAfter(kIdleMs);
-        }
+        playSetUp(c.setUp);
         AEffect* e = effect->getAeffect();
         switch (path) {
             case StepPath::kPaused:

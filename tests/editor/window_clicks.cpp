@@ -74,6 +74,19 @@ void ClickTest::block() {
     e->processReplacing(e, io, io, frames);
 }
 
+void ClickTest::playSetUp(const Writes& setUp) {
+    AEffect* e = effect->getAeffect();
+    for (const auto& [index, value] : setUp) {
+        e->setParameter(e, index, value);
+        block();
+        idleAfter(kIdleMs);
+    }
+    for (int b = 0; b < 4; ++b) {
+        block();
+        idleAfter(kIdleMs);
+    }
+}
+
 ShownAndSaved ClickTest::look(bool files) {
     ShownAndSaved seen;
     seen.picture = pictureOf(*frame());
@@ -163,16 +176,8 @@ void PlayedClickTest::start(const Writes& setUp, HostPath path) {
     // The host's largest block: processing counts as paused only after four of them without one.
     const int32_t largest = path == HostPath::kBlocksOf8192 || path == HostPath::kBlocksThatVary ? 8192 : 512;
     startOver(120.0, kPlayedRate, largest);
+    playSetUp(setUp);
     AEffect* e = effect->getAeffect();
-    for (const auto& [index, value] : setUp) {
-        e->setParameter(e, index, value);
-        block();
-        idleAfter(kIdleMs);
-    }
-    for (int b = 0; b < 4; ++b) {
-        block();
-        idleAfter(kIdleMs);
-    }
     if (path == HostPath::kSuspended) e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
     path_ = path;
     variedSizes_.seed(417);

@@ -73,14 +73,21 @@ inline CControl* tap1DelayBar(VEK417Editor& e) {
 }
 }  // namespace controls
 
+// Host parameters set in order: index and value.
+using Writes = std::vector<std::pair<VstInt32, float>>;
+
 class ClickTest : public DisplayTest {
 protected:
+    static constexpr uint32_t kIdleMs = 15;  // the editor's GUI timer
+
     // A new effect with its window open, started as a host starts it and then at `rate` with blocks of
     // `frames`, the host's transport at hostBpm, on a clock at the same tick in every run; the about
     // animation's shared scroll positions back at their start.
     void startOver(double hostBpm, float rate, int32_t frames);
     // One block of silence (silence keeps the meters out of the picture).
     void block();
+    // The host's set-up writes, each followed by a block and an idle pass, then four more of both.
+    void playSetUp(const Writes& setUp);
     // One mouse event, on the GUI thread.
     template <typename Event>
     void mouse(CPoint at, Event event) {
@@ -125,16 +132,12 @@ enum class HostPath {
 const char* nameOf(HostPath path);
 bool blocksRun(HostPath path);
 
-// Host parameters set in order: index and value.
-using Writes = std::vector<std::pair<VstInt32, float>>;
-
 // Clicks while the host plays in real time, has paused, has just resumed or is suspended, at 44.1 kHz:
 // the same time passes in every path, the editor's idle every GUI timer period, and while the host
 // plays, its blocks at their real-time period between the mouse events and the idle passes.
 class PlayedClickTest : public ClickTest {
 protected:
     static constexpr float kPlayedRate = 44100.0f;
-    static constexpr uint32_t kIdleMs = 15;  // the editor's GUI timer
 
     // A new instance with its window open, set up (each write followed by a block), then, in every
     // path, the same time before the first click: longer than the stall limit of the largest blocks,
