@@ -43,7 +43,7 @@
 #include "editor/control_table.h"
 #include "editor/editor_mailbox.h"
 #include "effect/effect_editor.h"
-#include "effect/shown_values.h"
+#include "effect/engine_views.h"
 #include "parameters/parameter_index.h"
 #include "preset/cpreset_system_editor.h"
 

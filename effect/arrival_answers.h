@@ -1,14 +1,14 @@
 // ArrivalAnswers: the host's tempo as the thread that left a TimeMode or Tempo change asked it when it
 // made the change, kept beside the change where it waits past the journal (effect/pending_changes.h;
 // the journal keeps it in the change's own entry). Whoever applies the change
-// later (the next block start, a hold, the preview of a paused host) runs its rules with the tempo of
+// later (the next block start, a hold, a reader's view) runs its rules with the tempo of
 // its arrival, so it ends as if it had been applied at once, whichever path takes it and whatever the
 // host's tempo has become since: the block start then takes the host's newer tempo over, as after
 // any change.
 //
 // One word per parameter whose rules read the host's tempo: the answer and the place of the change it
 // belongs to (its low 30 bits), so a taker never pairs an answer with another change. Any thread
-// keeps; the engine's owner or the preview reads. Lock-free, allocation-free.
+// keeps; the engine's owner or a reader's view reads. Lock-free, allocation-free.
 #pragma once
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // ChangeJournal: the parameter changes other threads leave for the engine's owner, each kept whole and
 // in the order they were made, so that the owner applies every one of them (an index set twice with a
-// coupled change between ends as with each change applied at once), and the preview of changes no
-// block takes yet (effect/change_preview.h) works out the same sequence without taking it.
+// coupled change between ends as with each change applied at once), and a reader's view of the
+// changes that wait (effect/folded_view.h) works out the same sequence without taking it.
 //
 // A bounded ring. Every change takes a ticket: its place among all changes (what saves and read-backs
 // order by) and, while the ring has room, a position in it; a full ring gives the change no position

@@ -49,22 +49,19 @@ void EngineGate::unlock() noexcept {
 
 void EngineGate::applyWaitingOnce(const HostTempoAnswer* asked) noexcept {
     // What waits when we look; what arrives later waits for the next one, so a thread that keeps
-    // leaving changes never keeps this one here.
-    if (!waiting_.changesWaiting() || dsp::blocksTakeChanges(engine_)) return;
+    // leaving changes never keeps this one here. Once resumed what waits is the blocks' to apply.
+    if (!waiting_.changesWaiting() || waiting_.blocksMayCome()) return;
     // Nothing of ours is held: the host may be asked now, for the rules of the pass.
     const HostTempoAnswer answer = asked ? *asked : waiting_.askHostTempoForWaitingChanges();
-    // Another thread took the gate meanwhile: it shows them as it lets go.
+    // Another thread took the gate meanwhile: it applies them as it lets go.
     if (!tryLock()) return;
-    if (holdDepth_ == 0) showWaiting(answer);
+    if (holdDepth_ == 0) passUnderTryHold(answer);
     letGo();
 }
 
-bool EngineGate::showWaiting(const HostTempoAnswer& asked) noexcept {
-    return waiting_.blocksMayCome() ? waiting_.previewWaitingChanges(asked) : passUnderTryHold(asked);
-}
-
 bool EngineGate::passUnderTryHold(const HostTempoAnswer& asked) noexcept {
-    if (dsp::blocksRunning(engine_) || !dsp::tryHoldProcessing(engine_)) return false;
+    // Whether blocks may come is decided here, under the gate: a resume takes the gate first.
+    if (waiting_.blocksMayCome() || dsp::blocksRunning(engine_) || !dsp::tryHoldProcessing(engine_)) return false;
     holdDepth_ = 1;
     quiet_ = true;
     waiting_.applyWaitingChanges(&asked);

@@ -18,30 +18,19 @@
 // block can start under it: once resumed, no thread but the audio thread takes the engine for a change.
 //
 // Changes a thread could not apply wait in WaitingChanges for the next block start, which applies
-// them. While no block takes them (none has started since the last resume, or processing counts as
-// paused, dsp::blocksTakeChanges), whoever comes next shows them: a reader or loader of the programs
-// before it takes the gate (lockAfterWaitingChanges), an outermost unlock after it has let go. The
-// editor's idle and a setter once processing counts as paused show them (showWaitingChanges) whether
-// or not blocks take them. (Readers of values never take the gate: they work the view out on copies
-// of their own, effect/reader_previews.h.) Once the host has resumed, blocks may
-// come at any moment, and a block that met a hold would pass its input through: the engine is the
-// blocks', so showing them means working out and publishing what they do on a copy of the engine's
-// values (previewWaitingChanges), for the next block to apply the same. While suspended no block
-// comes: they are applied to the engine itself, through a try-hold, as a quiet hold applies what
-// waits before it lets go. Their rules may need the host's tempo, which is never asked with the gate
-// held: a pass or preview that is not already under a holder who asked is made with nothing of ours
-// held, after asking (a quiet hold that did not ask leaves its pass for after it has let go). Whoever
-// shows them takes what waits when it looks, never more: changes left meanwhile wait for the next
-// one, so a call on the host's audio thread does a bounded amount of work however fast other
-// threads leave changes. No mutex; nothing here allocates.
-//
-// A host may stop calling process without suspending: then no block start comes, and what waits
-// for one would wait for ever. Processing counts as paused once no block has started for the stall
-// limit, counted from the last block start's own stamp (dsp::blocksTakeChanges), whichever thread
-// looks: from then until the next block start, a change shows as it comes, and the first reader,
-// saver or unlock shows what was left before. A save (lockAfterEveryWaitingChange) shows the changes
-// left before it itself, whether or not blocks run: once resumed by its own preview, which the save
-// then writes (the effect's bankForSave), while suspended by its pass.
+// them. Once the host has resumed, blocks may come at any moment, and a block that met a hold would
+// pass its input through: the engine is the blocks', and what waits for them shows by readers folding
+// it onto copies of their own of what the engine published (effect/folded_view.h), which never take
+// the gate. While suspended no block comes: whoever comes next applies them to the engine itself,
+// through a try-hold, as a quiet hold applies what waits before it lets go: a reader or loader of the
+// programs before it takes the gate (lockAfterWaitingChanges), an outermost unlock after it has let
+// go, the editor's idle (showWaitingChanges), a save (lockAfterEveryWaitingChange). Their rules may
+// need the host's tempo, which is never asked with the gate held: a pass that is not already under a
+// holder who asked is made with nothing of ours held, after asking (a quiet hold that did not ask
+// leaves its pass for after it has let go). Whoever applies them takes what waits when it looks,
+// never more: changes left meanwhile wait for the next one, so a call on the host's audio thread does
+// a bounded amount of work however fast other threads leave changes. No mutex; nothing here
+// allocates.
 #pragma once
 
 #include <atomic>
@@ -61,9 +50,9 @@ public:
     virtual bool changesWaiting() const noexcept = 0;
     // Where the next change left will stand among all changes (any thread).
     virtual uint32_t nextChangePlace() const noexcept = 0;
-    // A change that stands before `place` still waits or its outcome is not yet published (any
-    // thread); once false, what its owner stored is visible to the caller.
-    virtual bool changesShowingBefore(uint32_t place) const noexcept = 0;
+    // Every change that stands before `place` is applied and what its owner did published (any
+    // thread); once true, what its owner stored is visible to the caller.
+    virtual bool changesAppliedBefore(uint32_t place) const noexcept = 0;
     // Called by the engine's owner: true when the rules of a waiting change need the host's tempo
     // and the owner has not asked it.
     virtual bool waitingChangesNeedHostTempo() const noexcept = 0;
@@ -78,11 +67,10 @@ public:
     // Blocks may come (any thread): the host has resumed the effect and not suspended it since. Then
     // the engine is the blocks': no other thread holds it for a parameter change.
     virtual bool blocksMayCome() const noexcept = 0;
-    // Called by the gate's holder while blocks may come and none takes the waiting changes: what they
-    // do is worked out and published without the engine (effect/change_preview.h), for the next block
-    // to apply; the rules of a change whose maker could not ask the host's tempo read `asked`. True
-    // once what it published holds every change it found waiting.
-    virtual bool previewWaitingChanges(const HostTempoAnswer& asked) noexcept = 0;
+    // While blocks may come, with nothing of ours held: the waiting changes folded onto a reader's copy
+    // (effect/folded_view.h), so that the editor hears what they do; the rules of a change whose
+    // maker could not ask the host's tempo read `asked`.
+    virtual void foldWaitingChanges(const HostTempoAnswer& asked) noexcept = 0;
 };
 
 // What a test sees of the gate, on the thread that does it: every outermost lock() (also through
@@ -107,22 +95,21 @@ public:
 
     // Waits for the other threads; nested calls on one thread pass at once.
     void lock();
-    // lock(), after one pass over the waiting changes when no block runs and this thread holds
-    // nothing yet (the host asked first, as at an unlock, unless the caller hands over what it
-    // asked): what the holder then reads or replaces comes after every change made before it.
+    // lock(), after one pass over the waiting changes while suspended and this thread holds nothing
+    // yet (the host asked first, as at an unlock, unless the caller hands over what it asked): what
+    // the holder then reads or replaces comes after every change made before it.
     void lockAfterWaitingChanges(const HostTempoAnswer* asked = nullptr);
-    // For a save (a host or GUI thread, which may wait): lock(), once every change left before the
-    // call shows: published by the owner that took it, or shown by this thread under the gate (its
-    // preview once resumed, whether or not blocks run; its pass while suspended). A change still
-    // being left, or a block stalled in progress while suspended, is waited for no longer than the
-    // stall limit and kBlockWaitLimit. Nested calls on one thread pass at once.
+    // For a save or the editor's open (a host or GUI thread, which may wait): lock(), while suspended
+    // once every change left before the call is applied by this thread's pass under the gate (a
+    // change still being left, or a block stalled in progress, is waited for no longer than the stall
+    // limit and kBlockWaitLimit); once resumed at once, the caller folding what waits itself. Nested
+    // calls on one thread pass at once.
     void lockAfterEveryWaitingChange();
-    // Never waits (the editor's idle, a setter once processing counts as paused): when changes wait
-    // that nothing published holds yet, shows them once, whether or not blocks run, with the answer
-    // of the host's tempo the caller asked (`asked`; else asked here when a waiting change needs it):
-    // while suspended applied under a try-hold, once resumed worked out by the preview for the next
-    // block to apply the same. Nothing while this thread holds the gate, or while another one does:
-    // false then, true otherwise.
+    // Never waits (the editor's idle, a setter once processing counts as paused): shows the changes
+    // that wait once, with the answer of the host's tempo the caller asked (`asked`; else asked here
+    // when a waiting change needs it): while suspended applied under a try-hold, once resumed folded
+    // onto a reader's copy, for the editor to hear what they do. Nothing while this thread holds the
+    // gate, or while suspended another one does: false then, true otherwise.
     bool showWaitingChanges(const HostTempoAnswer* asked = nullptr) noexcept;
     // lock() without waiting: false when another thread holds the gate (nothing taken then).
     bool tryLock() noexcept;
@@ -155,16 +142,13 @@ public:
     void watchForTesting(GateWatch* watch) noexcept { watch_.store(watch, std::memory_order_release); }
 
 private:
-    // Once the gate is let go: the waiting changes, applied once under a try-hold after the host
-    // was asked what their rules need (or with `asked`, asked by the caller), when no block runs to
-    // take them.
+    // Once the gate is let go, while suspended: the waiting changes, applied once under a try-hold
+    // after the host was asked what their rules need (or with `asked`, asked by the caller).
     void applyWaitingOnce(const HostTempoAnswer* asked = nullptr) noexcept;
-    // Holding the gate (and no hold): the pass under a try-hold with the answer asked before the
-    // gate was taken. False when blocks run or a block is in progress (nothing applied then).
+    // Holding the gate (and no hold): while suspended, the pass under a try-hold with the answer
+    // asked before the gate was taken. False when blocks may come, run or a block is in progress
+    // (nothing applied then).
     bool passUnderTryHold(const HostTempoAnswer& asked) noexcept;
-    // Holding the gate (and no hold), no block taking the waiting changes: while blocks may come, the
-    // preview of them; while suspended, the pass under a try-hold. True once they show.
-    bool showWaiting(const HostTempoAnswer& asked) noexcept;
     // unlock(), the outermost one applying the waiting changes only when asked (a holder that has
     // just made its own pass does not make a second one).
     void leave(bool applyWaiting) noexcept;

@@ -1,6 +1,6 @@
-// EngineGate: saves while the host has stopped calling process without suspending, and readers that
-// show the changes waiting (see engine_gate.h). The waits look at the tick count and sleep through the platform's clock, so a
-// test's clock decides when a pause is taken.
+// EngineGate: saves and the editor's open while suspended, and the editor's idle and setters that show
+// the changes waiting (see engine_gate.h). The waits look at the tick count and sleep through the
+// platform's clock, so a test's clock decides when they give up.
 #include "effect/dsp/engine_hold.h"
 #include "effect/engine_gate.h"
 #include "platform/os/clock.h"
@@ -22,16 +22,18 @@ void EngineGate::lockAfterEveryWaitingChange() {
     const uint32_t began = os::tickCountMs();
     const uint32_t limit =
         engine_.stallLimitMs.load(std::memory_order_relaxed) + uint32_t(dsp::kBlockWaitLimit.count());
-    while (waiting_.changesShowingBefore(place) && !os::ticksElapsedMoreThan(os::tickCountMs(), began, limit)) {
-        // Nothing of ours is held: the host may be asked now, for the rules of the preview or pass,
-        // which is made with the gate held, so that no other thread's turn comes between it and the
-        // save. Once resumed, whether or not blocks run, that is the preview of what the next block
-        // start applies, which the save then writes.
+    // Once resumed the engine is the blocks': the caller folds what waits onto a copy of its own.
+    while (!waiting_.blocksMayCome() && !waiting_.changesAppliedBefore(place) &&
+           !os::ticksElapsedMoreThan(os::tickCountMs(), began, limit)) {
+        // Nothing of ours is held: the host may be asked now, for the rules of the pass, which is
+        // made with the gate held, so that no other thread's turn comes between it and the caller's.
         const HostTempoAnswer asked = waiting_.askHostTempoForWaitingChanges();
         lock();
-        if (showWaiting(asked) && !waiting_.changesShowingBefore(place)) return;
+        if (passUnderTryHold(asked) && waiting_.changesAppliedBefore(place)) return;
+        // Resumed meanwhile: the caller folds what waits.
+        if (waiting_.blocksMayCome()) return;
         leave(false);
-        // A change still being left, or a block in progress while suspended, ends soon.
+        // A change still being left, or a block in progress, ends soon.
         os::sleepMs(kPollMs);
     }
     lock();
@@ -39,11 +41,15 @@ void EngineGate::lockAfterEveryWaitingChange() {
 
 bool EngineGate::showWaitingChanges(const HostTempoAnswer* asked) noexcept {
     if (heldByThisThread() || !waiting_.changesWaiting()) return true;
-    // Nothing of ours is held: the host may be asked now, for the rules of the preview or pass.
+    // Nothing of ours is held: the host may be asked now, for the rules of the fold or pass.
     const HostTempoAnswer answer = asked ? *asked : waiting_.askHostTempoForWaitingChanges();
-    // Another thread holds the gate: it shows them as it lets go, or its own look holds them.
+    if (waiting_.blocksMayCome()) {
+        waiting_.foldWaitingChanges(answer);
+        return true;
+    }
+    // Another thread holds the gate: it applies them as it lets go.
     if (!tryLock()) return false;
-    showWaiting(answer);
+    passUnderTryHold(answer);
     letGo();
     return true;
 }

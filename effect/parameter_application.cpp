@@ -7,14 +7,14 @@
 
 #include "effect/dsp/block_start.h"
 #include "effect/parameter_application_rules.h"
-#include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
+#include "parameters/parameter_table.h"
 
 namespace tapestrine::effect {
 
 namespace {
 
-using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kTapCount;
 
 constexpr uint8_t kNoLearnedCc = 128;
@@ -42,10 +42,11 @@ constexpr RuleFamily kRuleFamilies[] = {
 };
 
 // Private indices whose only effect is on the engine; all others pass straight to the tail.
-void applyPrivateRule(EngineState& s, int32_t index, float v) noexcept {
+void applyPrivateRule(RuleContext& c, int32_t index, float v) noexcept {
+    EngineValues& s = c.s;
     if (index == kMeterMode) {
         s.meterMode = v;
-        s.meterPeaks.clear();
+        c.hooks.metersStartAgain();
     } else if (index == kMIDILearnVEK417) {
         s.midiLearnFlag = v;
     }
@@ -68,17 +69,17 @@ void RuleBlockHooks::postFeedbackTooShort(int32_t tap) noexcept {
     hooks_.setParameterInternal(kAmtPostTap0Ghost + tap, 0.0f);
 }
 
-void fitAsABlockStartWould(EngineState& s, ParameterHooks& hooks) noexcept {
+void fitAsABlockStartWould(EngineValues& s, ParameterHooks& hooks) noexcept {
     if (hooks.applyingPreset()) return;
     RuleBlockHooks blockHooks(hooks);
     dsp::fitNoteDelays(s, blockHooks);
 }
 
-void storeWorkingProgram(const EngineState& s, ParameterHooks& hooks) noexcept {
+void storeWorkingProgram(const EngineValues& s, ParameterHooks& hooks) noexcept {
     for (int32_t k = 0; k < kNumParams; ++k) hooks.storeProgramValue(k, workingValue(s, k));
 }
 
-void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept {
+void applyParameter(EngineValues& s, ParameterHooks& hooks, int32_t index, float value) noexcept {
     if (!std::isfinite(value)) return;
     if (index < 0 || index > kLastEffectIndex) return;
     const float v = clampToParameterRange(index, value);
@@ -105,32 +106,29 @@ void applyParameter(EngineState& s, ParameterHooks& hooks, int32_t index, float 
             break;
         }
     }
-    if (!handled) applyPrivateRule(s, ruleIndex, v);
-    // The host values are stale until the next block ends. Raised only now that every value is
-    // stored (release): a block that sees the flag also sees the values.
-    s.mirrorPending.store(1, std::memory_order_release);
+    if (!handled) applyPrivateRule(c, ruleIndex, v);
+    // The host values are stale until the next block ends.
+    s.mirrorPending = true;
     s.shownChanged = true;
     if (c.runTail) runTail(c, v);
 }
 
-void endMidiLearn(EngineState& s) noexcept {
+void endMidiLearn(EngineValues& s) noexcept {
     s.midiLearnFlag = 0.0f;
     s.learnedCc = kNoLearnedCc;
 }
 
-void markFilterTypesStale(EngineState& s) noexcept {
+void markFilterTypesStale(EngineValues& s) noexcept {
     for (int32_t& type : s.filterType) type = dsp::kStaleFilterType;
     s.fbFilterType = dsp::kStaleFilterType;
 }
 
-void mirrorParameters(EngineState& s) noexcept {
-    // Lowered before the copy: a change stored meanwhile raises it again, and the next block copies
-    // that change too, so no read-back stays stale.
-    s.mirrorPending.exchange(0, std::memory_order_acq_rel);
+void mirrorParameters(EngineValues& s) noexcept {
+    s.mirrorPending = false;
     for (int32_t k = 0; k < kNumParams; ++k) s.hostValues[k] = workingValue(s, k);
 }
 
-void restartTapFade(EngineState& s, int32_t index) noexcept {
+void restartTapFade(EngineValues& s, int32_t index) noexcept {
     if (index < kDelayTimeTap0 || index >= kDelayTimeTap0 + kTapCount) return;
     s.tapFadeGains[static_cast<size_t>(index - kDelayTimeTap0)] = 0.0f;
     s.tapFadeCounter = 0;

@@ -63,6 +63,13 @@ public:
     // Reverb set-up after a change of type, switch or variation, and its damping coefficients.
     virtual void setupReverb() = 0;
     virtual void calcReverbCoefficients() = 0;
+
+    // What the engine alone does beside its values: POWER switched (off asks the next bypassed block
+    // to reinitialise the engine), and a new meter mode starting the editor's meters from 0.
+    virtual void powerSwitched(bool on) = 0;
+    virtual void metersStartAgain() = 0;
+    // Processing has run since the effect was made: a Tempo set in Sync takes the host's tempo.
+    virtual bool processingStarted() = 0;
 };
 
 // The block start's bookkeeping (effect/dsp/block_start.h) as the engine's owner runs it between
@@ -74,7 +81,9 @@ public:
     explicit RuleBlockHooks(ParameterHooks& hooks) noexcept : hooks_(hooks) {}
 
     bool applyingPreset() const noexcept override { return hooks_.applyingPreset(); }
-    bool hostTempo(float& bpm) noexcept override { return hooks_.hostTempo(bpm) == ParameterHooks::HostTempo::kReported; }
+    bool hostTempo(float& bpm) noexcept override {
+        return hooks_.hostTempo(bpm) == ParameterHooks::HostTempo::kReported;
+    }
     void storeProgramValue(int32_t index, float value) noexcept override { hooks_.storeProgramValue(index, value); }
     void reinitialise() noexcept override {}
     void postFeedbackTooShort(int32_t tap) noexcept override;
@@ -84,30 +93,30 @@ private:
 };
 
 // setParameterInternal: entry, rule, tail.
-void applyParameter(dsp::EngineState& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
+void applyParameter(dsp::EngineValues& s, ParameterHooks& hooks, int32_t index, float value) noexcept;
 // What a block start fits before any sample (the note-locked delays and the zoom to the bars), as
 // whoever applies a change runs it after the change; nothing while a program is being applied (its
 // first block fits its delays).
-void fitAsABlockStartWould(dsp::EngineState& s, ParameterHooks& hooks) noexcept;
+void fitAsABlockStartWould(dsp::EngineValues& s, ParameterHooks& hooks) noexcept;
 // The tail's store: every host parameter's working value into the current program.
-void storeWorkingProgram(const dsp::EngineState& s, ParameterHooks& hooks) noexcept;
+void storeWorkingProgram(const dsp::EngineValues& s, ParameterHooks& hooks) noexcept;
 // True when the change of index skips the common tail (the editor's setParameter and the store of
 // the value set): a Tempo change in Sync, where the tempo in use is the host's. Its rule stores the
 // working values itself (deferred with the rest of a pass), so the program holds what is in effect.
-bool changeSkipsTail(const dsp::EngineState& s, int32_t index) noexcept;
+bool changeSkipsTail(const dsp::EngineValues& s, int32_t index) noexcept;
 
 // mirrorPending := 0, then hostValues := working values for all host parameters. Run at the end of a
 // block (audio thread).
-void mirrorParameters(dsp::EngineState& s) noexcept;
+void mirrorParameters(dsp::EngineValues& s) noexcept;
 
 // MIDI learn ends: no learn mode, no controller heard.
-void endMidiLearn(dsp::EngineState& s) noexcept;
+void endMidiLearn(dsp::EngineValues& s) noexcept;
 
 // Every tap filter and the feedback filter count as set up for no type, so the next type value of
 // each sets its filter up in full.
-void markFilterTypesStale(dsp::EngineState& s) noexcept;
+void markFilterTypesStale(dsp::EngineValues& s) noexcept;
 
 // For DelayT1-8 (24-31): the tap fades in again from silence. Other indices are ignored.
-void restartTapFade(dsp::EngineState& s, int32_t index) noexcept;
+void restartTapFade(dsp::EngineValues& s, int32_t index) noexcept;
 
 }  // namespace tapestrine::effect

@@ -9,7 +9,7 @@
 
 namespace tapestrine::effect {
 
-using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kMultiFb;
 using dsp::kMultiTap;
 using dsp::kTapCount;
@@ -24,17 +24,17 @@ int tapOf(int32_t index, int32_t first) noexcept {
 }
 
 // A tap's feedback is taken after its processing only while it is on and chose so.
-bool takesPostFeedback(const EngineState& s, int j) noexcept {
+bool takesPostFeedback(const EngineValues& s, int j) noexcept {
     return s.tapFeedbackPost[j] != 0.0f && s.tapOn[j] != 0.0f;
 }
 
-void setPostFeedback(EngineState& s, int j, float value) noexcept {
+void setPostFeedback(EngineValues& s, int j, float value) noexcept {
     s.tapFeedbackPost[j] = value;
     s.working[kAmtPostTap0 + j] = value;
 }
 
 // The pointers through which each tap feeds back, for the current mode and each tap's choice.
-void routeFeedback(EngineState& s) noexcept {
+void routeFeedback(EngineValues& s) noexcept {
     for (int j = 0; j < kTapCount; ++j) {
         const bool post = takesPostFeedback(s, j);
         if (!post) setPostFeedback(s, j, 0.0f);
@@ -43,7 +43,7 @@ void routeFeedback(EngineState& s) noexcept {
 }
 
 void applyPostFeedback(RuleContext& c, int tap, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     c.storeHost(kAmtPostTap0 + tap, v);
     const bool tooShort = s.tapDelayValue[tap] < dsp::kShortestPostFeedbackDelay;
     setPostFeedback(s, tap, tooShort ? 0.0f : flagOf(v));
@@ -51,7 +51,7 @@ void applyPostFeedback(RuleContext& c, int tap, float v) noexcept {
 }
 
 void applyTapToFeedback(RuleContext& c, int tap, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     c.storeHost(kTapToFB0 + tap, v);
     s.tapToFb[tap] = flagOf(v);
     s.working[kTapToFB0 + tap] = s.tapToFb[tap];
@@ -68,7 +68,7 @@ void applyTapToFeedback(RuleContext& c, int tap, float v) noexcept {
 }
 
 void applySelectFeedback(RuleContext& c, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     c.storeHost(kSelectFB, v);
     if (s.feedbackMode == kMultiTap) {
         s.selectFb = 0.0f;
@@ -83,14 +83,14 @@ void applySelectFeedback(RuleContext& c, float v) noexcept {
 }
 
 void applyFeedbackMode(RuleContext& c, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     ParameterHooks& hooks = c.hooks;
     s.hostValues[kModeFB] = v;
-    s.multiFbOn.store(0, std::memory_order_relaxed);
+    s.multiFbOn = 0;
     if (v > 1.0f) {
         s.feedbackMode = kMultiFb;
         s.working[kModeFB] = 2.0f;
-        s.multiFbOn.store(1, std::memory_order_relaxed);
+        s.multiFbOn = 1;
         hooks.setParameterInternal(kActiveFBGhost, 0.0f);
     } else {
         s.feedbackMode = v > 0.0f ? kMultiTap : kTapestrine;
@@ -119,7 +119,7 @@ void applyFeedbackMode(RuleContext& c, float v) noexcept {
 }
 
 void applyMasterFilterType(RuleContext& c, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     if (c.hooks.applyingPreset()) s.fbFilterType = dsp::kStaleFilterType;
     c.store(kTypeFilterFB, v);
     // A new filter starts from silence: the master and per-tap feedback signals and its states.
@@ -131,7 +131,7 @@ void applyMasterFilterType(RuleContext& c, float v) noexcept {
     s.fbFilterQ.fill(feedbackFilterQ(type, s.working[kResoBandFilterFB], s.fbFilterQ[0]));
 }
 
-void updateFbModAmounts(EngineState& s) noexcept {
+void updateFbModAmounts(EngineValues& s) noexcept {
     const float source = s.working[kSourceFilterFB];
     s.fbModAmountA = (1.0f - source) * s.fbModDepth;
     s.fbModAmountB = source * s.fbModDepth;
@@ -140,7 +140,7 @@ void updateFbModAmounts(EngineState& s) noexcept {
 }  // namespace
 
 bool applyFeedbackRule(RuleContext& c, int32_t index, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     int tap;
     if ((tap = tapOf(index, kAmtPostTap0)) >= 0) {
         applyPostFeedback(c, tap, v);

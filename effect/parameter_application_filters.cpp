@@ -6,7 +6,7 @@
 
 namespace tapestrine::effect {
 
-using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kTapCount;
 
 namespace {
@@ -15,7 +15,7 @@ int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
 }
 
-float reso(const EngineState& s, int tap) noexcept {
+float reso(const EngineValues& s, int tap) noexcept {
     return s.working[kResoBandFilter0 + tap];
 }
 
@@ -29,7 +29,7 @@ float filterQFor(int32_t kind, float resonance) noexcept {
 
 // The gain rule for the tap's current kind; PEAK moves between cut and boost at 0.5. LPF and
 // HPF keep their gain.
-void applyGainRule(EngineState& s, int tap, float v) noexcept {
+void applyGainRule(EngineValues& s, int tap, float v) noexcept {
     switch (s.filterKind[tap]) {
         case dsp::kKindBpf:
         case dsp::kKindLowShelfBoost:
@@ -55,7 +55,7 @@ void applyGainRule(EngineState& s, int tap, float v) noexcept {
     }
 }
 
-void setUpFilterType(EngineState& s, int tap, int32_t type) noexcept {
+void setUpFilterType(EngineValues& s, int tap, int32_t type) noexcept {
     const float gainValue = s.working[kGainFilter0 + tap];
     switch (type) {
         case dsp::kLpf:
@@ -87,7 +87,7 @@ void setUpFilterType(EngineState& s, int tap, int32_t type) noexcept {
 }
 
 void applyFilterType(RuleContext& c, int tap, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     // A program applies every type in full, changed or not.
     if (c.hooks.applyingPreset()) {
         for (int j = 0; j < kTapCount; ++j) s.filterType[j] = dsp::kStaleFilterType;
@@ -105,14 +105,14 @@ void applyFilterType(RuleContext& c, int tap, float v) noexcept {
     s.filterGainRootSmoothed[static_cast<size_t>(tap)] = s.filterGainRoot[static_cast<size_t>(tap)];
 }
 
-void updateModAmounts(EngineState& s, int tap) noexcept {
+void updateModAmounts(EngineValues& s, int tap) noexcept {
     const float source = s.working[kSourceFilter0 + tap];
     s.modAmountA[tap] = (1.0f - source) * s.modDepth[tap];
     s.modAmountB[tap] = source * s.modDepth[tap];
 }
 
 // Drive before the filter, after it, or not at all: wet and dry factors around the filter.
-void applyDriveSelectors(EngineState& s, int tap) noexcept {
+void applyDriveSelectors(EngineValues& s, int tap) noexcept {
     const bool on = s.driveOn[tap] != 0.0f;
     const bool pre = s.drivePre[tap] == 1.0f;
     s.preDriveWet[tap] = on && pre ? 1.0f : 0.0f;
@@ -124,7 +124,7 @@ void applyDriveSelectors(EngineState& s, int tap) noexcept {
 }  // namespace
 
 bool applyFilterRule(RuleContext& c, int32_t index, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     int tap;
     if ((tap = tapOf(index, kTypeFilter0)) >= 0) {
         applyFilterType(c, tap, v);

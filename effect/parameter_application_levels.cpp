@@ -5,10 +5,10 @@
 
 namespace tapestrine::effect {
 
-using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kTapCount;
 
-void rewriteLevelVector(EngineState& s) noexcept {
+void rewriteLevelVector(EngineValues& s) noexcept {
     s.levelVector[dsp::kInputGainLane] = s.inputGain;
     s.levelVector[dsp::kWetLane] = s.wetGain;
     s.levelVector[dsp::kDryLane] = s.dryGain;
@@ -16,20 +16,20 @@ void rewriteLevelVector(EngineState& s) noexcept {
 }
 
 // A tap sends to the reverb only while the reverb is on, in TAP mode, with the tap's send on.
-void applyReverbSend(EngineState& s, int tap) noexcept {
+void applyReverbSend(EngineValues& s, int tap) noexcept {
     const float amount = s.working[kDryWetRev0 + tap];
-    const bool sends = s.reverb.on == 1.0f && s.reverb.outMode == 0.0f && s.tapReverbOn[tap] == 1.0f;
+    const bool sends = s.reverbOn == 1.0f && s.reverbOutMode == 0.0f && s.tapReverbOn[tap] == 1.0f;
     s.tapReverbSend[tap] = sends ? amount : 0.0f;
     s.tapReverbDry[tap] = sends ? 1.0f - amount : 1.0f;
 }
 
 namespace {
 
-void applyAllReverbSends(EngineState& s) noexcept {
+void applyAllReverbSends(EngineValues& s) noexcept {
     for (int tap = 0; tap < kTapCount; ++tap) applyReverbSend(s, tap);
 }
 
-void updateWetDry(EngineState& s) noexcept {
+void updateWetDry(EngineValues& s) noexcept {
     const float mix = s.working[kOutputMix];
     s.wetGain = mix * s.outputGain;
     s.dryGain = (1.0f - mix) * s.outputGain;
@@ -38,7 +38,7 @@ void updateWetDry(EngineState& s) noexcept {
 }  // namespace
 
 bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     if (index >= kDryWetRev0 && index < kDryWetRev0 + kTapCount) {
         c.store(index, v);
         applyReverbSend(s, index - kDryWetRev0);
@@ -56,7 +56,7 @@ bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept {
             c.store(index, v, flagOf(v));
             s.powerOn = flagOf(v);
             // Switching off asks the next bypassed block to reinitialise the engine.
-            s.reinitPending.store(s.powerOn == 1.0f ? 0 : 1, std::memory_order_relaxed);
+            c.hooks.powerSwitched(s.powerOn == 1.0f);
             return true;
         case kInputGain:
             c.store(index, v);
@@ -76,7 +76,7 @@ bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept {
             return true;
         case kModeRev:
             c.store(index, v, flagOf(v));
-            s.reverb.outMode = flagOf(v);
+            s.reverbOutMode = flagOf(v);
             applyAllReverbSends(s);
             return true;
         case kTypeRev:
@@ -97,7 +97,7 @@ bool applyLevelRule(RuleContext& c, int32_t index, float v) noexcept {
             c.storeHost(index, v);
             c.hooks.setupReverb();
             s.working[index] = flagOf(v);
-            s.reverb.on = flagOf(v);
+            s.reverbOn = flagOf(v);
             applyAllReverbSends(s);
             return true;
         case kVARiationRev:

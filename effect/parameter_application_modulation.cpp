@@ -6,12 +6,12 @@
 #include "effect/dsp/lfo.h"
 #include "effect/dsp/tempo_lfo.h"
 #include "effect/parameter_application_rules.h"
-#include "parameters/parameter_table.h"
 #include "effect/private_indices.h"
+#include "parameters/parameter_table.h"
 
 namespace tapestrine::effect {
 
-using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kTapCount;
 
 namespace {
@@ -33,7 +33,7 @@ int32_t entryOf(float q, int32_t n) noexcept {
     return dsp::truncClamped(std::floor(static_cast<float>(n) * q + 0.5f), 0, n);
 }
 
-void updateLfoShape(EngineState& s) noexcept {
+void updateLfoShape(EngineValues& s) noexcept {
     const int32_t lastWave = lastEntryOf(kWaveMod);
     s.lfoWave = dsp::truncClamped(static_cast<float>(lastWave) * s.working[kWaveMod] + 0.5f, 0, lastWave);
     s.lfoShape = s.lfoOn == 0.0f ? dsp::kLfoOff : s.lfoWave;
@@ -48,7 +48,7 @@ void updateSyncedRate(RuleContext& c) noexcept {
     }
 }
 
-void selectFollowerInput(EngineState& s, int32_t source) noexcept {
+void selectFollowerInput(EngineValues& s, int32_t source) noexcept {
     s.followerSource = source;
     if (source == dsp::kFollowInput) {
         s.followerInputLeft = &s.inputFrameLeft[0];
@@ -70,7 +70,7 @@ void applyLfoSyncRate(RuleContext& c) noexcept {
 }
 
 bool applyModulationRule(RuleContext& c, int32_t index, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     switch (index) {
         case kSyncMod:
             // Any value but 0 is on, kept as received.

@@ -20,7 +20,7 @@ namespace tapestrine::effect {
 
 // One call of setParameterInternal while its rule runs.
 struct RuleContext {
-    dsp::EngineState& s;
+    dsp::EngineValues& s;
     ParameterHooks& hooks;
     // Entered through a ghost alias: the host value stays untouched.
     bool ghost = false;
@@ -54,9 +54,9 @@ bool applyFeedbackRule(RuleContext& c, int32_t index, float v) noexcept;
 bool applyTimingRule(RuleContext& c, int32_t index, float v) noexcept;
 
 // Shared derived updates.
-void rewriteLevelVector(dsp::EngineState& s) noexcept;
-void applyReverbSend(dsp::EngineState& s, int tap) noexcept;
-void updateFeedbackSends(dsp::EngineState& s) noexcept;
+void rewriteLevelVector(dsp::EngineValues& s) noexcept;
+void applyReverbSend(dsp::EngineValues& s, int tap) noexcept;
+void updateFeedbackSends(dsp::EngineValues& s) noexcept;
 // The LFO's tempo-locked rate, its working FreqMod, and the editor's rate readout.
 void applyLfoSyncRate(RuleContext& c) noexcept;
 

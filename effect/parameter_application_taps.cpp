@@ -5,10 +5,10 @@
 
 namespace tapestrine::effect {
 
-using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kTapCount;
 
-void updateFeedbackSends(EngineState& s) noexcept {
+void updateFeedbackSends(EngineValues& s) noexcept {
     for (int j = 0; j < kTapCount; ++j) s.tapFeedbackSend[j] = s.tapFeedback[j] * s.tapToFb[j];
 }
 
@@ -19,7 +19,7 @@ int tapOf(int32_t index, int32_t first) noexcept {
     return index >= first && index < first + kTapCount ? index - first : -1;
 }
 
-void applyWidth(EngineState& s, int tap, float v) noexcept {
+void applyWidth(EngineValues& s, int tap, float v) noexcept {
     const WidthPair w = widthFor(v, {s.tapWidthMid[tap], s.tapWidthSide[tap]});
     s.tapWidthMid[tap] = w.mid;
     s.tapWidthSide[tap] = w.side;
@@ -27,7 +27,7 @@ void applyWidth(EngineState& s, int tap, float v) noexcept {
     s.tapWidthDiff[tap] = w.mid - w.side;
 }
 
-void applyPan(EngineState& s, int tap, float v) noexcept {
+void applyPan(EngineValues& s, int tap, float v) noexcept {
     // The aligned blocks hold half of each factor.
     const BalancePair b = balanceFor(v);
     s.tapBalanceA[tap] = 0.5f * b.a;
@@ -35,13 +35,13 @@ void applyPan(EngineState& s, int tap, float v) noexcept {
 }
 
 void applyTapSwitch(RuleContext& c, int tap, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     c.store(kOnOffTap0 + tap, v, flagOf(v));
     s.tapOn[tap] = flagOf(v);
     s.tapOnVector[tap] = s.tapOn[tap];
     bool upper = false;
     for (int j = kTapCount / 2; j < kTapCount; ++j) upper = upper || s.tapOn[j] != 0.0f;
-    s.upperTapsOn.store(upper ? 1 : 0, std::memory_order_relaxed);
+    s.upperTapsOn = upper ? 1 : 0;
     // A tap switched off takes its feedback before processing; switched on, it gets back the
     // post-feedback choice the host last saw.
     c.hooks.setParameter(kAmtPostTap0Ghost + tap, s.hostValues[kAmtPostTap0 + tap]);
@@ -50,7 +50,7 @@ void applyTapSwitch(RuleContext& c, int tap, float v) noexcept {
 }  // namespace
 
 bool applyTapRule(RuleContext& c, int32_t index, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     int tap;
     if ((tap = tapOf(index, kAmtTap0)) >= 0) {
         c.store(index, v);

@@ -11,7 +11,7 @@
 
 namespace tapestrine::effect {
 
-using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kTapCount;
 
 namespace {
@@ -46,7 +46,7 @@ void setZoom(RuleContext& c, float zoom) noexcept {
 // The taps keep their note units at the new tempo; their DelayT values follow at once, as the next
 // block start's fit would set them, so a program stored before any block holds delays that a reload
 // at this tempo puts back on the same units.
-void retimeAllTaps(EngineState& s) noexcept {
+void retimeAllTaps(EngineValues& s) noexcept {
     for (int tap = 0; tap < kTapCount; ++tap) {
         dsp::retimeTapFromNoteUnits(s, tap, s.activeRate);
         s.tapDelayValue[tap] = s.tapDelayFraction[tap];  // the value that restores the re-timed delay
@@ -64,12 +64,12 @@ void limitShortPostFeedback(RuleContext& c) noexcept {
     }
 }
 
-void restartFade(EngineState& s, int tap) noexcept {
+void restartFade(EngineValues& s, int tap) noexcept {
     restartTapFade(s, kDelayTimeTap0 + tap);
 }
 
 void applyTimeMode(RuleContext& c, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     const bool applying = c.hooks.applyingPreset();
     const float mode = dsp::timeModeOf(v);
     // Time mode keeps the delays in use. Leaving Tempo or Sync for it, they (and the zoom) are first
@@ -97,11 +97,11 @@ void applyTimeMode(RuleContext& c, float v) noexcept {
 }
 
 void applyTempo(RuleContext& c, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     const bool applying = c.hooks.applyingPreset();
     c.store(kCurrentTempo, v);
     s.tempoBpm = dsp::tempoFromValue(v);
-    if (s.processingStarted.load(std::memory_order_relaxed) != 0 && dsp::isSyncMode(s) && !applying) {
+    if (c.hooks.processingStarted() && dsp::isSyncMode(s) && !applying) {
         // A host that reports no tempo leaves the value set in use: it stands for the host's, as
         // outside Sync, so the host's first tempo that differs from it is taken over.
         if (queryHostTempo(c) == ParameterHooks::HostTempo::kNone) s.lastHostTempo = s.tempoBpm;
@@ -130,7 +130,7 @@ void applyTempo(RuleContext& c, float v) noexcept {
 }
 
 void applyNote(RuleContext& c, float v) noexcept {
-    EngineState& s = c.s;
+    EngineValues& s = c.s;
     c.store(kCurrentNote, v);
     s.noteDivision = dsp::noteDivisionFor(v);
     dsp::computeBarArithmetic(s, s.activeRate);
@@ -158,7 +158,7 @@ void applyDelayStep(RuleContext& c, int tap, bool longer) noexcept {
 
 }  // namespace
 
-bool changeSkipsTail(const EngineState& s, int32_t index) noexcept {
+bool changeSkipsTail(const EngineValues& s, int32_t index) noexcept {
     return index == kCurrentTempo && dsp::isSyncMode(s);
 }
 

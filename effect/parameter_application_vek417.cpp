@@ -7,14 +7,16 @@
 // start). Only the engine's owner runs the rules (applyAsOwner; effect/engine_gate.h). setParameter
 // never waits and takes no lock: under this thread's quiet hold, or through a try-hold while
 // suspended, it applies the change at once (with one pass over the changes that wait); otherwise it
-// leaves it for the owner (the next block start, or the gate's holder), and the preview shows it
-// (effect/vek417_preview.cpp): at once while no block takes it, at the next read while blocks run.
+// leaves it for the owner (the next block start, or the gate's holder), and readers fold it onto copies
+// of their own (effect/vek417_fold.cpp): at once while no block takes it, at the next read while
+// blocks run.
 // Every owner hands the rules the host's tempo as it asked it before it entered (ownerTempo), or as a
 // change's maker asked it, so the rules never call the host. No allocation; the hooks objects live on the caller's stack
 // (effect/vek417_rule_hooks.h).
 #include <cmath>
 #include <thread>
 
+#include "effect/dsp/block_frame.h"
 #include "effect/dsp/block_start.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/host_tempo.h"
@@ -28,6 +30,7 @@ namespace {
 
 using tapestrine::effect::EngineRuleHooks;
 using HostTempo = tapestrine::effect::ParameterHooks::HostTempo;
+using tapestrine::dsp::TapGroups;
 using tapestrine::effect::HostTempoAnswer;
 using tapestrine::effect::ruleReadsHostTempo;
 
@@ -66,14 +69,14 @@ void VEK417::setParameter(VstInt32 index, float value) {
     }
     // Resumed: the engine is the blocks', and a block that met a hold would pass its input through.
     // The change waits for the next block start; while no block takes it, what it does shows at once,
-    // worked out without the engine (or, suspended, by the gate's holder as it lets go); while blocks run,
-    // at the next read (effect/vek417_latest_view.cpp).
+    // folded onto a reader's copy (or, suspended, applied by the gate's holder as it lets go); while
+    // blocks run, at the next read (effect/vek417_latest_view.cpp).
     handOverChange(index, value, &asked);
     if (!tapestrine::dsp::blocksTakeChanges(engine)) {
         if (!heldHere) {
             gate.showWaitingChanges(&asked);
         } else if (blocksMayCome()) {
-            previewWaitingChanges(asked);
+            foldWaitingChanges(asked);
         }
     }
 }
@@ -117,9 +120,9 @@ void VEK417::ownerLetsGo() noexcept {
 }
 
 void VEK417::handOverChange(VstInt32 index, float value, const HostTempoAnswer* asked) noexcept {
-    // The host reads it back at once, from the waiting change (getParameter); the host values and
-    // the program receive it from the rules, when the owner applies it: a program load on another
-    // thread may be choosing the current program right now.
+    // Readers fold it in at once; the host values and the program receive it from the rules, when
+    // the owner applies it: a program load on another thread may be choosing the current program
+    // right now.
     pendingChanges.leave(index, value, asked);
 }
 
@@ -158,20 +161,22 @@ void VEK417::publishShown() noexcept {
     // What the host reads back follows what is published, on every path: a block's end has mirrored
     // already; a quiet hold, a pass while processing is paused and an events turn mirror here, so a
     // value a rule derived (or quantised) reads back at once, as a restore of the save reads it.
-    if (engine.mirrorPending.load(std::memory_order_acquire) != 0) tapestrine::effect::mirrorParameters(engine);
+    if (engine.mirrorPending) tapestrine::effect::mirrorParameters(engine);
     engine.shownChanged = false;
-    float values[tapestrine::effect::kShownCount];
-    tapestrine::effect::internalValues(engine, values);
-    shown.publish([&values](int32_t index) { return values[index]; }, engine.shownRate, pendingChanges.heldBefore());
-    // The engine's values as published, for the preview of changes the blocks have not yet taken;
-    // from now on readers take this set over any preview worked out on an older one.
-    uint32_t generation = publishedGeneration.load(std::memory_order_relaxed) + 1;
-    if (generation == 0) generation = 1;  // 0 stands for none
-    snapshots.publish(engine, pendingChanges, generation);
-    publishedGeneration.store(generation, std::memory_order_release);
-    latestSet.store(nullptr, std::memory_order_relaxed);
-    // What the applied changes did is visible now: the host reads it back instead of the changes.
-    pendingChanges.releaseApplied();
+    // The block processor the rules chose, for processReplacing to pick before its block enters.
+    const TapGroups groups = engine.multiFbOn     ? TapGroups::MultiFb
+                             : engine.upperTapsOn ? TapGroups::Eight
+                                                  : TapGroups::Four;
+    engine.tapGroups.store(static_cast<uint8_t>(groups), std::memory_order_relaxed);
+    // The current program as stored, for a save that folds what still waits onto these values.
+    tapestrine::effect::ProgramValues program;
+    const tapestrine::Preset* current = presetBank ? getCurrentPreset() : nullptr;
+    for (int32_t k = 0; k < kNumParams; ++k) program.values[k] = current ? current->sharedValue(k) : 0.0f;
+    tapestrine::effect::PendingChanges::Held held;
+    pendingChanges.copyHeld(held);
+    views.publish(engine, program, held);
+    // Readers find what the owner took in what it published from now on: its entries may be reused.
+    pendingChanges.releaseTaken();
 }
 
 void VEK417::mirrorParameters() {

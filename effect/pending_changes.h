@@ -3,7 +3,7 @@
 // block, while processing counts as paused), while another thread holds the engine or while a stalled
 // block keeps it, and learned controllers that arrived while a host or GUI thread held the engine. The
 // owner takes them: the next block start, or a quiet hold of the engine gate (effect/engine_gate.h).
-// The preview of them (effect/change_preview.h) walks them where they are, without taking them, also
+// A reader's view (effect/folded_view.h) walks them where they are, without taking them, also
 // those the owner has taken but not yet published.
 //
 // Every change is kept whole, in the order made, in the journal (effect/change_journal.h), and the
@@ -15,15 +15,15 @@
 // steps past the journal all count (effect/step_counts.h), and such a TimeMode or Tempo change keeps the
 // host's tempo its maker asked (effect/arrival_answers.h), as a journal entry does.
 //
-// Beside them, a slot per index holds its latest change, which the host reads back until the owner has
-// published what its rules changed (releaseApplied, as the owner's turn ends): until then the host reads
-// back the change as it set it (showingChange), from then on what the published set and the host values
-// hold, never the older value in between. Each slot and word is one atomic word holding the value and
-// the place of the change among all changes, so a reader never pairs a value with another change's place.
+// Readers see a change only through the journal (or, past it, the latest change of its index): a
+// reader's view folds the changes in (effect/folded_view.h), so a change reads back with everything
+// its rules derive, and never before its entry is written whole. Each word past the journal holds the
+// value and the place of the change among all changes, so a reader never pairs a value with another
+// change's place.
 //
 // Any thread leaves; the owner takes. The flag is raised after a change is stored and lowered before
 // the owner looks, so a change left during a take is found by that take or the next. A walk that must
-// not wait (the preview's) seals a journal entry still being left (effect/change_journal.h): its maker
+// not wait (a reader's) seals a journal entry still being left (effect/change_journal.h): its maker
 // then leaves the change again, after the walk. Lock-free, allocation-free; one member of the effect.
 #pragma once
 
@@ -55,15 +55,15 @@ class PendingChanges {
 public:
     static constexpr int32_t kSlots = kLastEffectIndex + 1;
 
-    // A change as it stands in its slot: the value, and its place among all changes.
+    // A change past the journal: the value, and its place among all changes.
     struct Change {
         int32_t index;
         uint64_t word;
         float value() const noexcept { return os::floatOfWord(word); }
         uint32_t place() const noexcept { return os::numberOfWord(word); }
     };
-    // No change: a slot that holds none, or an owner that has applied none of its index. No change
-    // packs to this word: its value half is a NaN, which is never left.
+    // No change: an index with none past the journal, or an owner that has applied none of its
+    // index. No change packs to this word: its value half is a NaN, which is never left.
     static constexpr uint64_t kNoChange = ~uint64_t{0};
 
     // One change as an owner takes it: from the journal (at `position`) or past it, with the host's
@@ -106,9 +106,7 @@ public:
     };
 
     PendingChanges() noexcept {
-        for (auto& slot : slots_) slot.store(kNoChange, std::memory_order_relaxed);
         for (auto& word : past_) word.store(kNoChange, std::memory_order_relaxed);
-        for (auto& word : applied_) word.store(kNoChange, std::memory_order_relaxed);
         for (auto& word : taken_) word.store(kNoChange, std::memory_order_relaxed);
     }
     PendingChanges(const PendingChanges&) = delete;
@@ -121,8 +119,6 @@ public:
         if (index < 0 || index >= kSlots || std::isnan(value)) return;
         ChangeJournal::Ticket ticket = journal_.claim();
         uint64_t word = os::packFloatWord(value, ticket.place);
-        // Read back from now on; stored before the change can be taken, so the owner's release finds it.
-        storeNewest(slots_[index], word);
         while (ticket.journaled) {
             if (LeaveWatch* watch = watch_.load(std::memory_order_relaxed)) watch->claimed(index, value);
             ChangeJournal::Entry entry;
@@ -136,7 +132,6 @@ public:
             if (unansweredEntry) unansweredInJournal_.fetch_sub(1, std::memory_order_relaxed);
             ticket = journal_.claim();
             word = os::packFloatWord(value, ticket.place);
-            storeNewest(slots_[index], word);
         }
         if (!ticket.journaled) {
             arrivalAnswers_.keep(index, ticket.place, asked);
@@ -177,32 +172,7 @@ public:
     // Where the next change left will stand among all changes (any thread): every change left
     // before the call stands before it.
     uint32_t nextPlace() const noexcept { return journal_.next().place; }
-    // A change that stands before `place` still waits, or the owner has not yet published what its
-    // rules did (any thread). False once each such change has been applied, stored into the
-    // program and published (what the owner wrote is then visible to the caller), or replaced by
-    // a newer one.
-    // A change that shows already elsewhere (shownElsewhere(change) true: the preview of the changes that
-    // wait holds it) does not count.
-    template <typename ShownElsewhere>
-    bool showingBefore(uint32_t place, ShownElsewhere&& shownElsewhere) const noexcept {
-        for (int32_t k = 0; k < kSlots; ++k) {
-            const Change change{k, slots_[k].load(std::memory_order_acquire)};
-            if (change.word != kNoChange && isBefore(change.place(), place) && !shownElsewhere(change)) return true;
-        }
-        return false;
-    }
-    // What the host reads back for index while a change of it waits or its rules' outcome is not yet
-    // published: that change. False otherwise (any thread); then what the owner published (before it
-    // released the change) is visible to the caller.
-    bool showingChange(int32_t index, Change& change) const noexcept {
-        if (index < 0 || index >= kSlots) return false;
-        const uint64_t word = slots_[index].load(std::memory_order_acquire);
-        if (word == kNoChange) return false;
-        change = {index, word};
-        return true;
-    }
-
-    // ---- What a walk over the waiting changes reads (the owner, and the preview on any thread) ----
+    // ---- What a walk over the waiting changes reads (the owner, and readers on any thread) ----
     // The latest changes past the journal that `held` (kSlots words: the change past the journal an
     // owner had applied last of each index, Held::pastJournal; null: none) does not hold, in the order
     // they were made, into changes (kSlots of them); answers how many. A change the owner has taken
@@ -220,7 +190,7 @@ public:
     Walked walk(uint32_t from, const Change* past, int32_t count, Visit&& visit) const noexcept {
         return walkJournal(from, past, count, visit, [](uint32_t) { return ChangeJournal::Found::kNotWritten; });
     }
-    // walk, for a walker that never waits (the preview's): an entry not yet written whole is sealed and
+    // walk, for a walker that never waits (a reader's): an entry not yet written whole is sealed and
     // passed over, so that the walk ends only where the journal ends (or where the owner has freed and
     // reused what it has not read).
     template <typename Visit>
@@ -241,7 +211,9 @@ public:
     uint32_t heldBefore() const noexcept { return heldBefore_; }
     // A step command past the journal stands for every step left past it since `applied` of them
     // (how many a copy of the engine's values holds) and since its delay was last set outright.
-    uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept { return steps_.since(stepCommand, applied); }
+    uint32_t stepsSince(int32_t stepCommand, uint32_t applied) const noexcept {
+        return steps_.since(stepCommand, applied);
+    }
     // Every journal position before it has been taken and what the owner did published (any thread).
     uint32_t takenThrough() const noexcept { return journal_.freed(); }
     // How many of the changes claimed past the journal the owner has taken, all of them up to this
@@ -279,25 +251,23 @@ public:
         const Walked walked = walk(takenPosition_, past, count, [&](const Taken& taken) {
             const int32_t k = taken.change.index;
             const uint32_t times = taken.pastJournal && isStepCommand(k) ? steps_.take(k) : 1;
-            for (uint32_t t = 0; t < times; ++t) apply(k, taken.change.value(), taken.answered ? &taken.arrival : nullptr);
+            for (uint32_t t = 0; t < times; ++t)
+                apply(k, taken.change.value(), taken.answered ? &taken.arrival : nullptr);
             if (taken.pastJournal) {
                 ++takenPast;
                 taken_[k].store(taken.change.word, std::memory_order_relaxed);
             } else if (unanswered(taken)) {
                 unansweredInJournal_.fetch_sub(1, std::memory_order_relaxed);
             }
-            if (applied_[k].exchange(taken.change.word, std::memory_order_relaxed) == kNoChange)
-                appliedIndices_[appliedCount_++] = k;
             applied = true;
         });
-        // Freed once what the owner did is published (releaseApplied): until then a preview that
+        // Freed once what the owner did is published (releaseTaken): until then a reader's view that
         // starts from the owner's last publication still finds every entry taken since.
         const bool walkedAny = walked.position != takenPosition_;
         takenPosition_ = walked.position;
         // Every change past the journal is taken once each one claimed so far was stored before this
         // take looked (stored) and all of those are taken; then the journal takes changes again.
-        const bool allPastTaken =
-            takenPast == count && ChangeJournal::pastClaims(journal_.next()) == stored;
+        const bool allPastTaken = takenPast == count && ChangeJournal::pastClaims(journal_.next()) == stored;
         if (allPastTaken) {
             journal_.settlePast(stored);
             if (walked.wholeUpTo(stored)) heldBefore_ = walked.end.place;
@@ -312,20 +282,12 @@ public:
         return applied || walkedAny;
     }
 
-    // The owner, once it has published what its rules changed: the changes it applied leave their
-    // slots (unless a newer change replaced one meanwhile, which waits on), and the journal positions
-    // it took may be claimed again.
-    void releaseApplied() noexcept {
+    // The owner, once it has published what its rules changed: the journal positions it took may be
+    // claimed again.
+    void releaseTaken() noexcept {
         // Up to a sealed entry whose maker has not yet come back to it: its cell waits for that.
         const uint32_t freed = journal_.freed();
         if (freed != takenPosition_) journal_.free(journal_.acknowledgedUpTo(freed, takenPosition_));
-        for (int32_t i = 0; i < appliedCount_; ++i) {
-            const int32_t k = appliedIndices_[i];
-            uint64_t word = applied_[k].load(std::memory_order_relaxed);
-            slots_[k].compare_exchange_strong(word, kNoChange, std::memory_order_release, std::memory_order_relaxed);
-            applied_[k].store(kNoChange, std::memory_order_relaxed);
-        }
-        appliedCount_ = 0;
     }
 
     // Tests only (nullptr ends it).
@@ -390,7 +352,8 @@ private:
             const uint64_t word = past_[k].load(std::memory_order_acquire);
             if (word != kNoChange && heldOf(k) != word) changes[count++] = {k, word};
         }
-        std::sort(changes, changes + count, [](const Change& a, const Change& b) { return isBefore(a.place(), b.place()); });
+        std::sort(changes, changes + count,
+                  [](const Change& a, const Change& b) { return isBefore(a.place(), b.place()); });
         return count;
     }
 
@@ -403,20 +366,14 @@ private:
     }
 
     ChangeJournal journal_;
-    std::atomic<uint64_t> slots_[kSlots];
     // The latest change of each index past the journal (kNoChange: none); it waits while it differs
     // from the one the owner took last (taken_), and stays after it is taken.
     std::atomic<uint64_t> past_[kSlots];
     std::atomic<bool> pastAny_{false};
     // How many changes past the journal have been stored (counting up and wrapping).
     std::atomic<uint32_t> pastStored_{0};
-    // The owner's: the change of each slot applied but not yet released (kNoChange: none), the slots
-    // that hold one, and the place before which it has applied every change. Its last change past
-    // the journal of each index is taken_, which other threads read.
-    std::atomic<uint64_t> applied_[kSlots];
-    int32_t appliedIndices_[kSlots] = {};
-    int32_t appliedCount_ = 0;
-    // The owner's: where its next take starts in the journal.
+    // The owner's: where its next take starts in the journal, its last change past the journal of
+    // each index (which other threads read), and the place before which it has applied every change.
     uint32_t takenPosition_ = 0;
     std::atomic<uint64_t> taken_[kSlots];
     uint32_t heldBefore_ = 0;

@@ -9,6 +9,7 @@ namespace tapestrine::effect {
 namespace {
 
 using dsp::EngineState;
+using dsp::EngineValues;
 using dsp::kTapCount;
 
 // Per-tap read-backs: eight consecutive indices, one value per tap.
@@ -26,7 +27,7 @@ constexpr TapReadBackRange kTapReadBacks[] = {
     {kSideTap0, TapReadBack::WidthSide},
 };
 
-float tapReadBack(const EngineState& s, TapReadBack what, int tap) noexcept {
+float tapReadBack(const EngineValues& s, TapReadBack what, int tap) noexcept {
     switch (what) {
         case TapReadBack::DelayMs:
             return static_cast<float>(s.tapDelayMs[tap]);
@@ -47,24 +48,22 @@ namespace {
 // The read-backs of single private indices; every other one reads 0.
 struct NamedReadBack {
     int32_t index;
-    float (*read)(const EngineState& s) noexcept;
+    float (*read)(const EngineValues& s) noexcept;
 };
 constexpr NamedReadBack kNamedReadBacks[] = {
-    {kMeterMode, [](const EngineState& s) noexcept { return float(s.meterMode); }},
-    {kMIDILearnVEK417, [](const EngineState& s) noexcept { return float(s.midiLearnFlag); }},
-    {kFreqModProcess, [](const EngineState& s) noexcept { return float(s.syncedLfoRate); }},
-    {kDelayTimeMax, [](const EngineState& s) noexcept { return float(s.barSpanFraction); }},
-    {kBarInTime, [](const EngineState& s) noexcept { return static_cast<float>(s.barsInBuffer); }},
-    {kCurrentTempoProcess, [](const EngineState& s) noexcept { return float(s.tempoBpm); }},
+    {kMeterMode, [](const EngineValues& s) noexcept { return float(s.meterMode); }},
+    {kMIDILearnVEK417, [](const EngineValues& s) noexcept { return float(s.midiLearnFlag); }},
+    {kFreqModProcess, [](const EngineValues& s) noexcept { return float(s.syncedLfoRate); }},
+    {kDelayTimeMax, [](const EngineValues& s) noexcept { return float(s.barSpanFraction); }},
+    {kBarInTime, [](const EngineValues& s) noexcept { return static_cast<float>(s.barsInBuffer); }},
+    {kCurrentTempoProcess, [](const EngineValues& s) noexcept { return float(s.tempoBpm); }},
     {kBufferSize,
-     [](const EngineState& s) noexcept { return static_cast<float>(dsp::bufferLengthForRate(s.shownRate)); }},
-    {kSampleRate, [](const EngineState& s) noexcept { return float(s.sampleRate); }},
-    {kMIDIEvents, [](const EngineState& s) noexcept { return static_cast<float>(s.lastMidiTick); }},
+     [](const EngineValues& s) noexcept { return static_cast<float>(dsp::bufferLengthForRate(s.shownRate)); }},
 };
 
 }  // namespace
 
-float readBackValue(const EngineState& s, int32_t index) noexcept {
+float readBackValue(const EngineValues& s, int32_t index) noexcept {
     for (const TapReadBackRange& range : kTapReadBacks) {
         if (index >= range.first && index < range.first + kTapCount)
             return tapReadBack(s, range.what, index - range.first);
@@ -75,12 +74,12 @@ float readBackValue(const EngineState& s, int32_t index) noexcept {
     return 0.0f;
 }
 
-void workingValues(const EngineState& s, float* values) noexcept {
+void workingValues(const EngineValues& s, float* values) noexcept {
     for (int32_t k = 0; k < kNumParams; ++k) values[k] = s.working[k];
     for (const int32_t k : kWorkingValuesInFields) values[k] = workingValue(s, k);
 }
 
-void internalValues(const EngineState& s, float* values) noexcept {
+void internalValues(const EngineValues& s, float* values) noexcept {
     workingValues(s, values);
     for (int32_t k = kNumParams; k <= kLastEffectIndex; ++k) values[k] = 0.0f;
     for (const TapReadBackRange& range : kTapReadBacks) {
@@ -89,12 +88,19 @@ void internalValues(const EngineState& s, float* values) noexcept {
     for (const NamedReadBack& named : kNamedReadBacks) values[named.index] = named.read(s);
 }
 
-float internalValue(const EngineState& s, int32_t index) noexcept {
+float internalValue(const EngineValues& s, int32_t index) noexcept {
     if (index >= 0 && index < kNumParams) return workingValue(s, index);
     return readBackValue(s, index);
 }
 
+float liveReadBack(const EngineState& s, int32_t index) noexcept {
+    if (index == kSampleRate) return float(s.sampleRate);
+    if (index == kMIDIEvents) return static_cast<float>(s.lastMidiTick.load(std::memory_order_relaxed));
+    return 0.0f;
+}
+
 float hostParameterValue(EngineState& s, int32_t index) noexcept {
+    if (readBackIsLive(index)) return liveReadBack(s, index);
     return hostValueOf(s, index, [&s](int32_t k) { return internalValue(s, k); });
 }
 

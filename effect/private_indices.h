@@ -29,35 +29,38 @@ static_assert(sizeof kWorkingValuesInFields / sizeof kWorkingValuesInFields[0] =
 
 // Working value of a host parameter 0..215 (quantised and forced values as the rules leave them;
 // ZoomDel unscaled 0..18); 0.0 for any other index. Inline: a publication reads every one.
-inline float workingValue(const dsp::EngineState& s, int32_t index) noexcept {
+inline float workingValue(const dsp::EngineValues& s, int32_t index) noexcept {
     if (index < 0 || index >= kNumParams) return 0.0f;
     if (index == kTimeTempoSync) return s.timeMode;
     if (index == kZoomDelay) return s.zoomDelay;
-    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + dsp::kTapCount) return s.tapDelayValue[index - kDelayTimeTap0];
+    if (index >= kDelayTimeTap0 && index < kDelayTimeTap0 + dsp::kTapCount)
+        return s.tapDelayValue[index - kDelayTimeTap0];
     return s.working[index];
 }
 // workingValue of every host parameter, into values (kNumParams of them), in one pass.
-void workingValues(const dsp::EngineState& s, float* values) noexcept;
+void workingValues(const dsp::EngineValues& s, float* values) noexcept;
 
-// The read-back of a private index kNumParams..kAllParams; 0.0 for indices without one.
-float readBackValue(const dsp::EngineState& s, int32_t index) noexcept;
+// The read-back of a private index kNumParams..kAllParams; 0.0 for indices without one and for the
+// live ones.
+float readBackValue(const dsp::EngineValues& s, int32_t index) noexcept;
 
 // Read-backs that a thread other than the engine's owner writes (the time of the last MIDI event, the
-// host's last rate): read from the engine itself, not from the published set (effect/shown_values.h).
+// host's last rate): read from the engine itself (liveReadBack), not from what the owner publishes.
 inline bool readBackIsLive(int32_t index) noexcept {
     return index == kMIDIEvents || index == kSampleRate;
 }
+float liveReadBack(const dsp::EngineState& s, int32_t index) noexcept;
 
 // Working values for 0..215, read-backs above: what the published set holds for each index.
-float internalValue(const dsp::EngineState& s, int32_t index) noexcept;
+float internalValue(const dsp::EngineValues& s, int32_t index) noexcept;
 // internalValue of every index 0..kLastEffectIndex, into values, in one pass (a whole publication).
-void internalValues(const dsp::EngineState& s, float* values) noexcept;
+void internalValues(const dsp::EngineValues& s, float* values) noexcept;
 
 // VEK417::getParameter: the host's values for 0..215, except ZoomDel, which answers the working
 // value unscaled and copies it into the host values; read-backs above. internal(index) answers
 // the working values and read-backs (the published set, or the engine's own for the rules' tests).
 template <typename Internal>
-float hostValueOf(dsp::EngineState& s, int32_t index, Internal&& internal) noexcept {
+float hostValueOf(dsp::EngineValues& s, int32_t index, Internal&& internal) noexcept {
     if (index == kZoomDelay) {
         const float zoom = internal(kZoomDelay);
         s.hostValues[kZoomDelay] = zoom;
@@ -67,7 +70,7 @@ float hostValueOf(dsp::EngineState& s, int32_t index, Internal&& internal) noexc
     return internal(index);
 }
 
-// hostValueOf with the engine's own values.
+// hostValueOf with the engine's own values, the live read-backs from the engine.
 float hostParameterValue(dsp::EngineState& s, int32_t index) noexcept;
 
 }  // namespace tapestrine::effect

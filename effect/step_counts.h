@@ -5,8 +5,8 @@
 // own). A delay set outright voids the steps of it made before: they stepped a delay it replaces.
 //
 // Any thread leaves steps and sets; the engine's owner takes the steps of a slot it applies (and
-// counts what it has applied, for a copy of its values); the preview of changes made while no block
-// takes them asks how many a copy does not hold. Counts only grow (and wrap). Lock-free,
+// counts what it has applied, for a copy of its values); a reader's view asks how many a copy of
+// them does not hold. Counts only grow (and wrap). Lock-free,
 // allocation-free.
 #pragma once
 

@@ -1,8 +1,7 @@
-// ToldChanges: which waiting changes the effect's editor has heard of from a preview
-// (effect/change_preview.h). The editor hears each change once, as it is made, from whichever preview
-// applies it first (the gate holder's, or a reader's on a copy of its own); a copy that applies it
-// again (a fresh copy, or another thread's) tells no one. Its idle then takes whatever the whole
-// preview shows.
+// ToldChanges: which waiting changes the effect's editor has heard of from a reader's fold
+// (effect/folded_view.h). The editor hears each change once, as it is made, from whichever fold
+// applies it first; a copy that applies it again (a fresh copy, or another thread's) tells no one. Its
+// idle then takes whatever the whole view shows.
 //
 // Any thread; lock-free, one member of the effect.
 #pragma once

@@ -29,19 +29,18 @@
 #include <memory>
 
 #include "effect/asking_threads.h"
-#include "effect/change_preview.h"
 #include "effect/display_text_cache.h"
 #include "effect/dsp/engine_hold.h"
 #include "effect/dsp/engine_state.h"
 #include "effect/effect_editor.h"
 #include "effect/engine_gate.h"
-#include "effect/engine_snapshots.h"
+#include "effect/engine_views.h"
+#include "effect/folded_view.h"
 #include "effect/host_tempo.h"
 #include "effect/midi_cc_map.h"
 #include "effect/parameter_application.h"
 #include "effect/pending_changes.h"
-#include "effect/reader_previews.h"
-#include "effect/shown_values.h"
+#include "effect/reader_views.h"
 #include "effect/told_changes.h"
 #include "parameters/parameter_index.h"
 #include "parameters/parameter_table.h"
@@ -78,20 +77,19 @@ public:
 
     // ---- Host parameters ----
     // getParameter, getParameterInternal and the texts read the latest view (effect/vek417_latest_view.cpp):
-    // the values the engine's owner last published with what the changes still waiting do, worked
-    // out at once by a preview (the reader's own copy when nothing published holds them), so that
-    // whatever a thread reads after it has set a value holds that value and all its rules derive,
-    // whether blocks run or not; no read waits for another thread. The host's own values are read as
-    // they were stored, or as the host set them while no published set holds the change yet.
+    // what the engine's owner last published, with what the changes still waiting do folded onto the
+    // reader's own copy of it where that publication does not hold them, so that whatever a thread
+    // reads after it has set a value holds that value and all its rules derive, whether blocks run or
+    // not; no read waits for another thread.
     // setParameter: any thread; never waits, takes no lock. Under this thread's quiet hold of the
     // engine (a program load, a resume), or while suspended when it can take a quiet hold at once,
     // the rules run here and read-backs follow at once. Otherwise the change waits for the engine's
     // owner: the next block start, which applies the waiting changes in the order they were made, or
-    // the gate's holder; what it does is worked out without the engine (effect/change_preview.h), at
-    // once while no block takes it (before the first block after a resume, or while processing
-    // counts as paused), at the next read while blocks run. A TimeMode or Tempo change, whose rules
-    // use the host's tempo, asks the host first (never with a lock of ours held) and keeps the answer
-    // for its rules, whoever applies them.
+    // the gate's holder; readers fold it onto their copies meanwhile (effect/folded_view.h), at once
+    // while no block takes it (before the first block after a resume, or while processing counts as
+    // paused), at the next read while blocks run. A TimeMode or Tempo change, whose rules use the
+    // host's tempo, asks the host first (never with a lock of ours held) and keeps the answer for its
+    // rules, whoever applies them.
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* label) override;
@@ -106,19 +104,18 @@ public:
     VstInt32 canDo(char* text) override;
     VstPlugCategory getPlugCategory() override;
 
-    // What the changes left for the engine's owner do, shown at once where nothing published holds
-    // them yet: while suspended applied to the engine, once resumed worked out without it
-    // (effect/change_preview.h) for the next block start to apply the same, whether blocks run or the
-    // host has stopped calling process without suspending (a stopped transport, a track put to sleep).
-    // The readers call it (getParameter, the texts, the editor's idle), as often as they like: never
-    // waits, takes no lock that waits, allocates nothing; may ask the host for its tempo first (with
-    // nothing of ours held) when a timing change waits without it.
+    // What the changes left for the engine's owner do, shown at once: while suspended applied to the
+    // engine, once resumed folded onto a reader's copy (effect/folded_view.h), so that the editor
+    // hears what they do, whether blocks run or the host has stopped calling process without
+    // suspending (a stopped transport, a track put to sleep). The editor's idle calls it, as often as
+    // it likes: never waits, takes no lock that waits, allocates nothing; may ask the host for its
+    // tempo first (with nothing of ours held) when a timing change waits without it.
     void showWaitingChanges() noexcept;
-    // Returns once every change left waiting before the call shows: published by the next block, or
-    // by this thread once processing is found paused, as a save waits for them. The editor's open,
-    // so its window is built with every change the host made before it. Host and GUI threads; waits
-    // (at most the stall limit and a block's wait) and may ask the host for its tempo with nothing
-    // of ours held. Not for the audio thread.
+    // While suspended, returns once every change left waiting before the call is applied, as a save
+    // waits for them; once resumed at once (every read folds what waits). The editor's open, so its
+    // window is built with every change the host made before it. Host and GUI threads; waits (at most
+    // the stall limit and a block's wait) and may ask the host for its tempo with nothing of ours
+    // held. Not for the audio thread.
     void applyChangesMadeBefore();
 
     // ---- Hints (GUI thread) ----
@@ -198,10 +195,10 @@ public:
     // The calling thread holds the effect's lock (the engine gate): it must not call the host now.
     bool lockedByThisThread() const noexcept { return gate.heldByThisThread(); }
 
-    // Tests only (nullptr ends it): told midway through each preview of waiting changes, once its
-    // rules have run and before it publishes (effect/change_preview.h).
-    void watchPreviewForTesting(tapestrine::effect::PreviewWatch* watch) noexcept {
-        previewWatch.store(watch, std::memory_order_release);
+    // Tests only (nullptr ends it): told midway through each fold of the waiting changes onto a
+    // reader's copy, once its rules have run and before it is read (effect/vek417_fold.cpp).
+    void watchFoldsForTesting(tapestrine::effect::FoldWatch* watch) noexcept {
+        foldWatch.store(watch, std::memory_order_release);
     }
     // Tests only (nullptr ends it): told on the leaving thread between a change's claim of its place
     // and its entry written whole (effect/pending_changes.h).
@@ -213,11 +210,13 @@ public:
     EffectEditor* getEffectEditor();
     // Engine state, for the editor's read-backs and the tests.
     tapestrine::dsp::EngineState& getEngine() { return engine; }
-    // What texts and the editor show, as one set (every getParameterInternal answer): the owner's own
-    // values on the thread that owns the engine (a rule's editor call), the published set on any
-    // other. Any thread; never waits for the owner, allocates nothing.
+    // What texts and the editor show, as one set (every getParameterInternal answer) of the latest
+    // view: the owner's own values on the thread that owns the engine (a rule's editor call), the
+    // values a fold is running the rules on to that fold's thread. Any thread; never waits for
+    // another, allocates nothing.
     void readShown(tapestrine::effect::ShownSet& set) noexcept;
-    // `count` values of one such set (ShownValues::kRateOfSet: its rate), for a reader that needs a few.
+    // `count` values of one such set (see effect::shownValue: kRateOfView its rate, kHeardCcOfView the
+    // controller MIDI learn heard), for a reader that needs a few.
     void readShown(const int32_t* indices, int32_t count, float* values) noexcept;
 
     // ---- The engine's owner only (a block, its events, a quiet hold; effect/engine_gate.h) ----
@@ -229,6 +228,8 @@ public:
     // meeting in one pass end as the same changes each applied at once as they were made, with the
     // engine's tempo as it stood; the block start takes the host's newer tempo over after them.
     void applyChange(VstInt32 index, float value) noexcept;
+    // POWER switched by the rules: off asks the next bypassed block to reinitialise the engine.
+    void powerSwitched(bool on) noexcept { engine.reinitPending.store(on ? 0 : 1, std::memory_order_relaxed); }
     // The block start's fitting of the note-locked delays and the zoom to the bars; nothing while a
     // program is being applied.
     void fitDelaysAsABlockStartWould() noexcept;
@@ -244,19 +245,12 @@ public:
     // the events asked (`asked`).
     void changeFromEvents(VstInt32 index, float value, bool owner,
                           const tapestrine::effect::HostTempoAnswer& asked) noexcept;
-    // Inline: every reader asks (effect/vek417_latest_view.cpp).
-    bool changesWaiting() const noexcept override {
-        if (!pendingChanges.waiting()) return false;
-        if (!blocksMayCome()) return true;
-        // What waits for the next block already shows, unless a change came or the engine published
-        // since the last preview looked.
-        return !preview.upToDate(pendingChanges.leftSoFar(), publishedGeneration.load(std::memory_order_acquire));
-    }
+    bool changesWaiting() const noexcept override { return pendingChanges.waiting(); }
     uint32_t nextChangePlace() const noexcept override { return pendingChanges.nextPlace(); }
-    bool changesShowingBefore(uint32_t place) const noexcept override;
-    // What texts and read-backs show, published for the other threads (effect/shown_values.h), with
-    // the host's values brought up to date first; the changes applied since the last one then leave
-    // the host's read-back to it.
+    bool changesAppliedBefore(uint32_t place) const noexcept override;
+    // The engine's values, with what texts and read-backs show, published for the other threads
+    // (effect/engine_views.h), the host's values brought up to date first; then the journal positions
+    // the owner took may be claimed again.
     void publishShown() noexcept;
 
     // ---- The host's tempo for the timing rules ----
@@ -290,17 +284,18 @@ protected:
     // A rate change or a resume under a quiet hold, once its values for the rate are derived: the
     // owner settles the delays as the next block start would.
     void settleAfterLifecycle() noexcept;
-    // Under the save lock: the bank as a save writes it. While the preview of changes made with no
-    // block taking them shows, a copy whose current program holds them (the next block stores them
-    // into the bank itself); otherwise the bank.
+    // Under the save lock: the bank as a save writes it. While changes wait that the engine's owner
+    // has not yet applied, a copy whose current program holds them, folded onto the gate holder's own
+    // copy (the next block stores them into the bank itself); otherwise the bank.
     const tapestrine::PresetBank* bankForSave() override;
     // Chunks, blobs and names take the engine gate, as program loads do (never the audio thread).
     // What other threads left waiting is applied first, so a load or a name comes after them.
     void lockPrograms() override { gate.lockAfterWaitingChanges(); }
     void unlockPrograms() override { gate.unlock(); }
-    // A save waits until what other threads left before it is applied: by the next block start,
-    // or, when the host has stopped calling process, by the saving thread itself.
-    void lockProgramsForSave() override { gate.lockAfterEveryWaitingChange(); }
+    // A save holds what other threads left before it: applied while suspended (the save waits for its
+    // pass), folded by bankForSave once resumed, with the host's tempo asked here before the gate is
+    // taken.
+    void lockProgramsForSave() override;
     // A load applies what waits before its values (holdProcessing) with the rules' answer of the
     // host's tempo asked here, before the gate is taken, as a block asks it before it enters.
     void lockProgramsForLoad() override;
@@ -349,72 +344,53 @@ protected:
         // While the effect is built no other thread has it; from then on only a suspend keeps blocks away.
         return constructed && suspended.load(std::memory_order_acquire) == 0;
     }
-    bool previewWaitingChanges(const tapestrine::effect::HostTempoAnswer& asked) noexcept override;
-    // A reader's own copy of the preview (effect/reader_previews.h), claimed: what the waiting changes
-    // do, worked out and published on it; no save writes it.
-    void workOutReaderPreview(int claimed, const tapestrine::effect::HostTempoAnswer& asked) noexcept;
-    // Both: one look at the waiting changes on `copy`, the gate holder's preview (kGatePreview) or the
-    // reader's copy `readerCopy`.
-    static constexpr int kGatePreview = -1;
-    bool workOutPreview(tapestrine::effect::ChangePreview& copy, const tapestrine::effect::HostTempoAnswer& asked,
-                        int readerCopy) noexcept;
+    void foldWaitingChanges(const tapestrine::effect::HostTempoAnswer& asked) noexcept override;
+    // One fold of the changes that wait onto `view` (effect/folded_view.h), with the host's tempo
+    // `asked` for the rules of a change whose maker could not ask: true when it found every change
+    // left before it began.
+    bool fold(tapestrine::effect::FoldedView& view, const tapestrine::effect::HostTempoAnswer& asked) noexcept;
+    // Folds onto `view` until it holds every change that stands before `place` (a few looks at most,
+    // each taken again only because another thread went on meanwhile).
+    void foldUntilHolding(tapestrine::effect::FoldedView& view, const tapestrine::effect::HostTempoAnswer& asked,
+                          uint32_t place) noexcept;
+    // The rate the delay texts use: the one the delay lines are sized for, as the latest view has it.
     float shownRate() noexcept;
-    // A reader's look at the latest view (any thread that neither owns the engine nor runs the gate
-    // holder's preview): calls read(set, fromPreview) once, with a published set that shows what is in
-    // effect and holds every change made before the call, which answers the place before which that
-    // set holds every change (ShownValues::read). When none published does, the reader works the view
-    // out on a copy of its own (ReaderPreviews). Never waits for another thread.
+    // The latest view (any thread that neither owns the engine nor runs a fold's rules): calls
+    // read(source) once, with the owner's latest publication (effect/engine_views.h) where it holds
+    // every change made before the call, else with this thread's own copy with the waiting changes
+    // folded onto it (ReaderViews, or one on this thread's stack). Never waits for another thread.
     template <typename Read>
     void readLatest(Read&& read) noexcept;
-    // readLatest's looks at what is published: calls read with the first set that shows what is in
-    // effect and holds every change before `place` (the engine's, or a preview's); false when none
-    // does. readSet looks at one: the preview `copy`'s, or with null the engine's.
+    // readLatest once the publication does not hold this thread's changes. Out of line, so that the
+    // first look stays small.
     template <typename Read>
-    bool readPublished(Read& read, uint32_t place) noexcept;
-    template <typename Read>
-    [[gnu::always_inline]] bool readSet(const tapestrine::effect::ChangePreview* copy, Read& read,
-                                        uint32_t place) noexcept;
-    // readLatest once the set it looked at first does not hold its changes: the other sets, then a
-    // copy of its own. Out of line, so that the first look stays small.
-    template <typename Read>
-    [[gnu::noinline, gnu::cold]] void readAfterAMiss(Read& read, uint32_t place) noexcept;
-    // The preview's published set shows what is in effect (any thread).
-    bool previewShows() const noexcept;
-    // The state whose own values this thread reads: the engine to its owner, the gate holder's
-    // preview state to the thread running its rules (their editor calls read the values that go with
-    // them); else null. (A reader running the rules of its own copy reads that copy's values too: no
-    // published set holds the change they apply, so readLatest finds the copy after its first look.)
-    const tapestrine::dsp::EngineState* stateOfThisThread() noexcept {
-        // Most readers hold nothing: one look at the gate answers them.
-        if (!gate.heldByThisThread()) return nullptr;
+    [[gnu::noinline, gnu::cold]] void readFolded(Read& read, uint32_t place) noexcept;
+    // The values this thread reads as its own: the engine to its owner, a fold's copy to the thread
+    // running its rules (their editor calls read the values that go with them); else null.
+    const tapestrine::dsp::EngineValues* valuesOfThisThread() noexcept {
         if (gate.ownedByThisThread()) return &engine;
-        return previewRunning ? &preview.state() : nullptr;
+        return readerViews.runningOnThisThread();
     }
 
     tapestrine::dsp::EngineState engine;
     tapestrine::effect::EngineGate gate{engine, *this};
     tapestrine::effect::MidiCcMap midiCcMap;
     tapestrine::effect::PendingChanges pendingChanges;
-    tapestrine::effect::ShownValues shown;
+    // What the engine's owner publishes, and the copies readers fold the waiting changes onto.
+    tapestrine::effect::EngineViews views;
+    tapestrine::effect::ReaderViews readerViews;
     // The last text of each host parameter, with what it was made from (getParameterDisplay).
     tapestrine::effect::DisplayTextCache displayTexts;
-    // The owner's publications: counted, and the engine's values of each for the preview.
-    std::atomic<uint32_t> publishedGeneration{0};
-    tapestrine::effect::EngineSnapshots snapshots;
-    tapestrine::effect::ChangePreview preview;
-    bool previewRunning = false;  // the gate's holder, while the preview's rules run
-    // The copies readers work the latest view out on when nothing published holds their changes.
-    tapestrine::effect::ReaderPreviews readerPreviews;
-    // The set a reader looks at first (a preview's, or with null the engine's): the one last published
-    // or found holding what readers looked for. A hint; any thread.
-    std::atomic<tapestrine::effect::ChangePreview*> latestSet{nullptr};
-    // Which waiting changes the editor heard of from a preview.
+    // Which waiting changes the editor heard of from a reader's fold.
     tapestrine::effect::ToldChanges toldChanges;
-    std::atomic<tapestrine::effect::PreviewWatch*> previewWatch{nullptr};
+    std::atomic<tapestrine::effect::FoldWatch*> foldWatch{nullptr};
     // 1 from suspend to resume: no block comes, and changes are applied to the engine at once.
     std::atomic<uint8_t> suspended{0};
-    // The bank a save writes while the preview shows (bankForSave); the save lock's holder's.
+    // The bank a save writes while changes wait, and the copy they are folded onto for it, with the
+    // host's tempo the save asked before it took the gate (bankForSave); the save lock's holder's.
     std::unique_ptr<tapestrine::PresetBank> saveBank;
+    std::unique_ptr<tapestrine::effect::FoldedView> saveView;
+    tapestrine::effect::HostTempoAnswer saveTempo;
 
     // The host's tempo as the engine's current owner asked it before it entered (see
     // takeHostTempoAnswer). Read and written by the owner only.

@@ -51,7 +51,7 @@ void VEK417::getParameterDisplay(VstInt32 index, char* text) {
     // delay lines are sized for, which differs from the host's last rate while that rate is refused.
     enum { kValue, kFeedbackMode, kRate, kRead };
     const int32_t indices[kRead] = {isWidth(index) ? int32_t(kSideTap0 + index - kWidthTap0) : index, kModeFB,
-                                    tapestrine::effect::ShownValues::kRateOfSet};
+                                    tapestrine::effect::kRateOfView};
     float read[kRead] = {};
     readShown(indices, kRead, read);
     float v = read[kValue];

@@ -51,6 +51,7 @@ ControlChange controlChangeOf(const VstMidiEvent& event) noexcept {
 
 VstInt32 VEK417::processEvents(VstEvents* events) {
     if (!events || events->numEvents < 1) return 1;
+    readerViews.processCalledHere();
     const VstInt32 count = events->numEvents < kMaxEventsPerCall ? events->numEvents : kMaxEventsPerCall;
     // The host hears of the learned controllers' changes only once the events have let go of the
     // engine (its answer may wait for a thread that waits for the engine): a turn takes the events
@@ -79,6 +80,11 @@ VstInt32 VEK417::processEvents(VstEvents* events) {
 
 VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 count, bool owner,
                                  EventsTurn& turn) noexcept {
+    const auto learningPublished = [this] {
+        float learn = 0.0f;
+        views.read(kMIDILearnVEK417, learn);
+        return learn != 0.0f;
+    };
     EffectEditor* editor = getEffectEditor();
     // Asked once per turn: a controller driving the parameter being dragged is left alone.
     const VstInt32 edited = editor ? editor->getEditedParameter() : kEndMIDIparameters;
@@ -104,7 +110,10 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
             }
             applyPendingChanges();
         }
-        const bool learning = engine.midiLearnFlag.load(std::memory_order_relaxed) != 0.0f;
+        // The events' owner's own flag; without the engine (a host thread holds it), learning as its
+        // owner last published it, and a controller heard then is not kept (the holder's own change,
+        // a program load, ends learning anyway).
+        const bool learning = owner ? engine.midiLearnFlag != 0.0f : learningPublished();
         const int32_t target =
             cc.valid && !learning && cc.controller < kFirstChannelModeCc ? midiCcMap.target(cc.controller) : -1;
         const bool applies = target >= 0 && target != edited;
@@ -123,7 +132,11 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
         }
         if (!cc.valid) continue;
         if (learning) {
-            engine.learnedCc.store(static_cast<uint8_t>(cc.controller), std::memory_order_relaxed);
+            // Heard while this learning is on: the owner keeps it with learning, and publishes both.
+            if (owner) {
+                engine.learnedCc = static_cast<uint8_t>(cc.controller);
+                engine.shownChanged = true;
+            }
             continue;
         }
         if (!applies) continue;
@@ -149,10 +162,13 @@ VstInt32 VEK417::applyMidiEvents(VstEvents* events, VstInt32 first, VstInt32 cou
 }
 
 void VEK417::learnMidiCC(VstInt32 parameter) {
-    // Learning as the latest view has it (every click before this one counted), and the controller
-    // the events heard meanwhile.
-    const int32_t heard = engine.learnedCc.load(std::memory_order_relaxed);
-    if (getParameterInternal(kMIDILearnVEK417) != 0.0f && heard <= kLastLearnableCc) midiCcMap.learn(parameter, heard);
+    // Learning and the controller heard while it was on, from one view, the latest: every click
+    // before this one counted (a LEARN click that waits forgets what the last learning heard).
+    const int32_t indices[] = {kMIDILearnVEK417, tapestrine::effect::kHeardCcOfView};
+    float read[2] = {};
+    readShown(indices, 2, read);
+    const auto heard = static_cast<int32_t>(read[1]);
+    if (read[0] != 0.0f && heard <= kLastLearnableCc) midiCcMap.learn(parameter, heard);
     // Ended as a change, in its place after the clicks that turned learning on: applied at once while
     // suspended, by the next block start (or the events before it) otherwise; the editor hears it.
     setParameter(kMIDILearnVEK417, 0.0f);

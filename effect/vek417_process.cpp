@@ -58,7 +58,7 @@ public:
 
     void endOfBlock() noexcept override {
         effect_.forgetHostTempoAnswer();
-        if (effect_.getEngine().mirrorPending.load(std::memory_order_acquire) != 0) effect_.mirrorParameters();
+        if (effect_.getEngine().mirrorPending) effect_.mirrorParameters();
         if (effect_.getEngine().shownChanged) effect_.publishShown();
     }
 
@@ -93,13 +93,20 @@ void runEffectBlock(VEK417& effect, float** inputs, float** outputs, VstInt32 sa
 }  // namespace
 
 void VEK417::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    // Its reads between blocks fold onto the copy kept for it.
+    readerViews.processCalledHere();
     silenceOutputsOfUnusableBlock(inputs, outputs, sampleFrames);
-    if (engine.multiFbOn.load(std::memory_order_relaxed) != 0) {
-        processMultiFb(inputs, outputs, sampleFrames);
-    } else if (engine.upperTapsOn.load(std::memory_order_relaxed) != 0) {
-        processEightTaps(inputs, outputs, sampleFrames);
-    } else {
-        processFourTaps(inputs, outputs, sampleFrames);
+    // As the rules chose it when the engine's last owner let go.
+    switch (static_cast<TapGroups>(engine.tapGroups.load(std::memory_order_relaxed))) {
+        case TapGroups::MultiFb:
+            processMultiFb(inputs, outputs, sampleFrames);
+            break;
+        case TapGroups::Eight:
+            processEightTaps(inputs, outputs, sampleFrames);
+            break;
+        default:
+            processFourTaps(inputs, outputs, sampleFrames);
+            break;
     }
 }
 

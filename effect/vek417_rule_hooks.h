@@ -1,15 +1,14 @@
 // The rules' hooks as VEK417 gives them: on the engine (EngineRuleHooks), whose owner runs them, and
-// on the previews of the changes that wait for the engine's owner (PreviewRuleHooks, effect/change_preview.h),
-// which the engine gate's holder, or a reader on a copy of its own, runs on a copy of the engine's
-// values. Both tell the effect's editor what the rules tell it (a reader's copy tells no one); they
-// differ in where the rules re-dispatch, where the program's values go, whose answer of the host's
-// tempo the rules read and whether the reverb is set up.
+// on a reader's copy with the changes that wait for the engine's owner folded onto it (FoldRuleHooks,
+// effect/folded_view.h). Both tell the effect's editor what the rules tell it; they differ in where
+// the rules re-dispatch, where the program's values go, whose answer of the host's tempo the rules
+// read, and whether the engine's reverb, meters and reset hear of a change.
 //
-// Effect-internal (parameter_application_vek417.cpp, vek417_preview.cpp). Each object lives on its
+// Effect-internal (parameter_application_vek417.cpp, vek417_fold.cpp). Each object lives on its
 // caller's stack for one change or one pass; nothing here allocates.
 #pragma once
 
-#include "effect/change_preview.h"
+#include "effect/folded_view.h"
 #include "effect/host_tempo.h"
 #include "effect/parameter_application.h"
 #include "effect/vek417.h"
@@ -35,7 +34,7 @@ public:
         programStoreOwed_ = programStoreOwed_ || wholePass_;
         return wholePass_;
     }
-    void storeOwedProgram(const dsp::EngineState& state) noexcept {
+    void storeOwedProgram(const dsp::EngineValues& state) noexcept {
         if (programStoreOwed_) storeWholeProgram(state);
         programStoreOwed_ = false;
     }
@@ -45,7 +44,7 @@ public:
 
     void editorSetParameter(int32_t index, float value) override {
         // A tap on the pad is told by whoever makes it, as it is made (VEK417::tellTap): the editor
-        // times the taps, and a rule may run more than once for one tap (a preview, then the owner).
+        // times the taps, and a rule may run more than once for one tap (a fold, then the owner).
         if (index == kTapPad) return;
         if (EffectEditor* editor = told()) editor->setParameter(index, value);
     }
@@ -69,7 +68,7 @@ protected:
     VEK417& effect_;
 
     // Every working value into the program, once a pass has applied its changes.
-    virtual void storeWholeProgram(const dsp::EngineState& state) noexcept { storeWorkingProgram(state, *this); }
+    void storeWholeProgram(const dsp::EngineValues& state) noexcept { storeWorkingProgram(state, *this); }
 
 private:
     EffectEditor* told() const { return tellEditor_ ? effect_.getEffectEditor() : nullptr; }
@@ -81,7 +80,7 @@ private:
 
 // The engine's: only while the caller owns the engine's state, so the rules' own re-dispatch applies
 // at once; the current program receives the values, the rules read the owner's answer of the host's
-// tempo, and the reverb is set up for the next block.
+// tempo, and the reverb, the meters and the reset are the engine's.
 class EngineRuleHooks final : public EffectRuleHooks {
 public:
     explicit EngineRuleHooks(VEK417& effect, bool wholePass = false) noexcept : EffectRuleHooks(effect, wholePass) {}
@@ -94,36 +93,43 @@ public:
     HostTempo hostTempo(float& bpm) override { return effect_.hostTempoForRules(bpm); }
     void setupReverb() override { effect_.setupReverb(); }
     void calcReverbCoefficients() override { effect_.calcReverbCoefficients(); }
+    void powerSwitched(bool on) override { effect_.powerSwitched(on); }
+    void metersStartAgain() override { effect_.getEngine().meterPeaks.clear(); }
+    bool processingStarted() override {
+        return effect_.getEngine().processingStarted.load(std::memory_order_relaxed) != 0;
+    }
 };
 
-// The preview's: the rules re-dispatch on the preview's state, its own copy of the program receives
-// the values, the rules read the answer handed to the pass (answerForRules), and nothing sets up the
-// reverb (the block that applies the same changes does).
-class PreviewRuleHooks final : public EffectRuleHooks {
+// A reader's fold: the rules re-dispatch on the copy's values, its own program receives the values,
+// the rules read the answer handed to the fold (answerForRules) and whether processing had run as the
+// fold began, and nothing reaches the engine's reverb, meters or reset (the block that applies the
+// same changes does that). What a fold works out comes after any program load another thread is
+// making: it is no program's own value.
+class FoldRuleHooks final : public EffectRuleHooks {
 public:
-    // `gates`: the engine gate holder's preview; a reader's copy (effect/reader_previews.h) works out
-    // what the next block does, which comes after any program load another thread is making.
-    PreviewRuleHooks(VEK417& effect, ChangePreview& preview, bool gates) noexcept
-        : EffectRuleHooks(effect, true), preview_(preview), gates_(gates) {}
+    FoldRuleHooks(VEK417& effect, FoldedView& view, bool processingStarted) noexcept
+        : EffectRuleHooks(effect, true), view_(view), processingStarted_(processingStarted) {}
 
-    bool applyingPreset() const override { return gates_ && EffectRuleHooks::applyingPreset(); }
+    bool applyingPreset() const override { return false; }
 
     void setParameterInternal(int32_t index, float value) override {
-        applyParameter(preview_.state(), *this, index, value);
+        applyParameter(view_.values(), *this, index, value);
     }
-    void setParameter(int32_t index, float value) override { applyParameter(preview_.state(), *this, index, value); }
-    void storeProgramValue(int32_t index, float value) override { preview_.storeProgramValue(index, value); }
-    void storeWholeProgram(const dsp::EngineState& state) noexcept override { preview_.storeProgram(state); }
+    void setParameter(int32_t index, float value) override { applyParameter(view_.values(), *this, index, value); }
+    void storeProgramValue(int32_t index, float value) override { view_.storeProgramValue(index, value); }
     HostTempo hostTempo(float& bpm) override { return rulesViewOf(answerForRules, bpm); }
     void setupReverb() override {}
     void calcReverbCoefficients() override {}
+    void powerSwitched(bool) override {}
+    void metersStartAgain() override {}
+    bool processingStarted() override { return processingStarted_; }
 
-    // The host's tempo for the change being applied: its maker's, or the one asked for the pass.
+    // The host's tempo for the change being applied: its maker's, or the one asked for the fold.
     HostTempoAnswer answerForRules;
 
 private:
-    ChangePreview& preview_;
-    const bool gates_;
+    FoldedView& view_;
+    const bool processingStarted_;
 };
 
 }  // namespace tapestrine::effect

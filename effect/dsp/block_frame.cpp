@@ -63,7 +63,7 @@ void runBlock(EngineState& s, const BlockIo& io, TapGroups groups, BlockHooks& h
             }
         }
     }
-    publishMeterPeaks(s);
+    publishMeterPeaks(s, s.meterPeaks);
     hooks.endOfBlock();
     leaveBlock(s);
 }

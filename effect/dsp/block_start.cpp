@@ -17,13 +17,13 @@ constexpr float kBarZoomBase = 6.0f;  // ZoomDel 6 + n shows n bars
 
 // The block changed a working value the host reads back: the end of the block mirrors them, so the
 // host's view (its generic editor, its automation lane) follows what the editor shows.
-void markHostValuesStale(EngineState& s) noexcept {
-    s.mirrorPending.store(1, std::memory_order_release);
+void markHostValuesStale(EngineValues& s) noexcept {
+    s.mirrorPending = true;
 }
 
 }  // namespace
 
-bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
+bool takeOverHostTempo(EngineValues& s, BlockHooks& hooks) noexcept {
     float bpm = 0.0f;
     if (!isSyncMode(s)) {
         s.hostTempoOwed = false;
@@ -56,7 +56,7 @@ bool takeOverHostTempo(EngineState& s, BlockHooks& hooks) noexcept {
     return true;
 }
 
-void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
+void fitNoteDelays(EngineValues& s, BlockHooks& hooks) noexcept {
     if (isTimeMode(s)) return;
     const float rate = s.activeRate;
     for (int t = 0; t < kTapCount; ++t) {
@@ -87,18 +87,18 @@ void fitNoteDelays(EngineState& s, BlockHooks& hooks) noexcept {
     }
 }
 
-void settleTiming(EngineState& s, BlockHooks& hooks) noexcept {
+void settleTiming(EngineValues& s, BlockHooks& hooks) noexcept {
     takeOverHostTempo(s, hooks);
     fitNoteDelays(s, hooks);
 }
 
-bool syncLfoToSongPosition(EngineState& s, BlockHooks& hooks) noexcept {
+bool syncLfoToSongPosition(EngineValues& s, BlockHooks& hooks) noexcept {
     double ppq = 0.0;
     if (s.lfoBarSync == 0.0f || !hooks.songPosition(ppq)) return false;
     return syncLfoToBar(s, ppq, s.tempoBpm);
 }
 
-void placeReadPositions(EngineState& s) noexcept {
+void placeReadPositions(EngineValues& s) noexcept {
     const int32_t n = s.bufferLength;
     for (int t = 0; t < kTapCount; ++t) {
         const int32_t asked = s.tapDelaySamples[t];

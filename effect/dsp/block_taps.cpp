@@ -69,7 +69,7 @@ BlockDecisions decideBlock(EngineState& s) noexcept {
     const Vec4 slowPole = Vec4::load(s.slowSmoothPole.data());
     const Vec4 fastGain = Vec4::load(s.fastSmoothGain.data());
     const Vec4 fastPole = Vec4::load(s.fastSmoothPole.data());
-    d.reverbOn = s.reverb.on != 0.0f;
+    d.reverbOn = s.reverbOn != 0.0f;
     d.feedbackLive = feedbackNetworkLive(s);
     d.levelsStill = levelsSettled(s, slowGain, slowPole);
 #pragma GCC unroll 2

@@ -34,17 +34,9 @@ inline int32_t ringFrames(int32_t bufferLength) noexcept {
     return bufferLength + 1;
 }
 
+// The engine's lines are its own; a copy of its values (which only runs the rules) never reads or
+// frees the pointers it copied.
 struct DelayLineState {
-    DelayLineState() = default;
-    DelayLineState(const DelayLineState&) = delete;
-    // A copy of another state's values takes the length and the write position, never the lines:
-    // each state keeps (and frees) its own.
-    DelayLineState& operator=(const DelayLineState& other) noexcept {
-        bufferLength = other.bufferLength;
-        writePosition = other.writePosition;
-        return *this;
-    }
-
     DelayLineFrame* delayBuffers[kDelayLineCount] = {};  // ringFrames(bufferLength) frames each
     int32_t bufferLength = 352800;                       // frames of each line before its guard frame
     int32_t writePosition = 0;

@@ -13,7 +13,7 @@ void resetDspState(EngineState& s) noexcept {
     resetTapFilters(s);
     resetLfo(s);
     resetEnvelope(s);
-    resetLevels(s);
+    resetLevels(s, s.meterPeaks);
     resetReverbFilters(s.reverb);
 
     // MIDI learn ends.

@@ -10,8 +10,7 @@
 // a host or GUI thread holding the engine while no block runs (a quiet hold, effect/engine_gate.h).
 // Only the owner runs the parameter rules, the lifecycle operations and the block processors, so
 // no block reads a value a rule is writing. Texts, read-backs and the editor read the set the owner
-// publishes (effect/shown_values.h); the fields a host thread still reads directly (the host's
-// values, the rate) are relaxed atomics, and the cross-thread flags are atomic bytes.
+// publishes (effect/engine_views.h); the cross-thread flags are atomic bytes.
 //
 // Construction builds the three lookup tables and gives every field its start value; it does
 // not allocate. Only the delay lines and the reverb's lines live on the heap: they are allocated by
@@ -21,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/envelope_state.h"
@@ -57,13 +57,16 @@ constexpr uint32_t kDefaultMxcsrMask = 0x8840;  // flush-to-zero, denormals-are-
 struct PreparedLines;
 
 // The engine's values: every stage's state, the rate and the parameter values, all that the rules,
-// the block start and the read-backs read or write, without the flags that hand the engine between
-// threads, the reverb stage and the tables. Copyable, so that another EngineState given an engine's
-// values (restoreForRules, rule_copy.h, with the few flags the rules read) runs the rules and reads
-// back as the engine would, without touching the engine (effect/change_preview.h). Each state keeps
-// its own delay lines: a copy takes their length and write position, never the lines. Pointers from one of
-// a state's fields to another (the feedback routing, the envelope follower's input) are copied as
-// they are; a copy that only runs rules never reads through them.
+// the block start and the read-backs read or write, with the few flags the rules keep beside them,
+// and without the flags that hand the engine between threads, the reverb stage and the tables. The
+// parameter rules run on these alone (effect/parameter_application.h), so a copy of them (a reader's
+// view of the changes that wait, effect/folded_view.h) runs the rules and reads back as the engine
+// would, without touching the engine. Trivially copyable: the engine's owner publishes them whole
+// (effect/engine_views.h) and readers copy them out of a publication word by word. Each state keeps
+// its own delay lines: a copy takes their length and write position, never the lines. Pointers from
+// one of a state's fields to another (the feedback routing, the envelope follower's input) are
+// copied as they are; a copy that only runs rules never reads through them. Only the engine's owner
+// touches the engine's own values.
 struct alignas(16) EngineValues : DelayLineState,
                                   LevelState,
                                   TapBankState,
@@ -77,14 +80,13 @@ struct alignas(16) EngineValues : DelayLineState,
     // ---- Rate ----
     float activeRate = 44100.0f;  // the last accepted rate: every rate-dependent value is for it
     // activeRate as texts and read-backs show it (with the line length that follows from it,
-    // bufferLengthForRate): one value, published by every rate change, read by any thread while
-    // another changes the rate.
-    SharedFloat shownRate{44100.0f};
+    // bufferLengthForRate).
+    float shownRate = 44100.0f;
     uint32_t mxcsrMask = kDefaultMxcsrMask;
 
     // ---- Parameter values (one per host parameter), handed to the end of each block ----
-    SharedFloat hostValues[kNumParams];  // what the host reads back
-    SharedFloat working[kNumParams];     // the effect's own values; start values in the constructor
+    float hostValues[kNumParams] = {};  // what the host reads back
+    float working[kNumParams] = {};     // the effect's own values; start values in the constructor
 
     // ---- One-pole smoothing coefficients for the rate, the same in all four lanes ----
     Lanes4 slowSmoothPole{};  // 7.5 Hz: levels, tap gains, balances, filter gains
@@ -92,8 +94,24 @@ struct alignas(16) EngineValues : DelayLineState,
     Lanes4 fastSmoothPole{};  // 62.5 Hz: filter cutoffs
     Lanes4 fastSmoothGain{};
 
-    SharedFloat meterMode{0.5f};  // the rules write it, the editor reads it back
+    float meterMode = 0.5f;
+
+    // ---- Which block processor the rules chose (the owner hands it to processReplacing) ----
+    uint8_t upperTapsOn = 0;
+    uint8_t multiFbOn = 0;
+
+    // ---- MIDI learn: on from the LEARN click to the next change; the controller the events heard
+    // meanwhile (128: none). Any change, LEARN on included, forgets the controller heard ----
+    float midiLearnFlag = 0.0f;
+    uint8_t learnedCc = 128;
+
+    // ---- The owner's bookkeeping ----
+    // The host values are stale until the next block ends (mirrorParameters).
+    bool mirrorPending = true;
+    // The owner changed what texts and read-backs show since it last published them.
+    bool shownChanged = true;
 };
+static_assert(std::is_trivially_copyable_v<EngineValues>, "the engine's values are published and copied whole");
 
 struct alignas(16) EngineState : EngineValues {
     EngineState() noexcept;
@@ -119,12 +137,9 @@ struct alignas(16) EngineState : EngineValues {
     std::atomic<uint32_t> stallLimitMs{0};
     std::atomic<uint8_t> reinitPending{0};
     std::atomic<uint8_t> muteRequest{0};
-    std::atomic<uint8_t> upperTapsOn{0};
-    std::atomic<uint8_t> multiFbOn{0};
-    std::atomic<uint8_t> mirrorPending{1};
-    // The engine's owner changed what texts and read-backs show since it last published it
-    // (effect/shown_values.h); the owner alone reads and writes it.
-    bool shownChanged = true;
+    // The block processor the rules chose (upperTapsOn, multiFbOn), as the owner last let go of the
+    // engine: processReplacing picks it before its block enters.
+    std::atomic<uint8_t> tapGroups{0};
     std::atomic<uint8_t> editorIdleBusy{0};
     std::atomic<uint8_t> effectStatus{kStatusConstructed};
 
@@ -139,12 +154,11 @@ struct alignas(16) EngineState : EngineValues {
     // ---- Reverb: lines, network, requests and switches (reverb_state.h) ----
     ReverbState reverb;
 
-    // ---- MIDI learn (editor) ----
-    // MIDI learn crosses threads: the flag is set on the GUI thread and read by processEvents on
-    // the audio thread, which writes the last controller heard and the time of the last event.
-    std::atomic<float> midiLearnFlag{0.0f};
+    // ---- Meters: the peaks since the editor last took them ----
+    MeterPeaks meterPeaks;
+
+    // ---- MIDI: the time of the last event, written by processEvents, read by the editor ----
     std::atomic<uint32_t> lastMidiTick{0};
-    std::atomic<uint8_t> learnedCc{128};  // 128 = none heard
 
     // ---- Tables ----
     float octaveRatioTable[kOctaveRatioEntries];

@@ -13,7 +13,7 @@ constexpr float kFastSmoothOmega = -392.6991f;  // -2 pi x 62.5 Hz
 constexpr float kSqrt2 = 1.41421356f;
 constexpr float kTwoPi = 6.28318531f;
 
-bool isTimeMode(const EngineState& state) noexcept {
+bool isTimeMode(const EngineValues& state) noexcept {
     return state.timeMode < 0.25f;
 }
 
@@ -35,12 +35,12 @@ float delayValueForSamples(int32_t samples, int32_t bufferLength) noexcept {
     return value;
 }
 
-void clampTapDelays(EngineState& state) noexcept {
+void clampTapDelays(EngineValues& state) noexcept {
     for (int t = 0; t < kTapCount; ++t)
         state.tapDelaySamples[t] = clampTapDelay(state.tapDelaySamples[t], state.bufferLength);
 }
 
-void resetReadPositions(EngineState& state) noexcept {
+void resetReadPositions(EngineValues& state) noexcept {
     const int32_t n = state.bufferLength;
     const int32_t frames = ringFrames(n);
     if (state.writePosition < 0 || state.writePosition >= frames) state.writePosition = 0;
@@ -51,7 +51,7 @@ void resetReadPositions(EngineState& state) noexcept {
     }
 }
 
-void computeSmoothing(EngineState& state, float rate) noexcept {
+void computeSmoothing(EngineValues& state, float rate) noexcept {
     const float slowPole = std::exp(kSlowSmoothOmega / rate);
     const float fastPole = std::exp(kFastSmoothOmega / rate);
     state.slowSmoothPole.fill(slowPole);
@@ -66,12 +66,12 @@ float envelopeTimeForSpeed(float speedEf) noexcept {
     return t > 0.001f ? t : 0.001f;  // NaN falls to the floor too
 }
 
-void computeEnvelopeCoefficients(EngineState& state, float rate, float seconds) noexcept {
+void computeEnvelopeCoefficients(EngineValues& state, float rate, float seconds) noexcept {
     state.envelopeFastCoef = std::pow(kSqrt2, 1.0f / (rate * seconds)) - 1.0f;
     state.envelopeSlowCoef = std::pow(kSqrt2, 1.0f / (rate * seconds * 10.0f)) - 1.0f;
 }
 
-void computeBarArithmetic(EngineState& state, float rate) noexcept {
+void computeBarArithmetic(EngineValues& state, float rate) noexcept {
     const float n = static_cast<float>(state.bufferLength);
     state.noteUnitSamples = rate * 240.0f / (static_cast<float>(state.noteDivision) * state.tempoBpm);
     state.barSamples = rate * 240.0f / state.tempoBpm;
@@ -81,7 +81,7 @@ void computeBarArithmetic(EngineState& state, float rate) noexcept {
         truncClamped(static_cast<float>(state.barsInBuffer) * state.barSamples + 0.5f, 0, state.bufferLength);
 }
 
-void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept {
+void retimeTapFromNoteUnits(EngineValues& state, int tap, float rate) noexcept {
     const int32_t n = state.bufferLength;
     const float unit = state.noteUnitSamples;
     const int32_t stored = state.tapNoteUnits[tap];
@@ -103,19 +103,19 @@ void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept {
     state.tapDelayFraction[tap] = delayValueForSamples(samples, n);
 }
 
-void rescaleTapDelaysToLine(EngineState& state) noexcept {
+void rescaleTapDelaysToLine(EngineValues& state) noexcept {
     const int32_t n = state.bufferLength;
     for (int t = 0; t < kTapCount; ++t) {
         state.tapDelaySamples[t] = truncClamped(static_cast<float>(n) * state.tapDelayValue[t], 0, n);
     }
 }
 
-void noteUnitsFromDelays(EngineState& state) noexcept {
+void noteUnitsFromDelays(EngineValues& state) noexcept {
     for (int t = 0; t < kTapCount; ++t)
         state.tapNoteUnits[t] = samplesToNoteUnits(state.tapDelaySamples[t], state.noteUnitSamples);
 }
 
-void retimeTapsForResume(EngineState& state, float rate) noexcept {
+void retimeTapsForResume(EngineValues& state, float rate) noexcept {
     if (isTimeMode(state)) {
         // The delay in use stays exactly as it is (a rate change has already carried it over to the
         // new line); only its note units follow the tempo.
@@ -126,7 +126,7 @@ void retimeTapsForResume(EngineState& state, float rate) noexcept {
     clampTapDelays(state);
 }
 
-void resetTapFades(EngineState& state, float rate) noexcept {
+void resetTapFades(EngineValues& state, float rate) noexcept {
     // Fades restarted while the instance was built or suspended end too: the taps are heard at
     // full gain from the first block after resume.
     state.tapFadeGains.fill(1.0f);

@@ -27,42 +27,42 @@ inline int32_t clampTapDelay(int32_t samples, int32_t bufferLength) noexcept {
 }
 
 // Every tap delay into 0..bufferLength.
-void clampTapDelays(EngineState& state) noexcept;
+void clampTapDelays(EngineValues& state) noexcept;
 
 // Read positions from writePosition and the (clamped) delays, on the ring of ringFrames(bufferLength)
 // frames; a write position outside the ring restarts at 0.
-void resetReadPositions(EngineState& state) noexcept;
+void resetReadPositions(EngineValues& state) noexcept;
 
 // The 7.5 Hz and 62.5 Hz one-pole smoothing blocks, the same value in all four lanes.
-void computeSmoothing(EngineState& state, float rate) noexcept;
+void computeSmoothing(EngineValues& state, float rate) noexcept;
 
 // Envelope follower time in seconds for a working SpeedEF value.
 float envelopeTimeForSpeed(float speedEf) noexcept;
-void computeEnvelopeCoefficients(EngineState& state, float rate, float seconds) noexcept;
+void computeEnvelopeCoefficients(EngineValues& state, float rate, float seconds) noexcept;
 
 // noteUnitSamples, barSamples, barsInBuffer, barSpanFraction, barSpanSamples, in that order.
-void computeBarArithmetic(EngineState& state, float rate) noexcept;
+void computeBarArithmetic(EngineValues& state, float rate) noexcept;
 
 // Tap delay from its note units, shortened unit by unit to the bar span; then its milliseconds
 // (rounded) and its fraction of the line (as delayValueForSamples gives it).
-void retimeTapFromNoteUnits(EngineState& state, int tap, float rate) noexcept;
+void retimeTapFromNoteUnits(EngineValues& state, int tap, float rate) noexcept;
 
 // A new line length: every tap's delay becomes its working DelayT fraction of the new line, so a
 // Time-mode delay keeps its time across a rate change (Tempo and Sync re-time from note units at
 // resume).
-void rescaleTapDelaysToLine(EngineState& state) noexcept;
+void rescaleTapDelaysToLine(EngineValues& state) noexcept;
 
 // Time mode: each tap's note units follow its delay, the nearest whole number of units at the
 // current tempo and note, so a switch to Tempo or Sync re-times from what a restore would compute.
-void noteUnitsFromDelays(EngineState& state) noexcept;
+void noteUnitsFromDelays(EngineValues& state) noexcept;
 
 // Tap delays as resume recomputes them: in Time mode the delay in use stays exactly as it was
 // (only its note-unit readout is renewed), in Tempo and Sync modes whole note units; always
 // clamped to the line.
-void retimeTapsForResume(EngineState& state, float rate) noexcept;
+void retimeTapsForResume(EngineValues& state, float rate) noexcept;
 
 // Fades back at full gain, with no restart left pending; 2 / rate per sample to rise, half a
 // second to wait.
-void resetTapFades(EngineState& state, float rate) noexcept;
+void resetTapFades(EngineValues& state, float rate) noexcept;
 
 }  // namespace tapestrine::dsp

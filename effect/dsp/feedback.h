@@ -10,7 +10,7 @@
 // every target lives as long as the state: a sample reads either the old or the new routing.
 //
 // Ownership and threads: one per effect instance, part of the engine. A copy (the engine's values
-// for rules run elsewhere, rule_copy.h) keeps the routing pointing into the state it was copied
+// for rules run elsewhere, effect/folded_view.h) keeps the routing pointing into the state it was copied
 // from: only a state that runs no samples is ever given one. The parameter side here is what the
 // feedback rules set; the signals are the block processors'. Both are written only by the engine's
 // owner (engine_state.h), so a new master filter type or the filter switch clears the signals

@@ -37,12 +37,7 @@ class MeterPeaks {
 public:
     MeterPeaks() = default;
     MeterPeaks(const MeterPeaks&) = delete;
-    // A copy of another state's values holds the same peaks.
-    MeterPeaks& operator=(const MeterPeaks& other) noexcept {
-        for (int lane = 0; lane < 4; ++lane)
-            lanes_[lane].store(other.lanes_[lane].load(std::memory_order_relaxed), std::memory_order_relaxed);
-        return *this;
-    }
+    MeterPeaks& operator=(const MeterPeaks&) = delete;
 
     // Audio thread, at a block's end.
     void raise(const Lanes4& blockPeaks) noexcept {
@@ -72,29 +67,30 @@ struct LevelState {
     float wetGain = 0.0f;
     float dryGain = 0.0f;
     float reverbAmount = 0.0f;
-    Lanes4 levelVector{};  // targets, by LevelLane
+    float reverbOn = 0.0f;       // ActRev: 1.0 runs the reverb stage, 0.0 leaves it and its positions alone
+    float reverbOutMode = 0.0f;  // ModeRev: 0.0 the taps' sends feed it (TAP), 1.0 the finished mix (OUT)
+    Lanes4 levelVector{};        // targets, by LevelLane
     Lanes4 levelVectorSmoothed{};
     Lanes4 inputFrameLeft{};  // the left input times the glided input gain, in all four lanes
     Lanes4 inputFrameRight{};
     Lanes4 peakMeters{};  // by MeterLane, this block's
-    MeterPeaks meterPeaks;
     float lastOutputLeft = 0.0f;
     float lastOutputRight = 0.0f;
 };
 
 // Running state back to silence: input frames, meters, last output. The targets stay.
-inline void resetLevels(LevelState& s) noexcept {
+inline void resetLevels(LevelState& s, MeterPeaks& meters) noexcept {
     s.inputFrameLeft.fill(0.0f);
     s.inputFrameRight.fill(0.0f);
     s.lastOutputLeft = 0.0f;
     s.lastOutputRight = 0.0f;
     s.peakMeters.fill(0.0f);
-    s.meterPeaks.clear();
+    meters.clear();
 }
 
 // End of a block (audio thread): the block's peaks go to the editor's meters and start again.
-inline void publishMeterPeaks(LevelState& s) noexcept {
-    s.meterPeaks.raise(s.peakMeters);
+inline void publishMeterPeaks(LevelState& s, MeterPeaks& meters) noexcept {
+    meters.raise(s.peakMeters);
     s.peakMeters.fill(0.0f);
 }
 

@@ -60,10 +60,10 @@ struct ReverbReturn {
 // offset is this sample's denormal offset (DenormalOffset::next).
 TAPESTRINE_FORCE_INLINE ReverbReturn reverbStep(ReverbState& reverb, const LevelState& levels, const InputFrames& input,
                                                 const TapSums& sums, float offset) noexcept {
-    if (reverb.on == 0.0f) return {ReverbRoute::Off, 0.0f, 0.0f};
+    if (levels.reverbOn == 0.0f) return {ReverbRoute::Off, 0.0f, 0.0f};
     const float amount = levels.levelVectorSmoothed[kReverbAmountLane];
     // One call for both modes: the network is inlined here, once.
-    const bool tapMode = reverb.outMode == 0.0f;
+    const bool tapMode = levels.reverbOutMode == 0.0f;
     const StereoSample in =
         tapMode ? StereoSample{sums.sendLeft, sums.sendRight} : dryWetMix(levels, input, sums.mixLeft, sums.mixRight);
     const ReverbOutput r = runReverbSample(reverb, in.left, in.right, amount, offset);

@@ -14,8 +14,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "effect/dsp/shared_float.h"
-
 namespace tapestrine::dsp {
 
 // Lines A1-A8 (0-7), B1-B8 (8-15), C1-C4 (16-19). The A lines share one write index with the B
@@ -116,10 +114,6 @@ struct ReverbState {
     int32_t clearedInLine = 0;
     bool running = false;
     uint32_t setupsTaken = 0;
-
-    // ---- Switches from the reverb rules (any thread), read by every processed sample ----
-    SharedFloat on;       // ActRev: 1.0 runs the stage, 0.0 leaves it and its positions alone
-    SharedFloat outMode;  // ModeRev: 0.0 the taps' sends feed it (TAP), 1.0 the finished mix (OUT)
 
     // ---- Requests from any thread, taken over at the next block start ----
     std::atomic<int32_t> requestedAlgorithm{kLegacySpring};

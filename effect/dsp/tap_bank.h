@@ -2,8 +2,7 @@
 // faded in after a jump of that delay, then gain, the width matrix and the balance of each side,
 // and after the tap's drive and filter (tap_filter.h) limited and switched. Taps 1-4 and 5-8 are one group of four lanes each.
 //
-// State: delays written by the timing rules and the block start (shared values, read back by other
-// threads); the targets by the tap rules; fades, glides and signals by the block processors. All of
+// State: delays written by the timing rules and the block start; the targets by the tap rules; fades, glides and signals by the block processors. All of
 // it only by the engine's owner (engine_state.h). The per-sample steps are templated on
 // the lane type: Vec4 runs a group of four taps at once, Scalar one tap, and both give the same
 // bits, so the scalar form is the reference in tests. Group or tap t's lanes start at lane `first`
@@ -16,7 +15,6 @@
 
 #include "effect/dsp/delay_lines.h"
 #include "effect/dsp/lanes.h"
-#include "effect/dsp/shared_float.h"
 #include "effect/dsp/simd4.h"
 #include "parameters/parameter_index.h"
 
@@ -26,13 +24,12 @@ constexpr int kTapCount = kTapFamilySize;
 constexpr float kTapLimit = 16.0f;  // each tap's output and the sum of the taps stay within +-16
 
 struct TapBankState {
-    // Delay bookkeeping: written by the timing rules (any thread) and the block start (audio thread),
-    // read by both, so each value is a relaxed atomic.
-    SharedInt32 tapNoteUnits[kTapCount];
-    SharedInt32 tapDelaySamples[kTapCount];
-    SharedInt32 tapDelayMs[kTapCount];
-    SharedFloat tapDelayValue[kTapCount];     // working DelayT: fraction of bufferLength
-    SharedFloat tapDelayFraction[kTapCount];  // the delay shown: fraction of bufferLength
+    // Delay bookkeeping: written by the timing rules and the block start.
+    int32_t tapNoteUnits[kTapCount] = {};
+    int32_t tapDelaySamples[kTapCount] = {};
+    int32_t tapDelayMs[kTapCount] = {};
+    float tapDelayValue[kTapCount] = {};     // working DelayT: fraction of bufferLength
+    float tapDelayFraction[kTapCount] = {};  // the delay shown: fraction of bufferLength
     int32_t tapReadPositions[kTapCount] = {};
 
     // Fades after a delay jump.
@@ -45,7 +42,7 @@ struct TapBankState {
     float tapOn[kTapCount] = {};
     float tapLinked[kTapCount] = {};
     float tapWidthMid[kTapCount] = {};
-    SharedFloat tapWidthSide[kTapCount];  // read back by the editor while the rules run on the audio thread
+    float tapWidthSide[kTapCount] = {};
     float tapReverbOn[kTapCount] = {};
     float tapPadMode = 0.0f;
     Lanes8 tapOnVector{};

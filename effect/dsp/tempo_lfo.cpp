@@ -20,7 +20,7 @@ float lfoPhaseStepFor(float rateHz, float rate) noexcept {
     return kTwoPi * rateHz / rate;
 }
 
-float applyLfoTempoRule(EngineState& s) noexcept {
+float applyLfoTempoRule(EngineValues& s) noexcept {
     const float numerator = chosenLfoNumerator(s);
     const float denominator = chosenLfoDenominator(s);
     float x = denominator * s.tempoBpm / (numerator * 240.0f);

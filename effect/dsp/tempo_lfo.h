@@ -22,6 +22,6 @@ float lfoPhaseStepFor(float rateHz, float rate) noexcept;
 // The synced rate for the current tempo and the chosen numerator and denominator: sets
 // syncedLfoRate, lfoRateHz and lfoPhaseStep and returns the normalised rate, which the caller
 // stores as FreqMod's working value. Indices outside the lists are taken as their nearest entry.
-float applyLfoTempoRule(EngineState& s) noexcept;
+float applyLfoTempoRule(EngineValues& s) noexcept;
 
 }  // namespace tapestrine::dsp

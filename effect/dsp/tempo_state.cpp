@@ -19,7 +19,7 @@ float clampUnit(float v) noexcept {
 
 }  // namespace
 
-void setTapDelayValue(EngineState& s, int tap, float value) noexcept {
+void setTapDelayValue(EngineValues& s, int tap, float value) noexcept {
     if (!validTap(tap)) return;
     const float v = clampUnit(value);
     s.tapDelayValue[tap] = v;
@@ -33,7 +33,7 @@ void setTapDelayValue(EngineState& s, int tap, float value) noexcept {
     if (!isTimeMode(s)) retimeTapFromNoteUnits(s, tap, s.activeRate);
 }
 
-float stepTapDelay(EngineState& s, int tap, bool longer) noexcept {
+float stepTapDelay(EngineValues& s, int tap, bool longer) noexcept {
     if (!validTap(tap)) return 0.0f;
     if (isTimeMode(s)) {
         int32_t ms = s.tapDelayMs[tap] + (longer ? 1 : -1);
@@ -54,7 +54,7 @@ float stepTapDelay(EngineState& s, int tap, bool longer) noexcept {
     return f;
 }
 
-void refitTapsToNoteUnit(EngineState& s) noexcept {
+void refitTapsToNoteUnit(EngineValues& s) noexcept {
     const bool timeMode = isTimeMode(s);
     for (int tap = 0; tap < kTapCount; ++tap) {
         s.tapNoteUnits[tap] = samplesToNoteUnits(s.tapDelaySamples[tap], s.noteUnitSamples);

@@ -21,10 +21,10 @@ inline float timeModeOf(float value) noexcept {
 }
 
 // Time mode is working TimeMode 0.0; Tempo (0.5) and Sync (1.0) lock the taps to note units.
-inline bool isTimeMode(const EngineState& s) noexcept {
+inline bool isTimeMode(const EngineValues& s) noexcept {
     return s.timeMode < 0.25f;
 }
-inline bool isSyncMode(const EngineState& s) noexcept {
+inline bool isSyncMode(const EngineValues& s) noexcept {
     return s.timeMode > 0.9f;
 }
 
@@ -32,14 +32,14 @@ inline bool isSyncMode(const EngineState& s) noexcept {
 // note units and fraction. In Time mode the delay is trunc(N v) and the fraction shown is v; in
 // Tempo and Sync the delay snaps to whole note units within the bar span while the working value
 // stays as given, and the fraction shown is the delay actually used, samples / N.
-void setTapDelayValue(EngineState& s, int tap, float value) noexcept;
+void setTapDelayValue(EngineValues& s, int tap, float value) noexcept;
 
 // One step of a tap's delay: a millisecond in Time mode (0..8000 ms), a note unit in Tempo and Sync
 // (0..bar span). The working DelayT and the fraction both become samples / N; returns that value.
-float stepTapDelay(EngineState& s, int tap, bool longer) noexcept;
+float stepTapDelay(EngineValues& s, int tap, bool longer) noexcept;
 
 // After a Note change: each tap keeps its delay as near as the new unit allows (note units
 // rounded); in Tempo and Sync the tap is then re-timed to whole units.
-void refitTapsToNoteUnit(EngineState& s) noexcept;
+void refitTapsToNoteUnit(EngineValues& s) noexcept;
 
 }  // namespace tapestrine::dsp

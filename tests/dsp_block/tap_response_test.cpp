@@ -112,7 +112,7 @@ TEST(TapSplit, ReverbSendTakesItsShareOutOfTheMix) {
     switchTapOn(*on, 0, 20, 1.0f);
     on->tapReverbSend[0] = 0.3f;
     on->tapReverbDry[0] = 0.7f;
-    on->reverb.on = 1.0f;
+    on->reverbOn = 1.0f;
     const Stereo tapMode = run(*on, impulse(100, 10, 1.0f, 1.0f));
     EXPECT_FLOAT_EQ(tapMode.left[30], 1.0f);
 }

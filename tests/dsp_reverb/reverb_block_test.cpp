@@ -34,8 +34,8 @@ void tapsWithSends(EngineState& e, float send) {
 
 // The reverb on in a mode, with a network and AmtRev settled (no glide).
 void switchReverbOn(EngineState& e, float mode, int32_t algorithm, float amount) {
-    e.reverb.on = 1.0f;
-    e.reverb.outMode = mode;
+    e.reverbOn = 1.0f;
+    e.reverbOutMode = mode;
     requestReverbSetup(e.reverb, algorithm);
     requestReverbDamping(e.reverb, 0.5f);
     e.levelVector[kReverbAmountLane] = amount;

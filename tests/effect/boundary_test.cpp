@@ -104,7 +104,7 @@ TEST_F(BoundaryTest, PeakReadsReturnThePeaksOnceAndLeaveTheOtherPairAlone) {
     tapestrine::dsp::EngineState& engine = effect->getEngine();
     const float raised[4] = {0.5f, 0.25f, 0.75f, 0.125f};
     for (int i = 0; i < 4; ++i) engine.peakMeters[i] = raised[i];
-    tapestrine::dsp::publishMeterPeaks(engine);
+    tapestrine::dsp::publishMeterPeaks(engine, engine.meterPeaks);
 
     float left = -1.0f, right = -1.0f;
     effect->readInputPeaks(&left, &right);

@@ -43,7 +43,8 @@ constexpr VstInt32 kDelayT2 = kDelayTimeTap0 + 1;
 // Blocks of noise through the effect, each checked against its input.
 class NoiseBlocks {
 public:
-    explicit NoiseBlocks(VstInt32 frames, uint32_t seed) : in_(2 * size_t(frames)), out_(2 * size_t(frames)), frames_(frames), random_(seed) {}
+    explicit NoiseBlocks(VstInt32 frames, uint32_t seed)
+        : in_(2 * size_t(frames)), out_(2 * size_t(frames)), frames_(frames), random_(seed) {}
 
     // One block; true when its output is its input, bit for bit (it did not process). The output is
     // appended to `kept` when one is given.
@@ -64,16 +65,14 @@ private:
     std::mt19937 random_;
 };
 
-// Stops the first preview that reaches its midway until released: the gate holder's, or a reader's
-// on a copy of its own.
-class StoppingWatch final : public tapestrine::effect::PreviewWatch {
+// Stops the first fold of the waiting changes that reaches its midway until released.
+class StoppingWatch final : public tapestrine::effect::FoldWatch {
 public:
     void midway() noexcept override {
         if (!armed.exchange(false)) return;
         reached.store(true);
         while (!released.load()) std::this_thread::yield();
     }
-    void readerMidway() noexcept override { midway(); }
     std::atomic<bool> armed{false};
     std::atomic<bool> reached{false};
     std::atomic<bool> released{false};
@@ -108,12 +107,12 @@ public:
 };
 
 // The effect as the entry glue makes it, its gate open to the test, with one stop for the thread the
-// test arms: where it is midway through its preview (effect/change_preview.h), or where, as the
-// engine's owner under a quiet hold, it lets go (blocks are still kept out there).
-class StoppingEffect final : public VEK417, public tapestrine::effect::PreviewWatch {
+// test arms: where it is midway through folding the waiting changes (effect/folded_view.h), or where,
+// as the engine's owner under a quiet hold, it lets go (blocks are still kept out there).
+class StoppingEffect final : public VEK417, public tapestrine::effect::FoldWatch {
 public:
     explicit StoppingEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {
-        watchPreviewForTesting(this);
+        watchFoldsForTesting(this);
     }
     tapestrine::effect::EngineGate& engineGate() { return gate; }
     void midway() noexcept override { stop.pass(); }
@@ -171,7 +170,7 @@ TEST_F(DryBlocks, BlocksThatMeetAChangeStoppedMidwayProcess) {
             clock.now += stallLimit(kFrames) + 1;
         }
         StoppingWatch watch;
-        effect->watchPreviewForTesting(&watch);
+        effect->watchFoldsForTesting(&watch);
         watch.armed.store(true);
         std::atomic<bool> hostDone{false};
         std::thread host([&] {
@@ -189,7 +188,7 @@ TEST_F(DryBlocks, BlocksThatMeetAChangeStoppedMidwayProcess) {
         for (int b = 0; b < 8; ++b) dry += blocks.dry(e) ? 1 : 0;
         watch.released.store(true);
         host.join();
-        effect->watchPreviewForTesting(nullptr);
+        effect->watchFoldsForTesting(nullptr);
         EXPECT_TRUE(midway) << "the change showed without working out what it does";
         EXPECT_EQ(dry, 0) << "of 8 blocks played while another thread's change was midway";
         // What shows after a pause is what the next block plays.
@@ -350,7 +349,8 @@ TEST_F(DryBlocks, AChangeThatSawTheEffectSuspendedWaitsOnceItIsResumed) {
             EXPECT_TRUE(stopped.stoppedAtTryHold) << "the host thread never tried to hold the engine";
             EXPECT_EQ(stopped.dry, 0) << "of " << stopped.out.size() / (2 * kFrames) << " blocks after the resume";
             EXPECT_EQ(between.dry, 0);
-            EXPECT_EQ(firstDifference(stopped.out, between.out), -1) << "(sample) plays unlike the same change between blocks";
+            EXPECT_EQ(firstDifference(stopped.out, between.out), -1)
+                << "(sample) plays unlike the same change between blocks";
             EXPECT_EQ(stopped.text, between.text);
             EXPECT_EQ(stopped.readBack, between.readBack);
             if (!change.fadeRestart) {
@@ -449,8 +449,7 @@ TEST_F(DryBlocks, NoBlockIsDryWhileOtherThreadsSetAndRead) {
 // Waits without sleeping: a sleep's least is longer than the waits of a host pattern.
 void spinFor(std::chrono::microseconds span) {
     const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) {}
 }
 
 TEST_F(DryBlocks, NoBlockIsDryAsTheTransportRestartsBesideAHostThatAnswersSlowly) {

@@ -175,7 +175,7 @@ TEST_F(MidiEvents, LearningRecordsTheLastControllerAndDrivesNothing) {
     host.clear();
     send({{0xB2, 64, 127}, {0xB0, 33, 5}, {0x90, 70, 1}, {0xB0, 0x85, 5}});
     EXPECT_TRUE(automations().empty());
-    EXPECT_EQ(effect->getEngine().learnedCc.load(), 33);
+    EXPECT_EQ(effect->getEngine().learnedCc, 33);
     EXPECT_NE(effect->getParameterInternal(kMIDILearnVEK417), 0.0f);
 }
 

@@ -46,7 +46,7 @@ TEST_F(MidiLearn, ControllerGoesToTheControlsParameterAndLeavesEveryOther) {
     host.clear();
     send({{0xB9, 64, 127}});
     EXPECT_EQ(automations(), (std::vector<std::pair<VstInt32, float>>{{kAmtTap3, 1.0f}}));
-    EXPECT_EQ(effect->getEngine().learnedCc.load(), 128);
+    EXPECT_EQ(effect->getEngine().learnedCc, 128);
 }
 
 // Which parameter each kind of control stands for when it is learned.

@@ -57,9 +57,8 @@ protected:
         while (!audioDone.load()) {
             const VstInt32 tap = VstInt32(round % 8);
             if (round % 4 == 0) {
-                // What the learn button's setParameter stores; its parameter tail is the host
-                // boundary's, not this hand-over's.
-                effect->getEngine().midiLearnFlag.store(1.0f);
+                // The learn button's click.
+                effect->setParameter(kMIDILearnVEK417, 1.0f);
                 std::this_thread::yield();
                 effect->learnMidiForTag(kGainTap0Display + tap);
             }
@@ -71,7 +70,7 @@ protected:
                 if (item.index == kMIDIEvents) {
                     EXPECT_EQ(item.value, 1.0f);
                 } else if (item.index == kMIDILearnVEK417) {
-                    EXPECT_EQ(item.value, 0.0f);
+                    EXPECT_TRUE(item.value == 0.0f || item.value == 1.0f) << item.value;
                 }
                 ++shown;
             });

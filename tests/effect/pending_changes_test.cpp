@@ -1,7 +1,7 @@
 // The changes other threads leave for the engine's owner: every change is taken once, in the order
 // made, while the journal has room; past it each index waits at its latest change, taken among the
 // journal's in the order of those latest changes, a step command's steps all counted; a walk that does
-// not take them (the preview's) meets them in the order the next take applies them. With threads
+// not take them (a reader's) meets them in the order the next take applies them. With threads
 // leaving, one taking and one walking at once, each thread's changes are taken in the order it made
 // them and none is read torn.
 //
@@ -44,15 +44,17 @@ struct Applied {
 // Everything one take applies, in order.
 std::vector<Applied> takeAll(PendingChanges& changes) {
     std::vector<Applied> applied;
-    changes.take([&](int32_t index, float value, const HostTempoAnswer* arrival) {
-        applied.push_back({index, value, arrival != nullptr});
-    }, [](uint32_t) {});
-    changes.releaseApplied();
+    changes.take(
+        [&](int32_t index, float value, const HostTempoAnswer* arrival) {
+            applied.push_back({index, value, arrival != nullptr});
+        },
+        [](uint32_t) {});
+    changes.releaseTaken();
     return applied;
 }
 
 // How a walk meets an entry still being written: it stops there (the owner's may wait for its next
-// take), or it seals it and goes on (the preview's, which never waits).
+// take), or it seals it and goes on (a reader's, which never waits).
 enum class Walker { kMayWait, kNeverWaits };
 
 // What a walk from where the owner stands would apply, without taking anything.
@@ -95,19 +97,24 @@ TEST(PendingChanges, EveryChangeIsTakenInOrderAndPastTheJournalEachIndexAtItsLat
         std::vector<Left> taken;  // after the filler's, what one take applies
     };
     const std::vector<Case> cases = {
-        {"an index set again around another", 0,
+        {"an index set again around another",
+         0,
          {{kCurrentTempo, 0.2f}, {kDelayTimeTap0, 0.3f}, {kCurrentTempo, 0.6f}},
          {{kCurrentTempo, 0.2f}, {kDelayTimeTap0, 0.3f}, {kCurrentTempo, 0.6f}}},
-        {"the journal's last room", kRoom - 2,
+        {"the journal's last room",
+         kRoom - 2,
          {{kCurrentTempo, 0.2f}, {kDelayTimeTap0, 0.3f}},
          {{kCurrentTempo, 0.2f}, {kDelayTimeTap0, 0.3f}}},
-        {"past the journal: each index at its latest, in the order of those", kRoom - 1,
+        {"past the journal: each index at its latest, in the order of those",
+         kRoom - 1,
          {{kCurrentTempo, 0.2f}, {kDelayTimeTap0, 0.3f}, {kOutputMix, 0.5f}, {kCurrentTempo, 0.6f}},
          {{kCurrentTempo, 0.2f}, {kDelayTimeTap0, 0.3f}, {kOutputMix, 0.5f}, {kCurrentTempo, 0.6f}}},
-        {"past the journal, an index set again", kRoom,
+        {"past the journal, an index set again",
+         kRoom,
          {{kCurrentTempo, 0.2f}, {kDelayTimeTap0, 0.3f}, {kCurrentTempo, 0.6f}},
          {{kDelayTimeTap0, 0.3f}, {kCurrentTempo, 0.6f}}},
-        {"past the journal, every step counts", kRoom,
+        {"past the journal, every step counts",
+         kRoom,
          {{kStepUp, 1.0f}, {kOutputMix, 0.5f}, {kStepUp, 1.0f}, {kStepUp, 1.0f}},
          {{kOutputMix, 0.5f}, {kStepUp, 1.0f}, {kStepUp, 1.0f}, {kStepUp, 1.0f}}},
     };
@@ -151,8 +158,9 @@ TEST(PendingChanges, AChangeKeepsTheHostsTempoItsMakerAsked) {
     changes->leave(kTimeTempoSync, 1.0f);
     EXPECT_TRUE(changes->unansweredTempoRuleWaiting());
     std::vector<float> bpms;
-    changes->take([&](int32_t, float, const HostTempoAnswer* arrival) { bpms.push_back(arrival ? arrival->bpm : -1.0f); },
-                  [](uint32_t) {});
+    changes->take(
+        [&](int32_t, float, const HostTempoAnswer* arrival) { bpms.push_back(arrival ? arrival->bpm : -1.0f); },
+        [](uint32_t) {});
     EXPECT_EQ(bpms, (std::vector<float>{151.0f, -1.0f}));
     EXPECT_FALSE(changes->unansweredTempoRuleWaiting());
 }
@@ -278,7 +286,7 @@ TEST(PendingChanges, AChangeStoppedBetweenClaimAndWriteIsSealedByAWalkThatCannot
         const uint32_t claimedAt = changes->nextPlace() - 1;
         for (const Left& l : c.after) changes->leave(l.index, l.value, l.asked ? &answer : nullptr);
         const uint32_t leftBeside = changes->leftSoFar() - leftFirst;
-        // The looks, on a third thread (the owner's or a preview's), one after the other while the maker
+        // The looks, on a third thread (the owner's or a reader's), one after the other while the maker
         // is stopped: none may wait for it.
         std::vector<std::vector<Applied>> met;
         std::atomic<bool> looked{false};
@@ -307,11 +315,16 @@ TEST(PendingChanges, AChangeStoppedBetweenClaimAndWriteIsSealedByAWalkThatCannot
         EXPECT_EQ(leftAfterLooks, others + (c.sealed ? 1u : 0u)) << "a seal ends a claim: counted once";
         EXPECT_EQ(stop.claims(), c.sealed ? 2 : 1) << "claims of the stopped change";
         EXPECT_EQ(changes->leftSoFar() - leftFirst, others + 1 + (c.sealed ? 1u : 0u));
-        // Read back at the place it was left at last: after every look, when a look sealed it.
-        PendingChanges::Change showing{};
-        ASSERT_TRUE(changes->showingChange(c.stopped.index, showing));
-        EXPECT_EQ(showing.value(), c.stopped.value);
-        EXPECT_EQ(showing.place(), c.sealed ? placeAtRelease : claimedAt);
+        // Met by a walk at the place it was left at last: after every look, when a look sealed it.
+        uint32_t metAt = 0;
+        int metTimes = 0;
+        changes->walk(changes->takenThrough(), nullptr, 0, [&](const PendingChanges::Taken& taken) {
+            if (taken.change.index != c.stopped.index || taken.change.value() != c.stopped.value) return;
+            metAt = taken.change.place();
+            ++metTimes;
+        });
+        EXPECT_EQ(metTimes, 1);
+        EXPECT_EQ(metAt, c.sealed ? placeAtRelease : claimedAt);
 
         bool unansweredWaits = false;
         for (const Left& l : c.then) unansweredWaits = unansweredWaits || (ruleReadsHostTempo(l.index) && !l.asked);
@@ -392,7 +405,7 @@ void leaveBesideATakerAndAWalker(Walker walker, Room room) {
             leaving.fetch_sub(1);
         });
     }
-    // As the preview walks them: from where the owner stands, with the changes past the journal. One
+    // As a reader walks them: from where the owner stands, with the changes past the journal. One
     // walk meets each thread's changes in the order made, as the take applies them.
     std::thread walking([&] {
         std::vector<PendingChanges::Change> past(PendingChanges::kSlots);
@@ -436,7 +449,7 @@ void leaveBesideATakerAndAWalker(Walker walker, Room room) {
                 ++applied;
             },
             [](uint32_t) {});
-        changes->releaseApplied();
+        changes->releaseTaken();
         takes.fetch_add(1);
         if (walker == Walker::kNeverWaits) std::this_thread::yield();
     };

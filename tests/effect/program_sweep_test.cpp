@@ -92,7 +92,7 @@ protected:
     // taps 5-8 decide (all off, or at least one on).
     void force(Processor p) {
         AEffect* e = effect->getAeffect();
-        const bool multiFb = effect->getEngine().multiFbOn.load() != 0;
+        const bool multiFb = effect->getEngine().multiFbOn != 0;
         if (p == Processor::MultiFb && !multiFb) e->setParameter(e, kModeFB, 2.0f);
         if (p != Processor::MultiFb && multiFb) e->setParameter(e, kModeFB, 0.0f);
         if (p == Processor::FourTaps) {
@@ -112,8 +112,8 @@ protected:
 
     bool runsOn(Processor p) {
         const dsp::EngineState& s = effect->getEngine();
-        const bool multiFb = s.multiFbOn.load() != 0;
-        const bool upper = s.upperTapsOn.load() != 0;
+        const bool multiFb = s.multiFbOn != 0;
+        const bool upper = s.upperTapsOn != 0;
         switch (p) {
             case Processor::FourTaps:
                 return !multiFb && !upper;

@@ -1,16 +1,17 @@
 // A read never waits for another thread. Thread A is stopped (test seams) where a host's thread may be
-// preempted: midway through working out the view on a copy of its own before it publishes it (a
-// reader), midway through the effect's own preview (the editor's idle, or a set made once processing
-// counts as paused or right after a resume), or between the claim of its change's place and its entry
-// written whole. Meanwhile thread B sets DelayT1 off the note grid in Tempo mode and reads back every
-// value, text and working value and the engine's read-backs: B returns while A is still stopped, and
-// reads what the same changes show each followed by a block on a reference instance. A change
-// stopped between claim and write is sealed by B's look: B reads its own change without it, and A's
-// change, left again, ends after B's. A fourth reader, with every copy claimed by three stopped
-// readers, returns too and reads back what it set. Once the stopped threads go on, every read, and
-// the next block and what follows it, equal the reference (its changes in the order they took
-// effect). Between two blocks, beside an audio thread playing, once processing counts as paused and
-// right after a resume (the pause made on the test clock).
+// preempted: midway through folding the waiting changes onto a copy of its own before it reads it (a
+// reader after its set, the editor's idle, a set made once processing counts as paused or right after
+// a resume), or between the claim of its change's place and its entry written whole. Meanwhile
+// thread B sets DelayT1 off the note grid in Tempo mode and reads back every value, text and working
+// value and the engine's read-backs: B returns while A is still stopped, and reads what the same
+// changes show each followed by a block on a reference instance. A change stopped between claim and
+// write is sealed by B's look: B reads its own change without it, and A's change, left again, ends
+// after B's. A further reader, with more readers stopped midway than there are copies kept for
+// readers (so that the last of them fold on their own stacks), returns too and reads back what it set
+// with everything it derives. Once the stopped threads go on, every read, and the next block and
+// what follows it, equal the reference (its changes in the order they took effect). Between two
+// blocks, beside an audio thread playing, once processing counts as paused and right after a resume
+// (the pause made on the test clock).
 //
 // Each case decides from states: thread A stays stopped until the test releases it, so a B that
 // returns before that never waited for it; a B that waits for A is given up on after far longer than
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -35,10 +37,10 @@
 
 namespace {
 
-// Stops each thread armed for it the first time it passes, until released (up to three at once).
+// Stops each thread armed for it the first time it passes, until released (up to kMost at once).
 class ThreadStops {
 public:
-    static constexpr int kMost = 3;
+    static constexpr int kMost = tapestrine::effect::ReaderViews::kShared + 1;
     void arm(std::thread::id thread) {
         for (auto& armed : armed_) {
             std::thread::id none{};
@@ -65,31 +67,28 @@ private:
     std::atomic<bool> released_{false};
 };
 
-// The effect with its three seams stopping the threads armed for each.
-class SeamedEffect final : public VEK417,
-                           public tapestrine::effect::PreviewWatch,
-                           public tapestrine::effect::LeaveWatch {
+// The effect with its two seams stopping the threads armed for each.
+class SeamedEffect final : public VEK417, public tapestrine::effect::FoldWatch, public tapestrine::effect::LeaveWatch {
 public:
     explicit SeamedEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {
-        watchPreviewForTesting(this);
+        watchFoldsForTesting(this);
         watchLeavingForTesting(this);
     }
     ~SeamedEffect() override {
-        watchPreviewForTesting(nullptr);
+        watchFoldsForTesting(nullptr);
         watchLeavingForTesting(nullptr);
     }
-    void midway() noexcept override { gatePreview.pass(); }
-    void readerMidway() noexcept override { readerCopy.pass(); }
+    void midway() noexcept override { folding.pass(); }
     void claimed(int32_t, float) noexcept override { leaving.pass(); }
-    ThreadStops gatePreview, readerCopy, leaving;
+    ThreadStops folding, leaving;
 };
 
 // Where thread A is stopped.
 enum class Stop {
-    kReaderMidway,       // working out the view on its own copy, after it set a change
-    kGatePreviewMidway,  // working out the effect's own preview, after it set a change
-    kLeaving,            // between the claim of its change's place and the entry written
-    kEveryCopy,          // three readers, each on its own copy
+    kReaderMidway,  // folding the waiting changes onto its own copy, as it reads after its set
+    kIdleMidway,    // folding them as the editor's idle shows them (or a set does, where no block takes it)
+    kLeaving,       // between the claim of its change's place and the entry written
+    kManyReaders,   // more readers than kept copies, each folding onto a copy of its own
 };
 
 // Where processing stands as A stops. Paused and resumed are made on the test clock: no block comes.
@@ -117,9 +116,12 @@ const Change kSetUp[] = {
 // A's change re-times the delays; B's is fitted to the note grid of the tempo it meets.
 const Change kChangeOfA{kCurrentTempo, 0.25f};
 const Change kChangeOfB{kDelayTimeTap0, 0.1237f};
-// The three stopped readers' changes, and the fourth reader's.
-const Change kStoppedReaders[] = {{kCurrentTempo, 0.25f}, {kCurrentNote, 0.45f}, {kAmtTap0 + 3, 0.3f}};
-const Change kFourthReader{kOutputMix, 0.37f};
+// The stopped readers' changes, one each, and the further reader's.
+const Change kStoppedReaders[] = {{kCurrentTempo, 0.25f}, {kCurrentNote, 0.45f},  {kAmtTap0 + 3, 0.3f},
+                                  {kPanTap0, 0.3f},       {kPanTap0 + 1, 0.6f},   {kGainTap0 + 2, 0.4f},
+                                  {kGainTap0 + 3, 0.7f},  {kWidthTap0 + 4, 0.2f}, {kPanTap0 + 5, 0.8f}};
+static_assert(std::size(kStoppedReaders) == ThreadStops::kMost, "one more stopped reader than kept copies");
+const Change kFurtherReader{kOutputMix, 0.37f};
 
 // What the reference instance shows once its changes are in effect, and plays from silent lines after.
 struct Expected {
@@ -202,9 +204,9 @@ protected:
         stops.arm(std::this_thread::get_id());
         for (int attempt = 0; stops.reached() == stopsBefore && attempt < kAttempts; ++attempt) {
             set(change.index, change.value);
-            if (stop == Stop::kReaderMidway || stop == Stop::kEveryCopy) {
+            if (stop == Stop::kReaderMidway || stop == Stop::kManyReaders) {
                 hostValue(change.index);
-            } else if (stop == Stop::kGatePreviewMidway) {
+            } else if (stop == Stop::kIdleMidway) {
                 // As the editor's idle shows what waits (a set does so itself while no block takes it).
                 effect->showWaitingChanges();
             }
@@ -214,14 +216,14 @@ protected:
     // The case: A stopped, B's set and reads (or a fourth reader's), then A released; what B read,
     // and what shows and plays at the end, against the reference.
     void run(const StopCase& c) {
-        const bool everyCopy = c.stop == Stop::kEveryCopy;
+        const bool everyCopy = c.stop == Stop::kManyReaders;
         std::vector<Change> stopped;
         if (everyCopy) {
             stopped.assign(std::begin(kStoppedReaders), std::end(kStoppedReaders));
         } else {
             stopped.push_back(kChangeOfA);
         }
-        const Change ofB = everyCopy ? kFourthReader : kChangeOfB;
+        const Change ofB = everyCopy ? kFurtherReader : kChangeOfB;
         // A change sealed while it was being left is left again after B's; the others came first.
         std::vector<Change> shownToB = stopped, inEffect = stopped;
         shownToB.push_back(ofB);
@@ -234,13 +236,11 @@ protected:
         const Expected& atTheEnd = reference(c.processing, inEffect);
 
         open(c.processing, true);
-        ThreadStops& stops = c.stop == Stop::kLeaving             ? seamed().leaving
-                             : c.stop == Stop::kGatePreviewMidway ? seamed().gatePreview
-                                                                  : seamed().readerCopy;
+        ThreadStops& stops = c.stop == Stop::kLeaving ? seamed().leaving : seamed().folding;
         std::optional<AudioThread> audio;
         if (c.processing == Processing::kAudioThread) audio.emplace(effect->getAeffect(), kBlock);
 
-        // A: one thread, or three in turn, each stopped before the next starts.
+        // A: one thread, or several in turn, each stopped before the next starts.
         std::vector<std::thread> stoppedThreads;
         std::atomic<int> stoppedThreadsDone{0};
         bool allStopped = true;
@@ -255,7 +255,7 @@ protected:
                 stops.reached() > before;
         }
 
-        // B (or the fourth reader): sets its change, then reads.
+        // B (or the further reader): sets its change, then reads.
         effecttest::EffectView seenByB;
         float readBackOfB = 0.0f;
         std::atomic<bool> bReturned{false};
@@ -264,13 +264,8 @@ protected:
         if (allStopped) {
             b = std::thread([&] {
                 set(ofB.index, ofB.value);
-                if (everyCopy) {
-                    readBackOfB = hostValue(ofB.index);
-                    display(ofB.index);
-                    effect->getParameterInternal(kDelayTimeTap0 + 1);
-                } else {
-                    seenByB = effecttest::viewOf(*effect);
-                }
+                readBackOfB = hostValue(ofB.index);
+                seenByB = effecttest::viewOf(*effect);
                 bReturned.store(true);
             });
             returnedWhileStopped =
@@ -282,11 +277,8 @@ protected:
 
         ASSERT_TRUE(allStopped) << stops.reached() << " of " << stopped.size() << " threads stopped";
         EXPECT_TRUE(returnedWhileStopped) << "the reader waited for a stopped thread";
-        if (everyCopy) {
-            EXPECT_EQ(readBackOfB, ofB.value) << "the fourth reader reads back other than it set";
-        } else {
-            EXPECT_EQ(differencesFrom(seenByB, whatBSees.view), "") << "what B read after its set";
-        }
+        EXPECT_EQ(readBackOfB, whatBSees.view.readBacks[size_t(ofB.index)]) << "read back right after its set";
+        EXPECT_EQ(differencesFrom(seenByB, whatBSees.view), "") << "what B read after its set";
         // Every change in effect, in order: read at once, then after the next block.
         EXPECT_EQ(differencesFrom(effecttest::viewOf(*effect), atTheEnd.view), "") << "once A went on";
         if (audio) {
@@ -309,13 +301,12 @@ TEST_F(ReadersNeverWait, AReaderReturnsBesideAThreadStoppedMidwayThroughAView) {
     const StopCase cases[] = {
         {"a reader midway through its own copy, between two blocks", Stop::kReaderMidway, Processing::kBetweenBlocks},
         {"a reader midway through its own copy, beside an audio thread", Stop::kReaderMidway, Processing::kAudioThread},
-        {"the editor's idle midway through the preview, between two blocks", Stop::kGatePreviewMidway,
+        {"the editor's idle midway through what waits, between two blocks", Stop::kIdleMidway,
          Processing::kBetweenBlocks},
-        {"the editor's idle midway through the preview, beside an audio thread", Stop::kGatePreviewMidway,
+        {"the editor's idle midway through what waits, beside an audio thread", Stop::kIdleMidway,
          Processing::kAudioThread},
-        {"a set midway through the preview once processing counts as paused", Stop::kGatePreviewMidway,
-         Processing::kPaused},
-        {"a set midway through the preview right after a resume", Stop::kGatePreviewMidway, Processing::kAfterResume},
+        {"a set midway through what it does once processing counts as paused", Stop::kIdleMidway, Processing::kPaused},
+        {"a set midway through what it does right after a resume", Stop::kIdleMidway, Processing::kAfterResume},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,10 +327,11 @@ TEST_F(ReadersNeverWait, AChangeStoppedBetweenClaimAndWriteIsSealedAndEndsAfterT
     }
 }
 
-TEST_F(ReadersNeverWait, AFourthReaderReturnsWhileStoppedReadersHoldEveryCopy) {
+TEST_F(ReadersNeverWait, AFurtherReaderReadsItsOwnChangeWhileMoreReadersThanKeptCopiesAreStopped) {
     const StopCase cases[] = {
-        {"between two blocks", Stop::kEveryCopy, Processing::kBetweenBlocks},
-        {"beside an audio thread", Stop::kEveryCopy, Processing::kAudioThread},
+        {"between two blocks", Stop::kManyReaders, Processing::kBetweenBlocks},
+        {"beside an audio thread", Stop::kManyReaders, Processing::kAudioThread},
+        {"once processing counts as paused", Stop::kManyReaders, Processing::kPaused},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);

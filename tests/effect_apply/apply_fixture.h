@@ -46,6 +46,10 @@ public:
     }
     void setupReverb() override { ++reverbSetups; }
     void calcReverbCoefficients() override { ++reverbCoefficientRuns; }
+    // The engine's own, as the effect's hooks reach them.
+    void powerSwitched(bool on) override { state.reinitPending.store(on ? 0 : 1, std::memory_order_relaxed); }
+    void metersStartAgain() override { state.meterPeaks.clear(); }
+    bool processingStarted() override { return state.processingStarted.load(std::memory_order_relaxed) != 0; }
 
     // Editor calls with this index, in order.
     std::vector<float> editorValuesFor(int32_t index) const {
@@ -89,7 +93,11 @@ protected:
 
     void set(int32_t index, float value) { tapestrine::effect::applyParameter(s, hooks, index, value); }
     float working(int32_t index) const { return tapestrine::effect::workingValue(s, index); }
-    float internal(int32_t index) const { return tapestrine::effect::internalValue(s, index); }
+    // As the effect reads them: the live read-backs from the engine, the rest from its values.
+    float internal(int32_t index) const {
+        if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::liveReadBack(s, index);
+        return tapestrine::effect::internalValue(s, index);
+    }
     float host(int32_t index) { return tapestrine::effect::hostParameterValue(s, index); }
     void mirror() { tapestrine::effect::mirrorParameters(s); }
 

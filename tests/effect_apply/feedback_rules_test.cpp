@@ -21,7 +21,7 @@ TEST_F(FeedbackRules, ModeFromTheValue) {
     for (const Case& c : {Case{0.3f, 1, 0}, Case{1.0f, 1, 0}, Case{1.5f, 2, 1}, Case{0.0f, 0, 0}, Case{2.0f, 2, 1}}) {
         set(kModeFB, c.v);
         EXPECT_EQ(s.feedbackMode, c.mode) << c.v;
-        EXPECT_EQ(s.multiFbOn.load(), c.multiFb) << c.v;
+        EXPECT_EQ(s.multiFbOn, c.multiFb) << c.v;
         EXPECT_EQ(working(kModeFB), static_cast<float>(c.mode));
         EXPECT_EQ(host(kModeFB), c.v);
         mirror();

@@ -8,11 +8,11 @@ TEST_F(Frame, EveryChangeEndsMidiLearnAndMarksTheHostValuesStale) {
     set(kMIDILearnVEK417, 1.0f);
     EXPECT_EQ(internal(kMIDILearnVEK417), 1.0f);
     s.learnedCc = 7;
-    s.mirrorPending.store(0);
+    s.mirrorPending = false;
     set(kGainTap0, 0.3f);
     EXPECT_EQ(s.midiLearnFlag, 0.0f);
     EXPECT_EQ(s.learnedCc, 128);
-    EXPECT_EQ(s.mirrorPending.load(), 1);
+    EXPECT_TRUE(s.mirrorPending);
     ASSERT_GE(hooks.editorCalls.size(), 2u);
     EXPECT_EQ(hooks.editorCalls.front(), std::make_pair(int32_t{kMIDILearnVEK417}, 0.0f));
     EXPECT_EQ(hooks.editorCalls.back(), std::make_pair(int32_t{kGainTap0}, 0.3f));
@@ -77,7 +77,7 @@ TEST_F(Frame, MirrorCopiesTheWorkingValuesAfterABlock) {
     EXPECT_EQ(internal(kTimeTempoSync), 0.5f);
     mirror();
     EXPECT_EQ(host(kTimeTempoSync), 0.5f);
-    EXPECT_EQ(s.mirrorPending.load(), 0);
+    EXPECT_FALSE(s.mirrorPending);
     for (int32_t k = 0; k < kNumParams; ++k) EXPECT_EQ(s.hostValues[k], working(k)) << k;
 }
 

@@ -107,13 +107,13 @@ TEST_F(TapRules, PanAndGainTables) {
 }
 
 TEST_F(TapRules, UpperTapsChooseTheEightTapProcessor) {
-    EXPECT_EQ(s.upperTapsOn.load(), 0);
+    EXPECT_EQ(s.upperTapsOn, 0);
     set(kOnOffTap0 + 5, 1.0f);
-    EXPECT_EQ(s.upperTapsOn.load(), 1);
+    EXPECT_EQ(s.upperTapsOn, 1);
     EXPECT_EQ(s.tapOnVector[5], 1.0f);
     set(kOnOffTap0 + 2, 1.0f);
     set(kOnOffTap0 + 5, 0.0f);
-    EXPECT_EQ(s.upperTapsOn.load(), 0);
+    EXPECT_EQ(s.upperTapsOn, 0);
     EXPECT_EQ(s.tapOnVector[2], 1.0f);
 }
 

@@ -1,27 +1,32 @@
-// ChangePreview (see change_preview.h).
-#include "effect/change_preview.h"
+// FoldedView (see folded_view.h).
+#include "effect/folded_view.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "effect/private_indices.h"
-
 namespace tapestrine::effect {
 
-ChangePreview::ChangePreview()
-    : state_(std::make_unique<dsp::EngineState>()), checkpoint_(std::make_unique<Checkpoint>()) {
+FoldedView::FoldedView(bool withCheckpoint) : checkpoint_(withCheckpoint ? std::make_unique<Checkpoint>() : nullptr) {
     on_.startAt(0, 0);
 }
 
-void ChangePreview::OnTop::startAt(uint32_t position, uint32_t held) noexcept {
+void FoldedView::OnTop::startAt(uint32_t position, uint32_t held) noexcept {
     std::fill(std::begin(pastApplied), std::end(pastApplied), PendingChanges::kNoChange);
     journalPosition = position;
+    lastPlace = 0;
     heldBefore = held;
     pastCount = 0;
     any = false;
 }
 
-bool ChangePreview::continuesWith(const Change* past, int32_t count) const noexcept {
+void FoldedView::rebase(const EngineViews& views) noexcept {
+    views.copyLatest(view_);
+    on_.startAt(view_.held.journal, view_.held.place);
+    looked_ = false;
+    checkpointKept_ = false;
+}
+
+bool FoldedView::continuesWith(const Change* past, int32_t count) const noexcept {
     int32_t stillThere = 0;
     for (int32_t i = 0; i < count; ++i) {
         const uint64_t applied = on_.pastApplied[past[i].index];
@@ -36,18 +41,20 @@ bool ChangePreview::continuesWith(const Change* past, int32_t count) const noexc
     return on_.pastCount == stillThere;
 }
 
-bool ChangePreview::restartFromCheckpoint(const Change* past, int32_t count) noexcept {
+bool FoldedView::restartFromCheckpoint(const Change* past, int32_t count) noexcept {
     if (!checkpointKept_) return false;
     const Checkpoint& kept = *checkpoint_;
     for (int32_t i = 0; i < count; ++i) {
         if (kept.on.any && !PendingChanges::isBefore(kept.on.lastPlace, past[i].place())) return false;
     }
-    dsp::restoreForRules(*state_, kept.values);
+    view_.values = kept.values;
+    view_.program = kept.program;
     on_ = kept.on;
+    looked_ = false;
     return true;
 }
 
-int32_t ChangePreview::notApplied(Change* past, int32_t count) const noexcept {
+int32_t FoldedView::notApplied(Change* past, int32_t count) const noexcept {
     int32_t kept = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (on_.pastApplied[past[i].index] != past[i].word) past[kept++] = past[i];
@@ -55,13 +62,14 @@ int32_t ChangePreview::notApplied(Change* past, int32_t count) const noexcept {
     return kept;
 }
 
-void ChangePreview::keepCheckpoint() noexcept {
-    dsp::copyForRules(checkpoint_->values, *state_);
+void FoldedView::keepCheckpoint() noexcept {
+    checkpoint_->values = view_.values;
+    checkpoint_->program = view_.program;
     checkpoint_->on = on_;
     checkpointKept_ = true;
 }
 
-void ChangePreview::markApplied(const Taken& taken) noexcept {
+void FoldedView::markApplied(const Taken& taken) noexcept {
     const int32_t k = taken.change.index;
     if (taken.pastJournal) {
         if (on_.pastApplied[k] == PendingChanges::kNoChange) ++on_.pastCount;
@@ -71,18 +79,6 @@ void ChangePreview::markApplied(const Taken& taken) noexcept {
     }
     on_.lastPlace = taken.change.place();
     on_.any = true;
-}
-
-void ChangePreview::publish() noexcept {
-    // The values with the changes they hold first, then the base: a reader that finds a change held,
-    // or the set current, reads values that hold it. A set republished on the same base goes from one
-    // whole set to the next (a rebase on a newer publication of the engine is only ever read once it
-    // is published: until then the engine's own set is newer than the old one).
-    const dsp::EngineState& s = *state_;
-    float values[kShownCount];
-    internalValues(s, values);
-    shown_.publish([&values](int32_t index) { return values[index]; }, s.shownRate, on_.heldBefore);
-    shownBase_.store(base(), std::memory_order_release);
 }
 
 }  // namespace tapestrine::effect
