@@ -19,15 +19,12 @@
 // change. The sanitizer builds run the first cases only.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/cnew_buttons.h"
 #include "controls/cnew_strips.h"
-#include "editor/gui_thread.h"
 #include "effect/vek417.h"
 #include "tests/audio_thread/sanitizer_build.h"
 #include "tests/editor/window_clicks.h"
@@ -35,14 +32,14 @@
 // A namespace of its own: the unity build puts this file beside others with the same short names.
 namespace quickclicks {
 
+using editortest::ControlOf;
 using editortest::HostPath;
+using editortest::kHoldMs;
 using editortest::nameOf;
 using editortest::ShownAndSaved;
 using editortest::Writes;
-using ControlOf = std::function<CControl*(VEK417Editor&)>;
 
 constexpr int32_t kBlockOf8192 = 8192;
-constexpr uint32_t kHoldMs = 20;
 // Controllers the map holds before the clicks.
 constexpr int kMixController = 20;
 constexpr int kTapPadController = 21;
@@ -217,7 +214,7 @@ protected:
         map.setEntry(kMixController, kOutputMix);
         map.setEntry(kTapPadController, kTapPad);
         map.setEntry(kUnmappedController, kEndMIDIparameters);
-        placeBlock(c.blockAfterFirstPressMs);
+        placeBlockOf(kBlockOf8192, c.blockAfterFirstPressMs);
         Outcome seen;
         for (const Press& press : c.presses) {
             pass(press.msBefore);
@@ -244,38 +241,6 @@ protected:
         return seen;
     }
 
-    // The next block of a host playing 8192 frames comes `ms` from now, and no idle pass falls between
-    // it and then (the press there runs the next).
-    void placeBlock(uint32_t ms) {
-        for (;;) {
-            const uint32_t toBlock = msToNextBlockOf(kBlockOf8192);
-            const int32_t idleToBlock = int32_t(toBlock) - int32_t(msToNextIdle());
-            const bool idleWithBlock = idleToBlock >= 0 && idleToBlock % int32_t(kIdleMs) == 0;
-            if (toBlock > ms && !idleWithBlock) {
-                pass(toBlock - ms);
-                return;
-            }
-            pass(toBlock);
-        }
-    }
-
-    // A suspend and a resume, as a host's transport stopped and started; where the host is suspended
-    // the resume comes first.
-    void restartHost() {
-        AEffect* e = effect->getAeffect();
-        const bool suspended = hostPath() == HostPath::kSuspended;
-        e->dispatcher(e, effMainsChanged, 0, suspended ? 1 : 0, nullptr, 0.0f);
-        pass(30);
-        e->dispatcher(e, effMainsChanged, 0, suspended ? 0 : 1, nullptr, 0.0f);
-        pass(30);
-    }
-
-    bool learning() { return editorReads(kMIDILearnVEK417) != 0.0f; }
-    float editorReads(int32_t index) {
-        tapestrine::editor::GuiThreadScope gui;
-        return effect->getParameterInternal(index);
-    }
-
     void moment(Outcome& seen, const std::string& event) {
         Moment m;
         m.event = event;
@@ -288,18 +253,8 @@ protected:
     }
 
     // Press, hold, release, as a hand does; the window is looked at after the press and the release.
-    void click(const std::string& what, const ControlOf& control, float down, Outcome& seen) {
-        CControl* target = control(*editor());
-        ASSERT_NE(target, nullptr) << what;
-        const CRect r = target->getViewSize();
-        const CPoint at(std::floor((r.left + r.right) / 2), std::floor(r.top + down * (r.bottom - r.top)));
-        mouseEnters(at);
-        mouseDown(at);
-        moment(seen, what + ": press");
-        pass(kHoldMs);
-        mouseUp(at);
-        moment(seen, what + ": release");
-        mouseLeaves();
+    void click(const std::string& what, ControlOf control, float down, Outcome& seen) {
+        clickAndLook(what, control, down, [&](const std::string& event) { moment(seen, event); });
     }
 
     // Taps 2 and 3 on, so that the pad's delays reach the sound; NOTE mode, so that its tempo does.

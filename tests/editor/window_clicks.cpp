@@ -44,11 +44,7 @@ private:
 void ClickTest::startOver(double hostBpm, float newRate, int32_t newFrames) {
     rate = newRate;
     frames = newFrames;
-    if (effect) {
-        VEK417* closing = effect;
-        effect = nullptr;
-        closeEffect(closing);
-    }
+    closeInstance();
     clock.set(100000);
     VEK417Editor::bannerScrollPos = 0;
     VEK417Editor::aboutScrollPos = 0;
@@ -65,6 +61,13 @@ void ClickTest::startOver(double hostBpm, float newRate, int32_t newFrames) {
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     openDisplay();
     idle();
+}
+
+void ClickTest::closeInstance() {
+    if (!effect) return;
+    VEK417* closing = effect;
+    effect = nullptr;
+    closeEffect(closing);
 }
 
 void ClickTest::block() {
@@ -122,6 +125,11 @@ std::string ClickTest::text(int32_t index) {
     AEffect* e = effect->getAeffect();
     e->dispatcher(e, effGetParamDisplay, index, 0, text, 0.0f);
     return text;
+}
+
+float ClickTest::editorReads(int32_t index) {
+    tapestrine::editor::GuiThreadScope gui;
+    return effect->getParameterInternal(index);
 }
 
 void ClickTest::expectAlike(const ShownAndSaved& seen, const ShownAndSaved& reference, const std::string& referenceName) {
@@ -228,6 +236,53 @@ void PlayedClickTest::pass(uint32_t ms) {
     }
 }
 
+void PlayedClickTest::placeBlockOf(int32_t blockFrames, uint32_t ms) {
+    for (;;) {
+        const uint32_t toBlock = msToNextBlockOf(blockFrames);
+        const int32_t idleToBlock = int32_t(toBlock) - int32_t(msToNextIdle());
+        const bool idleWithBlock = idleToBlock >= 0 && idleToBlock % int32_t(kIdleMs) == 0;
+        if (toBlock > ms && !idleWithBlock) {
+            pass(toBlock - ms);
+            return;
+        }
+        pass(toBlock);
+    }
+}
+
+void PlayedClickTest::passToNextBlock(const ControlChanges& changes) {
+    if (!blocksRun(path_)) {
+        pass(msToNextBlockOf(frames));
+        for (const auto& [controller, value] : changes) sendControlChange(controller, value);
+        return;
+    }
+    nextBlockEvents_ = changes;
+    pass(uint32_t((usToNextBlock_ + 999) / 1000));
+}
+
+void PlayedClickTest::restartHost() {
+    AEffect* e = effect->getAeffect();
+    const bool suspended = path_ == HostPath::kSuspended;
+    e->dispatcher(e, effMainsChanged, 0, suspended ? 1 : 0, nullptr, 0.0f);
+    pass(kRestartMs / 2);
+    e->dispatcher(e, effMainsChanged, 0, suspended ? 0 : 1, nullptr, 0.0f);
+    pass(kRestartMs / 2);
+}
+
+void PlayedClickTest::clickAndLook(const std::string& what, ControlOf control, float down,
+                                   const std::function<void(const std::string& event)>& look) {
+    CControl* target = control(*editor());
+    ASSERT_NE(target, nullptr) << what;
+    const CRect r = target->getViewSize();
+    const CPoint at(std::floor((r.left + r.right) / 2), std::floor(r.top + down * (r.bottom - r.top)));
+    mouseEnters(at);
+    mouseDown(at);
+    look(what + ": press");
+    pass(kHoldMs);
+    mouseUp(at);
+    look(what + ": release");
+    mouseLeaves();
+}
+
 uint32_t PlayedClickTest::msToNextBlockOf(int32_t blockFrames) const {
     const int64_t period = blockPeriodUs(blockFrames);
     const int64_t toNext = period - elapsedUs_ % period;
@@ -245,6 +300,9 @@ int64_t PlayedClickTest::blockPeriodUs(int32_t blockFrames) {
 }
 
 void PlayedClickTest::playBlock(int32_t size) {
+    // The host hands a block's events over just before its audio.
+    for (const auto& [controller, value] : nextBlockEvents_) sendControlChange(controller, value);
+    nextBlockEvents_.clear();
     std::vector<float> l(size_t(size), 0.0f), r(size_t(size), 0.0f);
     float* io[2] = {l.data(), r.data()};
     AEffect* e = effect->getAeffect();

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -76,6 +77,9 @@ inline CControl* tap1DelayBar(VEK417Editor& e) {
 // Host parameters set in order: index and value.
 using Writes = std::vector<std::pair<VstInt32, float>>;
 
+// How long a hand holds a press.
+constexpr uint32_t kHoldMs = 20;
+
 class ClickTest : public DisplayTest {
 protected:
     static constexpr uint32_t kIdleMs = 15;  // the editor's GUI timer
@@ -84,6 +88,8 @@ protected:
     // `frames`, the host's transport at hostBpm, on a clock at the same tick in every run; the about
     // animation's shared scroll positions back at their start.
     void startOver(double hostBpm, float rate, int32_t frames);
+    // The instance closed as a host closes it (its window first); it saves its controller map as it goes.
+    void closeInstance();
     // One block of silence (silence keeps the meters out of the picture).
     void block();
     // The host's set-up writes, each followed by a block and an idle pass, then four more of both.
@@ -113,6 +119,10 @@ protected:
     ShownAndSaved look(bool files = true);
     // The host's text of a parameter.
     std::string text(int32_t index);
+    // A value as the editor reads it (the latest view), on the GUI thread.
+    float editorReads(int32_t index);
+    // MIDI learn as the editor reads it.
+    bool learning() { return editorReads(kMIDILearnVEK417) != 0.0f; }
     // Every difference of seen from reference, each kind in one failure that names the first few.
     static void expectAlike(const ShownAndSaved& seen, const ShownAndSaved& reference, const std::string& referenceName);
 
@@ -138,6 +148,9 @@ bool blocksRun(HostPath path);
 class PlayedClickTest : public ClickTest {
 protected:
     static constexpr float kPlayedRate = 44100.0f;
+    static constexpr uint32_t kRestartMs = 60;  // restartHost's time
+    // Control changes a host hands over in a block's events: controller and value.
+    using ControlChanges = std::vector<std::pair<int, int>>;
 
     // A new instance with its window open, set up (each write followed by a block), then, in every
     // path, the same time before the first click: longer than the stall limit of the largest blocks,
@@ -154,6 +167,21 @@ protected:
     uint32_t msToNextBlockOf(int32_t blockFrames) const;
     // The milliseconds until the editor's next idle pass, which a pass that long ends with.
     uint32_t msToNextIdle() const { return uint32_t((int64_t(kIdleMs) * 1000 - usSinceIdle_) / 1000); }
+    // The next block of a host playing blocks of blockFrames comes `ms` from now, and no idle pass falls
+    // between it and then (the press there runs the next).
+    void placeBlockOf(int32_t blockFrames, uint32_t ms);
+    // Time passes just up to and past the host's next block, whose events carry `changes` (processEvents,
+    // then the block's audio); where no block comes, the host hands them over alone when a block of the
+    // path's size would.
+    void passToNextBlock(const ControlChanges& changes = {});
+    // A suspend and a resume kRestartMs / 2 apart, then as long again, as a host's transport stopped and
+    // started; where the host is suspended the resume comes first.
+    void restartHost();
+    // A click as a hand makes it, at `down` (a fraction of the control's height) on the control's centre
+    // line: the mouse enters, presses, holds kHoldMs, releases and leaves; `look` runs after the press
+    // and after the release, told which ("<what>: press", "<what>: release").
+    void clickAndLook(const std::string& what, ControlOf control, float down,
+                      const std::function<void(const std::string& event)>& look);
     HostPath hostPath() const { return path_; }
 
 private:
@@ -162,6 +190,7 @@ private:
     void playBlock(int32_t size);
 
     HostPath path_ = HostPath::kSuspended;
+    ControlChanges nextBlockEvents_;
     std::mt19937 variedSizes_;
     int64_t usToNextBlock_ = 0;
     int64_t elapsedUs_ = 0;
