@@ -42,11 +42,18 @@ bool VEK417::fold(FoldedView& view, const HostTempoAnswer& asked) noexcept {
     // The changes past the journal that the copy's publication does not hold (also those the owner
     // has taken since, in a block that has not published yet): none when none was stored since one
     // that held them all. Where one it applied was replaced (each index past the journal waits at
-    // its latest change), it starts again from before the first of them.
+    // its latest change), it starts again from before the first of them, or from the publication.
     PendingChanges::Change past[PendingChanges::kSlots];
-    int32_t pastCount =
-        pastStored != view.baseHeld().pastSettled ? pendingChanges.pastJournal(past, view.baseHeld().pastJournal) : 0;
-    if (!view.continuesWith(past, pastCount) && !view.restartFromCheckpoint(past, pastCount)) view.rebase(views);
+    const auto pastNotHeld = [&] {
+        const PendingChanges::Held& held = view.baseHeld();
+        return pastStored != held.pastSettled ? pendingChanges.pastJournal(past, held.pastJournal) : 0;
+    };
+    int32_t pastCount = pastNotHeld();
+    if (!view.continuesWith(past, pastCount) && !view.restartFromCheckpoint(past, pastCount)) {
+        // Perhaps onto a newer publication, which holds others.
+        view.rebase(views);
+        pastCount = pastNotHeld();
+    }
     pastCount = view.notApplied(past, pastCount);
 
     // Whether processing has run (a Tempo set in Sync takes the host's tempo once it has) as the
