@@ -16,20 +16,16 @@
 // plays a fixed number of blocks. Skipped where this machine refuses real-time priority or the system
 // call trap is not there (the sanitizer builds, and anything but Linux x86-64).
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -38,16 +34,12 @@
 #include "parameters/parameter_index.h"
 #include "platform/vst/aeffect.h"
 #include "tests/audio_thread/probing_host.h"
+#include "tests/audio_thread/read_checks.h"
+#include "tests/audio_thread/real_time_threads.h"
 #include "tests/audio_thread/thread_watch.h"
 
 namespace tapestrine::test {
 namespace {
-
-constexpr size_t kTextBytes = 256;  // room for a plug-in that writes past the nominal limit
-constexpr int kAudioPriorityAboveMinimum = 10;
-// How long the audio thread may play no block before it goes on at normal priority (StallGuard): only a
-// wait for a lower-priority thread on its core stops a real-time thread that long.
-constexpr auto kStallLimit = std::chrono::seconds(10);
 
 // Each writer's parameter and the values it sets, in turn. The setting thread's comes first, then the
 // audio thread's in the order of its first sets: the states the reference sweeps follow that order.
@@ -58,53 +50,6 @@ struct SetList {
 const SetList kSetterList{kDelayTimeTap0, {0.03125f, 0.0625f, 0.09375f, 0.125f}};
 const SetList kAudioLists[] = {{kOutputMix, {0.2f, 0.35f, 0.8f}}, {kDelayTimeTap0 + 1, {0.05f, 0.1f, 0.15f}}};
 constexpr size_t kAudioListCount = sizeof kAudioLists / sizeof kAudioLists[0];
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-void readText(AEffect* e, int32_t index, char (&text)[kTextBytes]) noexcept {
-    text[0] = '\0';
-    e->dispatcher(e, effGetParamDisplay, index, 0, text, 0.0f);
-    text[kTextBytes - 1] = '\0';
-}
-
-// The first read on one thread that broke a check, and how many did, kept without allocating: the audio
-// thread's is written while it is watched. Read once the thread has ended.
-struct BadReads {
-    int count = 0;
-    const char* check = nullptr;
-    int32_t index = -1;
-    float value = 0.0f;
-    float expected = 0.0f;
-    char text[kTextBytes] = {};
-    char expectedText[kTextBytes] = {};
-
-    void note(const char* what, int32_t at, float read, const char* shown, float want, const char* wantText) noexcept {
-        if (count++ > 0) return;
-        check = what;
-        index = at;
-        value = read;
-        expected = want;
-        copyText(text, shown);
-        copyText(expectedText, wantText);
-    }
-
-    static void copyText(char (&to)[kTextBytes], const char* from) noexcept {
-        const size_t length = strnlen(from, kTextBytes - 1);
-        std::memcpy(to, from, length);
-        to[length] = '\0';
-    }
-
-    std::string describe(const char* thread) const {
-        if (count == 0) return std::string();
-        std::string out = std::string(thread) + ": " + std::to_string(count) + " bad reads, the first " + check + ": " +
-                          parameterIndexName(index) + " read " + std::to_string(value) + " \"" + text + "\"";
-        if (expectedText[0] != '\0')
-            out += " where its own set shows " + std::to_string(expected) + " \"" + expectedText + "\"";
-        return out;
-    }
-};
 
 // What a read may give: per parameter the values and texts of every state the sets reach, and for each
 // value of each set list what it reads back once set.
@@ -134,7 +79,7 @@ struct Expectations {
         for (int32_t index = 0; index < count; ++index) {
             const float value = e->getParameter(e, index);
             readText(e, index, text);
-            if (!isKnown(index, value, text)) bad.note("in no state the sets reach", index, value, text, 0.0f, "");
+            if (!isKnown(index, value, text)) bad.note("in no state the sets reach", index, value, text, 0.0f, nullptr);
         }
     }
 
@@ -240,119 +185,6 @@ const ReadsCase kReadsCases[] = {
     {"TwoCoresBlock512PacedSetterReadsInsideGetTime", 2, 512, 200, AudioReads::InsideGetTime, 90},
 };
 
-// The first `count` processors this process may run on, or fewer where it may not run on that many.
-cpu_set_t firstProcessors(int count, int& found) {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    cpu_set_t chosen;
-    CPU_ZERO(&chosen);
-    found = 0;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return chosen;
-    for (int cpu = 0; cpu < CPU_SETSIZE && found < count; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-            CPU_SET(cpu, &chosen);
-            ++found;
-        }
-    return chosen;
-}
-
-int audioPriority() {
-    return sched_get_priority_min(SCHED_FIFO) + kAudioPriorityAboveMinimum;
-}
-
-// 0 where a thread of this process may run SCHED_FIFO at the audio priority, else the error number.
-int realTimeRefusal() {
-    int refusal = 0;
-    std::thread probe([&] {
-        sched_param param{};
-        param.sched_priority = audioPriority();
-        refusal = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-    });
-    probe.join();
-    return refusal;
-}
-
-// Threads that stop and are joined however the test ends, a failed assertion included.
-class Joined {
-public:
-    ~Joined() { stop(); }
-    void start(std::function<void()> work) { threads_.emplace_back(std::move(work)); }
-    void stop() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_)
-            if (t.joinable()) t.join();
-    }
-    bool stopping() const { return stopping_.load(std::memory_order_relaxed); }
-    // Waits up to `time`; true once stopping.
-    template <typename Duration>
-    bool waitFor(Duration time) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return wake_.wait_for(lock, time, [this] { return stopping_.load(); });
-    }
-
-private:
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<bool> stopping_{false};
-};
-
-// Bounds a run whose real-time thread waits for a lower-priority one on its core: after kStallLimit
-// without a block played, that thread goes on at normal priority (and the run ends, slowly). It only
-// ends a hang; what the plug-in did is judged by the watch and the reads.
-class StallGuard {
-public:
-    StallGuard() {
-        thread_.start([this] { guard(); });
-    }
-
-    // The audio thread, at real-time priority, unwatched: from enter() to leave() it may be demoted.
-    void enter() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        audio_ = pthread_self();
-        inside_ = true;
-    }
-    void leave() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        inside_ = false;
-    }
-    void played() noexcept { blocks_.fetch_add(1, std::memory_order_relaxed); }
-
-    int blocks() const noexcept { return blocks_.load(); }
-    bool demoted() const noexcept { return demoted_.load(); }
-
-private:
-    void guard() {
-        int seen = -1;
-        auto since = std::chrono::steady_clock::now();
-        while (!thread_.waitFor(std::chrono::milliseconds(100))) {
-            const int now = blocks_.load();
-            if (now != seen) {
-                seen = now;
-                since = std::chrono::steady_clock::now();
-                continue;
-            }
-            if (std::chrono::steady_clock::now() - since < kStallLimit || demoted_.load()) continue;
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!inside_) continue;
-            sched_param normal{};
-            pthread_setschedparam(audio_, SCHED_OTHER, &normal);
-            demoted_ = true;
-        }
-    }
-
-    std::mutex mutex_;
-    pthread_t audio_{};
-    bool inside_ = false;  // audio_ names a live thread at real-time priority
-    std::atomic<int> blocks_{0};
-    std::atomic<bool> demoted_{false};
-    Joined thread_;  // last: stopped and joined before the members it reads go
-};
-
 class ReadsBesideWriters : public ::testing::TestWithParam<ReadsCase> {};
 
 TEST_P(ReadsBesideWriters, AudioThreadNeverWaits) {
@@ -377,7 +209,7 @@ TEST_P(ReadsBesideWriters, AudioThreadNeverWaits) {
     AEffect* e = live->effect();
     const int32_t count = live->parameters();
     ASSERT_EQ(size_t(count), expect.known.size());
-    const auto pinHere = [&cores] { return pthread_setaffinity_np(pthread_self(), sizeof cores, &cores) == 0; };
+    const auto pinHere = [&cores] { return pinThisThread(cores); };
 
     // The host's other threads, at normal priority.
     BadReads setterBad, readerBad, audioBad;
@@ -414,9 +246,7 @@ TEST_P(ReadsBesideWriters, AudioThreadNeverWaits) {
         // Watched only inside each block's span below: pinning, priority and sleeps are the test's.
         detail::tWatched = false;
         audioPinned = pinHere();
-        sched_param param{};
-        param.sched_priority = audioPriority();
-        audioRefusal = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+        audioRefusal = raiseToAudioPriority();
         if (!audioPinned || audioRefusal != 0) return;
         stalls.enter();
         const auto pause = std::chrono::microseconds(int64_t(c.block) * 1000000 / int64_t(kProbingHostRate));

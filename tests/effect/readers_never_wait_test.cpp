@@ -34,54 +34,12 @@
 #include "tests/effect/bounded_wait.h"
 #include "tests/effect/effect_fixture.h"
 #include "tests/effect/effect_view.h"
+#include "tests/effect/seamed_effect.h"
 
 namespace {
 
-// Stops each thread armed for it the first time it passes, until released (up to kMost at once).
-class ThreadStops {
-public:
-    static constexpr int kMost = tapestrine::effect::ReaderViews::kShared + 1;
-    void arm(std::thread::id thread) {
-        for (auto& armed : armed_) {
-            std::thread::id none{};
-            if (armed.compare_exchange_strong(none, thread)) return;
-        }
-        ADD_FAILURE() << "more than " << kMost << " threads armed";
-    }
-    void pass() noexcept {
-        const std::thread::id self = std::this_thread::get_id();
-        for (auto& armed : armed_) {
-            std::thread::id expected = self;
-            if (!armed.compare_exchange_strong(expected, std::thread::id{})) continue;
-            reached_.fetch_add(1);
-            while (!released_.load()) std::this_thread::yield();
-            return;
-        }
-    }
-    int reached() const { return reached_.load(); }
-    void release() { released_.store(true); }
-
-private:
-    std::atomic<std::thread::id> armed_[kMost]{};
-    std::atomic<int> reached_{0};
-    std::atomic<bool> released_{false};
-};
-
-// The effect with its two seams stopping the threads armed for each.
-class SeamedEffect final : public VEK417, public tapestrine::effect::FoldWatch, public tapestrine::effect::LeaveWatch {
-public:
-    explicit SeamedEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {
-        watchFoldsForTesting(this);
-        watchLeavingForTesting(this);
-    }
-    ~SeamedEffect() override {
-        watchFoldsForTesting(nullptr);
-        watchLeavingForTesting(nullptr);
-    }
-    void midway() noexcept override { folding.pass(); }
-    void claimed(int32_t, float) noexcept override { leaving.pass(); }
-    ThreadStops folding, leaving;
-};
+using effecttest::SeamedEffect;
+using effecttest::ThreadStops;
 
 // Where thread A is stopped.
 enum class Stop {
