@@ -42,6 +42,30 @@ inline float shownValue(const dsp::EngineValues& values, int32_t index) noexcept
     return internalValue(values, index);
 }
 
+// Everything a set shows, worked out once from its values (shownValue of every index, then of
+// kRateOfView and kHeardCcOfView), so that a reader looks each up.
+struct Shown {
+    static constexpr int32_t kCount = kShownCount + 2;
+    float values[kCount];
+
+    void workOut(const dsp::EngineValues& from) noexcept {
+        internalValues(from, values);
+        values[kShownCount] = shownValue(from, kRateOfView);
+        values[kShownCount + 1] = shownValue(from, kHeardCcOfView);
+    }
+    // Where index stands among them; -1 for one a set does not show.
+    static int32_t positionOf(int32_t index) noexcept {
+        if (static_cast<uint32_t>(index) < static_cast<uint32_t>(kShownCount)) return index;
+        if (index == kRateOfView) return kShownCount;
+        if (index == kHeardCcOfView) return kShownCount + 1;
+        return -1;
+    }
+    [[gnu::always_inline]] float at(int32_t index) const noexcept {
+        const int32_t position = positionOf(index);
+        return position < 0 ? 0.0f : values[position];
+    }
+};
+
 // Every value of one set, as the editor reads it.
 struct ShownSet {
     float values[kShownCount];
@@ -56,6 +80,7 @@ struct ProgramValues {
 // One publication, as a reader copies it whole.
 struct EngineView {
     dsp::EngineValues values;
+    Shown shown;
     ProgramValues program;
     // Which of the changes other threads left the values hold.
     PendingChanges::Held held;
@@ -81,7 +106,8 @@ public:
             for (auto& v : slot.shown) v.store(0.0f, std::memory_order_relaxed);
             for (auto& w : slot.values) w.store(0, std::memory_order_relaxed);
             for (auto& w : slot.program) w.store(0, std::memory_order_relaxed);
-            for (auto& w : slot.held) w.store(0, std::memory_order_relaxed);
+            for (auto& w : slot.heldCounts) w.store(0, std::memory_order_relaxed);
+            for (auto& w : slot.heldPast) w.store(0, std::memory_order_relaxed);
         }
     }
     EngineViews(const EngineViews&) = delete;
@@ -97,21 +123,22 @@ public:
         slot.sequence.store(count + 1, std::memory_order_relaxed);
         // The odd count before any word: a reader that meets a new word finds the count changed.
         std::atomic_thread_fence(std::memory_order_release);
-        float shown[kShownCount];
-        internalValues(values, shown);
-        for (int32_t k = 0; k < kShownCount; ++k) slot.shown[k].store(shown[k], std::memory_order_relaxed);
-        slot.shown[kRateSlot].store(shownValue(values, kRateOfView), std::memory_order_relaxed);
-        slot.shown[kHeardSlot].store(shownValue(values, kHeardCcOfView), std::memory_order_relaxed);
+        Shown shown;
+        shown.workOut(values);
+        for (int32_t k = 0; k < Shown::kCount; ++k) slot.shown[k].store(shown.values[k], std::memory_order_relaxed);
         slot.generation.store(generation, std::memory_order_relaxed);
         slot.heldPlace.store(held.place, std::memory_order_relaxed);
         if (PublishWatch* watch = watch_.load(std::memory_order_relaxed)) watch->midway();
-        storeWords(slot.values, values);
-        storeWords(slot.program, program);
-        storeWords(slot.held, held);
+        storeWords(slot.values, &values, sizeof values);
+        storeWords(slot.program, &program, sizeof program);
+        storeWords(slot.heldCounts, &held, kHeldCountsBytes);
+        for (int32_t k = 0; k < PendingChanges::kSlots; ++k)
+            slot.heldPast[k].store(held.pastJournal[k], std::memory_order_relaxed);
         // Even again, and then the latest: a reader that finds the slot finds it whole.
         slot.sequence.store(count + 2, std::memory_order_release);
         latest_.store(static_cast<int>(&slot - slots_), std::memory_order_release);
         generation_.store(generation, std::memory_order_release);
+        heldPlace_.store(held.place, std::memory_order_relaxed);
     }
 
     // ---- Any thread ----
@@ -126,23 +153,27 @@ public:
     uint32_t read(ShownSet& out) const noexcept {
         return readWhole([&](const Slot& slot) {
             for (int32_t k = 0; k < kShownCount; ++k) out.values[k] = slot.shown[k].load(std::memory_order_relaxed);
-            out.rate = slot.shown[kRateSlot].load(std::memory_order_relaxed);
+            out.rate = slot.shown[Shown::positionOf(kRateOfView)].load(std::memory_order_relaxed);
         });
     }
-    // The latest whole set, for a reader's copy.
-    void copyLatest(EngineView& out) const noexcept {
+    // The latest whole set, for a reader's copy: its values, which changes they hold, and, as asked,
+    // the current program and the changes past the journal they hold (wanted(held) on the counts
+    // held; see PendingChanges::Held). What it shows is worked out from the values (Shown::workOut).
+    template <typename PastWanted>
+    void copyLatest(EngineView& out, bool withProgram, PastWanted&& pastWanted) const noexcept {
         readWhole([&](const Slot& slot) {
-            loadWords(slot.values, out.values);
-            loadWords(slot.program, out.program);
-            loadWords(slot.held, out.held);
+            loadWords(slot.values, &out.values, sizeof out.values);
+            if (withProgram) loadWords(slot.program, &out.program, sizeof out.program);
+            loadWords(slot.heldCounts, &out.held, kHeldCountsBytes);
+            if (pastWanted(out.held))
+                for (int32_t k = 0; k < PendingChanges::kSlots; ++k)
+                    out.held.pastJournal[k] = slot.heldPast[k].load(std::memory_order_relaxed);
             out.generation = slot.generation.load(std::memory_order_relaxed);
         });
     }
     // The place before which the latest set holds every change, and its generation (0: none yet):
     // hints, for a reader deciding whether to read the set or its own copy.
-    uint32_t heldPlace() const noexcept {
-        return slots_[latest_.load(std::memory_order_acquire)].heldPlace.load(std::memory_order_relaxed);
-    }
+    uint32_t heldPlace() const noexcept { return heldPlace_.load(std::memory_order_relaxed); }
     uint32_t generation() const noexcept { return generation_.load(std::memory_order_acquire); }
 
     // Tests only (nullptr ends it).
@@ -152,51 +183,61 @@ private:
     // Slots a reader may be copying from while the owner fills another.
     static constexpr int kSlots = 4;
 
-    template <typename T>
-    static constexpr size_t kWordsOf = (sizeof(T) + 7) / 8;
-
-    // The shown values, then the rate and the controller heard.
-    static constexpr int32_t kRateSlot = kShownCount;
-    static constexpr int32_t kHeardSlot = kShownCount + 1;
+    // The counts of what a set holds: every field of PendingChanges::Held before its changes past the
+    // journal, which a reader copies only in the rare turns that have any.
+    static constexpr size_t kHeldCountsBytes = offsetof(PendingChanges::Held, pastJournal);
+    static constexpr size_t kValuesWords = (sizeof(dsp::EngineValues) + 7) / 8;
+    static constexpr size_t kProgramWords = (sizeof(ProgramValues) + 7) / 8;
+    static constexpr size_t kHeldCountsWords = (kHeldCountsBytes + 7) / 8;
 
     struct Slot {
         std::atomic<uint32_t> sequence;  // odd while being written
         std::atomic<uint32_t> generation;
         std::atomic<uint32_t> heldPlace;
-        std::atomic<float> shown[kShownCount + 2];
-        std::atomic<uint64_t> values[kWordsOf<dsp::EngineValues>];
-        std::atomic<uint64_t> program[kWordsOf<ProgramValues>];
-        std::atomic<uint64_t> held[kWordsOf<PendingChanges::Held>];
+        std::atomic<float> shown[Shown::kCount];
+        std::atomic<uint64_t> values[kValuesWords];
+        std::atomic<uint64_t> program[kProgramWords];
+        std::atomic<uint64_t> heldCounts[kHeldCountsWords];
+        std::atomic<uint64_t> heldPast[PendingChanges::kSlots];
     };
 
     // An object's bytes as atomic words and back: a reader may copy while the owner writes, and only
     // whole words of one set are kept (the sequence says which).
-    template <typename T, size_t N>
-    static void storeWords(std::atomic<uint64_t> (&words)[N], const T& object) noexcept {
-        static_assert(std::is_trivially_copyable_v<T> && N == kWordsOf<T>, "copied as bytes");
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
-        for (size_t w = 0; w < N; ++w) {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + 8 * w, std::min<size_t>(8, sizeof(T) - 8 * w));
+    // (The objects copied are trivially copyable: EngineValues, ProgramValues, Held.)
+    template <size_t N>
+    static void storeWords(std::atomic<uint64_t> (&words)[N], const void* object, size_t bytes) noexcept {
+        const auto* from = static_cast<const unsigned char*>(object);
+        const size_t whole = bytes / 8;
+#pragma GCC unroll 8
+        for (size_t w = 0; w < whole; ++w) {
+            uint64_t word;
+            std::memcpy(&word, from + 8 * w, 8);
             words[w].store(word, std::memory_order_relaxed);
         }
+        if (whole < N) {
+            uint64_t word = 0;
+            std::memcpy(&word, from + 8 * whole, bytes - 8 * whole);
+            words[whole].store(word, std::memory_order_relaxed);
+        }
     }
-    template <typename T, size_t N>
-    static void loadWords(const std::atomic<uint64_t> (&words)[N], T& object) noexcept {
-        static_assert(std::is_trivially_copyable_v<T> && N == kWordsOf<T>, "copied as bytes");
-        auto* bytes = reinterpret_cast<unsigned char*>(&object);
-        for (size_t w = 0; w < N; ++w) {
+    template <size_t N>
+    static void loadWords(const std::atomic<uint64_t> (&words)[N], void* object, size_t bytes) noexcept {
+        auto* to = static_cast<unsigned char*>(object);
+        const size_t whole = bytes / 8;
+#pragma GCC unroll 8
+        for (size_t w = 0; w < whole; ++w) {
             const uint64_t word = words[w].load(std::memory_order_relaxed);
-            std::memcpy(bytes + 8 * w, &word, std::min<size_t>(8, sizeof(T) - 8 * w));
+            std::memcpy(to + 8 * w, &word, 8);
+        }
+        if (whole < N) {
+            const uint64_t word = words[whole].load(std::memory_order_relaxed);
+            std::memcpy(to + 8 * whole, &word, bytes - 8 * whole);
         }
     }
 
     static float shownOf(const Slot& slot, int32_t index) noexcept {
-        if (static_cast<uint32_t>(index) < static_cast<uint32_t>(kShownCount))
-            return slot.shown[index].load(std::memory_order_relaxed);
-        if (index == kRateOfView) return slot.shown[kRateSlot].load(std::memory_order_relaxed);
-        if (index == kHeardCcOfView) return slot.shown[kHeardSlot].load(std::memory_order_relaxed);
-        return 0.0f;
+        const int32_t position = Shown::positionOf(index);
+        return position < 0 ? 0.0f : slot.shown[position].load(std::memory_order_relaxed);
     }
 
     // Copies what copy(slot) reads from the latest whole set; answers that set's held place.
@@ -215,9 +256,14 @@ private:
         }
     }
 
+    static_assert(std::is_trivially_copyable_v<dsp::EngineValues> && std::is_trivially_copyable_v<ProgramValues> &&
+                      std::is_trivially_copyable_v<PendingChanges::Held>,
+                  "copied as bytes");
+
     Slot slots_[kSlots];
     std::atomic<int> latest_{0};  // the slot holding the latest publication (an all-zero set at first)
     std::atomic<uint32_t> generation_{0};
+    std::atomic<uint32_t> heldPlace_{0};
     std::atomic<PublishWatch*> watch_{nullptr};
 };
 

@@ -6,7 +6,8 @@
 
 namespace tapestrine::effect {
 
-FoldedView::FoldedView(bool withCheckpoint) : checkpoint_(withCheckpoint ? std::make_unique<Checkpoint>() : nullptr) {
+FoldedView::FoldedView(bool withCheckpoint, bool withProgram)
+    : checkpoint_(withCheckpoint ? std::make_unique<Checkpoint>() : nullptr), withProgram_(withProgram) {
     on_.startAt(0, 0);
 }
 
@@ -19,10 +20,14 @@ void FoldedView::OnTop::startAt(uint32_t position, uint32_t held) noexcept {
     any = false;
 }
 
-void FoldedView::rebase(const EngineViews& views) noexcept {
-    views.copyLatest(view_);
+void FoldedView::rebase(const EngineViews& views, uint32_t pastStored) noexcept {
+    pastKnown_ = false;
+    views.copyLatest(view_, withProgram_, [this, pastStored](const PendingChanges::Held& held) {
+        return pastKnown_ = held.pastSettled != pastStored;
+    });
     on_.startAt(view_.held.journal, view_.held.place);
     looked_ = false;
+    shownStale_ = true;
     checkpointKept_ = false;
 }
 
@@ -48,9 +53,10 @@ bool FoldedView::restartFromCheckpoint(const Change* past, int32_t count) noexce
         if (kept.on.any && !PendingChanges::isBefore(kept.on.lastPlace, past[i].place())) return false;
     }
     view_.values = kept.values;
-    view_.program = kept.program;
+    if (withProgram_) view_.program = kept.program;
     on_ = kept.on;
     looked_ = false;
+    shownStale_ = true;
     return true;
 }
 
@@ -64,7 +70,7 @@ int32_t FoldedView::notApplied(Change* past, int32_t count) const noexcept {
 
 void FoldedView::keepCheckpoint() noexcept {
     checkpoint_->values = view_.values;
-    checkpoint_->program = view_.program;
+    if (withProgram_) checkpoint_->program = view_.program;
     checkpoint_->on = on_;
     checkpointKept_ = true;
 }
@@ -79,6 +85,7 @@ void FoldedView::markApplied(const Taken& taken) noexcept {
     }
     on_.lastPlace = taken.change.place();
     on_.any = true;
+    shownStale_ = true;
 }
 
 }  // namespace tapestrine::effect

@@ -37,25 +37,45 @@ public:
     using Change = PendingChanges::Change;
     using Taken = PendingChanges::Taken;
 
-    // `withCheckpoint`: the copy keeps a checkpoint (allocated here) for changes past the journal.
-    explicit FoldedView(bool withCheckpoint = false);
+    // `withCheckpoint`: the copy keeps a checkpoint (allocated here) for changes past the journal;
+    // `withProgram`: the rules' stores into the current program are kept (a save's copy; a reader's
+    // reads no program).
+    explicit FoldedView(bool withCheckpoint = false, bool withProgram = false);
     FoldedView(const FoldedView&) = delete;
     FoldedView& operator=(const FoldedView&) = delete;
 
     // The values the rules run on, and the program they store into.
     dsp::EngineValues& values() noexcept { return view_.values; }
     const dsp::EngineValues& values() const noexcept { return view_.values; }
+    // What they show, as worked out after the last fold (showWhatIsApplied).
+    const Shown& shown() const noexcept { return view_.shown; }
+    // Works out what the values show when a change was applied (or the copy went back to its
+    // checkpoint) since it last did; a copy just made from a publication shows what that shows.
+    void showWhatIsApplied() noexcept {
+        if (!shownStale_) return;
+        view_.shown.workOut(view_.values);
+        shownStale_ = false;
+    }
+    bool keepsProgram() const noexcept { return withProgram_; }
     const float* program() const noexcept { return view_.program.values; }
     void storeProgramValue(int32_t index, float value) noexcept {
-        if (index >= 0 && index < kNumParams) view_.program.values[index] = value;
+        if (withProgram_ && index >= 0 && index < kNumParams) view_.program.values[index] = value;
     }
 
     // ---- Where the copy stands ----
-    // Starts again from the latest publication: no change applied on top.
-    void rebase(const EngineViews& views) noexcept;
+    // Starts again from the latest publication: no change applied on top. `pastStored`
+    // (PendingChanges::pastStoredSoFar): which changes past the journal it holds are needed only
+    // where the count differs from the publication's.
+    void rebase(const EngineViews& views, uint32_t pastStored) noexcept;
     // The publication the copy was made from (0: none yet), and which changes it holds.
     uint32_t base() const noexcept { return view_.generation; }
     const PendingChanges::Held& baseHeld() const noexcept { return view_.held; }
+    // Which changes past the journal the publication holds is known, or not needed where no change
+    // past the journal was stored after it (`pastStored`, PendingChanges::pastStoredSoFar): else the
+    // copy starts again from the latest publication, taking them.
+    bool knowsPastHeld(uint32_t pastStored) const noexcept {
+        return pastKnown_ || view_.held.pastSettled == pastStored;
+    }
     // The last fold found every change left so far (`left`, PendingChanges::leftSoFar) on the
     // publication `latest`: nothing new to fold.
     bool upToDate(uint32_t left, uint32_t latest) const noexcept {
@@ -112,8 +132,11 @@ private:
     OnTop on_;
     uint32_t lookedLeft_ = 0;
     bool looked_ = false;
+    bool shownStale_ = false;
+    bool pastKnown_ = false;
     std::unique_ptr<Checkpoint> checkpoint_;
     bool checkpointKept_ = false;
+    const bool withProgram_;
 };
 
 }  // namespace tapestrine::effect

@@ -81,13 +81,13 @@ public:
     // past the journal of each step command.
     struct Held {
         uint32_t journal = 0;
-        uint64_t pastJournal[kSlots];
         uint32_t steps[kStepCommandCount] = {};
         // Every change that stands before this place among all changes (heldBefore).
         uint32_t place = 0;
         // pastSettled then: a copy whose count pastStoredSoFar still equals holds every change past
-        // the journal.
+        // the journal (pastJournal is then not needed).
         uint32_t pastSettled = 0;
+        uint64_t pastJournal[kSlots];
     };
 
     // How a walk over the waiting changes ended: the journal position after the last entry visited,

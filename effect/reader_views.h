@@ -1,7 +1,7 @@
 // ReaderViews: the copies readers fold the waiting changes onto (effect/folded_view.h), made ahead as
 // the effect is made, so that a reader that comes again finds its work done: one kept for the thread
 // that calls process (the host's audio thread allocates nothing and never shares it), and a few that
-// other readers claim, the one folded last offered first. A reader that finds every one claimed folds
+// other readers claim, each reader offered first the one its thread took before. A reader that finds every one claimed folds
 // onto a copy on its own stack: however many threads read at once, each reads its own writes, and
 // none waits for another.
 //
@@ -13,9 +13,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <thread>
+#include <type_traits>
 
 #include "effect/dsp/engine_state.h"
 #include "effect/folded_view.h"
@@ -42,35 +45,75 @@ public:
             processThread_.store(self, std::memory_order_relaxed);
     }
 
-    // A copy for this thread alone until release(), or null when others hold every one it may take.
-    FoldedView* claim() noexcept;
-    void release(FoldedView* view) noexcept;
+private:
+    struct Made {
+        std::unique_ptr<FoldedView> view;
+        std::atomic<uint8_t> claimed{0};
+    };
+
+public:
+    // A copy for this thread alone while the claim lasts; none (view() null) when others hold every
+    // one it may take.
+    class Claim {
+    public:
+        explicit Claim(ReaderViews& views) noexcept : views_(views), made_(views.claim()) {}
+        ~Claim() {
+            if (made_) views_.release(*made_);
+        }
+        Claim(const Claim&) = delete;
+        Claim& operator=(const Claim&) = delete;
+        FoldedView* view() const noexcept { return made_ ? made_->view.get() : nullptr; }
+
+    private:
+        ReaderViews& views_;
+        Made* const made_;
+    };
 
     // The thread folding onto `values` registers for as long as its rules run (true: registered);
     // a read on that thread then reads them.
     bool rulesRun(const dsp::EngineValues* values) noexcept;
     void rulesEnded() noexcept;
     // The values whose rules this thread is running, or null (most readers find none at one look).
-    const dsp::EngineValues* runningOnThisThread() const noexcept;
+    const dsp::EngineValues* runningOnThisThread() const noexcept {
+        return running_.load(std::memory_order_relaxed) == 0 ? nullptr : runningHere();
+    }
 
 private:
-    struct Made {
-        std::unique_ptr<FoldedView> view;
-        std::atomic<uint8_t> claimed{0};
-    };
     struct Runner {
         std::atomic<std::thread::id> thread{};
         std::atomic<const dsp::EngineValues*> values{nullptr};
     };
-    bool take(Made& made) noexcept {
+    // Claimed by compare-and-swap (acquire: what its last reader folded is this one's now).
+    static bool take(Made& made) noexcept {
         uint8_t free = 0;
         return made.claimed.compare_exchange_strong(free, 1, std::memory_order_acquire, std::memory_order_relaxed);
+    }
+    const dsp::EngineValues* runningHere() const noexcept;
+    Made* claim() noexcept {
+        const std::thread::id self = std::this_thread::get_id();
+        if (processThread_.load(std::memory_order_relaxed) == self && take(process_)) return &process_;
+        // A thread that comes again mostly finds the copy it folded last, at the place its id gives.
+        const size_t first = placeOf(self);
+        for (size_t i = 0; i < kShared; ++i) {
+            Made& made = shared_[(first + i) % kShared];
+            if (take(made)) return &made;
+        }
+        return nullptr;
+    }
+    // A thread's id as a number to start from (its bits; std::hash of an id hashes them at length).
+    static size_t placeOf(std::thread::id thread) noexcept {
+        static_assert(sizeof thread <= sizeof(size_t) && std::is_trivially_copyable_v<std::thread::id>, "an id fits");
+        size_t bits = 0;
+        std::memcpy(&bits, &thread, sizeof thread);
+        return bits ^ (bits >> 12);
+    }
+    static void release(Made& made) noexcept {
+        // Release: the next claimant finds what this reader folded.
+        made.claimed.store(0, std::memory_order_release);
     }
 
     Made process_;
     Made shared_[kShared];
-    // The shared copy folded last: most likely the one with the least left to fold.
-    std::atomic<int> lastReleased_{0};
     std::atomic<std::thread::id> processThread_{};
     Runner runners_[kRunners];
     std::atomic<int> running_{0};

@@ -14,7 +14,7 @@
 VEK417::VEK417(audioMasterCallback audioMaster, EffectEditorFactory makeEditor)
     : CPresetSystemEffect(audioMaster),
       saveBank(std::make_unique<tapestrine::PresetBank>()),
-      saveView(std::make_unique<tapestrine::effect::FoldedView>(true)) {
+      saveView(std::make_unique<tapestrine::effect::FoldedView>(true, true)) {
     // The 32-bit build sets denormals-are-zero only where the processor and the system run SSE2.
     if (tapestrine::kBuildChecksProcessor) engine.mxcsrMask = tapestrine::denormalModeMask();
     // The engine state has been built with its start values, flags cleared and status 4

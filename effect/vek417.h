@@ -346,13 +346,18 @@ protected:
     }
     void foldWaitingChanges(const tapestrine::effect::HostTempoAnswer& asked) noexcept override;
     // One fold of the changes that wait onto `view` (effect/folded_view.h), with the host's tempo
-    // `asked` for the rules of a change whose maker could not ask: true when it found every change
-    // left before it began.
-    bool fold(tapestrine::effect::FoldedView& view, const tapestrine::effect::HostTempoAnswer& asked) noexcept;
-    // Folds onto `view` until it holds every change that stands before `place` (a few looks at most,
-    // each taken again only because another thread went on meanwhile).
-    void foldUntilHolding(tapestrine::effect::FoldedView& view, const tapestrine::effect::HostTempoAnswer& asked,
-                          uint32_t place) noexcept;
+    // `answer` (or, null, asked here when needed) for the rules of a change whose maker could not ask:
+    // how far it got.
+    enum class Folded : uint8_t {
+        kWhole,          // every change left before it began
+        kAsFarAsStored,  // all those but a change past the journal still being stored by another thread
+        kBehind,         // stopped where the owner freed and reused an entry it had still to read
+    };
+    Folded fold(tapestrine::effect::FoldedView& view, const tapestrine::effect::HostTempoAnswer* answer) noexcept;
+    // Folds onto `view` until it holds every change that stands before `place` (true), or the owner's
+    // latest publication does (false): another look only where the owner went on meanwhile.
+    bool foldUntilHeld(tapestrine::effect::FoldedView& view, const tapestrine::effect::HostTempoAnswer* answer,
+                       uint32_t place) noexcept;
     // The rate the delay texts use: the one the delay lines are sized for, as the latest view has it.
     float shownRate() noexcept;
     // The latest view (any thread that neither owns the engine nor runs a fold's rules): calls
@@ -361,10 +366,15 @@ protected:
     // folded onto it (ReaderViews, or one on this thread's stack). Never waits for another thread.
     template <typename Read>
     void readLatest(Read&& read) noexcept;
-    // readLatest once the publication does not hold this thread's changes. Out of line, so that the
+    // readLatest once the publication does not hold this thread's changes: a copy of its own, up to
+    // date or folded onto (readOnto), or one on its stack (readOnOwnCopy). Out of line, so that the
     // first look stays small.
     template <typename Read>
-    [[gnu::noinline, gnu::cold]] void readFolded(Read& read, uint32_t place) noexcept;
+    [[gnu::noinline]] void readFolded(Read& read, uint32_t place) noexcept;
+    template <typename Read>
+    [[gnu::noinline]] void readOnto(Read& read, uint32_t place, tapestrine::effect::FoldedView& view) noexcept;
+    template <typename Read>
+    [[gnu::noinline, gnu::cold]] void readOnOwnCopy(Read& read, uint32_t place) noexcept;
     // The values this thread reads as its own: the engine to its owner, a fold's copy to the thread
     // running its rules (their editor calls read the values that go with them); else null.
     const tapestrine::dsp::EngineValues* valuesOfThisThread() noexcept {

@@ -20,10 +20,6 @@ using tapestrine::effect::PendingChanges;
 
 namespace {
 
-// A fold that did not find every change it counted looks again: a second or third look only when the
-// owner published, or freed and reused journal entries the copy had still to read, meanwhile.
-constexpr int kLooks = 3;
-
 // A view that holds every change before `held` holds those before `place`: `held` is `place` or comes
 // after it (places count up and wrap).
 bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
@@ -32,13 +28,17 @@ bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
 
 }  // namespace
 
-bool VEK417::fold(FoldedView& view, const HostTempoAnswer& asked) noexcept {
+VEK417::Folded VEK417::fold(FoldedView& view, const HostTempoAnswer* answer) noexcept {
     // Counted before the changes are read: a change counted later may have been missed by this look.
     const uint32_t left = pendingChanges.leftSoFar();
     const uint32_t pastStored = pendingChanges.pastStoredSoFar();
-    if (view.upToDate(left, views.generation())) return true;
-    // Starts again from the owner's newer publication; else walks on from where the copy stopped.
-    if (view.base() != views.generation()) view.rebase(views);
+    if (view.upToDate(left, views.generation())) return Folded::kWhole;
+    // The rules of a change whose maker could not ask the host's tempo take this answer: the caller's,
+    // or asked here (with nothing held that another thread waits for: the copy is this thread's).
+    const HostTempoAnswer asked = answer ? *answer : askHostTempoForWaitingChanges();
+    // Starts again from the owner's newer publication (or where what it holds past the journal is
+    // needed and was not taken); else walks on from where the copy stopped.
+    if (view.base() != views.generation() || !view.knowsPastHeld(pastStored)) view.rebase(views, pastStored);
     // The changes past the journal that the copy's publication does not hold (also those the owner
     // has taken since, in a block that has not published yet): none when none was stored since one
     // that held them all. Where one it applied was replaced (each index past the journal waits at
@@ -51,7 +51,7 @@ bool VEK417::fold(FoldedView& view, const HostTempoAnswer& asked) noexcept {
     int32_t pastCount = pastNotHeld();
     if (!view.continuesWith(past, pastCount) && !view.restartFromCheckpoint(past, pastCount)) {
         // Perhaps onto a newer publication, which holds others.
-        view.rebase(views);
+        view.rebase(views, pastStored);
         pastCount = pastNotHeld();
     }
     pastCount = view.notApplied(past, pastCount);
@@ -89,28 +89,34 @@ bool VEK417::fold(FoldedView& view, const HostTempoAnswer& asked) noexcept {
     hooks.storeOwedProgram(view.values());
     if (tapestrine::effect::FoldWatch* watch = foldWatch.load(std::memory_order_acquire)) watch->midway();
     if (registered) readerViews.rulesEnded();
-    // A look that stopped where the owner has freed and reused an entry since, or missed one past the
-    // journal still being stored, holds less than it found counted: the next look walks on from there.
-    const bool whole = walked.wholeUpTo(pastStored);
-    if (whole) view.foldedWhole(walked.end.place, left);
-    return whole;
+    // A look that stopped where the owner has freed and reused an entry since is behind; one that
+    // missed a change past the journal still being stored holds every other change it found counted.
+    view.showWhatIsApplied();
+    if (!walked.reachedEnd) return Folded::kBehind;
+    if (!walked.wholeUpTo(pastStored)) return Folded::kAsFarAsStored;
+    view.foldedWhole(walked.end.place, left);
+    return Folded::kWhole;
 }
 
-void VEK417::foldUntilHolding(FoldedView& view, const HostTempoAnswer& asked, uint32_t place) noexcept {
-    for (int look = 0; look < kLooks; ++look) {
-        if (fold(view, asked) && holdsEverythingBefore(view.heldBefore(), place)) return;
+bool VEK417::foldUntilHeld(FoldedView& view, const HostTempoAnswer* answer, uint32_t place) noexcept {
+    for (;;) {
+        // Every change made before `place` and stored: past the journal, one still being stored by
+        // another thread shows once it is.
+        if (fold(view, answer) != Folded::kBehind) return true;
+        // Behind the owner, which published since: that set may hold them all. Each look again is the
+        // owner's progress, never a wait for it.
+        if (holdsEverythingBefore(views.heldPlace(), place)) return false;
     }
-    // A change past the journal still being stored by another thread: as far as it goes.
 }
 
 void VEK417::foldWaitingChanges(const HostTempoAnswer& asked) noexcept {
-    if (FoldedView* claimed = readerViews.claim()) {
-        fold(*claimed, asked);
-        readerViews.release(claimed);
+    const tapestrine::effect::ReaderViews::Claim claim(readerViews);
+    if (FoldedView* claimed = claim.view()) {
+        fold(*claimed, &asked);
         return;
     }
     FoldedView own;
-    fold(own, asked);
+    fold(own, &asked);
 }
 
 bool VEK417::changesAppliedBefore(uint32_t place) const noexcept {
@@ -132,7 +138,7 @@ const tapestrine::PresetBank* VEK417::bankForSave() {
     // What the owner published holds every change made before the save: the bank does too.
     const uint32_t place = pendingChanges.nextPlace();
     if (!presetBank || !saveBank || !saveView || changesAppliedBefore(place)) return presetBank;
-    foldUntilHolding(*saveView, saveTempo, place);
+    if (!foldUntilHeld(*saveView, &saveTempo, place)) return presetBank;
     // The current program's values are the ones a block may store into meanwhile: read as shared.
     const int32_t current = presetBank->currentPresetIndex;
     for (int32_t p = 0; p < tapestrine::kNumPresets; ++p) {

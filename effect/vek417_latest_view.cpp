@@ -17,6 +17,8 @@
 // Any thread; the owner of the engine and a fold's rules read their own values. Never allocates,
 // takes no lock, never yields; may ask the host for its tempo (nothing of ours held) when a timing
 // change waits without one.
+#include <algorithm>
+
 #include "effect/private_indices.h"
 #include "effect/vek417.h"
 #include "parameters/parameter_table.h"
@@ -25,8 +27,20 @@ namespace {
 
 using tapestrine::effect::FoldedView;
 
-// Values as a reader reads them from its own copy, a fold's rules or the engine's owner, in the form
-// a publication is read (effect/engine_views.h).
+// What a reader's own copy shows, in the form a publication is read (effect/engine_views.h).
+struct ShownRead {
+    const tapestrine::effect::Shown& shown;
+    void read(const int32_t* indices, int32_t count, float* out) const noexcept {
+        for (int32_t i = 0; i < count; ++i) out[i] = shown.at(indices[i]);
+    }
+    void read(int32_t index, float& out) const noexcept { out = shown.at(index); }
+    void read(tapestrine::effect::ShownSet& out) const noexcept {
+        std::copy(shown.values, shown.values + tapestrine::effect::kShownCount, out.values);
+        out.rate = shown.at(tapestrine::effect::kRateOfView);
+    }
+};
+
+// The values a fold's rules or the engine's owner are working on, read the same way.
 struct ValuesRead {
     const tapestrine::dsp::EngineValues& values;
     void read(const int32_t* indices, int32_t count, float* out) const noexcept {
@@ -66,27 +80,50 @@ void VEK417::readLatest(Read&& read) noexcept {
 
 template <typename Read>
 void VEK417::readFolded(Read& read, uint32_t place) noexcept {
-    // Worked out here, with nothing of ours held: the host may be asked its tempo for the rules.
-    const tapestrine::effect::HostTempoAnswer asked = askHostTempoForWaitingChanges();
-    if (FoldedView* claimed = readerViews.claim()) {
-        foldUntilHolding(*claimed, asked, place);
-        read([&](auto&&... args) { ValuesRead{claimed->values()}.read(args...); });
-        readerViews.release(claimed);
+    const tapestrine::effect::ReaderViews::Claim claim(readerViews);
+    FoldedView* view = claim.view();
+    // A copy that found every change left so far on the latest publication reads as it is: a host
+    // that reads every value and text after a set folds it once.
+    if (view && view->upToDate(pendingChanges.leftSoFar(), views.generation())) {
+        read([&](auto&&... args) { ShownRead{view->shown()}.read(args...); });
+        return;
+    }
+    if (view) {
+        readOnto(read, place, *view);
         return;
     }
     // Every kept copy is in use by another thread: one of this thread's own.
+    readOnOwnCopy(read, place);
+}
+
+template <typename Read>
+void VEK417::readOnto(Read& read, uint32_t place, FoldedView& view) noexcept {
+    while (!foldUntilHeld(view, nullptr, place)) {
+        // The owner published them all meanwhile; a set published anew since may not hold them.
+        uint32_t held = 0;
+        read([&](auto&&... args) { held = views.read(args...); });
+        if (holdsEverythingBefore(held, place)) return;
+    }
+    read([&](auto&&... args) { ShownRead{view.shown()}.read(args...); });
+}
+
+template <typename Read>
+void VEK417::readOnOwnCopy(Read& read, uint32_t place) noexcept {
     FoldedView own;
-    foldUntilHolding(own, asked, place);
-    read([&](auto&&... args) { ValuesRead{own.values()}.read(args...); });
+    readOnto(read, place, own);
 }
 
 float VEK417::getParameter(VstInt32 index) {
-    if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::liveReadBack(engine, index);
     // The engine's owner reads the host's values as its rules leave them.
     if (gate.ownedByThisThread()) return tapestrine::effect::hostParameterValue(engine, index);
     // Otherwise what is in effect: the host's values equal the working values in every set the owner
     // publishes (it mirrors them first), and a waiting change reads back as the next block leaves it.
-    return getParameterInternal(index);
+    if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::liveReadBack(engine, index);
+    if (const tapestrine::dsp::EngineValues* own = readerViews.runningOnThisThread())
+        return tapestrine::effect::internalValue(*own, index);
+    float value = 0.0f;
+    readLatest([&](auto&& source) { source(index, value); });
+    return value;
 }
 
 float VEK417::getParameterInternal(VstInt32 index) {

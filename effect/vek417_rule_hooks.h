@@ -111,6 +111,10 @@ public:
         : EffectRuleHooks(effect, true), view_(view), processingStarted_(processingStarted) {}
 
     bool applyingPreset() const override { return false; }
+    // A reader's copy keeps no program: nothing to store, at the end of the fold or otherwise.
+    bool deferWorkingProgramStore() noexcept override {
+        return view_.keepsProgram() ? EffectRuleHooks::deferWorkingProgramStore() : true;
+    }
 
     void setParameterInternal(int32_t index, float value) override {
         applyParameter(view_.values(), *this, index, value);

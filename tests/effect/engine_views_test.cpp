@@ -45,6 +45,7 @@ struct Publication {
         for (float& v : program.values) v = number;
         held->place = uint32_t(n);
         held->journal = uint32_t(n);
+        for (uint64_t& word : held->pastJournal) word = uint64_t(n);
         views.publish(*values, program, *held);
     }
 };
@@ -58,9 +59,10 @@ bool showsWhole(const EngineViews& views, ShownSet& set, EngineView& view, int n
     float some[std::size(indices)] = {};
     whole = whole && views.read(indices, int32_t(std::size(indices)), some) == uint32_t(n);
     for (float v : some) whole = whole && v == number;
-    views.copyLatest(view);
+    views.copyLatest(view, true, [](const PendingChanges::Held&) { return true; });
     whole = whole && view.generation == uint32_t(n) && view.held.place == uint32_t(n) &&
             view.held.journal == uint32_t(n) && view.values.shownRate == number;
+    for (uint64_t word : view.held.pastJournal) whole = whole && word == uint64_t(n);
     for (int32_t k = 0; k < kNumParams; ++k)
         whole = whole && view.values.working[k] == number && view.program.values[k] == number;
     return whole && views.heldPlace() == uint32_t(n);
@@ -82,9 +84,10 @@ TEST(EngineViews, ReadersAlwaysCopyOneWholeSet) {
                     for (int32_t k = 0; k < kNumParams; ++k) whole = whole && set->values[k] == float(held);
                     whole = whole && set->rate == float(held);
                 } else {
-                    views->copyLatest(*view);
+                    views->copyLatest(*view, true, [](const PendingChanges::Held&) { return true; });
                     const float number = float(view->generation);
-                    whole = view->held.place == view->generation && view->values.shownRate == number;
+                    whole = view->held.place == view->generation && view->values.shownRate == number &&
+                            view->held.pastJournal[PendingChanges::kSlots - 1] == view->generation;
                     for (int32_t k = 0; k < kNumParams; ++k)
                         whole = whole && view->values.working[k] == number && view->program.values[k] == number;
                     whole = whole && view->values.timeMode == number && view->values.tapDelayValue[7] == number;
