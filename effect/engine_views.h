@@ -132,8 +132,12 @@ public:
         storeWords(slot.values, &values, sizeof values);
         storeWords(slot.program, &program, sizeof program);
         storeWords(slot.heldCounts, &held, kHeldCountsBytes);
-        for (int32_t k = 0; k < PendingChanges::kSlots; ++k)
-            slot.heldPast[k].store(held.pastJournal[k], std::memory_order_relaxed);
+        // The changes past the journal held, only where the slot holds others (mostly they stay).
+        if (slot.pastTakes != held.pastTakes) {
+            for (int32_t k = 0; k < PendingChanges::kSlots; ++k)
+                slot.heldPast[k].store(held.pastJournal[k], std::memory_order_relaxed);
+            slot.pastTakes = held.pastTakes;
+        }
         // Even again, and then the latest: a reader that finds the slot finds it whole.
         slot.sequence.store(count + 2, std::memory_order_release);
         latest_.store(static_cast<int>(&slot - slots_), std::memory_order_release);
@@ -199,6 +203,7 @@ private:
         std::atomic<uint64_t> program[kProgramWords];
         std::atomic<uint64_t> heldCounts[kHeldCountsWords];
         std::atomic<uint64_t> heldPast[PendingChanges::kSlots];
+        uint32_t pastTakes = 0;  // which take past the journal heldPast is of (the owner's alone)
     };
 
     // An object's bytes as atomic words and back: a reader may copy while the owner writes, and only

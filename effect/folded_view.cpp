@@ -26,7 +26,7 @@ void FoldedView::rebase(const EngineViews& views, uint32_t pastStored) noexcept 
         return pastKnown_ = held.pastSettled != pastStored;
     });
     on_.startAt(view_.held.journal, view_.held.place);
-    looked_ = false;
+    lookedLeft_ = kNotLooked;
     shownStale_ = true;
     checkpointKept_ = false;
 }
@@ -55,7 +55,7 @@ bool FoldedView::restartFromCheckpoint(const Change* past, int32_t count) noexce
     view_.values = kept.values;
     if (withProgram_) view_.program = kept.program;
     on_ = kept.on;
-    looked_ = false;
+    lookedLeft_ = kNotLooked;
     shownStale_ = true;
     return true;
 }

@@ -79,7 +79,7 @@ public:
     // The last fold found every change left so far (`left`, PendingChanges::leftSoFar) on the
     // publication `latest`: nothing new to fold.
     bool upToDate(uint32_t left, uint32_t latest) const noexcept {
-        return looked_ && lookedLeft_ == left && view_.generation == latest;
+        return lookedLeft_ == left && view_.generation == latest;
     }
     // A fold found every change waiting when it began (PendingChanges::Walked::wholeUpTo): each one
     // that stands before `place` is applied on the copy or held by its publication; it found every
@@ -87,7 +87,6 @@ public:
     void foldedWhole(uint32_t place, uint32_t left) noexcept {
         on_.heldBefore = place;
         lookedLeft_ = left;
-        looked_ = true;
     }
     // Every change that stands before this place is held.
     uint32_t heldBefore() const noexcept { return on_.heldBefore; }
@@ -130,8 +129,10 @@ private:
 
     EngineView view_;
     OnTop on_;
-    uint32_t lookedLeft_ = 0;
-    bool looked_ = false;
+    // The count of changes left that the last whole fold found (kNotLooked: none since the copy last
+    // started again), wider than any count so that it matches none.
+    static constexpr uint64_t kNotLooked = ~uint64_t{0};
+    uint64_t lookedLeft_ = kNotLooked;
     bool shownStale_ = false;
     bool pastKnown_ = false;
     std::unique_ptr<Checkpoint> checkpoint_;

@@ -172,9 +172,8 @@ void VEK417::publishShown() noexcept {
     tapestrine::effect::ProgramValues program;
     const tapestrine::Preset* current = presetBank ? getCurrentPreset() : nullptr;
     for (int32_t k = 0; k < kNumParams; ++k) program.values[k] = current ? current->sharedValue(k) : 0.0f;
-    tapestrine::effect::PendingChanges::Held held;
-    pendingChanges.copyHeld(held);
-    views.publish(engine, program, held);
+    pendingChanges.copyHeld(publishedHeld);
+    views.publish(engine, program, publishedHeld);
     // Readers find what the owner took in what it published from now on: its entries may be reused.
     pendingChanges.releaseTaken();
 }

@@ -87,6 +87,8 @@ public:
         // pastSettled then: a copy whose count pastStoredSoFar still equals holds every change past
         // the journal (pastJournal is then not needed).
         uint32_t pastSettled = 0;
+        // Counts the owner's takes past the journal: pastJournal changes only with it (0: never copied).
+        uint32_t pastTakes = 0;
         uint64_t pastJournal[kSlots];
     };
 
@@ -219,12 +221,16 @@ public:
     // How many of the changes claimed past the journal the owner has taken, all of them up to this
     // count (any thread; equal to pastStoredSoFar when none waits past the journal).
     uint32_t pastSettled() const noexcept { return journal_.settledPast(); }
-    // The owner: what it has applied (for a copy of its values).
+    // The owner: what it has applied (for a copy of its values), into the Held it copied into last:
+    // the changes past the journal only where a take past the journal came since.
     void copyHeld(Held& held) const noexcept {
         held.journal = takenPosition_;
         held.place = heldBefore_;
         held.pastSettled = pastSettled();
-        for (int32_t k = 0; k < kSlots; ++k) held.pastJournal[k] = taken_[k].load(std::memory_order_relaxed);
+        if (held.pastTakes != pastTakes_) {
+            for (int32_t k = 0; k < kSlots; ++k) held.pastJournal[k] = taken_[k].load(std::memory_order_relaxed);
+            held.pastTakes = pastTakes_;
+        }
         steps_.copyApplied(held.steps);
     }
 
@@ -261,6 +267,7 @@ public:
             }
             applied = true;
         });
+        if (takenPast != 0) ++pastTakes_;
         // Freed once what the owner did is published (releaseTaken): until then a reader's view that
         // starts from the owner's last publication still finds every entry taken since.
         const bool walkedAny = walked.position != takenPosition_;
@@ -376,6 +383,7 @@ private:
     // each index (which other threads read), and the place before which it has applied every change.
     uint32_t takenPosition_ = 0;
     std::atomic<uint64_t> taken_[kSlots];
+    uint32_t pastTakes_ = 1;  // the owner's; a Held not yet copied into has 0
     uint32_t heldBefore_ = 0;
     StepCounts steps_;
     ArrivalAnswers arrivalAnswers_;

@@ -388,6 +388,8 @@ protected:
     tapestrine::effect::PendingChanges pendingChanges;
     // What the engine's owner publishes, and the copies readers fold the waiting changes onto.
     tapestrine::effect::EngineViews views;
+    // What the owner applied of the pending changes, as it last published it (the owner's alone).
+    tapestrine::effect::PendingChanges::Held publishedHeld;
     tapestrine::effect::ReaderViews readerViews;
     // The last text of each host parameter, with what it was made from (getParameterDisplay).
     tapestrine::effect::DisplayTextCache displayTexts;

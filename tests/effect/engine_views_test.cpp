@@ -46,6 +46,7 @@ struct Publication {
         held->place = uint32_t(n);
         held->journal = uint32_t(n);
         for (uint64_t& word : held->pastJournal) word = uint64_t(n);
+        held->pastTakes = uint32_t(n);
         views.publish(*values, program, *held);
     }
 };
