@@ -9,7 +9,7 @@
 // come back to read on that thread, and read the copy they are folding (runningOnThisThread).
 //
 // Any thread; claim, release and the registry never wait. The constructor allocates the copies (the
-// effect's constructor): about 25 KB each with its checkpoint.
+// effect's constructor): about 26 KB each with its checkpoint.
 #pragma once
 
 #include <atomic>

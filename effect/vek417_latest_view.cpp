@@ -15,8 +15,8 @@
 // for a thread of lower priority would be a dropout.
 //
 // Any thread; the owner of the engine and a fold's rules read their own values. Never allocates,
-// takes no lock, never yields; may ask the host for its tempo (nothing of ours held) when a timing
-// change waits without one.
+// takes no lock, never yields; may ask the host for its tempo when a timing change waits without one
+// (holding only its own copy, which no other thread waits for).
 #include <algorithm>
 
 #include "effect/private_indices.h"
