@@ -121,7 +121,9 @@ struct alignas(16) EngineState : EngineValues {
     EngineState& operator=(const EngineState&) = delete;
 
     // ---- Cross-thread flags (single bytes, read afresh at every test) ----
-    std::atomic<uint8_t> effectReady{0};
+    // Aligned as the values are, so that it starts past them, not in their tail padding: the owner
+    // publishes the values' bytes whole (effect/engine_views.h) while other threads write these.
+    alignas(EngineValues) std::atomic<uint8_t> effectReady{0};
     std::atomic<uint8_t> sampleRateValid{0};
     std::atomic<uint8_t> processingBusy{0};
     std::atomic<uint8_t> engineHeld{0};  // a host or GUI thread owns the engine: no block runs (engine_hold.h)

@@ -168,14 +168,8 @@ class ReadersHoldOwnWrites : public ::testing::TestWithParam<TableCase> {};
 TEST_P(ReadersHoldOwnWrites, EveryThreadReadsItsOwnSetsAndNoReadBackGoesBack) {
     const TableCase& c = GetParam();
     if (kSanitizedBuild && !c.sanitized) GTEST_SKIP() << "a sanitizer build plays the representative cases only";
-    if (const int refusal = realTimeRefusal(); refusal != 0) {
-        GTEST_SKIP() << "SCHED_FIFO refused: " << std::strerror(refusal);
-    }
-    int found = 0;
-    const cpu_set_t cores = firstProcessors(c.cores, found);
-    if (found < c.cores) {
-        GTEST_SKIP() << "this process may run on " << found << " processors, the case needs " << c.cores;
-    }
+    cpu_set_t cores;
+    if (const std::string why = whyRealTimeCannotRun(c.cores, cores); !why.empty()) GTEST_SKIP() << why;
     ASSERT_LE(c.readers, kMostReaders);
 
     // What each thread's own sets read back, and AmtFBT1's steps exactly as set.

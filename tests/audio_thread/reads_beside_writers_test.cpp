@@ -192,14 +192,8 @@ TEST_P(ReadsBesideWriters, AudioThreadNeverWaits) {
     if (!watchThread([] {}).syscallsWatched) {
         GTEST_SKIP() << "system calls are not watched in this build (a sanitizer's, or not Linux x86-64)";
     }
-    if (const int refusal = realTimeRefusal(); refusal != 0) {
-        GTEST_SKIP() << "SCHED_FIFO refused: " << std::strerror(refusal);
-    }
-    int found = 0;
-    const cpu_set_t cores = firstProcessors(c.cores, found);
-    if (found < c.cores) {
-        GTEST_SKIP() << "this process may run on " << found << " processors, the case needs " << c.cores;
-    }
+    cpu_set_t cores;
+    if (const std::string why = whyRealTimeCannotRun(c.cores, cores); !why.empty()) GTEST_SKIP() << why;
 
     Expectations expect;
     std::string error;

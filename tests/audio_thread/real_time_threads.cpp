@@ -1,6 +1,9 @@
 // The real-time tests' thread helpers (see real_time_threads.h).
 #include "tests/audio_thread/real_time_threads.h"
 
+#include <cstring>
+#include <string>
+
 namespace tapestrine::test {
 
 namespace {
@@ -25,6 +28,17 @@ int realTimeRefusal() {
     std::thread probe([&] { refusal = raiseToAudioPriority(); });
     probe.join();
     return refusal;
+}
+
+std::string whyRealTimeCannotRun(int count, cpu_set_t& cores) {
+    if (const int refusal = realTimeRefusal(); refusal != 0)
+        return std::string("SCHED_FIFO refused: ") + std::strerror(refusal);
+    int found = 0;
+    cores = firstProcessors(count, found);
+    if (found < count)
+        return "this process may run on " + std::to_string(found) + " processors, the case needs " +
+               std::to_string(count);
+    return {};
 }
 
 cpu_set_t firstProcessors(int count, int& found) {

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,10 @@ int raiseToAudioPriority() noexcept;
 
 // The first `count` processors this process may run on, or fewer where it may not run on that many.
 cpu_set_t firstProcessors(int count, int& found);
+
+// Why a case that runs an audio thread at real-time priority on `count` processors cannot run here
+// (empty: it can), and the processors it runs on.
+std::string whyRealTimeCannotRun(int count, cpu_set_t& cores);
 
 // The calling thread on `cores` only.
 inline bool pinThisThread(const cpu_set_t& cores) noexcept {

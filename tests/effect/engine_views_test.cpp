@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -170,6 +171,15 @@ TEST(EngineViews, ReadersNeverWaitForAnOwnerStoppedMidway) {
     watch.released.store(kPublications);
     owner.join();
     views->watchForTesting(nullptr);
+}
+
+// The owner publishes the engine's values as bytes while other threads write the engine's own flags:
+// none of those may lie within the values' bytes (the tail padding of a base can hold a member).
+TEST(EngineViews, TheEngineValuesBytesHoldNoneOfTheEnginesOwnFields) {
+    auto engine = std::make_unique<tapestrine::dsp::EngineState>();
+    const auto* values = reinterpret_cast<const char*>(static_cast<const tapestrine::dsp::EngineValues*>(engine.get()));
+    const auto* first = reinterpret_cast<const char*>(&engine->effectReady);
+    EXPECT_GE(first - values, std::ptrdiff_t(sizeof(tapestrine::dsp::EngineValues)));
 }
 
 }  // namespace

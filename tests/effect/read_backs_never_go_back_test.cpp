@@ -32,18 +32,12 @@
 
 namespace {
 
+using effecttest::Processing;
 using effecttest::SeamedEffect;
-
-enum class GoBackProcessing {
-    kBetweenBlocks,  // blocks run (the last one started just now); the next has not come
-    kAudioThread,    // an audio thread plays blocks of 64 frames as fast as it can
-    kPaused,         // no block for longer than the stall limit
-    kAfterResume,    // suspended and resumed, no block since
-};
 
 struct GoBackCase {
     const char* name;
-    GoBackProcessing processing;
+    Processing processing;
     bool everyCopyHeld;  // more readers stopped midway than there are kept copies, before A sets
     bool bSets;          // B sets AmtFBT2 before it reads
 };
@@ -104,7 +98,7 @@ protected:
     // (mostly the first).
     static constexpr int kAttempts = 20000;
 
-    void open(GoBackProcessing processing) {
+    void open(Processing processing) {
         effect = new SeamedEffect(host.callback());
         setHostTempo(120.0, kRate);
         dispatch(effSetSampleRate, 0, 0, nullptr, kRate);
@@ -112,8 +106,8 @@ protected:
         dispatch(effMainsChanged, 0, 1);
         set(kAmtTap0, kBefore);
         processBlocks(4, kBlock);
-        if (processing == GoBackProcessing::kPaused) clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, kRate) + 1;
-        if (processing == GoBackProcessing::kAfterResume) {
+        if (processing == Processing::kPaused) clock.now += tapestrine::dsp::blockStallLimitMs(kBlock, kRate) + 1;
+        if (processing == Processing::kAfterResume) {
             dispatch(effMainsChanged, 0, 0);
             dispatch(effMainsChanged, 0, 1);
         }
@@ -134,7 +128,7 @@ protected:
     void run(const GoBackCase& c) {
         open(c.processing);
         std::optional<AudioThread> audio;
-        if (c.processing == GoBackProcessing::kAudioThread) audio.emplace(effect->getAeffect(), kBlock);
+        if (c.processing == Processing::kAudioThread) audio.emplace(effect->getAeffect(), kBlock);
 
         // The holders, each stopped (or done, where its reads need no copy of their own) before the next
         // starts. The reads below must hold whatever the holders do.
@@ -228,18 +222,18 @@ protected:
 
 TEST_F(ReadBacksNeverGoBack, NoReadFallsBackWhileASetIsStoppedBetweenItsClaimAndItsEntry) {
     const GoBackCase cases[] = {
-        {"between two blocks, B reads", GoBackProcessing::kBetweenBlocks, false, false},
-        {"between two blocks, B sets and reads", GoBackProcessing::kBetweenBlocks, false, true},
-        {"between two blocks, every kept copy held, B reads", GoBackProcessing::kBetweenBlocks, true, false},
-        {"between two blocks, every kept copy held, B sets and reads", GoBackProcessing::kBetweenBlocks, true, true},
-        {"beside an audio thread, B reads", GoBackProcessing::kAudioThread, false, false},
-        {"beside an audio thread, B sets and reads", GoBackProcessing::kAudioThread, false, true},
-        {"beside an audio thread, every kept copy held, B reads", GoBackProcessing::kAudioThread, true, false},
-        {"beside an audio thread, every kept copy held, B sets and reads", GoBackProcessing::kAudioThread, true, true},
-        {"once processing counts as paused, B reads", GoBackProcessing::kPaused, false, false},
-        {"once processing counts as paused, B sets and reads", GoBackProcessing::kPaused, false, true},
-        {"right after a resume, B reads", GoBackProcessing::kAfterResume, false, false},
-        {"right after a resume, B sets and reads", GoBackProcessing::kAfterResume, false, true},
+        {"between two blocks, B reads", Processing::kBetweenBlocks, false, false},
+        {"between two blocks, B sets and reads", Processing::kBetweenBlocks, false, true},
+        {"between two blocks, every kept copy held, B reads", Processing::kBetweenBlocks, true, false},
+        {"between two blocks, every kept copy held, B sets and reads", Processing::kBetweenBlocks, true, true},
+        {"beside an audio thread, B reads", Processing::kAudioThread, false, false},
+        {"beside an audio thread, B sets and reads", Processing::kAudioThread, false, true},
+        {"beside an audio thread, every kept copy held, B reads", Processing::kAudioThread, true, false},
+        {"beside an audio thread, every kept copy held, B sets and reads", Processing::kAudioThread, true, true},
+        {"once processing counts as paused, B reads", Processing::kPaused, false, false},
+        {"once processing counts as paused, B sets and reads", Processing::kPaused, false, true},
+        {"right after a resume, B reads", Processing::kAfterResume, false, false},
+        {"right after a resume, B sets and reads", Processing::kAfterResume, false, true},
     };
     for (const GoBackCase& c : cases) {
         SCOPED_TRACE(c.name);

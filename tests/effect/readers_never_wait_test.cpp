@@ -38,6 +38,7 @@
 
 namespace {
 
+using effecttest::Processing;
 using effecttest::SeamedEffect;
 using effecttest::ThreadStops;
 
@@ -47,14 +48,6 @@ enum class Stop {
     kIdleMidway,    // folding them as the editor's idle shows them (or a set does, where no block takes it)
     kLeaving,       // between the claim of its change's place and the entry written
     kManyReaders,   // more readers than kept copies, each folding onto a copy of its own
-};
-
-// Where processing stands as A stops. Paused and resumed are made on the test clock: no block comes.
-enum class Processing {
-    kBetweenBlocks,  // blocks run (the last one started just now); the next has not come
-    kAudioThread,    // an audio thread plays blocks of 64 frames as fast as it can
-    kPaused,         // no block for longer than the stall limit
-    kAfterResume,    // suspended and resumed, no block since
 };
 
 struct StopCase {

@@ -51,10 +51,17 @@ private:
     std::atomic<bool> released_{false};
 };
 
+// Where processing stands while a thread is stopped. Paused and resumed are made on the test clock: no
+// block comes.
+enum class Processing {
+    kBetweenBlocks,  // blocks run (the last one started just now); the next has not come
+    kAudioThread,    // an audio thread plays blocks of 64 frames as fast as it can
+    kPaused,         // no block for longer than the stall limit
+    kAfterResume,    // suspended and resumed, no block since
+};
+
 // The effect with its two seams stopping the threads armed for each.
-class SeamedEffect final : public VEK417,
-                           public tapestrine::effect::FoldWatch,
-                           public tapestrine::effect::LeaveWatch {
+class SeamedEffect final : public VEK417, public tapestrine::effect::FoldWatch, public tapestrine::effect::LeaveWatch {
 public:
     explicit SeamedEffect(audioMasterCallback audioMaster) : VEK417(audioMaster, makeVEK417Editor) {
         watchFoldsForTesting(this);
