@@ -14,7 +14,6 @@
 // noexcept, no allocation, no system call; about 12 KB a slot, one member of the effect.
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -98,18 +97,7 @@ public:
 
 class EngineViews {
 public:
-    EngineViews() noexcept {
-        for (Slot& slot : slots_) {
-            slot.sequence.store(0, std::memory_order_relaxed);
-            slot.generation.store(0, std::memory_order_relaxed);
-            slot.heldPlace.store(0, std::memory_order_relaxed);
-            for (auto& v : slot.shown) v.store(0.0f, std::memory_order_relaxed);
-            for (auto& w : slot.values) w.store(0, std::memory_order_relaxed);
-            for (auto& w : slot.program) w.store(0, std::memory_order_relaxed);
-            for (auto& w : slot.heldCounts) w.store(0, std::memory_order_relaxed);
-            for (auto& w : slot.heldPast) w.store(0, std::memory_order_relaxed);
-        }
-    }
+    EngineViews() noexcept = default;
     EngineViews(const EngineViews&) = delete;
     EngineViews& operator=(const EngineViews&) = delete;
 
@@ -129,15 +117,12 @@ public:
         slot.generation.store(generation, std::memory_order_relaxed);
         slot.heldPlace.store(held.place, std::memory_order_relaxed);
         if (PublishWatch* watch = watch_.load(std::memory_order_relaxed)) watch->midway();
-        storeWords(slot.values, &values, sizeof values);
-        storeWords(slot.program, &program, sizeof program);
-        storeWords(slot.heldCounts, &held, kHeldCountsBytes);
+        storeWords(slot.values, &values);
+        storeWords(slot.program, &program);
+        storeWords(slot.heldCounts, &held);
         // The changes past the journal held, only where the slot holds others (mostly they stay).
-        if (slot.pastTakes != held.pastTakes) {
-            for (int32_t k = 0; k < PendingChanges::kSlots; ++k)
-                slot.heldPast[k].store(held.pastJournal[k], std::memory_order_relaxed);
-            slot.pastTakes = held.pastTakes;
-        }
+        if (slot.pastTakes != held.pastTakes) storeWords(slot.heldPast, held.pastJournal);
+        slot.pastTakes = held.pastTakes;
         // Even again, and then the latest: a reader that finds the slot finds it whole.
         slot.sequence.store(count + 2, std::memory_order_release);
         latest_.store(static_cast<int>(&slot - slots_), std::memory_order_release);
@@ -166,12 +151,10 @@ public:
     template <typename PastWanted>
     void copyLatest(EngineView& out, bool withProgram, PastWanted&& pastWanted) const noexcept {
         readWhole([&](const Slot& slot) {
-            loadWords(slot.values, &out.values, sizeof out.values);
-            if (withProgram) loadWords(slot.program, &out.program, sizeof out.program);
-            loadWords(slot.heldCounts, &out.held, kHeldCountsBytes);
-            if (pastWanted(out.held))
-                for (int32_t k = 0; k < PendingChanges::kSlots; ++k)
-                    out.held.pastJournal[k] = slot.heldPast[k].load(std::memory_order_relaxed);
+            loadWords(slot.values, &out.values);
+            if (withProgram) loadWords(slot.program, &out.program);
+            loadWords(slot.heldCounts, &out.held);
+            if (pastWanted(out.held)) loadWords(slot.heldPast, out.held.pastJournal);
             out.generation = slot.generation.load(std::memory_order_relaxed);
         });
     }
@@ -190,9 +173,9 @@ private:
     // The counts of what a set holds: every field of PendingChanges::Held before its changes past the
     // journal, which a reader copies only in the rare turns that have any.
     static constexpr size_t kHeldCountsBytes = offsetof(PendingChanges::Held, pastJournal);
-    static constexpr size_t kValuesWords = (sizeof(dsp::EngineValues) + 7) / 8;
-    static constexpr size_t kProgramWords = (sizeof(ProgramValues) + 7) / 8;
-    static constexpr size_t kHeldCountsWords = (kHeldCountsBytes + 7) / 8;
+    static constexpr size_t kValuesWords = sizeof(dsp::EngineValues) / 8;
+    static constexpr size_t kProgramWords = sizeof(ProgramValues) / 8;
+    static constexpr size_t kHeldCountsWords = kHeldCountsBytes / 8;
 
     struct Slot {
         std::atomic<uint32_t> sequence;  // odd while being written
@@ -206,37 +189,25 @@ private:
         uint32_t pastTakes = 0;  // which take past the journal heldPast is of (the owner's alone)
     };
 
-    // An object's bytes as atomic words and back: a reader may copy while the owner writes, and only
-    // whole words of one set are kept (the sequence says which).
-    // (The objects copied are trivially copyable: EngineValues, ProgramValues, Held.)
+    // An object's bytes as atomic words and back, N words of them: a reader may copy while the owner
+    // writes, and only whole words of one set are kept (the sequence says which).
     template <size_t N>
-    static void storeWords(std::atomic<uint64_t> (&words)[N], const void* object, size_t bytes) noexcept {
+    static void storeWords(std::atomic<uint64_t> (&words)[N], const void* object) noexcept {
         const auto* from = static_cast<const unsigned char*>(object);
-        const size_t whole = bytes / 8;
 #pragma GCC unroll 8
-        for (size_t w = 0; w < whole; ++w) {
+        for (size_t w = 0; w < N; ++w) {
             uint64_t word;
             std::memcpy(&word, from + 8 * w, 8);
             words[w].store(word, std::memory_order_relaxed);
         }
-        if (whole < N) {
-            uint64_t word = 0;
-            std::memcpy(&word, from + 8 * whole, bytes - 8 * whole);
-            words[whole].store(word, std::memory_order_relaxed);
-        }
     }
     template <size_t N>
-    static void loadWords(const std::atomic<uint64_t> (&words)[N], void* object, size_t bytes) noexcept {
+    static void loadWords(const std::atomic<uint64_t> (&words)[N], void* object) noexcept {
         auto* to = static_cast<unsigned char*>(object);
-        const size_t whole = bytes / 8;
 #pragma GCC unroll 8
-        for (size_t w = 0; w < whole; ++w) {
+        for (size_t w = 0; w < N; ++w) {
             const uint64_t word = words[w].load(std::memory_order_relaxed);
             std::memcpy(to + 8 * w, &word, 8);
-        }
-        if (whole < N) {
-            const uint64_t word = words[whole].load(std::memory_order_relaxed);
-            std::memcpy(to + 8 * whole, &word, bytes - 8 * whole);
         }
     }
 
@@ -264,8 +235,10 @@ private:
     static_assert(std::is_trivially_copyable_v<dsp::EngineValues> && std::is_trivially_copyable_v<ProgramValues> &&
                       std::is_trivially_copyable_v<PendingChanges::Held>,
                   "copied as bytes");
+    static_assert(sizeof(dsp::EngineValues) % 8 == 0 && sizeof(ProgramValues) % 8 == 0 && kHeldCountsBytes % 8 == 0,
+                  "copied as whole words");
 
-    Slot slots_[kSlots];
+    Slot slots_[kSlots]{};        // all zero: the set before the first publication
     std::atomic<int> latest_{0};  // the slot holding the latest publication (an all-zero set at first)
     std::atomic<uint32_t> generation_{0};
     std::atomic<uint32_t> heldPlace_{0};

@@ -40,19 +40,6 @@ struct ShownRead {
     }
 };
 
-// The values a fold's rules or the engine's owner are working on, read the same way.
-struct ValuesRead {
-    const tapestrine::dsp::EngineValues& values;
-    void read(const int32_t* indices, int32_t count, float* out) const noexcept {
-        for (int32_t i = 0; i < count; ++i) out[i] = tapestrine::effect::shownValue(values, indices[i]);
-    }
-    void read(int32_t index, float& out) const noexcept { read(&index, 1, &out); }
-    void read(tapestrine::effect::ShownSet& out) const noexcept {
-        tapestrine::effect::internalValues(values, out.values);
-        out.rate = values.shownRate;
-    }
-};
-
 // A publication that holds every change before `held` holds those before `place`.
 bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
     return held - place < 0x80000000u;
@@ -140,7 +127,8 @@ float VEK417::getParameterInternal(VstInt32 index) {
 
 void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
     if (const tapestrine::dsp::EngineValues* own = valuesOfThisThread()) {
-        ValuesRead{*own}.read(set);
+        tapestrine::effect::internalValues(*own, set.values);
+        set.rate = tapestrine::effect::shownValue(*own, tapestrine::effect::kRateOfView);
         return;
     }
     readLatest([&](auto&& source) { source(set); });
@@ -148,7 +136,7 @@ void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {
 
 void VEK417::readShown(const int32_t* indices, int32_t count, float* values) noexcept {
     if (const tapestrine::dsp::EngineValues* own = valuesOfThisThread()) {
-        ValuesRead{*own}.read(indices, count, values);
+        for (int32_t i = 0; i < count; ++i) values[i] = tapestrine::effect::shownValue(*own, indices[i]);
         return;
     }
     readLatest([&](auto&& source) { source(indices, count, values); });
