@@ -119,16 +119,26 @@ struct ThreadReads {
 };
 
 struct TableCase {
-    const char* name;
     int cores;
     int readers;
     int setters;  // 0, or 2: AmtFBT1 stepped up, AmtFBT2 cycled
     int32_t block;
-    bool sanitized;  // played in the sanitizer builds too
+
+    std::string name() const {
+        static const char* const kCores[] = {"", "OneCore", "TwoCores", "", "", "", "SixCores"};
+        return std::string(kCores[cores]) + "_" + std::to_string(readers) + (readers == 1 ? "Reader_" : "Readers_") +
+               std::to_string(setters) + "Setters_Block" + std::to_string(block);
+    }
+    // The sanitizer builds play a few representative cases.
+    bool sanitized() const {
+        return (cores == 1 && readers == 1 && setters == 0 && block == 64) ||
+               (cores == 1 && readers == 4 && setters == 2 && block == 256) ||
+               (cores == 2 && readers == 16 && setters == 0 && block == 64);
+    }
 };
 
 void PrintTo(const TableCase& c, std::ostream* out) {
-    *out << c.name;
+    *out << c.name();
 }
 
 // About half a second (64 frames) to a second (256) of blocks at 44.1 kHz.
@@ -136,38 +146,22 @@ int blocksOf(int32_t block) {
     return block <= 64 ? 300 : 150;
 }
 
-// Every reader count on one core with and without the flooding setters; the others on two and six.
-const TableCase kTable[] = {
-    {"OneCore_1Reader_0Setters_Block64", 1, 1, 0, 64, true},
-    {"OneCore_1Reader_2Setters_Block256", 1, 1, 2, 256, false},
-    {"OneCore_3Readers_0Setters_Block256", 1, 3, 0, 256, false},
-    {"OneCore_3Readers_2Setters_Block64", 1, 3, 2, 64, false},
-    {"OneCore_4Readers_0Setters_Block64", 1, 4, 0, 64, false},
-    {"OneCore_4Readers_2Setters_Block256", 1, 4, 2, 256, true},
-    {"OneCore_8Readers_0Setters_Block256", 1, 8, 0, 256, false},
-    {"OneCore_8Readers_2Setters_Block64", 1, 8, 2, 64, false},
-    {"OneCore_16Readers_0Setters_Block64", 1, 16, 0, 64, false},
-    {"OneCore_16Readers_2Setters_Block64", 1, 16, 2, 64, false},
-    {"OneCore_16Readers_2Setters_Block256", 1, 16, 2, 256, false},
-    {"TwoCores_1Reader_0Setters_Block256", 2, 1, 0, 256, false},
-    {"TwoCores_3Readers_2Setters_Block64", 2, 3, 2, 64, false},
-    {"TwoCores_4Readers_0Setters_Block256", 2, 4, 0, 256, false},
-    {"TwoCores_4Readers_2Setters_Block64", 2, 4, 2, 64, false},
-    {"TwoCores_8Readers_2Setters_Block256", 2, 8, 2, 256, false},
-    {"TwoCores_16Readers_0Setters_Block64", 2, 16, 0, 64, true},
-    {"SixCores_1Reader_2Setters_Block64", 6, 1, 2, 64, false},
-    {"SixCores_3Readers_0Setters_Block64", 6, 3, 0, 64, false},
-    {"SixCores_4Readers_2Setters_Block256", 6, 4, 2, 256, false},
-    {"SixCores_8Readers_0Setters_Block64", 6, 8, 0, 64, false},
-    {"SixCores_16Readers_0Setters_Block256", 6, 16, 0, 256, false},
-    {"SixCores_16Readers_2Setters_Block64", 6, 16, 2, 64, false},
-};
+// Every count of reading threads, with and without the flooding setters, on one, two and six cores,
+// at both block sizes.
+std::vector<TableCase> table() {
+    std::vector<TableCase> cases;
+    for (const int cores : {1, 2, 6})
+        for (const int readers : {1, 3, 4, 8, 16})
+            for (const int setters : {0, 2})
+                for (const int32_t block : {64, 256}) cases.push_back({cores, readers, setters, block});
+    return cases;
+}
 
 class ReadersHoldOwnWrites : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(ReadersHoldOwnWrites, EveryThreadReadsItsOwnSetsAndNoReadBackGoesBack) {
     const TableCase& c = GetParam();
-    if (kSanitizedBuild && !c.sanitized) GTEST_SKIP() << "a sanitizer build plays the representative cases only";
+    if (kSanitizedBuild && !c.sanitized()) GTEST_SKIP() << "a sanitizer build plays the representative cases only";
     cpu_set_t cores;
     if (const std::string why = whyRealTimeCannotRun(c.cores, cores); !why.empty()) GTEST_SKIP() << why;
     ASSERT_LE(c.readers, kMostReaders);
@@ -303,8 +297,8 @@ TEST_P(ReadersHoldOwnWrites, EveryThreadReadsItsOwnSetsAndNoReadBackGoesBack) {
         activity.describe().c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadersHoldOwnWrites, ::testing::ValuesIn(kTable),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ReadersHoldOwnWrites, ::testing::ValuesIn(table()),
+                         [](const auto& info) { return info.param.name(); });
 
 }  // namespace
 }  // namespace tapestrine::test
