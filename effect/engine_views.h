@@ -1,6 +1,5 @@
 // EngineViews: what the engine's owner publishes for every other thread, as one set: the engine's
-// values (what the rules work on), the current program as stored, which of the changes other threads
-// left they hold, and what texts and read-backs show (getParameterInternal of every index, the rate
+// values (what the rules work on), which of the changes other threads left they hold, and what texts and read-backs show (getParameterInternal of every index, the rate
 // and the controller MIDI learn heard), worked out once per publication. A reader whose changes the
 // latest set holds reads what it shows; one whose changes it does not hold copies the whole set and
 // folds the changes that wait onto its copy (effect/folded_view.h).
@@ -11,7 +10,7 @@
 // while being written); each publication fills the slot after the latest one, so the latest whole
 // set stays where readers find it while the next is written, and a reader copies again (from the
 // slot that is latest then) only when the owner has finished kSlots - 1 publications meanwhile.
-// noexcept, no allocation, no system call; about 12 KB a slot, one member of the effect.
+// noexcept, no allocation, no system call; about 11 KB a slot, one member of the effect.
 #pragma once
 
 #include <atomic>
@@ -65,22 +64,22 @@ struct Shown {
     }
 };
 
+// A set that holds every change before `held` holds those before `place`: `held` is `place` or comes
+// after it (places count up and wrap).
+inline bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
+    return held - place < 0x80000000u;
+}
+
 // Every value of one set, as the editor reads it.
 struct ShownSet {
     float values[kShownCount];
     float rate;
 };
 
-// The current program's values as a publication carries them.
-struct ProgramValues {
-    float values[kNumParams];
-};
-
 // One publication, as a reader copies it whole.
 struct EngineView {
     dsp::EngineValues values;
     Shown shown;
-    ProgramValues program;
     // Which of the changes other threads left the values hold.
     PendingChanges::Held held;
     // Counts the owner's publications from 1; 0: none yet.
@@ -101,9 +100,8 @@ public:
     EngineViews(const EngineViews&) = delete;
     EngineViews& operator=(const EngineViews&) = delete;
 
-    // The owner: its values, its current program, what it applied of the pending changes.
-    void publish(const dsp::EngineValues& values, const ProgramValues& program,
-                 const PendingChanges::Held& held) noexcept {
+    // The owner: its values, and what it applied of the pending changes.
+    void publish(const dsp::EngineValues& values, const PendingChanges::Held& held) noexcept {
         uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
         if (generation == 0) generation = 1;  // 0 stands for none
         Slot& slot = slots_[(latest_.load(std::memory_order_relaxed) + 1) % kSlots];
@@ -118,7 +116,6 @@ public:
         slot.heldPlace.store(held.place, std::memory_order_relaxed);
         if (PublishWatch* watch = watch_.load(std::memory_order_relaxed)) watch->midway();
         storeWords(slot.values, &values);
-        storeWords(slot.program, &program);
         storeWords(slot.heldCounts, &held);
         // The changes past the journal held, only where the slot holds others (mostly they stay).
         if (slot.pastTakes != held.pastTakes) storeWords(slot.heldPast, held.pastJournal);
@@ -146,13 +143,12 @@ public:
         });
     }
     // The latest whole set, for a reader's copy: its values, which changes they hold, and, as asked,
-    // the current program and the changes past the journal they hold (wanted(held) on the counts
-    // held; see PendingChanges::Held). What it shows is worked out from the values (Shown::workOut).
+    // the changes past the journal they hold (wanted(held) on the counts held; see
+    // PendingChanges::Held). What it shows is worked out from the values (Shown::workOut).
     template <typename PastWanted>
-    void copyLatest(EngineView& out, bool withProgram, PastWanted&& pastWanted) const noexcept {
+    void copyLatest(EngineView& out, PastWanted&& pastWanted) const noexcept {
         readWhole([&](const Slot& slot) {
             loadWords(slot.values, &out.values);
-            if (withProgram) loadWords(slot.program, &out.program);
             loadWords(slot.heldCounts, &out.held);
             if (pastWanted(out.held)) loadWords(slot.heldPast, out.held.pastJournal);
             out.generation = slot.generation.load(std::memory_order_relaxed);
@@ -174,7 +170,6 @@ private:
     // journal, which a reader copies only in the rare turns that have any.
     static constexpr size_t kHeldCountsBytes = offsetof(PendingChanges::Held, pastJournal);
     static constexpr size_t kValuesWords = sizeof(dsp::EngineValues) / 8;
-    static constexpr size_t kProgramWords = sizeof(ProgramValues) / 8;
     static constexpr size_t kHeldCountsWords = kHeldCountsBytes / 8;
 
     struct Slot {
@@ -183,7 +178,6 @@ private:
         std::atomic<uint32_t> heldPlace;
         std::atomic<float> shown[Shown::kCount];
         std::atomic<uint64_t> values[kValuesWords];
-        std::atomic<uint64_t> program[kProgramWords];
         std::atomic<uint64_t> heldCounts[kHeldCountsWords];
         std::atomic<uint64_t> heldPast[PendingChanges::kSlots];
         uint32_t pastTakes = 0;  // which take past the journal heldPast is of (the owner's alone)
@@ -232,11 +226,9 @@ private:
         }
     }
 
-    static_assert(std::is_trivially_copyable_v<dsp::EngineValues> && std::is_trivially_copyable_v<ProgramValues> &&
-                      std::is_trivially_copyable_v<PendingChanges::Held>,
+    static_assert(std::is_trivially_copyable_v<dsp::EngineValues> && std::is_trivially_copyable_v<PendingChanges::Held>,
                   "copied as bytes");
-    static_assert(sizeof(dsp::EngineValues) % 8 == 0 && sizeof(ProgramValues) % 8 == 0 && kHeldCountsBytes % 8 == 0,
-                  "copied as whole words");
+    static_assert(sizeof(dsp::EngineValues) % 8 == 0 && kHeldCountsBytes % 8 == 0, "copied as whole words");
 
     Slot slots_[kSlots]{};        // all zero: the set before the first publication
     std::atomic<int> latest_{0};  // the slot holding the latest publication (an all-zero set at first)

@@ -22,7 +22,7 @@ void FoldedView::OnTop::startAt(uint32_t position, uint32_t held) noexcept {
 
 void FoldedView::rebase(const EngineViews& views, uint32_t pastStored) noexcept {
     pastKnown_ = false;
-    views.copyLatest(view_, withProgram_, [this, pastStored](const PendingChanges::Held& held) {
+    views.copyLatest(view_, [this, pastStored](const PendingChanges::Held& held) {
         return pastKnown_ = held.pastSettled != pastStored;
     });
     on_.startAt(view_.held.journal, view_.held.place);
@@ -53,7 +53,7 @@ bool FoldedView::restartFromCheckpoint(const Change* past, int32_t count) noexce
         if (kept.on.any && !PendingChanges::isBefore(kept.on.lastPlace, past[i].place())) return false;
     }
     view_.values = kept.values;
-    if (withProgram_) view_.program = kept.program;
+    if (withProgram_) program_ = kept.program;
     on_ = kept.on;
     lookedLeft_ = kNotLooked;
     shownStale_ = true;
@@ -70,7 +70,7 @@ int32_t FoldedView::notApplied(Change* past, int32_t count) const noexcept {
 
 void FoldedView::keepCheckpoint() noexcept {
     checkpoint_->values = view_.values;
-    if (withProgram_) checkpoint_->program = view_.program;
+    if (withProgram_) checkpoint_->program = program_;
     checkpoint_->on = on_;
     checkpointKept_ = true;
 }

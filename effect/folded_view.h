@@ -38,8 +38,8 @@ public:
     using Taken = PendingChanges::Taken;
 
     // `withCheckpoint`: the copy keeps a checkpoint (allocated here) for changes past the journal;
-    // `withProgram`: the rules' stores into the current program are kept (a save's copy; a reader's
-    // reads no program).
+    // `withProgram`: the copy keeps the current program, as its maker gives it after each rebase
+    // (storeProgramValue), with the rules' stores into it (a save's copy; a reader's reads none).
     explicit FoldedView(bool withCheckpoint = false, bool withProgram = false);
     FoldedView(const FoldedView&) = delete;
     FoldedView& operator=(const FoldedView&) = delete;
@@ -57,9 +57,9 @@ public:
         shownStale_ = false;
     }
     bool keepsProgram() const noexcept { return withProgram_; }
-    const float* program() const noexcept { return view_.program.values; }
+    const float* program() const noexcept { return program_.values; }
     void storeProgramValue(int32_t index, float value) noexcept {
-        if (withProgram_ && index >= 0 && index < kNumParams) view_.program.values[index] = value;
+        if (withProgram_ && index >= 0 && index < kNumParams) program_.values[index] = value;
     }
 
     // ---- Where the copy stands ----
@@ -121,6 +121,10 @@ private:
         void startAt(uint32_t position, uint32_t held) noexcept;
     };
     // The copy and what it holds, kept before its first change past the journal.
+    // The current program's values.
+    struct ProgramValues {
+        float values[kNumParams];
+    };
     struct Checkpoint {
         dsp::EngineValues values;
         ProgramValues program;
@@ -128,6 +132,7 @@ private:
     };
 
     EngineView view_;
+    ProgramValues program_{};
     OnTop on_;
     // The count of changes left that the last whole fold found (kNotLooked: none since the copy last
     // started again), wider than any count so that it matches none.

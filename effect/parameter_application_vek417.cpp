@@ -168,12 +168,8 @@ void VEK417::publishShown() noexcept {
                              : engine.upperTapsOn ? TapGroups::Eight
                                                   : TapGroups::Four;
     engine.tapGroups.store(static_cast<uint8_t>(groups), std::memory_order_relaxed);
-    // The current program as stored, for a save that folds what still waits onto these values.
-    tapestrine::effect::ProgramValues program;
-    const tapestrine::Preset* current = presetBank ? getCurrentPreset() : nullptr;
-    for (int32_t k = 0; k < kNumParams; ++k) program.values[k] = current ? current->sharedValue(k) : 0.0f;
     pendingChanges.copyHeld(publishedHeld);
-    views.publish(engine, program, publishedHeld);
+    views.publish(engine, publishedHeld);
     // Readers find what the owner took in what it published from now on: its entries may be reused.
     pendingChanges.releaseTaken();
 }

@@ -1,14 +1,15 @@
 // ReaderViews: the copies readers fold the waiting changes onto (effect/folded_view.h), made ahead as
 // the effect is made, so that a reader that comes again finds its work done: one kept for the thread
 // that calls process (the host's audio thread allocates nothing and never shares it), and a few that
-// other readers claim, each reader offered first the one its thread took before. A reader that finds every one claimed folds
-// onto a copy on its own stack: however many threads read at once, each reads its own writes, and
-// none waits for another.
+// other readers claim, each reader offered first the one its thread took before. A reader that finds
+// every one claimed folds onto a copy on its own stack: however many threads read at once, each reads
+// its own writes, and none waits for another.
 //
-// Beside them, which thread is running the rules on which copy: the rules' calls on the editor may
-// come back to read on that thread, and read the copy they are folding (runningOnThisThread).
+// Beside each copy, the thread running the rules on it: their calls on the editor may come back to
+// read on that thread, and read the copy they are folding (runningOnThisThread). A copy on a reader's
+// stack is not read back so: its fold tells the editor nothing (another reader or the owner does).
 //
-// Any thread; claim, release and the registry never wait. The constructor allocates the copies (the
+// Any thread; claim, release and rulesRun never wait. The constructor allocates the copies (the
 // effect's constructor): about 26 KB each with its checkpoint.
 #pragma once
 
@@ -30,9 +31,6 @@ public:
     // Copies readers other than the process thread claim: enough for the threads a host reads on at
     // once (its GUI, a host thread or two, a second window); more readers at once fold on their stacks.
     static constexpr int kShared = 8;
-    // Threads that may be running the rules of a copy at once and be read back (beyond them, a fold
-    // tells the editor nothing: another reader or the engine's owner tells it).
-    static constexpr int kRunners = 16;
 
     ReaderViews();
     ReaderViews(const ReaderViews&) = delete;
@@ -49,6 +47,7 @@ private:
     struct Made {
         std::unique_ptr<FoldedView> view;
         std::atomic<uint8_t> claimed{0};
+        std::atomic<std::thread::id> runner{};  // running the rules on it, or none
     };
 
 public:
@@ -56,46 +55,43 @@ public:
     // one it may take.
     class Claim {
     public:
-        explicit Claim(ReaderViews& views) noexcept : views_(views), made_(views.claim()) {}
+        explicit Claim(ReaderViews& views) noexcept : made_(views.claim()) {}
         ~Claim() {
-            if (made_) views_.release(*made_);
+            // Release: the next claimant finds what this reader folded.
+            if (made_) made_->claimed.store(0, std::memory_order_release);
         }
         Claim(const Claim&) = delete;
         Claim& operator=(const Claim&) = delete;
         FoldedView* view() const noexcept { return made_ ? made_->view.get() : nullptr; }
 
     private:
-        ReaderViews& views_;
         Made* const made_;
     };
 
-    // The thread folding onto `values` registers for as long as its rules run (true: registered);
-    // a read on that thread then reads them.
-    bool rulesRun(const dsp::EngineValues* values) noexcept;
-    void rulesEnded() noexcept;
+    // The claimant of `view` around the rules it runs on it: false where the copy is none of these
+    // (a reader's stack's, a save's), whose rules no read on this thread finds.
+    bool rulesRun(const FoldedView& view, bool running) noexcept;
     // The values whose rules this thread is running, or null (most readers find none at one look).
     const dsp::EngineValues* runningOnThisThread() const noexcept {
         return running_.load(std::memory_order_relaxed) == 0 ? nullptr : runningHere();
     }
 
 private:
-    struct Runner {
-        std::atomic<std::thread::id> thread{};
-        std::atomic<const dsp::EngineValues*> values{nullptr};
-    };
+    // The process thread's copy first, then the shared ones.
+    static constexpr int kMade = kShared + 1;
+
     // Claimed by compare-and-swap (acquire: what its last reader folded is this one's now).
     static bool take(Made& made) noexcept {
         uint8_t free = 0;
         return made.claimed.compare_exchange_strong(free, 1, std::memory_order_acquire, std::memory_order_relaxed);
     }
-    const dsp::EngineValues* runningHere() const noexcept;
     Made* claim() noexcept {
         const std::thread::id self = std::this_thread::get_id();
-        if (processThread_.load(std::memory_order_relaxed) == self && take(process_)) return &process_;
+        if (processThread_.load(std::memory_order_relaxed) == self && take(made_[0])) return &made_[0];
         // A thread that comes again mostly finds the copy it folded last, at the place its id gives.
         const size_t first = placeOf(self);
         for (size_t i = 0; i < kShared; ++i) {
-            Made& made = shared_[(first + i) % kShared];
+            Made& made = made_[1 + (first + i) % kShared];
             if (take(made)) return &made;
         }
         return nullptr;
@@ -107,15 +103,10 @@ private:
         std::memcpy(&bits, &thread, sizeof thread);
         return bits ^ (bits >> 12);
     }
-    static void release(Made& made) noexcept {
-        // Release: the next claimant finds what this reader folded.
-        made.claimed.store(0, std::memory_order_release);
-    }
+    const dsp::EngineValues* runningHere() const noexcept;
 
-    Made process_;
-    Made shared_[kShared];
+    Made made_[kMade];
     std::atomic<std::thread::id> processThread_{};
-    Runner runners_[kRunners];
     std::atomic<int> running_{0};
 };
 

@@ -358,6 +358,9 @@ protected:
     // latest publication does (false): another look only where the owner went on meanwhile.
     bool foldUntilHeld(tapestrine::effect::FoldedView& view, const tapestrine::effect::HostTempoAnswer* answer,
                        uint32_t place) noexcept;
+    // getParameterInternal on any thread but the engine's owner: the live read-backs from the engine,
+    // a fold's values to the thread running its rules, else the latest view. Inline for both reads.
+    [[gnu::always_inline]] inline float valueInEffect(VstInt32 index) noexcept;
     // The rate the delay texts use: the one the delay lines are sized for, as the latest view has it.
     float shownRate() noexcept;
     // The latest view (any thread that neither owns the engine nor runs a fold's rules): calls
@@ -365,7 +368,7 @@ protected:
     // every change made before the call, else with this thread's own copy with the waiting changes
     // folded onto it (ReaderViews, or one on this thread's stack). Never waits for another thread.
     template <typename Read>
-    void readLatest(Read&& read) noexcept;
+    [[gnu::always_inline]] inline void readLatest(Read&& read) noexcept;
     // readLatest once the publication does not hold this thread's changes: a copy of its own, up to
     // date or folded onto (readOnto), or one on its stack (readOnOwnCopy). Out of line, so that the
     // first look stays small.

@@ -6,9 +6,10 @@
 // whether blocks run, the host has stopped calling process or no block has come since the resume.
 //
 // Whichever fold applies a change first tells the editor what it does (effect/told_changes.h). A fold
-// never waits, never allocates and never calls the host (its caller asks the host's tempo first,
-// with nothing of ours held): a change still being left is sealed (effect/change_journal.h) and its
-// maker leaves it again. A save folds onto the gate holder's own copy (bankForSave).
+// never waits and never allocates: a change still being left is sealed (effect/change_journal.h) and
+// its maker leaves it again. It asks the host's tempo, where a timing change waits without one, only
+// when its caller did not (holding nothing another thread waits for). A save folds onto the gate
+// holder's own copy, which keeps the program (bankForSave).
 #include <cstring>
 
 #include "effect/vek417.h"
@@ -17,16 +18,6 @@
 using tapestrine::effect::FoldedView;
 using tapestrine::effect::HostTempoAnswer;
 using tapestrine::effect::PendingChanges;
-
-namespace {
-
-// A view that holds every change before `held` holds those before `place`: `held` is `place` or comes
-// after it (places count up and wrap).
-bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
-    return held - place < 0x80000000u;
-}
-
-}  // namespace
 
 VEK417::Folded VEK417::fold(FoldedView& view, const HostTempoAnswer* answer) noexcept {
     // Counted before the changes are read: a change counted later may have been missed by this look.
@@ -38,7 +29,14 @@ VEK417::Folded VEK417::fold(FoldedView& view, const HostTempoAnswer* answer) noe
     const HostTempoAnswer asked = answer ? *answer : askHostTempoForWaitingChanges();
     // Starts again from the owner's newer publication (or where what it holds past the journal is
     // needed and was not taken); else walks on from where the copy stopped.
-    if (view.base() != views.generation() || !view.knowsPastHeld(pastStored)) view.rebase(views, pastStored);
+    const auto rebase = [&] {
+        view.rebase(views, pastStored);
+        // A save's copy: the current program as stored now (the gate keeps loads away meanwhile).
+        if (!view.keepsProgram()) return;
+        const tapestrine::Preset* current = presetBank ? getCurrentPreset() : nullptr;
+        for (int32_t k = 0; k < kNumParams; ++k) view.storeProgramValue(k, current ? current->sharedValue(k) : 0.0f);
+    };
+    if (view.base() != views.generation() || !view.knowsPastHeld(pastStored)) rebase();
     // The changes past the journal that the copy's publication does not hold (also those the owner
     // has taken since, in a block that has not published yet): none when none was stored since one
     // that held them all. Where one it applied was replaced (each index past the journal waits at
@@ -51,7 +49,7 @@ VEK417::Folded VEK417::fold(FoldedView& view, const HostTempoAnswer* answer) noe
     int32_t pastCount = pastNotHeld();
     if (!view.continuesWith(past, pastCount) && !view.restartFromCheckpoint(past, pastCount)) {
         // Perhaps onto a newer publication, which holds others.
-        view.rebase(views, pastStored);
+        rebase();
         pastCount = pastNotHeld();
     }
     pastCount = view.notApplied(past, pastCount);
@@ -60,8 +58,9 @@ VEK417::Folded VEK417::fold(FoldedView& view, const HostTempoAnswer* answer) noe
     // engine has it now: its publication may be older than its first block. A one-way flag.
     tapestrine::effect::FoldRuleHooks hooks(*this, view, engine.processingStarted.load(std::memory_order_relaxed) != 0);
     // The rules' calls on the editor may come back to read on this thread: they read the copy. A fold
-    // that cannot say so tells the editor nothing (another reader or the owner does).
-    const bool registered = readerViews.rulesRun(&view.values());
+    // onto a copy no such read finds (one on a reader's stack, a save's) tells the editor nothing
+    // (another reader or the owner does).
+    const bool registered = readerViews.rulesRun(view, true);
     const PendingChanges::Walked walked =
         pendingChanges.walkSealing(view.journalPosition(), past, pastCount, [&](const PendingChanges::Taken& taken) {
             const int32_t index = taken.change.index;
@@ -88,10 +87,10 @@ VEK417::Folded VEK417::fold(FoldedView& view, const HostTempoAnswer* answer) noe
         });
     hooks.storeOwedProgram(view.values());
     if (tapestrine::effect::FoldWatch* watch = foldWatch.load(std::memory_order_acquire)) watch->midway();
-    if (registered) readerViews.rulesEnded();
+    if (registered) readerViews.rulesRun(view, false);
+    view.showWhatIsApplied();
     // A look that stopped where the owner has freed and reused an entry since is behind; one that
     // missed a change past the journal still being stored holds every other change it found counted.
-    view.showWhatIsApplied();
     if (!walked.reachedEnd) return Folded::kBehind;
     if (!walked.wholeUpTo(pastStored)) return Folded::kAsFarAsStored;
     view.foldedWhole(walked.end.place, left);
@@ -105,7 +104,7 @@ bool VEK417::foldUntilHeld(FoldedView& view, const HostTempoAnswer* answer, uint
         if (fold(view, answer) != Folded::kBehind) return true;
         // Behind the owner, which published since: that set may hold them all. Each look again is the
         // owner's progress, never a wait for it.
-        if (holdsEverythingBefore(views.heldPlace(), place)) return false;
+        if (changesAppliedBefore(place)) return false;
     }
 }
 
@@ -120,7 +119,7 @@ void VEK417::foldWaitingChanges(const HostTempoAnswer& asked) noexcept {
 }
 
 bool VEK417::changesAppliedBefore(uint32_t place) const noexcept {
-    return holdsEverythingBefore(views.heldPlace(), place);
+    return tapestrine::effect::holdsEverythingBefore(views.heldPlace(), place);
 }
 
 void VEK417::lockProgramsForSave() {

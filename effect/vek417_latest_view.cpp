@@ -26,6 +26,7 @@
 namespace {
 
 using tapestrine::effect::FoldedView;
+using tapestrine::effect::holdsEverythingBefore;
 
 // What a reader's own copy shows, in the form a publication is read (effect/engine_views.h).
 struct ShownRead {
@@ -39,11 +40,6 @@ struct ShownRead {
         out.rate = shown.at(tapestrine::effect::kRateOfView);
     }
 };
-
-// A publication that holds every change before `held` holds those before `place`.
-bool holdsEverythingBefore(uint32_t held, uint32_t place) noexcept {
-    return held - place < 0x80000000u;
-}
 
 }  // namespace
 
@@ -100,12 +96,9 @@ void VEK417::readOnOwnCopy(Read& read, uint32_t place) noexcept {
     readOnto(read, place, own);
 }
 
-float VEK417::getParameter(VstInt32 index) {
-    // The engine's owner reads the host's values as its rules leave them.
-    if (gate.ownedByThisThread()) return tapestrine::effect::hostParameterValue(engine, index);
-    // Otherwise what is in effect: the host's values equal the working values in every set the owner
-    // publishes (it mirrors them first), and a waiting change reads back as the next block leaves it.
+float VEK417::valueInEffect(VstInt32 index) noexcept {
     if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::liveReadBack(engine, index);
+    // Inside the rules of a fold on this thread (their editor calls read back): that fold's values.
     if (const tapestrine::dsp::EngineValues* own = readerViews.runningOnThisThread())
         return tapestrine::effect::internalValue(*own, index);
     float value = 0.0f;
@@ -113,16 +106,20 @@ float VEK417::getParameter(VstInt32 index) {
     return value;
 }
 
+float VEK417::getParameter(VstInt32 index) {
+    // The engine's owner reads the host's values as its rules leave them. Other threads read what is
+    // in effect: the host's values equal the working values in every set the owner publishes (it
+    // mirrors them first), and a waiting change reads back as the next block leaves it.
+    if (gate.ownedByThisThread()) return tapestrine::effect::hostParameterValue(engine, index);
+    return valueInEffect(index);
+}
+
 float VEK417::getParameterInternal(VstInt32 index) {
-    // The owner reads its own values (the editor, told of a change on this thread, reads the
-    // values that go with it while the rules still run), and so does a fold's thread; other threads
-    // the latest view.
-    if (tapestrine::effect::readBackIsLive(index)) return tapestrine::effect::liveReadBack(engine, index);
-    if (const tapestrine::dsp::EngineValues* own = valuesOfThisThread())
-        return tapestrine::effect::internalValue(*own, index);
-    float value = 0.0f;
-    readLatest([&](auto&& source) { source(index, value); });
-    return value;
+    // The owner reads its own values (the editor, told of a change on this thread, reads the values
+    // that go with it while the rules still run); other threads the latest view.
+    if (gate.ownedByThisThread() && !tapestrine::effect::readBackIsLive(index))
+        return tapestrine::effect::internalValue(engine, index);
+    return valueInEffect(index);
 }
 
 void VEK417::readShown(tapestrine::effect::ShownSet& set) noexcept {

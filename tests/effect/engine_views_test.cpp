@@ -1,7 +1,7 @@
-// What the engine's owner publishes: one owner publishes sets in which every working value, program
-// value, the rate and the place held carry the publication's number, while readers read some values,
-// whole shown sets and whole copies of the engine's values; a reader that got part of one set and part
-// of another would see two numbers at once.
+// What the engine's owner publishes: one owner publishes sets in which every working value, the rate
+// and the place held carry the publication's number, while readers read some values, whole shown sets
+// and whole copies of the engine's values; a reader that got part of one set and part of another would
+// see two numbers at once.
 //
 // An owner stopped midway through a publication (its shown values written, the engine's values not
 // yet), in each of the slots in turn: readers on other threads read again and again meanwhile, and
@@ -26,13 +26,11 @@ using tapestrine::effect::EngineView;
 using tapestrine::effect::EngineViews;
 using tapestrine::effect::kRateOfView;
 using tapestrine::effect::PendingChanges;
-using tapestrine::effect::ProgramValues;
 using tapestrine::effect::ShownSet;
 
 // The owner's side of publication n: every value carries n.
 struct Publication {
     std::unique_ptr<tapestrine::dsp::EngineValues> values = std::make_unique<tapestrine::dsp::EngineValues>();
-    ProgramValues program{};
     std::unique_ptr<PendingChanges::Held> held = std::make_unique<PendingChanges::Held>();
 
     void publish(EngineViews& views, int n) {
@@ -43,12 +41,11 @@ struct Publication {
         values->zoomDelay = number;
         for (float& v : values->tapDelayValue) v = number;
         values->shownRate = number;
-        for (float& v : program.values) v = number;
         held->place = uint32_t(n);
         held->journal = uint32_t(n);
         for (uint64_t& word : held->pastJournal) word = uint64_t(n);
         held->pastTakes = uint32_t(n);
-        views.publish(*values, program, *held);
+        views.publish(*values, *held);
     }
 };
 
@@ -61,12 +58,11 @@ bool showsWhole(const EngineViews& views, ShownSet& set, EngineView& view, int n
     float some[std::size(indices)] = {};
     whole = whole && views.read(indices, int32_t(std::size(indices)), some) == uint32_t(n);
     for (float v : some) whole = whole && v == number;
-    views.copyLatest(view, true, [](const PendingChanges::Held&) { return true; });
+    views.copyLatest(view, [](const PendingChanges::Held&) { return true; });
     whole = whole && view.generation == uint32_t(n) && view.held.place == uint32_t(n) &&
             view.held.journal == uint32_t(n) && view.values.shownRate == number;
     for (uint64_t word : view.held.pastJournal) whole = whole && word == uint64_t(n);
-    for (int32_t k = 0; k < kNumParams; ++k)
-        whole = whole && view.values.working[k] == number && view.program.values[k] == number;
+    for (int32_t k = 0; k < kNumParams; ++k) whole = whole && view.values.working[k] == number;
     return whole && views.heldPlace() == uint32_t(n);
 }
 
@@ -86,12 +82,11 @@ TEST(EngineViews, ReadersAlwaysCopyOneWholeSet) {
                     for (int32_t k = 0; k < kNumParams; ++k) whole = whole && set->values[k] == float(held);
                     whole = whole && set->rate == float(held);
                 } else {
-                    views->copyLatest(*view, true, [](const PendingChanges::Held&) { return true; });
+                    views->copyLatest(*view, [](const PendingChanges::Held&) { return true; });
                     const float number = float(view->generation);
                     whole = view->held.place == view->generation && view->values.shownRate == number &&
                             view->held.pastJournal[PendingChanges::kSlots - 1] == view->generation;
-                    for (int32_t k = 0; k < kNumParams; ++k)
-                        whole = whole && view->values.working[k] == number && view->program.values[k] == number;
+                    for (int32_t k = 0; k < kNumParams; ++k) whole = whole && view->values.working[k] == number;
                     whole = whole && view->values.timeMode == number && view->values.tapDelayValue[7] == number;
                 }
                 if (!whole) mixed.fetch_add(1);
